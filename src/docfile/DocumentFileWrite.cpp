@@ -168,12 +168,18 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
         std::vector<bool> isCheck(static_cast<size_t>(C), false);
         for (int32_t c = 0; c < C; ++c)
             isCheck[size_t(c)] = doc.kindOf(c) == KindCheck;
+        // Where the document gives a row's texts at one call (cellText beside it), they are read
+        // so: a call a row, not one a cell.
+        const bool byRow = doc.cellText && doc.rowText;
+        std::vector<model::CellView> texts(byRow ? static_cast<size_t>(C) : 0);
         for (int32_t y = 0; y < R; ++y) {
+            if (byRow)
+                doc.rowText(y, texts.data(), C);
             for (int32_t c = 0; c < C; ++c) {
                 if (isCheck[size_t(c)])
                     enc.counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
                 else
-                    enc.countedCell(cellText(y, c), y, c);
+                    enc.countedCell(byRow ? texts[size_t(c)] : cellText(y, c), y, c);
             }
             if (out.total() > limit) {
                 result.tooLarge = true;

@@ -48,6 +48,13 @@ public:
     // The same text without a copy, for passes over every cell (saving, exporting): valid until
     // that cell is next written.
     virtual model::CellView shownCellView(int row, int column) const = 0;
+    // Columns 0..count-1 of a row as shownCellView gives them, at one call: a pass over every
+    // cell reads a row a call. Valid together until the row is next written.
+    virtual void shownRowViews(int row, model::CellView *out, int count) const
+    {
+        for (int c = 0; c < count; ++c)
+            out[c] = shownCellView(row, c);
+    }
     // The writers applyColumnLooks uses: the cells' font, a check-box cell, a text cell's style.
     virtual void applyDocumentFont() = 0;
     virtual void makeCheckboxCell(int row, int column) = 0;

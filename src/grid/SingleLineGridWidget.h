@@ -95,6 +95,9 @@ public:
     // The cell's text without a copy, for passes over many cells (painting, sorting, export,
     // saving): valid until that row is next written. An edit in progress shows as in Cell.
     model::CellView CellView(int row, int column) const;
+    // Columns 0..count-1 of a row as CellView gives them (count may pass the columns: those
+    // read empty).
+    void RowViews(int row, model::CellView *out, int count) const;
     void setCell(int row, int column, const QString &text);
     // The open editor shows its cell's text again (after the cell was written through the
     // table), as it does when it opens.

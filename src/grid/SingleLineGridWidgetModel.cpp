@@ -4,6 +4,7 @@
 #include "fw/PendingInput.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace fw {
 
@@ -37,6 +38,19 @@ model::CellView SingleLineGridWidget::CellView(int row, int column) const
         return model::CellView(m_editText);
     }
     return inside(row, column) ? m_cells.textView(row, column) : model::CellView();
+}
+
+void SingleLineGridWidget::RowViews(int row, model::CellView *out, int count) const
+{
+    const bool in = row >= 0 && row < ListCount();
+    const int n = in ? std::min(count, m_columns) : 0;
+    for (int c = 0; c < n; ++c)
+        out[c] = m_cells.textView(row, c);
+    for (int c = n; c < count; ++c)
+        out[c] = model::CellView();
+    // The edited cell reads as CellView reads it: the editor's text once it was typed in.
+    if (row == m_editRow && m_editCol >= 0 && m_editCol < count)
+        out[m_editCol] = CellView(row, m_editCol);
 }
 
 void SingleLineGridWidget::setCell(int row, int column, const QString &text)

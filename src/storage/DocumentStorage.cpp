@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <new>
 
 #include <fcntl.h>
@@ -220,9 +221,10 @@ docfile::Document DocumentStorage::snapshot() const
                                    : docstorage::prefSBytes(now);
     }
     // The cells are read in place, as the view shows them: an edit in progress counts.
-    if (view_.cellText)
+    if (view_.cellText) {
         doc.cellText = view_.cellText;
-    else
+        doc.rowText = view_.rowText;
+    } else
         doc.cellText = [&t](int32_t r, int32_t c) { return t.textView(r, c); };
     // The heights too are read in place. A row never measured (the single-line grid's rows
     // added or imported there hold no height) is shown at the default height, which is what
@@ -284,7 +286,8 @@ public:
     using Attributes = QList<std::pair<QByteArray, QByteArray>>;
 
     DocumentWriteRun(docfile::Document doc, const DocumentStorage::SaveOptions &options, bool cancelled)
-        : doc_(std::move(doc)), readCell_(doc_.cellText), options_(options), cancelled_(cancelled)
+        : doc_(std::move(doc)), readCell_(doc_.cellText), readRow_(doc_.rowText), options_(options),
+          cancelled_(cancelled)
     {
         if (doc_.cellText && options_.goOn) {
             total_ = qint64(std::max(doc_.rows(), 0)) * std::max(doc_.columns(), 0);
@@ -294,6 +297,17 @@ public:
                 if (cancelled_ || ((++done_ & (kCellsAStep - 1)) == 0 && !tell()))
                     return model::CellView();
                 return readCell_(r, c);
+            };
+        }
+        if (doc_.rowText && options_.goOn) {
+            // A row at a time, told as seldom; a save given up reads empty rows, as its cells.
+            doc_.rowText = [this](int32_t r, model::CellView *texts, int32_t n) {
+                if (!cancelled_ && (done_ += n) - told_ >= kCellsAStep)
+                    tell();
+                if (cancelled_)
+                    std::fill(texts, texts + n, model::CellView());
+                else
+                    readRow_(r, texts, n);
             };
         }
     }
@@ -365,6 +379,7 @@ private:
         if (!canWriteInPlace(path, measured.bytes))
             return std::nullopt;
         doc_.cellText = readCell_;
+        doc_.rowText = readRow_;
         if (writeInPlace(path, doc_, measured.bytes, why_))
             return SaveResult{SaveStatus::Saved, QString()};
         return SaveResult{SaveStatus::Failed, why_};
@@ -416,6 +431,7 @@ private:
 
     docfile::Document doc_;
     const std::function<model::CellView(int32_t row, int32_t col)> readCell_;
+    const std::function<void(int32_t row, model::CellView *texts, int32_t count)> readRow_;
     const DocumentStorage::SaveOptions &options_;
     bool cancelled_;
     static constexpr qint64 kCellsAStep = 256;

@@ -42,6 +42,9 @@ struct StorageView {
     int32_t defaultColumnWidth = 100; // for a column the file gives no width
     // The cells as the view shows them (an edit in progress counts); none: the table's own.
     std::function<model::CellView(int32_t, int32_t)> cellText;
+    // The same texts a row at a time (its first count columns), for a save that reads them
+    // all; looked at only beside cellText.
+    std::function<void(int32_t row, model::CellView *texts, int32_t count)> rowText;
 };
 
 // The preferences a save or a load follows, as they are when it starts.

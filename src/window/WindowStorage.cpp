@@ -42,6 +42,7 @@ StorageView WindowStorage::view() const
     const ColumnLayout *cells = w.columns();
     v.defaultColumnWidth = cells->defaultColumnWidth() > 0 ? cells->defaultColumnWidth() : 100;
     v.cellText = [cells](int32_t r, int32_t c) { return cells->grid().shownCellView(r, c); };
+    v.rowText = [cells](int32_t r, model::CellView *texts, int32_t n) { cells->grid().shownRowViews(r, texts, n); };
     return v;
 }
 
