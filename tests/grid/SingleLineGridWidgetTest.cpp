@@ -185,6 +185,40 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     EXPECT_EQ(lost.size(), 2);
 }
 
+// A row read at one call is what reading its cells one by one gives, an edit in progress too
+// (the editor's text once typed in), whatever the count and the row asked for.
+TEST(SingleLineGridWidget, ARowReadIsItsCellsReadOneByOne)
+{
+    Box b;
+    b.host.show();
+    const auto sameAsCells = [&](const char *when) {
+        for (const int row : {-1, 0, 1, 2, 4, 5, 99})
+            for (const int count : {0, 2, 3, 5}) {
+                SCOPED_TRACE(testing::Message() << when << ", row " << row << ", " << count << " columns");
+                std::vector<model::CellView> got(size_t(count), model::CellView(QStringLiteral("stale")));
+                b.lb->RowViews(row, got.data(), count);
+                QStringList texts; // taken before a cell read makes the edited cell's view again
+                for (const model::CellView &v : got)
+                    texts << v.toString();
+                for (int c = 0; c < count; ++c)
+                    EXPECT_EQ(texts[c], b.lb->CellView(row, c).toString()) << c;
+            }
+    };
+    sameAsCells("no editor");
+    b.lb->EditCell(1, 2);
+    ASSERT_TRUE(b.lb->editorOpen());
+    sameAsCells("editor opened");
+    QTest::keyClicks(b.lb->ActiveCell(), "typed ");
+    ASSERT_EQ(b.lb->Cell(1, 2), "typed 1.2");
+    sameAsCells("text typed");
+    std::vector<model::CellView> row(3);
+    b.lb->RowViews(1, row.data(), 3);
+    EXPECT_EQ(row[2].toString(), "typed 1.2");
+    EXPECT_EQ(row[0].toString(), "r1");
+    b.lb->EditCell(-1, -1);
+    sameAsCells("edit ended");
+}
+
 TEST(SingleLineGridWidget, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds)
 {
     Box b;

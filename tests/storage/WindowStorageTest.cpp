@@ -22,7 +22,9 @@
 #include <QScreen>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -317,6 +319,69 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     EXPECT_TRUE(WindowStorage(*w).CloseWin());
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
+}
+
+// A long table's texts are read from the grid a row at a time where it gives them so: the file
+// is the same as read a cell at a time, an edit in progress saved as the cell read shows it, and
+// a save given up part way is given up either way.
+TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
+{
+    constexpr int32_t kRows = 6000;
+    const auto wide = [](int32_t r) { return QStringLiteral("名前%1 ").arg(r) + QString(r % 40, QChar(u'あ' + r % 80)); };
+    const QString file = writeDocument("long.qlm", 3, kRows, [&](docfile::Document &d) {
+        d.rinfo[1] = docfile::ColumnInfo{0, false, false, false, docfile::KindCheck, 0, false, 30}.pack();
+        d.checked.assign(size_t(kRows) * 3, 0);
+        for (int32_t r = 0; r < kRows; ++r) {
+            d.cells[r * 3] = QString::number(r * 31);
+            d.checked[size_t(r * 3 + 1)] = r % 3 == 0;
+            d.cells[r * 3 + 2] = wide(r);
+        }
+    });
+    DocumentWindow *w = make(GetParam().multi);
+    w->setSourceFile(file);
+    ASSERT_TRUE(WindowStorage(*w).LoadFile());
+    QString edited = wide(2999);
+    if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
+        // The single-line grid keeps an edit in progress apart from the table.
+        s->grid()->EditCell(2999, 2);
+        ASSERT_TRUE(s->grid()->editorOpen());
+        QTest::keyClicks(s->grid()->ActiveCell(), "typed ");
+        edited = QStringLiteral("typed ") + edited;
+        ASSERT_EQ(text(w, 2999, 2), edited);
+    }
+    const ColumnLayout *cells = w->columns();
+    StorageView byCell;
+    byCell.hasColumns = w->headerHasColumns();
+    byCell.defaultRowHeight = w->gridDefaultRowHeight();
+    byCell.cellText = [cells](int32_t r, int32_t c) { return cells->grid().shownCellView(r, c); };
+    StorageView byRow = byCell;
+    byRow.rowText = [cells](int32_t r, model::CellView *texts, int32_t n) { cells->grid().shownRowViews(r, texts, n); };
+    const auto saved = [&](const StorageView &view, const char *name, int stopAt = -1) {
+        DocumentStorage::SaveOptions o;
+        o.newFile = true;
+        int told = 0;
+        o.goOn = [&](qint64, qint64) { return ++told != stopAt; };
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        const DocumentStorage::SaveStatus status = DocumentStorage(w->document(), view).saveTo(path, o).status;
+        EXPECT_EQ(status, stopAt < 0 ? DocumentStorage::SaveStatus::Saved : DocumentStorage::SaveStatus::Cancelled);
+        EXPECT_GT(told, 2);
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray cellByCell = saved(byCell, "cells.qlm");
+    EXPECT_TRUE(saved(byRow, "rows.qlm") == cellByCell);
+    docfile::Document back;
+    ASSERT_TRUE(bool(docfile::read(cellByCell, back)));
+    ASSERT_EQ(back.rows(), kRows);
+    for (const int32_t r : {0, 1, 2999, kRows - 1}) {
+        EXPECT_EQ(back.cells[r * 3], QString::number(r * 31));
+        EXPECT_EQ(back.isChecked(r, 1), r % 3 == 0);
+        EXPECT_EQ(back.cells[r * 3 + 2], r == 2999 ? edited : wide(r));
+    }
+    // Told to stop on its third report: nothing is written, by row as by cell.
+    EXPECT_TRUE(saved(byCell, "stopped-cells.qlm", 3).isEmpty());
+    EXPECT_TRUE(saved(byRow, "stopped-rows.qlm", 3).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("stopped-rows.qlm")));
 }
 
 TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
