@@ -216,6 +216,28 @@ void RowStore::putKept(char16_t *to, CellView t, bool bytes) noexcept
         reinterpret_cast<char *>(to)[n] = 0;
 }
 
+void RowStore::rowViews(int r, int from, int to, CellView *views) const
+{
+    const uint32_t h = rows_[size_t(r)];
+    if (!h) {
+        std::fill(views, views + (to - from), CellView());
+        return;
+    }
+    viewsIn(at(h), from, to, views);
+}
+
+void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) const
+{
+    const Form f = formOf(b);
+    const char16_t *texts = b + headFor(f, cols_);
+    uint32_t start = from ? endIn(b, cols_, f, from - 1) : 0;
+    for (int c = from; c < to; ++c) {
+        const uint32_t end = endIn(b, cols_, f, c);
+        views[c - from] = keptView(texts + start, end - start, bytesIn(b, cols_, f, c));
+        start = end;
+    }
+}
+
 bool RowStore::rowHoldsBytes(int r) const
 {
     const uint32_t h = rows_[size_t(r)];
@@ -240,8 +262,7 @@ void RowStore::readRow(uint32_t h, RowParts &p) const
         return;
     }
     const char16_t *b = at(h);
-    for (int c = 0; c < cols_; ++c)
-        p.texts[size_t(c)] = textIn(b, c);
+    viewsIn(b, 0, cols_, p.texts.data());
     if (const char16_t *w = wordsOf(b)) {
         for (int c = 0; c < cols_; ++c)
             p.words[size_t(c)] = loadWord(w, c);

@@ -126,6 +126,9 @@ public:
         return h ? textIn(at(h), c) : CellView();
     }
     QString text(int r, int c) const { return textView(r, c).toString(); }
+    // Columns from..to-1 of row r as textView gives them, into views[0 .. to - from): the row's
+    // head read once, for passes over every cell.
+    void rowViews(int r, int from, int to, CellView *views) const;
     void setText(int r, int c, CellView t);
     void setText(int r, int c, QStringView t) { setText(r, c, CellView(t)); }
     void setText(int r, int c, const QString &t) { setText(r, c, CellView(t)); }
@@ -269,6 +272,8 @@ private:
         std::vector<CellView> texts;
         std::vector<uint32_t> words;
     };
+    // Columns from..to-1 of the row whose block is at b, into views[0 .. to - from).
+    void viewsIn(const char16_t *b, int from, int to, CellView *views) const;
     // Row h's parts (cols_ of each).
     void readRow(uint32_t h, RowParts &p) const;
     CellView textIn(const char16_t *b, int c) const
@@ -293,12 +298,17 @@ private:
             texts = b + 3 * cols_;
             bytes = b[c] & kBytes;
         }
-        if (!bytes)
-            return QStringView(texts + start, qsizetype(end - start));
+        return keptView(texts + start, end - start, bytes);
+    }
+    // The text kept in these units, as bytes (two to a unit) or UTF-16.
+    static CellView keptView(const char16_t *units, uint32_t n, bool bytes)
+    {
+        if (!bytes || n == 0)
+            return QStringView(units, qsizetype(n));
         // A zero byte in the last unit pads an odd count.
-        const char *p = reinterpret_cast<const char *>(texts + start);
-        const qsizetype n = 2 * qsizetype(end - start);
-        return QLatin1String(p, p[n - 1] ? n : n - 1);
+        const char *p = reinterpret_cast<const char *>(units);
+        const qsizetype k = 2 * qsizetype(n);
+        return QLatin1String(p, p[k - 1] ? k : k - 1);
     }
     // Whether t is kept as bytes: every character Latin-1 and the last one not U+0000 (a zero
     // byte at the end would read as padding).

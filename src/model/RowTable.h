@@ -97,9 +97,11 @@ public:
     // The row's views taken from its block directly, without asking for the bounds cell by cell.
     void rowTextViews(int r, int from, CellView *views) const override
     {
-        const bool in = r >= 0 && r < cells_.rows();
-        for (int c = from, n = cells_.columns(); c < n; ++c)
-            views[c - from] = in ? cells_.textView(r, c) : CellView();
+        const int n = cells_.columns();
+        if (r >= 0 && r < cells_.rows() && from < n)
+            cells_.rowViews(r, std::max(from, 0), n, views);
+        else
+            std::fill(views, views + std::max(n - from, 0), CellView());
     }
     bool check(int r, int c) const override { return contains(r, c) && cells_.check(r, c); }
     int cellBorderRight(int r, int c) const override { return contains(r, c) ? cells_.look(r, c).borderR : 0; }

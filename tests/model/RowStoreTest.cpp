@@ -286,6 +286,17 @@ QString difference(const model::RowStore &cells, const Reference &ref)
                 return QStringLiteral("look %1, expected %2").arg(describe(cells.look(r, c)), describe(e.look)) + at;
             all += e.text;
         }
+        // The row read at once, from any column on, is the row read cell by cell, form and all.
+        std::vector<model::CellView> views(size_t(ref.cols));
+        for (int from = 0; from < ref.cols; ++from) {
+            cells.rowViews(r, from, ref.cols, views.data());
+            for (int c = from; c < ref.cols; ++c) {
+                const model::CellView one = cells.textView(r, c), read = views[size_t(c - from)];
+                if (read != one || read.isLatin1() != one.isLatin1())
+                    return QStringLiteral("row read from column %1 differs").arg(from) +
+                           QStringLiteral(" at %1,%2").arg(r).arg(c);
+            }
+        }
         // A row with a cell kept as bytes has no UTF-16 view of all its texts.
         bool bytes = false;
         for (int c = 0; c < ref.cols; ++c)
