@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -13,6 +14,22 @@ namespace docfile {
 // ---- writing --------------------------------------------------------------------------------
 
 namespace {
+
+// Whether a byte of [p, p + n) has its top bit set: eight at a time, most texts being short.
+bool anyHighByte(const char *p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        if (w & 0x8080808080808080u)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (uchar(p[i]) >= 0x80)
+            return true;
+    return false;
+}
 
 // The part before the table: the header, the settings (the counts the table's own) and the text
 // settings.
@@ -119,7 +136,7 @@ public:
             return;
         }
         const QLatin1String bytes = text.latin1();
-        if (std::any_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) >= 0x80; })) {
+        if (anyHighByte(bytes.data(), bytes.size())) {
             counted(model::CellUtf16(text), row, col);
             return;
         }

@@ -15,6 +15,7 @@
 #include "model/ColumnStore.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,13 @@ public:
     int rows() const override { return rowCount_; }
     int columns() const override { return columnCount_; }
     CellView textView(int r, int c) const override { return contains(r, c) ? cells_.view(r, c) : CellView(); }
+    // The row's views from the store directly, its bounds asked once.
+    void rowTextViews(int r, int from, CellView *views) const override
+    {
+        const bool in = r >= 0 && r < rowCount_;
+        for (int c = std::max(from, 0); c < columnCount_; ++c)
+            views[c - from] = in ? cells_.view(r, c) : CellView();
+    }
     bool check(int r, int c) const override { return contains(r, c) && checks_(r, c); }
     int cellBorderRight(int r, int c) const override { return contains(r, c) ? bordersRight_(r, c) : 0; }
     int cellBorderBottom(int r, int c) const override { return contains(r, c) ? bordersBottom_(r, c) : 0; }

@@ -32,10 +32,17 @@ docfile::Document narrowWriteDocument(const std::vector<QByteArray> &latin1, boo
 TEST(NarrowCellWrite, SavesTheBytesOfTheWideForm)
 {
     // Plain ASCII, Latin-1 beyond ASCII (é, ×, a no-break space), empty, and one long text.
-    const std::vector<QByteArray> cells = {"A-00017", "2024/03/05", "caf\xe9", "3\xd7"
-                                                                               "4",
-                                           "\xa0", "",
-                                           QByteArray(300, 'z'), "\"q,uo\"te"};
+    std::vector<QByteArray> cells = {"A-00017", "2024/03/05", "caf\xe9", "3\xd7"
+                                                                         "4",
+                                     "\xa0", "",
+                                     QByteArray(300, 'z'), "\"q,uo\"te"};
+    // Every length to past two words of eight bytes, with one byte past ASCII at every place.
+    for (int n = 1; n <= 20; ++n)
+        for (int at = 0; at < n; ++at) {
+            QByteArray b(n, 'k');
+            b[at] = char(0xe9);
+            cells.push_back(b);
+        }
     QList<docfile::Unmappable> badWide, badNarrow;
     const QByteArray wide = docfile::write(narrowWriteDocument(cells, false), &badWide);
     const QByteArray narrow = docfile::write(narrowWriteDocument(cells, true), &badNarrow);
