@@ -115,6 +115,9 @@ void ColumnStore::removeRows(int at, int n)
         // outweigh a quarter of the live text: then the groups close up in place.
         if (col.text.size() - col.live > col.live / 4 + 4096)
             closeGaps(col);
+        // A row inserted and removed again (an empty one among IDs) leaves every row one length
+        // again: kept once, as the load kept it, later reads need not add the lengths up.
+        keepOneLength(col);
     }
     rows_ -= n;
     for (int k = 0; k < n; ++k)

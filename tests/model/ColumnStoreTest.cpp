@@ -513,6 +513,26 @@ TEST(ColumnStore, AColumnOfOneLengthReadsBackThroughEveryChange)
     }
 }
 
+// A row inserted and removed again, as a session's row commands leave a column of IDs, leaves its
+// rows one length: the length is kept once again, not a byte a row.
+TEST(ColumnStore, ARowInsertedAndRemovedAgainLeavesTheLengthKeptOnce)
+{
+    Pair p(3000, 2);
+    loadOneLength(p);
+    const size_t loaded = p.t.bytes();
+    p.insertRows(1000, 1);
+    EXPECT_GE(p.t.bytes(), loaded + 2 * 3000); // both columns' lengths, a byte a row
+    p.removeRows(1000, 1);
+    expectSame(p.t, p.ref);
+    EXPECT_LT(p.t.bytes(), loaded + 3000);
+    // A row of another length keeps them a byte a row.
+    p.set(7, 0, QStringLiteral("123"));
+    p.insertRows(1000, 1);
+    p.removeRows(1000, 1);
+    expectSame(p.t, p.ref);
+    EXPECT_GE(p.t.bytes(), loaded + 3000);
+}
+
 // Rows inserted into a column of one length need its lengths kept again, which needs memory:
 // running short there leaves the table as it was, and the rows come all or none.
 TEST(ColumnStore, RowsInsertedIntoAColumnOfOneLengthWholeOrNotAtAllWhenMemoryRunsShort)
