@@ -38,8 +38,8 @@ constexpr char16_t kShiftJisControlsIn[][2] = {
 
 char16_t writingForm(TextEncoding::Kind kind, char16_t c)
 {
-    // Most characters are none of them: one range test each.
-    if ((c > 0x7F && c < 0xA2) || (c > 0xAC && c < 0x2014) || (c > 0x2212 && c != 0x301C))
+    // Most characters are none of them: one range test each, printable ASCII first.
+    if ((c >= 0x20 && c < 0x7F) || (c > 0x7F && c < 0xA2) || (c > 0xAC && c < 0x2014) || (c > 0x2212 && c != 0x301C))
         return c;
     if (c < 0x80) {
         if (kind == TextEncoding::ShiftJIS)
