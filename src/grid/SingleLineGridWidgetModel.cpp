@@ -46,7 +46,7 @@ void SingleLineGridWidget::RowViews(int row, model::CellView *out, int count) co
     const int n = in ? std::min(count, m_columns) : 0;
     if (n > 0)
         m_cells.rowViews(row, 0, n, out);
-    for (int c = std::max(n, 0); c < count; ++c)
+    for (int c = n; c < count; ++c)
         out[c] = model::CellView();
     // The edited cell reads as CellView reads it: the editor's text once it was typed in.
     if (row == m_editRow && m_editCol >= 0 && m_editCol < count)

@@ -15,7 +15,6 @@
 #include "model/ColumnStore.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -32,7 +31,7 @@ public:
     void rowTextViews(int r, int from, CellView *views) const override
     {
         const bool in = r >= 0 && r < rowCount_;
-        for (int c = std::max(from, 0); c < columnCount_; ++c)
+        for (int c = from; c < columnCount_; ++c)
             views[c - from] = in ? cells_.view(r, c) : CellView();
     }
     bool check(int r, int c) const override { return contains(r, c) && checks_(r, c); }

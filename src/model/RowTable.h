@@ -98,10 +98,12 @@ public:
     void rowTextViews(int r, int from, CellView *views) const override
     {
         const int n = cells_.columns();
-        if (r >= 0 && r < cells_.rows() && from < n)
-            cells_.rowViews(r, std::max(from, 0), n, views);
+        if (from >= n)
+            return;
+        if (r >= 0 && r < cells_.rows())
+            cells_.rowViews(r, from, n, views);
         else
-            std::fill(views, views + std::max(n - from, 0), CellView());
+            std::fill(views, views + (n - from), CellView());
     }
     bool check(int r, int c) const override { return contains(r, c) && cells_.check(r, c); }
     int cellBorderRight(int r, int c) const override { return contains(r, c) ? cells_.look(r, c).borderR : 0; }
