@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 #include <atomic>
+#include <chrono>
 #include <sys/mman.h>
 #include <thread>
 
@@ -64,16 +65,44 @@ bool memoryReserveHeld()
 
 namespace {
 std::thread::id g_mainThread;
+std::atomic<int> g_waiting{0};
+
+// How long a thread other than the main one waits for memory, once the reserve is spent, before
+// its allocation fails after all.
+constexpr auto kLongestWait = std::chrono::seconds(3);
 
 void onAllocationFailed()
 {
-    if (std::this_thread::get_id() != g_mainThread && g_reserve.load()) {
+    if (std::this_thread::get_id() == g_mainThread)
+        throw std::bad_alloc();
+    if (g_reserve.load()) {
         releaseMemoryReserve();
         return; // operator new tries again
     }
-    throw std::bad_alloc();
+    // No reserve left. A shortage is most often the main thread's command at its peak, which
+    // stops there and lets go of what it built: this thread waits for that, trying again every
+    // few milliseconds, instead of ending the program. operator new calls this once a try, so a
+    // call soon after the last one is the same allocation still waiting.
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point since, last;
+    const Clock::time_point now = Clock::now();
+    if (now - last > std::chrono::seconds(1))
+        since = now;
+    if (now - since >= kLongestWait) {
+        last = {};
+        throw std::bad_alloc();
+    }
+    g_waiting.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    g_waiting.fetch_sub(1);
+    last = Clock::now();
 }
 } // namespace
+
+int threadsWaitingForMemory()
+{
+    return g_waiting.load();
+}
 
 void keepOtherThreadsThroughAShortage()
 {

@@ -84,6 +84,57 @@ TEST(Memory, AnotherThreadsShortageTakesTheReserveInsteadOfEndingTheProgram)
         ::testing::ExitedWithCode(0), "");
 }
 
+// Bytes allocated for real: the compiler may not leave out an allocation whose address is kept.
+namespace {
+char *volatile g_lastTaken;
+std::unique_ptr<char[]> taken(size_t bytes)
+{
+    std::unique_ptr<char[]> p(new char[bytes]);
+    g_lastTaken = p.get();
+    return p;
+}
+} // namespace
+
+// With the reserve spent, such a thread waits for memory instead of ending the program: the main
+// thread letting go of what it held (its command stopped) lets the thread's allocation through.
+// Memory that never comes back fails the allocation after a few seconds, where the thread can
+// catch it.
+TEST(Memory, AnotherThreadsShortageWithTheReserveSpentWaitsForMemoryToComeBack)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            fw::releaseMemoryReserve();
+            fw::keepOtherThreadsThroughAShortage();
+            std::atomic<int> step{0};
+            bool got = false;
+            bool failedForGood = false;
+            std::thread other([&] {
+                while (step.load() == 0)
+                    std::this_thread::yield();
+                got = taken(size_t(8) << 20) != nullptr;
+                try {
+                    taken(size_t(64) << 20);
+                } catch (const std::bad_alloc &) {
+                    failedForGood = true;
+                }
+            });
+            capAddressSpace(qint64(12) << 20);
+            auto held = taken(size_t(8) << 20);
+            step = 1;
+            while (fw::threadsWaitingForMemory() == 0)
+                std::this_thread::yield();
+            held.reset();
+            other.join();
+            liftCap();
+            std::exit(got && failedForGood ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // A shortage kept where it could not be thrown (a destructor) stops the work it happened in as
 // one thrown there does, once: the check forgets it with the answer.
 TEST(Memory, AShortageKeptInsteadOfThrownStopsItsWorkOnce)
