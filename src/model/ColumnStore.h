@@ -295,6 +295,8 @@ private:
     static constexpr uint8_t kEscape = 0xff;
     // How many rows ahead a pass in no order asks for what it reads.
     static constexpr size_t kAhead = 8;
+    // And how far, where the places are worked out beforehand.
+    static constexpr size_t kFar = 16;
     // A narrow column's slot numbers take two bytes: it widens before it holds more long texts.
     static constexpr size_t kNarrowSlots = 0xffff;
     static_assert(kInlineMax < kEscape);
@@ -704,7 +706,8 @@ public:
         TextBlock text;
         PlainArray<uint8_t> lens;
         PlainArray<uint32_t> bases;
-        std::vector<int> columns; // the columns with text, largest first
+        PlainArray<uint32_t> from; // where each row's text lies in the old block, in the new order
+        std::vector<int> columns;  // the columns with text, largest first
     };
     OrderRoom orderRoom() const;
     // Row r of the result is old row order[r], with the room made by orderRoom(): each column's

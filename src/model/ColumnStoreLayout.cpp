@@ -400,6 +400,7 @@ ColumnStore::OrderRoom ColumnStore::orderRoom() const
     std::stable_sort(room.columns.begin(), room.columns.end(),
                      [this](int a, int b) { return liveBytes(*cols_[size_t(a)].p) > liveBytes(*cols_[size_t(b)].p); });
     room.lens.reserve(size_t(rows_));
+    room.from.reserve(size_t(rows_));
     room.bases.reserve(groupCount(rows_));
     room.text.reserveBytes(std::max<size_t>(most, 1));
     return room;
@@ -418,49 +419,52 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
         if (!cols_[size_t(c)].p)
             continue;
         Column &col = *cols_[size_t(c)].p;
-        if (room.lens.capacity() < rows || room.bases.capacity() < groups || room.text.byteCapacity() < liveBytes(col))
+        if (room.lens.capacity() < rows || room.from.capacity() < rows || room.bases.capacity() < groups ||
+            room.text.byteCapacity() < liveBytes(col))
             continue; // not the table the room was made for
         const size_t w = col.text.width();
-        const bool same = col.same; // the lengths stay as they are
+        const uint8_t same = col.same; // the lengths stay as they are
         room.lens.setSize(rows);
+        room.from.setSize(rows);
         room.bases.setSize(groups);
         room.text.setSize(0);
         room.text.setWidth(w);
+        uint8_t *lens = room.lens.data();
+        uint32_t *from = room.from.data();
+        // Two passes, so that neither waits on memory. The lengths first, a byte a row (most of
+        // them in the cache), and with them where each text lies; then the texts, whose places
+        // are known by then well ahead of the copy.
+        if (same) {
+            for (size_t r = 0; r < rows; ++r)
+                from[r] = uint32_t(col.bases[size_t(order[r]) >> kShift] + (size_t(order[r]) & kMask) * same);
+        } else {
+            const uint8_t *old = col.lens.data();
+            for (size_t r = 0; r < rows; ++r) {
+                if (r + kAhead < rows) {
+                    const uint8_t *group = old + (size_t(order[r + kAhead]) & ~kMask);
+                    __builtin_prefetch(group);
+                    __builtin_prefetch(group + kGroupRows / 2);
+                }
+                const size_t s = size_t(order[r]);
+                lens[r] = old[s];
+                from[r] = lens[r] ? uint32_t(col.bases[s >> kShift] + startOf(col, s)) : 0;
+            }
+        }
         char *to = room.text.at(0);
         uint32_t off = 0;
         size_t tail = 0;
-        const uint8_t *lens = col.lens.data();
-        // Where in the block the next kAhead rows' texts lie, worked out when they were asked for.
-        uint32_t where[kAhead];
-        const auto place = [&col](size_t row) { return uint32_t(col.bases[row >> kShift] + startOf(col, row)); };
-        for (size_t r = 0; r < std::min(rows, kAhead); ++r)
-            where[r] = place(size_t(order[r]));
         for (size_t r = 0; r < rows; ++r) {
-            // The rows come in no order: the lengths of a row's group are asked for well before
-            // its text, and its text a little before it is copied, so that neither waits on
-            // memory.
-            if (r + 2 * kAhead < rows && !same) {
-                const uint8_t *group = lens + (size_t(order[r + 2 * kAhead]) & ~kMask);
-                __builtin_prefetch(group);
-                __builtin_prefetch(group + kGroupRows / 2);
-            }
-            const uint32_t at = where[r % kAhead];
-            if (r + kAhead < rows) {
-                const uint32_t next = place(size_t(order[r + kAhead]));
-                __builtin_prefetch(col.text.at(next));
-                where[r % kAhead] = next;
-            }
+            if (r + kFar < rows)
+                __builtin_prefetch(col.text.at(from[r + kFar]));
             if ((r & kMask) == 0)
                 room.bases[r >> kShift] = off;
-            const uint8_t l = lenOf(col, size_t(order[r]));
+            const uint8_t l = same ? same : lens[r];
             if (l) {
                 const uint32_t len = unitsOf(l);
-                copyBytes(to + off * w, col.text.at(at), len * w);
+                copyBytes(to + off * w, col.text.at(from[r]), len * w);
                 off += len;
                 tail = r >> kShift;
             }
-            if (!same)
-                room.lens[r] = l;
         }
         room.text.setSize(off);
         col.text.swap(room.text);
