@@ -434,21 +434,17 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
         // Two passes, so that neither waits on memory. The lengths first, a byte a row (most of
         // them in the cache), and with them where each text lies; then the texts, whose places
         // are known by then well ahead of the copy.
-        if (same) {
-            for (size_t r = 0; r < rows; ++r)
-                from[r] = uint32_t(col.bases[size_t(order[r]) >> kShift] + (size_t(order[r]) & kMask) * same);
-        } else {
-            const uint8_t *old = col.lens.data();
-            for (size_t r = 0; r < rows; ++r) {
-                if (r + kAhead < rows) {
-                    const uint8_t *group = old + (size_t(order[r + kAhead]) & ~kMask);
-                    __builtin_prefetch(group);
-                    __builtin_prefetch(group + kGroupRows / 2);
-                }
-                const size_t s = size_t(order[r]);
-                lens[r] = old[s];
-                from[r] = lens[r] ? uint32_t(col.bases[s >> kShift] + startOf(col, s)) : 0;
+        for (size_t r = 0; r < rows; ++r) {
+            if (!same && r + kAhead < rows) {
+                const uint8_t *group = col.lens.data() + (size_t(order[r + kAhead]) & ~kMask);
+                __builtin_prefetch(group);
+                __builtin_prefetch(group + kGroupRows / 2);
             }
+            const size_t s = size_t(order[r]);
+            const uint8_t l = lenOf(col, s);
+            if (!same)
+                lens[r] = l;
+            from[r] = l ? uint32_t(col.bases[s >> kShift] + startOf(col, s)) : 0;
         }
         char *to = room.text.at(0);
         uint32_t off = 0;
