@@ -283,20 +283,19 @@ std::vector<QStringView> distinctUtf16(const std::vector<model::CellView> &texts
 {
     size_t units = 0;
     for (const model::CellView &t : texts)
-        units += t.isLatin1() ? size_t(t.size()) : 0;
+        units += t.isWide() ? 0 : size_t(t.size());
     widened.resize(units);
     std::vector<QStringView> out(texts.size());
     char16_t *to = widened.data();
     for (size_t i = 0; i < texts.size(); ++i) {
         const model::CellView t = texts[i];
-        if (!t.isLatin1()) {
-            out[i] = t.utf16();
+        if (t.isWide()) {
+            out[i] = t.wideText();
             continue;
         }
-        const QLatin1String bytes = t.latin1();
-        std::transform(bytes.begin(), bytes.end(), to, [](char b) { return char16_t(uchar(b)); });
-        out[i] = QStringView(to, bytes.size());
-        to += bytes.size();
+        t.widenInto(to);
+        out[i] = QStringView(to, t.size());
+        to += t.size();
     }
     return out;
 }
@@ -336,7 +335,7 @@ bool distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t ro
         if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
             return false;
         const model::CellView t = textAt(r);
-        const size_t h = t.isLatin1() ? qHash(model::CellUtf16(t).view()) : qHash(t.utf16());
+        const size_t h = t.isWide() ? qHash(t.wideText()) : qHash(model::CellUtf16(t).view());
         size_t i = h & (buckets - 1);
         for (;; i = (i + 1) & (buckets - 1)) {
             const int d = table[i];

@@ -33,7 +33,9 @@ public:
         if (text.isLatin1())
             return !narrowNever_ && mayHoldBytes(reinterpret_cast<const unsigned char *>(text.latin1().data()),
                                                  text.size());
-        return mayHoldUnits(text.utf16().utf16(), text.size());
+        if (!text.isWide())
+            return mayHoldUnits(model::CellUtf16(text).view().utf16(), text.size());
+        return mayHoldUnits(text.wideText().utf16(), text.size());
     }
 
     // The needle's units the sieve compares; the later ones are left to the search.

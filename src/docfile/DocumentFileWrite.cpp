@@ -131,8 +131,12 @@ public:
     // A narrow text of plain characters is its own bytes; any other is encoded as UTF-16.
     void countedCell(model::CellView text, int32_t row, int32_t col)
     {
+        if (text.isWide()) {
+            counted(text.wideText(), row, col);
+            return;
+        }
         if (!text.isLatin1()) {
-            counted(text.utf16(), row, col);
+            counted(model::CellUtf16(text), row, col);
             return;
         }
         const QLatin1String bytes = text.latin1();

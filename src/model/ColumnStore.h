@@ -108,7 +108,7 @@ public:
             col.escapes[oldSlot] = std::move(own);
             return;
         }
-        if (!escape && n && col.text.holds(t.visit([](auto v) { return static_cast<const void *>(v.data()); }))) {
+        if (!escape && n && col.text.holds(t.isWide() ? static_cast<const void *>(t.wideText().data()) : t.bytes())) {
             // The text lies in this column's block, which moves or changes under the write.
             allocationPoint();
             const QString own = t.toString();
@@ -485,7 +485,11 @@ private:
             any |= p[i];
         return any < 0x100;
     }
-    static bool fitsLatin1(CellView t) { return t.isLatin1() || fitsLatin1(reinterpret_cast<const char16_t *>(t.utf16().utf16()), size_t(t.size())); }
+    static bool fitsLatin1(CellView t)
+    {
+        return t.isLatin1() || t.isEmpty() ||
+               (t.isWide() && fitsLatin1(reinterpret_cast<const char16_t *>(t.wideText().utf16()), size_t(t.size())));
+    }
     static void narrowUnits(char *to, const char16_t *from, size_t n)
     {
         for (size_t i = 0; i < n; ++i)
@@ -495,6 +499,14 @@ private:
     {
         for (size_t i = 0; i < n; ++i) {
             const char16_t u = char16_t((unsigned char)from[i]);
+            std::memcpy(to + 2 * i, &u, 2);
+        }
+    }
+    // A text kept a byte a character (in any page) as units at to.
+    static void widenUnits(char *to, CellView t)
+    {
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t u = t.at(i);
             std::memcpy(to + 2 * i, &u, 2);
         }
     }
@@ -509,7 +521,12 @@ private:
                 std::memcpy(to, t.latin1().data(), n);
             return;
         }
-        const char16_t *from = reinterpret_cast<const char16_t *>(t.utf16().utf16());
+        if (!t.isWide()) {
+            // Another page than Latin-1's: only a wide column takes it.
+            widenUnits(to, t);
+            return;
+        }
+        const char16_t *from = reinterpret_cast<const char16_t *>(t.wideText().utf16());
         if (wide)
             copyUnits(reinterpret_cast<char16_t *>(to), from, n);
         else
@@ -581,14 +598,14 @@ private:
             allocationPoint();
             slot = takeSlot(col, t.toString());
             putSlot(col, units, slot);
-        } else if (col.text.wide() && !t.isLatin1()) {
-            src = reinterpret_cast<const char *>(t.utf16().utf16());
+        } else if (col.text.wide() && t.isWide()) {
+            src = reinterpret_cast<const char *>(t.wideText().utf16());
         } else if (!col.text.wide() && t.isLatin1()) {
             src = t.latin1().data();
         } else if (col.text.wide()) {
-            widenUnits(units, t.latin1().data(), n);
+            widenUnits(units, t);
         } else {
-            narrowUnits(units, reinterpret_cast<const char16_t *>(t.utf16().utf16()), n);
+            narrowUnits(units, reinterpret_cast<const char16_t *>(t.wideText().utf16()), n);
         }
         const uint32_t m = escape ? 2 : uint32_t(n);
         try {

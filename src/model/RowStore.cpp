@@ -148,72 +148,105 @@ void RowStore::tidy() noexcept
 
 // ---- blocks --------------------------------------------------------------------------------
 
-bool RowStore::keptAsBytes(CellView t) noexcept
+namespace {
+
+// Whether all of the n units at p share the high byte `high`: eight at a time, the last eight
+// overlapping the ones before (most texts are short); most texts that do not show it early.
+bool unitsInPage(const char16_t *p, qsizetype n, char16_t high) noexcept
 {
-    const qsizetype n = t.size();
-    if (n == 0 || t.at(n - 1) == 0)
-        return false;
-    if (t.isLatin1())
-        return true;
-    const char16_t *p = reinterpret_cast<const char16_t *>(t.utf16().utf16());
 #if defined(__SSE2__)
-    // Eight units at a time, the last eight overlapping the ones before: most texts are short.
     if (n >= 8) {
-        const __m128i high = _mm_set1_epi16(short(0xff00));
-        const auto wide = [&](qsizetype i) {
+        const __m128i mask = _mm_set1_epi16(short(0xff00)), want = _mm_set1_epi16(short(high));
+        const auto off = [&](qsizetype i) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-            return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xffff;
+            return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), want)) != 0xffff;
         };
         for (qsizetype i = 0; i + 8 < n; i += 8)
-            if (wide(i))
+            if (off(i))
                 return false;
-        return !wide(n - 8);
+        return !off(n - 8);
     }
 #endif
-    // Most wide texts show a wide character early: the runs are looked at a few at a time.
     for (qsizetype i = 0; i < n; i += 8) {
         char16_t any = 0;
         for (qsizetype j = i, end = std::min(n, i + 8); j < end; ++j)
-            any |= p[j];
+            any |= char16_t(p[j] ^ high);
         if (any >= 0x100)
             return false;
     }
     return true;
 }
 
-void RowStore::putKept(char16_t *to, CellView t, bool bytes) noexcept
+} // namespace
+
+RowStore::Kept RowStore::keptForm(CellView t) noexcept
+{
+    const qsizetype n = t.size();
+    if (n == 0 || (t.at(n - 1) & 0xff) == 0)
+        return kUnits;
+    const char16_t first = t.at(0);
+    if (first == kKanaMark)
+        return kUnits;
+    const bool kana = (first >> 8) == CellView::kKanaPage;
+    if (kana && n < 3)
+        return kUnits;
+    if (t.isLatin1())
+        return kLatin1;
+    if (!t.isWide())
+        return t.page() == CellView::kKanaPage ? kKana : kUnits;
+    if (!kana && first >= 0x100)
+        return kUnits;
+    const char16_t *p = t.wideText().utf16();
+    if (!unitsInPage(p, n, kana ? char16_t(CellView::kKanaPage << 8) : char16_t(0)))
+        return kUnits;
+    return kana ? kKana : kLatin1;
+}
+
+void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
 {
     const size_t n = size_t(t.size());
     if (n == 0)
         return;
-    if (t.isLatin1() == bytes) {
+    char *d = reinterpret_cast<char *>(to);
+    if (form == kUnits) {
+        if (t.isWide()) {
+            std::memmove(to, t.wideText().utf16(), n * sizeof(char16_t));
+            return;
+        }
+        // Widened from the back: unit i lands at or after the byte it comes from (behind a
+        // kana text's mark, byte i + 1: unit 0 reads its byte before it is written over).
+        const uchar *s = t.bytes();
+        const char16_t high = char16_t(unsigned(t.page()) << 8);
+        for (size_t i = n; i-- > 0;)
+            to[i] = char16_t(high | s[i]);
+        return;
+    }
+    const size_t skip = form == kKana ? 1 : 0;
+    if (!t.isWide()) {
         // The same form: one move (t may be the very text it replaces).
-        std::memmove(to, t.isLatin1() ? static_cast<const void *>(t.latin1().data()) : t.utf16().utf16(),
-                     bytes ? n : n * sizeof(char16_t));
-    } else if (bytes) {
-        // Narrowed from the front: byte i lands at or before unit i.
-        char *d = reinterpret_cast<char *>(to);
-        const char16_t *s = reinterpret_cast<const char16_t *>(t.utf16().utf16());
+        std::memmove(d + skip, t.bytes(), n);
+    } else {
+        // Narrowed from the front: the byte from unit i lands at i + skip, at or before the
+        // unit's own bytes, each load read whole before its bytes are stored.
+        const char16_t *s = t.wideText().utf16();
         size_t i = 0;
 #if defined(__SSE2__)
-        // Sixteen at a time: each load is read whole before its bytes are stored, and the
-        // bytes land at or before the units still to be read.
+        // Sixteen at a time: the stores end before the units still to be read.
+        const __m128i low = _mm_set1_epi16(0xff);
         for (; i + 16 <= n; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, b));
+            const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), low);
+            const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8)), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + skip + i), _mm_packus_epi16(a, b));
         }
 #endif
         for (; i < n; ++i)
-            d[i] = char(s[i]);
-    } else {
-        // Widened from the back: unit i lands at or after byte i.
-        const uchar *s = reinterpret_cast<const uchar *>(t.latin1().data());
-        for (size_t i = n; i-- > 0;)
-            to[i] = char16_t(s[i]);
+            d[skip + i] = char(s[i] & 0xff);
     }
-    if (bytes && (n & 1))
-        reinterpret_cast<char *>(to)[n] = 0;
+    // The mark last: it lies in the first unit, which the loop above read first.
+    if (skip)
+        d[0] = char(kKanaMark);
+    if ((n + skip) & 1)
+        d[n + skip] = 0;
 }
 
 void RowStore::rowViews(int r, int from, int to, CellView *views) const
@@ -293,12 +326,12 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
     uint32_t end = 0;
     for (int c = 0; c < n; ++c) {
         const CellView t = texts[c];
-        const bool bytes = known && c < kNoted ? known[c] != 0 : keptAsBytes(t);
-        putKept(out + end, t, bytes);
-        end += uint32_t(unitsOf(t, bytes));
+        const Kept form = known && c < kNoted ? Kept(known[c]) : keptForm(t);
+        putKept(out + end, t, form);
+        end += uint32_t(unitsOf(t, form));
         if (c < kNoted) {
             ends[size_t(c)] = end;
-            bytesOf[size_t(c)] = bytes;
+            bytesOf[size_t(c)] = form != kUnits;
         }
     }
     if (n <= kNoted) {
@@ -313,7 +346,7 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
                 upTo += uint32_t(unitsOf(t));
                 return upTo;
             },
-            [&](int c) { return keptAsBytes(texts[c]); });
+            [&](int c) { return keptForm(texts[c]) != kUnits; });
     }
     if (words) {
         to[0] |= kWords;
@@ -328,10 +361,10 @@ uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words
     std::array<uint8_t, kNotedForms> forms;
     size_t total = 0;
     for (int c = 0; c < n; ++c) {
-        const bool bytes = keptAsBytes(texts[c]);
+        const Kept form = keptForm(texts[c]);
         if (c < kNotedForms)
-            forms[size_t(c)] = bytes;
-        total += unitsOf(texts[c], bytes);
+            forms[size_t(c)] = form;
+        total += unitsOf(texts[c], form);
     }
     const bool own = words && needsWords(words, colLook, n);
     if (total == 0 && !own)
@@ -352,12 +385,10 @@ void RowStore::rewriteInPlace(size_t r, int n, const CellView *texts, const uint
     for (int c = 0; c < n; ++c) {
         // Each text keeps its form: a text kept as bytes takes its units in the scratch too.
         const CellView t = texts[c];
-        const bool bytes = t.isLatin1();
-        putKept(scratch.data() + total, t, bytes);
-        char16_t *from = scratch.data() + total;
-        views[size_t(c)] = bytes ? CellView(QLatin1String(reinterpret_cast<const char *>(from), t.size()))
-                                 : CellView(QStringView(from, t.size()));
-        total += unitsOf(t, bytes);
+        const Kept form = formOfView(t);
+        putKept(scratch.data() + total, t, form);
+        views[size_t(c)] = keptView(scratch.data() + total, uint32_t(unitsOf(t, form)), form != kUnits);
+        total += unitsOf(t, form);
     }
     const bool own = needsWords(words, colLook, n);
     if (total == 0 && !own) {
@@ -661,12 +692,12 @@ void RowStore::setText(int r, int c, CellView t)
         return;
     if (old) {
         const CellView now = textIn(at(old), c);
-        const bool bytes = keptAsBytes(t);
-        if (!now.isEmpty() && !t.isEmpty() && now.isLatin1() == bytes && unitsOf(now) == unitsOf(t)) {
+        const Kept form = keptForm(t);
+        if (!now.isEmpty() && !t.isEmpty() && formOfView(now) == form &&
+            unitsOf(now, form) == unitsOf(t, form)) {
             // As many units in the same form: written where the old text lies (t may be this
             // very text: putKept moves).
-            const void *place = bytes ? static_cast<const void *>(now.latin1().data()) : now.utf16().utf16();
-            putKept(const_cast<char16_t *>(static_cast<const char16_t *>(place)), t, bytes);
+            putKept(const_cast<char16_t *>(keptStart(now)), t, form);
             return;
         }
         if (now.isEmpty() && t.isEmpty())

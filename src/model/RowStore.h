@@ -300,6 +300,15 @@ private:
         }
         return keptView(texts + start, end - start, bytes);
     }
+    // How a text is kept in a block: its UTF-16 units, or a byte a character, two to a unit (the
+    // last unit of an odd count padded with a zero byte): Latin-1 as it is, or the kana page
+    // (U+3000–U+30FF, a list's readings) behind a first byte kKanaMark. The head tells bytes from
+    // units; the first byte tells the two pages apart, so a Latin-1 text starting with that
+    // character is kept as units.
+    enum Kept : uint8_t { kUnits = 0,
+                          kLatin1 = 1,
+                          kKana = 2 };
+    static constexpr uchar kKanaMark = 0x01;
     // The text kept in these units, as bytes (two to a unit) or UTF-16.
     static CellView keptView(const char16_t *units, uint32_t n, bool bytes)
     {
@@ -307,22 +316,40 @@ private:
             return QStringView(units, qsizetype(n));
         // A zero byte in the last unit pads an odd count.
         const char *p = reinterpret_cast<const char *>(units);
-        const qsizetype k = 2 * qsizetype(n);
-        return QLatin1String(p, p[k - 1] ? k : k - 1);
+        const qsizetype k = 2 * qsizetype(n) - (p[2 * qsizetype(n) - 1] ? 0 : 1);
+        if (uchar(p[0]) == kKanaMark)
+            return CellView::inPage(p + 1, k - 1, CellView::kKanaPage);
+        return QLatin1String(p, k);
     }
-    // Whether t is kept as bytes: every character Latin-1 and the last one not U+0000 (a zero
-    // byte at the end would read as padding).
-    static bool keptAsBytes(CellView t) noexcept;
-    // The units t takes in a block.
-    static size_t unitsOf(CellView t) noexcept { return unitsOf(t, keptAsBytes(t)); }
-    // The units t takes kept as bytes (two to a unit) or not.
-    static size_t unitsOf(CellView t, bool bytes) noexcept
+    // How t is kept: as bytes where every character lies in one of the two pages and the last
+    // one's byte is not zero (it would read as padding); a kana text only where its bytes and
+    // mark take fewer units than UTF-16 would.
+    static Kept keptForm(CellView t) noexcept;
+    // The form a text read from a block (keptView) is kept in.
+    static Kept formOfView(CellView t) noexcept
     {
-        return bytes ? (size_t(t.size()) + 1) / 2 : size_t(t.size());
+        return t.isWide() ? kUnits : t.isLatin1() ? kLatin1
+                                                  : kKana;
     }
-    // t written at to in the form it is kept in (as bytes or not): unitsOf(t) units. t may
-    // overlap them.
-    static void putKept(char16_t *to, CellView t, bool bytes) noexcept;
+    // Where a text read from a block (keptView) begins: its first unit.
+    static const char16_t *keptStart(CellView t) noexcept
+    {
+        if (t.isWide())
+            return t.wideText().utf16();
+        return reinterpret_cast<const char16_t *>(t.bytes() - (t.isLatin1() ? 0 : 1));
+    }
+    // The units t takes in a block.
+    static size_t unitsOf(CellView t) noexcept { return unitsOf(t, keptForm(t)); }
+    // The units t takes kept in this form.
+    static size_t unitsOf(CellView t, Kept form) noexcept
+    {
+        const size_t n = size_t(t.size());
+        return form == kUnits ? n : form == kLatin1 ? (n + 1) / 2
+                                                    : (n + 2) / 2;
+    }
+    // t written at to in this form: unitsOf(t, form) units. t may overlap them, starting where
+    // they start.
+    static void putKept(char16_t *to, CellView t, Kept form) noexcept;
     // Whether a row of these words needs them stored, against these columns' looks.
     static bool needsWords(const uint32_t *words, const std::vector<uint32_t> &colLook, int n);
     // The units a block of n columns takes.
@@ -331,7 +358,7 @@ private:
         return headFor(formFor(n, total), n) + total + (withWords ? 2 * size_t(n) : 0);
     }
     // Writes a block of n columns at to: units unitsFor(n, total, words != null). known, when
-    // given, holds whether each of the first kNotedForms texts is kept as bytes.
+    // given, holds the form each of the first kNotedForms texts is kept in (Kept).
     static constexpr int kNotedForms = 64;
     static void writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words,
                            const uint8_t *known = nullptr);

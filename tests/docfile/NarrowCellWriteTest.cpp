@@ -1,4 +1,5 @@
-// A cell handed to the writer one byte a character is saved as the same bytes as its UTF-16 form.
+// A cell handed to the writer one byte a character (Latin-1, or the kana's page) is saved as the
+// same bytes as its UTF-16 form.
 
 #include "docfile/DocumentFile.h"
 #include "model/CellView.h"
@@ -71,6 +72,45 @@ TEST(NarrowCellWrite, ViewsCompareAndWidenAcrossForms)
     const QByteArray longBytes(600, 'x');
     const model::CellUtf16 widened(model::CellView(QLatin1String(longBytes.constData(), longBytes.size())));
     EXPECT_EQ(widened.view(), QStringView(longText));
+}
+
+TEST(NarrowCellWrite, KanaViewsCompareWidenAndSaveAsTheirWideForm)
+{
+    // ヤマダ　タロウ, a byte a character in the kana's page (U+3000 is its byte 0).
+    const char bytes[] = "\xe4\xde\xc0\x00\xbf\xed\xa6";
+    const model::CellView kana = model::CellView::inPage(bytes, 7, model::CellView::kKanaPage);
+    const QString wide = QStringLiteral(u"ヤマダ　タロウ");
+    EXPECT_FALSE(kana.isWide());
+    EXPECT_FALSE(kana.isLatin1());
+    EXPECT_EQ(kana.toString(), wide);
+    EXPECT_EQ(QStringView(model::CellUtf16(kana)), QStringView(wide));
+    EXPECT_TRUE(kana == model::CellView(wide));
+    EXPECT_TRUE(model::CellView(wide) == kana);
+    EXPECT_TRUE(kana == model::CellView::inPage(bytes, 7, model::CellView::kKanaPage));
+    EXPECT_FALSE(kana == model::CellView::inPage(bytes, 7, 0)); // the same bytes in Latin-1
+    EXPECT_FALSE(kana == model::CellView(QStringLiteral(u"ヤマダ　タロオ")));
+    EXPECT_TRUE(kana.mid(3, 0) == model::CellView(QLatin1String("")));
+    EXPECT_EQ(kana.mid(4).toString(), QStringLiteral(u"タロウ"));
+    EXPECT_EQ(kana.at(3), u'\u3000');
+    QString out = QStringLiteral("<");
+    out += kana;
+    EXPECT_EQ(out, QStringLiteral(u"<ヤマダ　タロウ"));
+    EXPECT_EQ(kana.visit([](auto v) { return v.toString(); }), wide);
+
+    const auto document = [&](bool narrow) {
+        docfile::Document d;
+        d.cellText = [&, narrow](int32_t, int32_t) { return narrow ? kana : model::CellView(wide); };
+        d.resize(1, 1);
+        d.rinfo = {0};
+        d.headings = {QStringLiteral("a")};
+        d.colours = {0};
+        d.rowHeights.fill(18, 1);
+        return d;
+    };
+    QList<docfile::Unmappable> bad;
+    const QByteArray fromWide = docfile::write(document(false), &bad);
+    ASSERT_FALSE(fromWide.isEmpty());
+    EXPECT_EQ(docfile::write(document(true), &bad), fromWide);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Cells whose characters are all Latin-1 kept a byte a character in the single-line store, beside
-// cells kept in UTF-16 in the same row: read back as written through every write and every
+// Cells whose characters are all Latin-1, or all kana (a list's readings), kept a byte a character
+// in the single-line store, beside cells kept in UTF-16 in the same row: read back as written through every write and every
 // column or row command, with their looks and marks; a write that runs out of memory leaves the
 // table as it was; and the bytes a cell costs.
 #include "model/AllocationFault.h"
@@ -39,12 +39,43 @@ std::vector<RowKind> rowKinds()
         {"long Latin-1 beside Japanese", {QStringLiteral("日本"), longLatin1, QStringLiteral("é"), QString()}},
         {"empty", {QString(), QString(), QString(), QString()}},
         {"ending in U+0000", {QString(QChar(0)), QStringLiteral("ab") + QChar(0), QStringLiteral("abc") + QChar(0), QStringLiteral("a")}},
+        {"readings in kana", {QStringLiteral("ヤマダ　タロウ"), QStringLiteral("やまだ"), QStringLiteral("アイ"), QStringLiteral("スズキ・イチロー")}},
+        {"kana edges", {QStringLiteral("アイウ　"), QString(QChar(1)) + QStringLiteral("abc"), QStringLiteral("カナとLatin"), QStringLiteral("「カナ」")}},
+        {"long kana past the narrow limit", {QString(2 * limit + 5, QChar(u'ア')), QStringLiteral("1"), QStringLiteral("名"), QString()}},
     };
 }
 
-bool latin1Text(const QString &t)
+// How a text is expected to be kept: 'l' a byte a character in Latin-1, 'k' a byte a character
+// in the kana's page (U+3000–U+30FF, three characters at least), 'w' UTF-16. Neither form of bytes
+// takes a text whose last character's byte is zero (it would read as padding), nor one starting
+// with U+0001 (the kana's mark).
+char expectedForm(const QString &t)
 {
-    return !t.isEmpty() && t.back() != QChar(0) && std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x100; });
+    if (t.isEmpty() || (t.back().unicode() & 0xff) == 0 || t.front() == QChar(1))
+        return 'w';
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x100; }))
+        return 'l';
+    if (t.size() >= 3 && std::all_of(t.begin(), t.end(), [](QChar c) { return (c.unicode() >> 8) == 0x30; }))
+        return 'k';
+    return 'w';
+}
+
+// The row of the kind of this name (its first, plain one).
+int kindRow(const std::vector<RowKind> &kinds, const char *name)
+{
+    for (size_t i = 0; i < kinds.size(); ++i)
+        if (qstrcmp(kinds[i].name, name) == 0)
+            return int(i);
+    return -1;
+}
+
+char formOf(model::CellView v)
+{
+    if (v.isWide())
+        return 'w';
+    if (v.isLatin1())
+        return 'l';
+    return v.page() == model::CellView::kKanaPage ? 'k' : '?';
 }
 
 // Every cell: its text, a star when marked, its look's alignment.
@@ -78,8 +109,7 @@ void fillKinds(model::RowTable &t, const std::vector<RowKind> &kinds)
         }
 }
 
-// Texts, marks and looks against what was written, and each text kept as bytes exactly when it
-// is Latin-1.
+// Texts, marks and looks against what was written, and each text kept in its form.
 void expectCells(const model::RowTable &t, const QStringList &want, const char *step)
 {
     SCOPED_TRACE(step);
@@ -87,7 +117,7 @@ void expectCells(const model::RowTable &t, const QStringList &want, const char *
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < t.columns(); ++c) {
             const model::CellView v = t.textView(r, c);
-            EXPECT_EQ(v.isLatin1(), latin1Text(v.toString())) << r << "," << c;
+            EXPECT_EQ(formOf(v), expectedForm(v.toString())) << r << "," << c;
         }
 }
 
@@ -117,6 +147,12 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
     write(n, 2, QStringLiteral("日"));
     write(n + 1, 1, QStringLiteral("Ā"));
     write(n + 3, 0, QStringLiteral("short"));
+    // Kana in place of kana of as many units, of Latin-1 of as many units, and the other way.
+    const int kana = kindRow(kinds, "readings in kana");
+    write(kana, 0, QStringLiteral("サトウ　ハナコ"));
+    write(kana, 3, QStringLiteral("abcdefg"));
+    write(0, 3, QStringLiteral("アイウ"));
+    write(n + kana, 1, QStringLiteral("ヤマ"));
     expectCells(t, want, "cells written");
 
     // A sort: the rows in reverse.
@@ -181,7 +217,8 @@ TEST(RowStoreBytes, AWideningWriteChangesTheCellOrNothingWhenMemoryRunsOut)
         {"an ASCII cell made Japanese", 0, 1, QStringLiteral("二〇二四年")},
         {"a Latin-1 cell made longer and wide", n + 1, 1, QStringLiteral("ÿ€")},
         {"a short row made longer than the narrow limit", n, 3, QString(2 * int(model::RowStore::kNarrowLimit) + 1, QChar(u'é'))},
-        {"an empty row given a wide text", n - 1, 2, QStringLiteral("空")},
+        {"an empty row given a wide text", kindRow(kinds, "empty"), 2, QStringLiteral("空")},
+        {"a reading given a kanji", kindRow(kinds, "readings in kana"), 0, QStringLiteral("ヤマダ　太郎")},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -209,23 +246,27 @@ TEST(RowStoreBytes, AWideningWriteChangesTheCellOrNothingWhenMemoryRunsOut)
         QString &cell = after[k.row * 4 + k.column];
         cell = k.text + cell.mid(cell.indexOf(u'|') - (cell.contains(QStringLiteral("*|")) ? 1 : 0));
         EXPECT_EQ(cellState(t), after);
-        EXPECT_EQ(t.textView(k.row, k.column).isLatin1(), latin1Text(k.text));
+        EXPECT_EQ(formOf(t.textView(k.row, k.column)), expectedForm(k.text));
     }
 }
 
-// What a row costs: ASCII and Latin-1 cells a byte a character (whole units), Japanese ones two.
-TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
+// What a row costs: ASCII, Latin-1 and kana cells a byte a character (whole units; the kana a byte
+// of mark too), Japanese ones two.
+TEST(RowStoreBytes, ALatin1OrKanaCellCostsAByteACharacter)
 {
     constexpr int kRows = 20000, kCols = 4;
     struct Case {
         const char *name;
-        QString text;   // each cell's, with the row's number before it
+        QString text;   // each cell's, with one of ten characters after it
+        QChar first;    // the first of those
         double perChar; // bytes a character
+        double mark;    // bytes a cell before its text
     };
     const Case cases[] = {
-        {"ASCII", QStringLiteral("abcdefghij"), 1.0},
-        {"Latin-1", QStringLiteral("éèêëàâäôöü"), 1.0},
-        {"Japanese", QStringLiteral("東京都千代田区丸の内"), 2.0},
+        {"ASCII", QStringLiteral("abcdefghij"), QLatin1Char('0'), 1.0, 0},
+        {"Latin-1", QStringLiteral("éèêëàâäôöü"), QLatin1Char('0'), 1.0, 0},
+        {"kana", QStringLiteral("ヤマダ　ハナコ"), QChar(u'ア'), 1.0, 1.0},
+        {"Japanese", QStringLiteral("東京都千代田区丸の内"), QLatin1Char('0'), 2.0, 0},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -234,7 +275,7 @@ TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
         cells.reserveRows(kRows);
         size_t chars = 0;
         for (int r = 0; r < kRows; ++r) {
-            const QString t = k.text + QString::number(r % 10);
+            const QString t = k.text + QChar(k.first.unicode() + r % 10);
             const QStringView v[kCols] = {t, t, t, t};
             cells.appendRow(v, kCols);
             chars += kCols * size_t(t.size());
@@ -243,31 +284,38 @@ TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
         // Beyond the texts: a unit an end, a handle a row, at most a padding byte a cell, and
         // the looks' palette.
         const double beyond = (2.0 * kCols + 4 + 1.0 * kCols) * kRows + 1024;
-        EXPECT_LE(double(cells.bytes()), k.perChar * double(chars) + beyond);
-        EXPECT_GE(double(cells.bytes()), k.perChar * double(chars));
-        EXPECT_EQ(cells.textView(kRows - 1, 3).toString(), k.text + QString::number((kRows - 1) % 10));
+        const double texts = k.perChar * double(chars) + k.mark * kCols * kRows;
+        EXPECT_LE(double(cells.bytes()), texts + beyond);
+        EXPECT_GE(double(cells.bytes()), texts);
+        EXPECT_EQ(cells.textView(kRows - 1, 3).toString(), k.text + QChar(k.first.unicode() + (kRows - 1) % 10));
     }
 }
 
 } // namespace
 
-// Texts of every length up to a few dozen, all Latin-1 (up to ÿ) or with one character past it
-// (Ā, the first; あ; a high surrogate) at every place: each is kept as bytes exactly when it is
-// Latin-1 and reads back as written, however the store looks at it eight or sixteen at a time.
+// Texts of every length up to a few dozen, all Latin-1 (up to ÿ) or all kana, or with one
+// character of another page at every place (Ā, the first past Latin-1; あ; a high surrogate; a
+// Latin-1 letter; the ideographic space, the kana's page): each is kept in its form and reads
+// back as written, however the store looks at it eight or sixteen at a time.
 TEST(RowStoreBytes, EveryLengthAndEveryPlaceOfAWideCharacter)
 {
     std::vector<QString> texts;
     for (int n = 1; n <= 40; ++n) {
-        QString base;
-        for (int i = 0; i < n; ++i)
-            base += QChar(char16_t(i % 3 == 0 ? u'ÿ' : u'a' + i % 26));
-        texts.push_back(base);
-        for (const char16_t wide : {u'\u0100', u'あ', char16_t(0xd800)})
-            for (int at = 0; at < n; ++at) {
-                QString t = base;
-                t[at] = QChar(wide);
-                texts.push_back(t);
-            }
+        QString latin1, kana;
+        for (int i = 0; i < n; ++i) {
+            latin1 += QChar(char16_t(i % 3 == 0 ? u'ÿ' : u'a' + i % 26));
+            kana += QChar(char16_t(i % 3 == 0 ? u'ー' : u'ァ' + i % 80));
+        }
+        for (const auto &[base, others] : {std::pair{latin1, std::vector<char16_t>{u'\u0100', u'あ', char16_t(0xd800)}},
+                                           std::pair{kana, std::vector<char16_t>{u'a', u'漢', u'\u3000', char16_t(0xd800)}}}) {
+            texts.push_back(base);
+            for (const char16_t other : others)
+                for (int at = 0; at < n; ++at) {
+                    QString t = base;
+                    t[at] = QChar(other);
+                    texts.push_back(t);
+                }
+        }
     }
     model::RowTable t;
     t.setColumnCount(3);
@@ -279,6 +327,6 @@ TEST(RowStoreBytes, EveryLengthAndEveryPlaceOfAWideCharacter)
     for (size_t i = 0; i < texts.size(); ++i) {
         const model::CellView v = t.textView(int(i / 3), int(i % 3));
         ASSERT_EQ(v.toString(), texts[i]) << i;
-        EXPECT_EQ(v.isLatin1(), latin1Text(texts[i])) << i;
+        EXPECT_EQ(formOf(v), expectedForm(texts[i])) << i;
     }
 }

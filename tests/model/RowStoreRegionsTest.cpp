@@ -30,14 +30,14 @@ void fillRegionRows(model::RowStore &cells, int rows)
     cells.fitRows();
 }
 
-// Row r of a list of addresses: an ID (kept as bytes), a name, an address and a note in kana,
+// Row r of a list of addresses: an ID (kept as bytes), a name, an address and a note in kanji,
 // about 85 units a row.
 std::vector<QString> addressRow(int r)
 {
     return {QStringLiteral("%1").arg(int64_t(r) * 7919 % 10000019, 8, 10, QLatin1Char('0')),
             QStringLiteral("名前%1").arg(r % 977),
             QStringLiteral("東京都新宿区西新宿%1-%2-%3 第%4ビル%5階").arg(r % 9).arg(r % 31).arg(r % 17).arg(r % 5).arg(r % 40),
-            QString(20 + r % 40, QChar(u'あ' + r % 26))};
+            QString(20 + r % 40, QChar(u'亜' + r % 26))};
 }
 
 void fillAddressRows(model::RowStore &cells, int rows)

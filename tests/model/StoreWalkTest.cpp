@@ -195,7 +195,7 @@ QString describe(const Op &op)
     return s;
 }
 
-// Texts of every length a store treats apart: empty, short, Japanese, surrogate pairs, at the
+// Texts of every length a store treats apart: empty, short, Japanese, kana, surrogate pairs, at the
 // edge of a group's inline texts (255/256), at the edge of a row's narrow ends (16 383).
 QString textFor(unsigned seed)
 {
@@ -210,6 +210,13 @@ QString textFor(unsigned seed)
     case 5: return QString(300 + pick(700), u'長');
     case 6: return pick(8) ? QString(40 + pick(100), u'm') : QString(16383 + pick(3), u'w');
     case 7: return QStringLiteral("line\rbreak");
+    case 8: {
+        // A reading: kana with now and then an ideographic space, a byte a character in one store.
+        QString t;
+        for (int i = 0, n = 1 + pick(12); i < n; ++i)
+            t += pick(8) ? QChar(char16_t(u'ァ' + pick(90))) : QChar(u'\u3000');
+        return t;
+    }
     default: return QStringLiteral("t%1").arg(rnd() % 100000);
     }
 }
