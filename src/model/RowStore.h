@@ -9,10 +9,11 @@
 // characters, as most are, keeps its ends a byte each behind one unit of flags that also holds
 // which cells keep bytes (short); a longer one keeps them a unit each, with that flag in each
 // (narrow); a row whose texts pass kNarrowLimit units keeps them in two units each (wide). A
-// cell whose characters are all Latin-1 keeps them one byte a character, two to a unit (the last
-// unit of an odd count padded with a zero byte): a table of names and addresses beside numbers,
-// dates and codes then costs a byte a character wherever it can, while every text still takes
-// whole units, so that the layout passes move units as before. A row without words shows its
+// cell whose characters are all Latin-1, or all kana (its reading), keeps them one byte a
+// character, two to a unit (the last unit of an odd count padded with a zero byte; the kana behind
+// a byte that marks them): a table of names and addresses beside their readings, numbers, dates
+// and codes then costs a byte a character wherever it can, while every text still takes whole
+// units, so that the layout passes move units as before. A row without words shows its
 // columns' looks and no check mark: most rows look as their column does, so that is stored once
 // per column. A row whose cells are all empty and look as their columns do holds no block at all.
 //
