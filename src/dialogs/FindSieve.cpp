@@ -14,8 +14,13 @@ FindSieve::FindSieve(QStringView needle) : size_(needle.size())
         const char16_t u = needle[i].unicode();
         const qsizetype seen = needle.first(i).indexOf(QChar(u));
         places_.push_back(seen >= 0 ? places_[size_t(seen)] : placeFor(u));
-        const auto &bytes = places_.back().bytes;
-        narrowNever_ = narrowNever_ || std::all_of(bytes.begin(), bytes.end(), [](uint64_t w) { return w == 0; });
+        const Place &p = places_.back();
+        narrowNever_ = narrowNever_ || std::all_of(p.bytes.begin(), p.bytes.end(), [](uint64_t w) { return w == 0; });
+        // No Latin-1 character folds together with one of the kana's page.
+        const bool kana = p.anyWide || std::any_of(p.wide.begin(), p.wide.begin() + p.wideCount, [](char16_t w) {
+                              return (w >> 8) == model::CellView::kKanaPage;
+                          });
+        kanaNever_ = kanaNever_ || !kana;
     }
     if (!places_.empty())
         onlyFirst_ = onlyUnit(places_.front());

@@ -1,7 +1,7 @@
 #pragma once
 // The find window's text made ready to pass over cells that cannot hold it, each read in the
 // form the table keeps it: a narrow cell (Latin-1, a byte a character) as its bytes, a wide one
-// as its UTF-16 units. The find searches a cell with QStringView::indexOf, case ignored; that
+// as its UTF-16 units, one kept as the kana's bytes widened where the key may lie in it. The find searches a cell with QStringView::indexOf, case ignored; that
 // search widens a narrow cell first and folds every character, which on a long table is most of
 // the time a search takes, while nearly every cell holds no match. The sieve answers "no match"
 // for those at the cost of a glance, and leaves the others to that search, so that what is found
@@ -34,7 +34,7 @@ public:
             return !narrowNever_ && mayHoldBytes(reinterpret_cast<const unsigned char *>(text.latin1().data()),
                                                  text.size());
         if (!text.isWide())
-            return mayHoldUnits(model::CellUtf16(text).view().utf16(), text.size());
+            return !kanaNever_ && mayHoldUnits(model::CellUtf16(text).view().utf16(), text.size());
         return mayHoldUnits(text.wideText().utf16(), text.size());
     }
 
@@ -71,6 +71,9 @@ private:
     qsizetype size_ = 0; // the needle's units
     // Some place takes no Latin-1 character: no narrow text holds a match.
     bool narrowNever_ = false;
+    // Some place takes no character of the kana's page (U+3000–U+30FF): no text kept in that
+    // page's bytes holds a match (a reading, when the key is a number or a name in kanji).
+    bool kanaNever_ = false;
     // The one character a match can begin with, where there is only one (a digit, a mark, most
     // letters outside Latin, kana and kanji): a text is then swept for it alone, as a fast
     // search for a character sweeps. 0: more than one, or none.

@@ -25,10 +25,20 @@ bool narrowForm(const QString &text)
     return true;
 }
 
+// Whether every character of the text lies in the kana's page, so that it can be kept as that
+// page's bytes.
+bool kanaForm(const QString &text)
+{
+    for (QChar c : text)
+        if ((c.unicode() >> 8) != model::CellView::kKanaPage)
+            return false;
+    return !text.isEmpty();
+}
+
 // The sieve's answer for the text in each form it can be kept in: a Latin-1 text narrow and
-// wide, any other wide only.
+// wide, one of kana as the kana's bytes and wide, any other wide only.
 struct Answers {
-    bool narrow = false, wide = false;
+    bool narrow = false, wide = false, kana = false;
 };
 
 Answers sieveAnswers(const FindSieve &sieve, const QString &text)
@@ -38,6 +48,12 @@ Answers sieveAnswers(const FindSieve &sieve, const QString &text)
     if (narrowForm(text)) {
         const QByteArray bytes = text.toLatin1();
         a.narrow = sieve.mayHold(model::CellView(QLatin1String(bytes)));
+    }
+    if (kanaForm(text)) {
+        QByteArray bytes;
+        for (QChar c : text)
+            bytes += char(c.unicode() & 0xff);
+        a.kana = sieve.mayHold(model::CellView::inPage(bytes.constData(), bytes.size(), model::CellView::kKanaPage));
     }
     return a;
 }
@@ -50,6 +66,9 @@ bool expectAgrees(const FindSieve &sieve, const QString &key, const QString &tex
     const Answers a = sieveAnswers(sieve, text);
     if (finds) {
         EXPECT_TRUE(a.wide) << "wide text passed over";
+        if (kanaForm(text)) {
+            EXPECT_TRUE(a.kana) << "kana text passed over";
+        }
     }
     if (narrowForm(text)) {
         EXPECT_EQ(a.narrow, finds) << "narrow text";
@@ -104,6 +123,12 @@ TEST(FindSieve, CaseFoldsAcrossTheTwoFormsAsTheSearchDoes)
         {QStringLiteral("17999993"), QStringLiteral("東京都1-1799999-3"), false},
         {QStringLiteral("東京"), QStringLiteral("東京都"), true},
         {QStringLiteral("東京"), QStringLiteral("Tokyo"), false},
+        // Readings, which a store may keep as the kana's bytes.
+        {QStringLiteral("ダ　タ"), QStringLiteral("ヤマダ　タロウ"), true},
+        {QStringLiteral("ﾀﾛｳ"), QStringLiteral("ヤマダ　タロウ"), false}, // half width is another letter
+        {QStringLiteral("たろう"), QStringLiteral("ヤマダ　タロウ"), false},
+        {QStringLiteral("山田"), QStringLiteral("ヤマダ　タロウ"), false},
+        {QStringLiteral("ヤマダ"), QStringLiteral("ヤマダ　太郎"), true},
         {QStringLiteral("a\rb"), QStringLiteral("xA\rBx"), true},
         {QString(), QStringLiteral("abc"), false},
         {QString(), QString(), false},
@@ -184,4 +209,17 @@ TEST(FindSieve, DrawnKeysAndTextsOfLookalikeLetters)
     // Both answers came up often enough to mean something.
     EXPECT_GT(found, 1000);
     EXPECT_GT(passedOver, 1000);
+}
+
+TEST(FindSieve, AReadingKeptAsKanaBytesIsPassedOverForAKeyOutsideItsPage)
+{
+    // A key with a character no kana folds together with (a number, a Latin letter, a kanji,
+    // half-width kana) passes over a reading kept as the kana's bytes without widening it.
+    const QString reading = QStringLiteral("ヤマダ　タロウ");
+    for (const QString &key : {QStringLiteral("17999993"), QStringLiteral("yamada"), QStringLiteral("山田"),
+                               QStringLiteral("ﾀﾛｳ"), QStringLiteral("ヤマダa")}) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_FALSE(sieveAnswers(FindSieve(key), reading).kana);
+    }
+    EXPECT_TRUE(sieveAnswers(FindSieve(QStringLiteral("タロウ")), reading).kana);
 }
