@@ -136,7 +136,15 @@ public:
             return;
         }
         if (!text.isLatin1()) {
-            counted(model::CellUtf16(text), row, col);
+            // The kana's bytes, a lookup each; the codec's long road widens them first.
+            char *at = out_.room(4 + 2 * text.size());
+            const qsizetype n = ShiftJisCodec::encodeInto(text.bytes(), text.size(), text.page(), at + 4);
+            if (n < 0) {
+                counted(model::CellUtf16(text), row, col);
+                return;
+            }
+            qToBigEndian<qint32>(qint32(n), at);
+            out_.made(4 + n);
             return;
         }
         const QLatin1String bytes = text.latin1();

@@ -27,9 +27,7 @@ public:
     // n characters a byte each, each character being page << 8 | its byte.
     static CellView inPage(const char *bytes, qsizetype n, uint8_t page) noexcept
     {
-        CellView v(QLatin1String(bytes, n));
-        v.page_ = page;
-        return v;
+        return CellView(bytes, n, page);
     }
     // The page of the kana, U+3000–U+30FF.
     static constexpr uint8_t kKanaPage = 0x30;
@@ -112,6 +110,11 @@ public:
     friend bool operator!=(CellView a, CellView b) noexcept { return !(a == b); }
 
 private:
+    constexpr CellView(const char *bytes, qsizetype n, uint8_t page) noexcept
+        : p_(bytes), n_(n), wide_(false), page_(page)
+    {
+    }
+
     const void *p_ = nullptr;
     qsizetype n_ = 0;
     bool wide_ = true;

@@ -315,12 +315,12 @@ private:
     {
         if (!bytes || n == 0)
             return QStringView(units, qsizetype(n));
-        // A zero byte in the last unit pads an odd count.
+        // A zero byte in the last unit pads an odd count; the kana's mark leads their bytes.
         const char *p = reinterpret_cast<const char *>(units);
         const qsizetype k = 2 * qsizetype(n) - (p[2 * qsizetype(n) - 1] ? 0 : 1);
         if (uchar(p[0]) == kKanaMark)
             return CellView::inPage(p + 1, k - 1, CellView::kKanaPage);
-        return QLatin1String(p, k);
+        return CellView::inPage(p, k, 0);
     }
     // How t is kept: as bytes where every character lies in one of the two pages and the last
     // one's byte is not zero (it would read as padding); a kana text only where its bytes and

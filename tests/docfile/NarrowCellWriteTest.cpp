@@ -97,20 +97,38 @@ TEST(NarrowCellWrite, KanaViewsCompareWidenAndSaveAsTheirWideForm)
     EXPECT_EQ(out, QStringLiteral(u"<ヤマダ　タロウ"));
     EXPECT_EQ(kana.visit([](auto v) { return v.toString(); }), wide);
 
-    const auto document = [&](bool narrow) {
-        docfile::Document d;
-        d.cellText = [&, narrow](int32_t, int32_t) { return narrow ? kana : model::CellView(wide); };
-        d.resize(1, 1);
-        d.rinfo = {0};
-        d.headings = {QStringLiteral("a")};
-        d.colours = {0};
-        d.rowHeights.fill(18, 1);
-        return d;
-    };
-    QList<docfile::Unmappable> bad;
-    const QByteArray fromWide = docfile::write(document(false), &bad);
-    ASSERT_FALSE(fromWide.isEmpty());
-    EXPECT_EQ(docfile::write(document(true), &bad), fromWide);
+    // Saved as the wide form is: a reading, and one with a character Shift-JIS lacks (ヷ), which
+    // is substituted and reported alike.
+    const char lacking[] = "\xf7\xab\x00\xab\xca";
+    const struct {
+        model::CellView narrow;
+        QString wide;
+    } cells[] = {{kana, wide},
+                 {model::CellView::inPage(lacking, 5, model::CellView::kKanaPage), QStringLiteral(u"ヷカ　カナ")}};
+    int reported = 0;
+    for (const auto &cell : cells) {
+        SCOPED_TRACE(cell.wide.toStdString());
+        const auto document = [&](bool narrow) {
+            docfile::Document d;
+            d.cellText = [&, narrow](int32_t, int32_t) { return narrow ? cell.narrow : model::CellView(cell.wide); };
+            d.resize(1, 1);
+            d.rinfo = {0};
+            d.headings = {QStringLiteral("a")};
+            d.colours = {0};
+            d.rowHeights.fill(18, 1);
+            return d;
+        };
+        QList<docfile::Unmappable> badWide, badNarrow;
+        const QByteArray fromWide = docfile::write(document(false), &badWide);
+        ASSERT_FALSE(fromWide.isEmpty());
+        EXPECT_EQ(docfile::write(document(true), &badNarrow), fromWide);
+        ASSERT_EQ(badNarrow.size(), badWide.size());
+        reported += int(badWide.size());
+        if (!badWide.isEmpty()) {
+            EXPECT_EQ(badNarrow.front().character, badWide.front().character);
+        }
+    }
+    EXPECT_EQ(reported, 1);
 }
 
 } // namespace
