@@ -1,11 +1,12 @@
 #pragma once
 // The find window's text made ready to pass over cells that cannot hold it, each read in the
 // form the table keeps it: a narrow cell (Latin-1, a byte a character) as its bytes, a wide one
-// as its UTF-16 units, one kept as the kana's bytes widened where the key may lie in it. The find searches a cell with QStringView::indexOf, case ignored; that
-// search widens a narrow cell first and folds every character, which on a long table is most of
-// the time a search takes, while nearly every cell holds no match. The sieve answers "no match"
-// for those at the cost of a glance, and leaves the others to that search, so that what is found
-// stays what the search finds.
+// as its UTF-16 units, one kept as the kana's bytes widened where the key may lie in it. The
+// find searches a cell with QStringView::indexOf, case ignored; that search widens a narrow cell
+// first and folds every character, which on a long table is most of the time a search takes,
+// while nearly every cell holds no match. The sieve answers "no match" for those at the cost of
+// a glance, and leaves the others to that search, so that what is found stays what the search
+// finds.
 //
 // Case is ignored as the search ignores it: a character stands for every character that folds
 // to the same one. A few characters above U+00FF fold together with Latin-1 ones (the Kelvin

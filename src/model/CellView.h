@@ -102,7 +102,7 @@ public:
             return true;
         if (!a.wide_ && !b.wide_ && a.page_ == b.page_)
             return std::memcmp(a.p_, b.p_, size_t(a.n_)) == 0;
-        // A text in one page's bytes is never in another's, where it has a character off page 0.
+        // Texts as long as each other in two pages' bytes differ in every character.
         if (!a.wide_ && !b.wide_)
             return false;
         return a.visit([&b](auto x) { return b.visit([&x](auto y) { return x == y; }); });

@@ -602,6 +602,8 @@ private:
             src = reinterpret_cast<const char *>(t.wideText().utf16());
         } else if (!col.text.wide() && t.isLatin1()) {
             src = t.latin1().data();
+        } else if (col.text.wide() && t.isLatin1()) {
+            widenUnits(units, t.latin1().data(), n);
         } else if (col.text.wide()) {
             widenUnits(units, t);
         } else {
