@@ -100,6 +100,8 @@ public:
             return false;
         if (a.n_ == 0)
             return true;
+        if (a.wide_ && b.wide_)
+            return a.wideText() == b.wideText();
         if (!a.wide_ && !b.wide_ && a.page_ == b.page_)
             return std::memcmp(a.p_, b.p_, size_t(a.n_)) == 0;
         // Texts as long as each other in two pages' bytes differ in every character.

@@ -182,24 +182,27 @@ bool unitsInPage(const char16_t *p, qsizetype n, char16_t high) noexcept
 RowStore::Kept RowStore::keptForm(CellView t) noexcept
 {
     const qsizetype n = t.size();
-    if (n == 0 || (t.at(n - 1) & 0xff) == 0)
+    if (n == 0)
         return kUnits;
-    const char16_t first = t.at(0);
-    if (first == kKanaMark)
-        return kUnits;
-    const bool kana = (first >> 8) == CellView::kKanaPage;
-    if (kana && n < 3)
-        return kUnits;
-    if (t.isLatin1())
-        return kLatin1;
-    if (!t.isWide())
-        return t.page() == CellView::kKanaPage ? kKana : kUnits;
-    if (!kana && first >= 0x100)
-        return kUnits;
+    if (!t.isWide()) {
+        // Bytes already: only the ends decide.
+        const uchar *b = t.bytes();
+        if (b[n - 1] == 0)
+            return kUnits;
+        if (t.isLatin1())
+            return b[0] == kKanaMark ? kUnits : kLatin1;
+        return t.page() == CellView::kKanaPage && n >= 3 ? kKana : kUnits;
+    }
+    // Most texts show by their first character which page they could lie in, if any.
     const char16_t *p = t.wideText().utf16();
-    if (!unitsInPage(p, n, kana ? char16_t(CellView::kKanaPage << 8) : char16_t(0)))
+    const char16_t first = p[0];
+    if ((p[n - 1] & 0xff) == 0 || first == kKanaMark)
         return kUnits;
-    return kana ? kKana : kLatin1;
+    if (first < 0x100)
+        return unitsInPage(p, n, 0) ? kLatin1 : kUnits;
+    if ((first >> 8) != CellView::kKanaPage || n < 3)
+        return kUnits;
+    return unitsInPage(p, n, char16_t(CellView::kKanaPage << 8)) ? kKana : kUnits;
 }
 
 void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
@@ -240,7 +243,7 @@ void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
         }
 #endif
         for (; i < n; ++i)
-            d[skip + i] = char(s[i] & 0xff);
+            d[skip + i] = char(s[i]);
     }
     // The mark last: it lies in the first unit, which the loop above read first.
     if (skip)
