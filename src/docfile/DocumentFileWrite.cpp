@@ -128,7 +128,8 @@ public:
         qToBigEndian<qint32>(qint32(n), at);
         out_.made(4 + n);
     }
-    // A narrow text of plain characters is its own bytes; any other is encoded as UTF-16.
+    // A Latin-1 text of plain characters is its own bytes; a text kept as the kana's bytes is
+    // encoded from them; any other is encoded as UTF-16.
     void countedCell(model::CellView text, int32_t row, int32_t col)
     {
         if (text.isWide()) {
