@@ -13,6 +13,7 @@
 #include "fw/core/FilePath.h"
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
+#include "fw/PendingInput.h"
 #include "fw/Ticks.h"
 #include "model/TableModel.h"
 #include "printing/PageSetup.h"
@@ -57,6 +58,9 @@ App::App()
     PageSetup::setCurrent(QString());
     FindDialog::setFoundMatch(false);
     Globals::gUseSettings(&settings_);
+    // An engine's answer to a conversion left in any field (the find field, a dialog's) must
+    // not land in a cell.
+    fw::followEveryField();
     // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
     FileTypes::_Initialize();
     AppMenuBar *bar = AppMenuBar::instance();

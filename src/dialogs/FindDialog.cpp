@@ -4,6 +4,7 @@
 #include "dialogs/FindSieve.h"
 #include "fw/Fonts.h"
 #include "fw/LongTask.h"
+#include "fw/PendingInput.h"
 #include "model/TableModel.h"
 
 #include <QAction>
@@ -219,6 +220,8 @@ void FindDialog::CreateControls()
     setTabOrder(findButton_, findNextButton_);
 
     connect(findField_, &QLineEdit::textChanged, this, [this] { followFindText(); });
+    // A word the input method shows, not yet committed, is what the person looks for too.
+    fw::onPendingInputChange(findField_, this, [this] { followFindText(); });
     // A plain window has no default-button handling of its own: Return in the field presses
     // "検索" while it is enabled.
     connect(findField_, &QLineEdit::returnPressed, this, [this] {
@@ -255,7 +258,7 @@ void FindDialog::Event_EnableMenuItems()
 
 void FindDialog::followFindText()
 {
-    findButton_->setEnabled(!findField_->text().isEmpty());
+    findButton_->setEnabled(!findField_->text().isEmpty() || !fw::pendingInput(findField_).isEmpty());
     findNextButton_->setEnabled(false);
 }
 
@@ -299,6 +302,8 @@ void FindDialog::closeEvent(QCloseEvent *e)
 
 void FindDialog::DoFind()
 {
+    // The word shown unconverted is the one looked for.
+    fw::commitPendingInput(findField_);
     pCnt = 0;
     pStRow = 0;
     pStCol = 0;
@@ -312,6 +317,7 @@ void FindDialog::DoFind()
 
 void FindDialog::DoFindNext()
 {
+    fw::commitPendingInput(findField_);
     pCnt = 0;
     QPointer<FindDialog> self = this;
     if (ChkWinPresent())

@@ -3,12 +3,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -105,9 +109,14 @@ public:
     QString preedit;
     bool convertingOnly = false;
     bool ahead = false; // showing the field a step ahead (keepSegmentInSight)
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> followers;
 
     bool eventFilter(QObject *watched, QEvent *e) override
     {
+        if (e->type() == QEvent::FocusOut) {
+            landOnFocusOut(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(e)->reason());
+            return QObject::eventFilter(watched, e);
+        }
         if (e->type() != QEvent::InputMethod)
             return QObject::eventFilter(watched, e);
         auto *im = static_cast<QInputMethodEvent *>(e);
@@ -125,9 +134,41 @@ public:
             // moves on (then resetting the input method): an engine may answer that reset too.
             if (!preedit.isEmpty() && im->preeditString().isEmpty() && im->replacementLength() == 0 && im->commitString() == preedit)
                 expectEcho(preedit);
+            const bool changed = preedit != im->preeditString();
             preedit = im->preeditString();
+            if (changed)
+                tellFollowers();
         }
         return true;
+    }
+
+    // The keyboard leaves the field with a conversion shown in it: for another window, or for a
+    // widget of this one that the platform did not commit it for. The input method keeps serving
+    // its engine, which may commit the conversion a moment later into whatever has the keyboard
+    // by then (a cell of the document brought forward), or throw it away without telling this
+    // field, which would go on showing a word it does not hold. The field lands what it shows
+    // now, and the engine's answer lands nowhere. A menu or a popup takes the keyboard only for
+    // a while: the conversion goes on when it comes back.
+    void landOnFocusOut(QWidget *field, Qt::FocusReason reason)
+    {
+        if (preedit.isEmpty() || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+            return;
+        QInputMethodEvent landed;
+        landed.setCommitString(preedit);
+        QCoreApplication::sendEvent(field, &landed);
+        if (!preedit.isEmpty()) { // a field that refused the step
+            expectEcho(std::exchange(preedit, QString()));
+            tellFollowers();
+        }
+    }
+
+    void tellFollowers()
+    {
+        std::erase_if(followers, [](const auto &f) { return !f.first; });
+        const auto now = followers;
+        for (const auto &[context, changed] : now)
+            if (context)
+                changed();
     }
 
     // An edit field scrolls no further than its caret, which during a conversion stands at the
@@ -223,6 +264,7 @@ bool commitPendingInput(QWidget *field)
         landed.setCommitString(shown);
         QCoreApplication::sendEvent(field, &landed);
         watch->preedit.clear();
+        watch->tellFollowers();
         if (servedByInputMethod(field))
             askToReset();
     }
@@ -242,9 +284,46 @@ void dropPendingInput(QWidget *field)
         QInputMethodEvent none;
         QCoreApplication::sendEvent(field, &none);
         watch->preedit.clear();
+        watch->tellFollowers();
     }
     // An engine that commits on a reset sends the dropped conversion all the same.
     expectEcho(shown);
+}
+
+void onPendingInputChange(QWidget *field, QObject *context, std::function<void()> changed)
+{
+    followPendingInput(field);
+    if (PendingInputWatch *watch = watchOf(field))
+        watch->followers.emplace_back(context, std::move(changed));
+}
+
+namespace {
+
+// Follows every edit field of the program from the first time it takes the keyboard, so that
+// no field's conversion reaches another field through an engine's answer.
+class FieldFollower : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->testAttribute(Qt::WA_InputMethodEnabled) && !watchOf(w))
+                followPendingInput(w);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void followEveryField()
+{
+    static QPointer<FieldFollower> follower;
+    if (follower || !QCoreApplication::instance())
+        return;
+    follower = new FieldFollower(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(follower);
 }
 
 namespace testing {

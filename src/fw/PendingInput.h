@@ -6,12 +6,24 @@
 // method's commit would: what the field shows is what is kept.
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace fw {
 
 // Starts following the conversions typed into the field; once per field, later calls do nothing.
+// A followed field that loses the keyboard (to another window, or to a widget of its own window
+// that the platform did not commit it for) while it shows a conversion lands the conversion in
+// its text, as what it showed, and an engine's answer to that focus-out lands nowhere.
 void followPendingInput(QWidget *field);
+// Follows every edit field of the program (any widget that takes input-method text) from the
+// first time it takes the keyboard; called once as the program starts.
+void followEveryField();
+// Calls changed whenever the conversion shown in the field changes, while context lives (what
+// depends on what the field shows, such as a button offered for a word not yet committed).
+void onPendingInputChange(QWidget *field, QObject *context, std::function<void()> changed);
 // The conversion under way in a followed field; empty when none.
 QString pendingInput(const QWidget *field);
 // True while a followed field handles a conversion step that commits nothing: what it signals

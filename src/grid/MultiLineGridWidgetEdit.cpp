@@ -591,6 +591,11 @@ void MultiLineGridWidget::matchCellLayout()
         editor_->installEventFilter(new EditorEventHook(editor_, [this](QEvent *e) {
             return e->type() == QEvent::KeyPress && windowForKey(static_cast<QKeyEvent *>(e));
         }));
+        // The parked editor may keep the window's keyboard focus while its window is in the
+        // back: an input method's text that reaches it then belongs to no cell.
+        editor_->installEventFilter(new EditorEventHook(editor_, [this](QEvent *e) {
+            return e->type() == QEvent::InputMethod && xEditRow < 0;
+        }));
         // A selection that ends ends its anchor past the part too.
         QObject::connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {
             if (!editor_->textCursor().hasSelection())

@@ -376,6 +376,10 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
         if (ev.MouseExit)
             ev.MouseExit();
     } else if (watched == m_editor) {
+        // A closed editor keeps the window's keyboard focus while its window is in the back; an
+        // input method's text that reaches it then belongs to no cell.
+        if (event->type() == QEvent::InputMethod && m_editRow < 0)
+            return true;
         if (event->type() == QEvent::KeyPress && m_editRow >= 0) {
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ev.CellKeyDown && ev.CellKeyDown(m_editRow, m_editCol, keyString(ke)))

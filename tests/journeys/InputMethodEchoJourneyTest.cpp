@@ -6,6 +6,7 @@
 #include "common/CautionDialog.h"
 #include "fw/PendingInput.h"
 
+#include <QAbstractButton>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -75,6 +76,17 @@ public:
     }
     // Commits the engine sent after a reset or a focus-out, delivered so far.
     int echoes() const { return echoes_; }
+    // The engine's answers wait until released: the bus is slower than what the person does
+    // meanwhile (a click on a cell of another window lands before the engine has answered).
+    void holdAnswers() { holding_ = true; }
+    void releaseAnswers()
+    {
+        holding_ = false;
+        for (const QString &text : std::exchange(held_, {})) {
+            ++echoes_;
+            sendCommit(text);
+        }
+    }
 
     // The plugin lands what it knows to be shown, then resets the engine.
     void commit() override
@@ -97,6 +109,10 @@ private:
         const QString left = std::exchange(engineShows_, QString());
         if (engine_ != CommitsOnReset || left.isEmpty())
             return;
+        if (holding_) {
+            held_ << left;
+            return;
+        }
         // The engine's answer comes over the bus, after whatever the program is doing now.
         QTimer::singleShot(0, this, [this, left] {
             ++echoes_;
@@ -119,6 +135,8 @@ private:
     QPointer<QObject> served_;
     QString pluginShows_, engineShows_;
     int echoes_ = 0;
+    bool holding_ = false;
+    QStringList held_;
 };
 
 const FakeInputMethod::Engine kEngines[] = {FakeInputMethod::ClearsOnReset, FakeInputMethod::CommitsOnReset};
@@ -285,6 +303,94 @@ TEST_P(InputMethodEchoJourney, TheSameTextCommittedAgainByThePersonLands)
             EXPECT_EQ(title(), QStringLiteral("表.qlm*"));
             key(Qt::Key_S, Qt::ControlModifier);
             EXPECT_EQ(saved(1, 1), sakura + sakura);
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
+TEST_P(InputMethodEchoJourney, TextLeftUnconvertedInAFieldOutsideTheGridLandsInNoCell)
+{
+    enum Road {
+        FindFieldThenClickACell,
+        FindFieldThenWindowForward,
+        CountFieldThenOk,
+    };
+    struct Case {
+        const char *name;
+        Road road;
+    };
+    const Case roads[] = {
+        {"検索欄からセルをクリック", FindFieldThenClickACell},
+        {"検索欄から書類ウインドウを前へ", FindFieldThenWindowForward},
+        {"ｎ行生成の欄から設定", CountFieldThenOk},
+    };
+    const QString umi = QStringLiteral("うみ");
+    for (const FakeInputMethod::Engine engine : kEngines) {
+        for (const Case &c : roads) {
+            SCOPED_TRACE(std::string(engineName(engine)) + ", " + c.name);
+            open();
+            FakeInputMethod im(engine);
+            click(1, 1);
+            ASSERT_NE(editor(), nullptr);
+            im.commitNow(umi);
+            settle();
+            QString typed;
+            if (c.road == CountFieldThenOk) {
+                typed = QStringLiteral("２");
+                fw::testing::pushAct([&](QWidget *d) {
+                    d->activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(d, kPatience));
+                    auto *count = d->findChild<QLineEdit *>(QStringLiteral("countField"));
+                    auto *ok = d->findChild<QAbstractButton *>(QStringLiteral("okButton"));
+                    ASSERT_TRUE(count && ok);
+                    ASSERT_TRUE(count->hasFocus());
+                    im.show(typed);
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                });
+                choose(QStringLiteral("表"), QStringLiteral("ｎ行生成..."));
+                ASSERT_EQ(fw::testing::pending(), 0);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, kPatience));
+            } else {
+                typed = QStringLiteral("やま");
+                choose(QStringLiteral("操作"), QStringLiteral("検索..."));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return findWindow() != nullptr; }, kPatience));
+                QWidget *findWin = findWindow();
+                findWin->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kPatience));
+                settle();
+                auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("findField"));
+                auto *findButton = findWin->findChild<QAbstractButton *>(QStringLiteral("findButton"));
+                ASSERT_TRUE(field && findButton);
+                ASSERT_TRUE(field->hasFocus());
+                im.show(typed);
+                settle();
+                EXPECT_TRUE(findButton->isEnabled()) << "検索 is not offered for the word the field shows";
+                // Back to the document: the engine answers the focus-out over the bus, after
+                // the window has come forward (and after the click has landed on a cell).
+                im.holdAnswers();
+                front()->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(front(), kPatience));
+                if (c.road == FindFieldThenClickACell)
+                    click(2, 2);
+                im.releaseAnswers();
+                settle();
+
+                EXPECT_EQ(field->text(), typed) << "what the find field showed did not stay in it";
+            }
+            settle();
+            // The person saves by the menu (an editor open or not) and reads the file.
+            choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+            settle();
+            EXPECT_EQ(title(), QStringLiteral("表.qlm"));
+            const docfile::Document saved = readDocument(path);
+            EXPECT_EQ(saved.cells.value(1 * 3 + 1), umi);
+            for (int i = 0; i < saved.cells.size(); ++i)
+                EXPECT_FALSE(saved.cells[i].contains(typed)) << "cell " << i / 3 << "," << i % 3 << " holds " << saved.cells[i].toStdString();
+            if (engine == FakeInputMethod::CommitsOnReset) {
+                EXPECT_GT(im.echoes(), 0) << "the engine never answered";
+            }
+            EXPECT_EQ(fw::testing::unanswered(), 0);
             TearDown();
             SetUp();
         }

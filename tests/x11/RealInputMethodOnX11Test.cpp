@@ -188,6 +188,63 @@ protected:
         return {};
     }
 
+    // うみ committed in cell (1, 1), then やま typed into the find field and left unconverted; the
+    // person goes back to the document by clicking cell (2, 1) or as the window is brought
+    // forward, and types かわ there. Whatever the engine did with やま on the focus-out, it
+    // stays in the find field and reaches no cell.
+    void leaveAWordInTheFindField(bool byClick)
+    {
+        typeKeys(QStringLiteral("umi"));
+        keys(QStringLiteral("Return"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editorText() == QStringLiteral("うみ"); }, kSessionPatience))
+            << "the cell holds " << editorText().toStdString();
+        choose(QStringLiteral("操作"), QStringLiteral("検索..."));
+        QWidget *findWin = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget *t : QApplication::topLevelWidgets())
+                    if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
+                        findWin = t;
+                return findWin != nullptr;
+            },
+            kSessionPatience));
+        findWin->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kSessionPatience));
+        auto *find = findWin->findChild<QLineEdit *>(QStringLiteral("findField"));
+        auto *findButton = findWin->findChild<QWidget *>(QStringLiteral("findButton"));
+        ASSERT_TRUE(find && findButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find->hasFocus(); }, kSessionPatience));
+        typeKeys(QStringLiteral("yama"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fw::pendingInput(find) == QStringLiteral("やま"); }, kSessionPatience))
+            << "the input method shows " << fw::pendingInput(find).toStdString();
+        EXPECT_TRUE(findButton->isEnabled()) << "検索 is not offered for the word the field shows";
+        if (byClick) {
+            // A real click on the cell, through the X server: it brings the window forward too.
+            const QPoint at = gridSurface()->mapToGlobal(cellRect(2, 1).center());
+            press({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+            press({QStringLiteral("click"), QStringLiteral("1")});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return front()->isActiveWindow() && editor(); }, kSessionPatience));
+        } else {
+            // As a window manager brings the window forward (the test server has none).
+            front()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(front(), kSessionPatience));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }, kSessionPatience));
+        }
+        // More typed after: whatever the engine sent meanwhile has come by the time this has.
+        typeKeys(QStringLiteral("kawa"));
+        keys(QStringLiteral("Return"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editorText().endsWith(QStringLiteral("かわ")); }, kSessionPatience))
+            << "the cell holds " << editorText().toStdString();
+        keys(QStringLiteral("ctrl+s"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kSessionPatience));
+        EXPECT_EQ(cellInFile(1, 1), byClick ? QStringLiteral("うみ") : QStringLiteral("うみかわ"));
+        EXPECT_EQ(cellInFile(2, 1), byClick ? QStringLiteral("かわ") : QString());
+        const docfile::Document saved = readDocument(path);
+        for (int i = 0; i < saved.cells.size(); ++i)
+            EXPECT_FALSE(saved.cells[i].contains(QStringLiteral("やま"))) << "cell " << i / 3 << "," << i % 3;
+        EXPECT_EQ(find->text(), QStringLiteral("やま")) << "what the find field showed did not stay in it";
+    }
+
     QString path;
 };
 
@@ -199,11 +256,14 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
     enum Road {
         Save,
         ClickAnotherCell,
-        FindWindow
+        FindWindow,
+        FindFieldThenClickACell,
+        FindFieldThenWindowForward
     };
-    const char *const roadNames[] = {", 保存", ", 別のセルをクリック", ", 検索ウインドウへ"};
+    const char *const roadNames[] = {", 保存", ", 別のセルをクリック", ", 検索ウインドウへ", ", 検索欄に未確定のままセルをクリック",
+                                     ", 検索欄に未確定のまま書類ウインドウを前へ"};
     for (const Kind &kind : kBothKinds) {
-        for (const Road road : {Save, ClickAnotherCell, FindWindow}) {
+        for (const Road road : {Save, ClickAnotherCell, FindWindow, FindFieldThenClickACell, FindFieldThenWindowForward}) {
             SCOPED_TRACE(std::string(kind.multiLine ? "MultiLine " : "SingleLine ") + roadNames[road]);
             DocShape shape;
             shape.multiLine = kind.multiLine;
@@ -214,6 +274,12 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
             click(1, 1);
             QWidget *field = editor();
             ASSERT_NE(field, nullptr);
+            if (road == FindFieldThenClickACell || road == FindFieldThenWindowForward) {
+                leaveAWordInTheFindField(road == FindFieldThenClickACell);
+                TearDown();
+                SetUp();
+                continue;
+            }
             typeKeys(QStringLiteral("sakura"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return fw::pendingInput(field) == QStringLiteral("さくら"); }, kSessionPatience))
                 << "the input method shows " << fw::pendingInput(field).toStdString();
