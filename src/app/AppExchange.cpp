@@ -36,20 +36,50 @@ namespace exchange {
 
 namespace {
 
-// What the person is told of bytes that were no text: the encoding tried, and where the first
-// of them stand with their bytes, so that they can be found in the table and in the file.
+// What the person is told of bytes that were no text: the encoding tried, how many bytes in all,
+// and the first cells that hold some, each once with its bytes, so that they can be found in the
+// table and in the file. Bytes whose marks stand side by side came one after another in the
+// file and are shown as one run.
 QString unreadText(const ImportRead &read, const QString &encoding)
 {
+    constexpr qsizetype kPlaces = 3;    // cells named
+    constexpr qsizetype kSequences = 6; // byte sequences shown of each
     QStringList lines{QStringLiteral("文字コード「%1」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。")
                           .arg(encoding)};
+    if (read.unreadBytes > 0)
+        lines << QStringLiteral("読めなかったバイトは全部で%1個です。").arg(read.unreadBytes);
+    struct Place {
+        int row, column;
+        QString bytes;
+        qint64 lastAt;
+        qsizetype sequences;
+    };
+    QList<Place> places;
     for (const ImportRead::Unread &u : read.firstUnread) {
-        QString heading = read.table ? read.table->heading(u.column) : QString();
+        const QString hex = QString::fromLatin1(u.bytes.toHex(' ').toUpper());
+        auto same = std::find_if(places.begin(), places.end(),
+                                 [&](const Place &p) { return p.row == u.row && p.column == u.column; });
+        if (same == places.end()) {
+            if (places.size() < kPlaces)
+                places.append({u.row, u.column, hex, u.at, 1});
+            continue;
+        }
+        if (same->sequences == kSequences)
+            same->bytes += QStringLiteral("…");
+        if (same->sequences++ >= kSequences)
+            continue;
+        const bool run = u.at >= 0 && same->lastAt >= 0 && u.at == same->lastAt + 1;
+        same->bytes += (run ? QStringLiteral(" ") : QStringLiteral("、")) + hex;
+        same->lastAt = u.at;
+    }
+    for (const Place &p : places) {
+        QString heading = read.table ? read.table->heading(p.column) : QString();
         if (heading.size() > 20)
             heading = heading.left(19) + u'…';
-        const QString where = (u.row < 0 ? QStringLiteral("見出し") : QStringLiteral("%1行目").arg(u.row + 1))
-                              + QStringLiteral("・%1列目").arg(u.column + 1)
-                              + (heading.isEmpty() || u.row < 0 ? QString() : QStringLiteral("「%1」").arg(heading));
-        lines << QStringLiteral("%1のバイト %2").arg(where, QString::fromLatin1(u.bytes.toHex(' ').toUpper()));
+        const QString where = (p.row < 0 ? QStringLiteral("見出し") : QStringLiteral("%1行目").arg(p.row + 1))
+                              + QStringLiteral("・%1列目").arg(p.column + 1)
+                              + (heading.isEmpty() || p.row < 0 ? QString() : QStringLiteral("「%1」").arg(heading));
+        lines << QStringLiteral("%1のバイト %2").arg(where, p.bytes);
     }
     return lines.join(u'\n');
 }

@@ -176,7 +176,7 @@ bool ImportTableBuilder::line(QStringView text, qint64 at)
         if (pos < 0 || text.at(pos) != QChar(0xFFFD))
             continue;
         if (const int column = fieldHolding(text, pos, f); column >= 0)
-            places_.append({{heading ? -1 : cells_.rows(), column, {}}, index});
+            places_.append({{heading ? -1 : cells_.rows(), column, {}, where}, index});
     }
     if (heading) {
         headings_.clear();
@@ -458,7 +458,9 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
         Globals::gShowCaution(nullptr, QStringLiteral("ファイルを開けませんでした。"), path + why);
         return ended(ImportRead::Failed);
     }
-    return build.finish(whole, unread);
+    ImportRead read = build.finish(whole, unread);
+    read.unreadBytes = decoder.unreadBytes();
+    return read;
 }
 
 } // namespace exchange

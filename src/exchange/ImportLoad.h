@@ -30,10 +30,14 @@ struct ImportRead {
     std::unique_ptr<model::RowTable> table;
     int widest = 0;    // the fields of the line with the most (all of them, kept or not)
     bool whole = true; // false when some bytes were no text of the encoding
-    // Where the first of those bytes are (row -1: the headings) and what they were.
+    qint64 unreadBytes = 0; // how many bytes were no text, in all
+    // Where the first of those bytes are (row -1: the headings) and what they were; at: where
+    // their mark stands in the text (UTF-16 units from its start), so that the marks of bytes
+    // that came one after another are told as one run.
     struct Unread {
         int row = 0, column = 0;
         QByteArray bytes;
+        qint64 at = -1;
     };
     QList<Unread> firstUnread;
     bool ok() const { return status == Read; }

@@ -143,17 +143,16 @@ void copyAligned(PrintPicture &rows, PrintPicture &scratch, const PrintSource &s
         if (t + 2 * m >= w)
             sx = t - w + 2 * m;
         break;
-    case 3:
-        if (t + 2 * m < w) {
-            const int i = int(scratch.StringWidth(integerPart(text)));
-            dx = std::max(x + w - 2 * m + src.periodOffset[ci] - i, x + m);
-            dw = sw = lim;
-        } else {
-            dx = x + m;
-            dw = sw = w - 2 * m;
-            sx = t - w + 2 * m;
-        }
+    case 3: {
+        // The point stands where the column puts it. A text whose part before the point does not
+        // fit left of it starts at the margin, from its first character, as the grids show it: a
+        // number cut at its start would read as another amount. What does not fit is cut at the
+        // right margin instead.
+        const int i = int(scratch.StringWidth(integerPart(text)));
+        dx = std::max(x + w - 2 * m + src.periodOffset[ci] - i, x + m);
+        dw = sw = t + 2 * m < w ? lim : std::max(0, x + w - m - dx);
         break;
+    }
     default:
         return;
     }
@@ -188,12 +187,12 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                     const QString word = box ? Globals::gConvBS(src.check(r, c), true) : QString();
                     // Each line of a cell goes on its own line, placed by the column's
                     // alignment as a text of its own, as quality-first places it. A line wider
-                    // than its column shows its start, its middle when centred, its end when
-                    // aligned right or at the decimal point.
+                    // than its column shows its start (also at the decimal point), its middle
+                    // when centred, its end when aligned right.
                     const int align = src.align(c);
-                    const fw::ShownEnd which = align == 1                ? fw::ShownEnd::Middle
-                                               : align == 2 || align == 3 ? fw::ShownEnd::End
-                                                                          : fw::ShownEnd::Start;
+                    const fw::ShownEnd which = align == 1   ? fw::ShownEnd::Middle
+                                               : align == 2 ? fw::ShownEnd::End
+                                                            : fw::ShownEnd::Start;
                     const model::CellUtf16 cell(box ? model::CellView() : src.textView(r, c));
                     fw::TextLines lines(box ? QStringView(word) : cell.view());
                     QStringView line;
@@ -297,21 +296,23 @@ void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, 
             p = x + m + int(w - g.StringWidth(shown)) - 4;
             break;
         case 3: {
-            // The decimal point stands at its place in the column: a line too long shows the
-            // characters either side of it.
-            qsizetype from = 0, end = line.size();
+            // The decimal point stands at its place in the column, and a line whose part before
+            // the point does not fit left of it starts at the column's margin, from its first
+            // character, as the grids show it: digits run off the paper or over the column to
+            // the left would make another amount. A line too long shows its start and what
+            // follows its point.
+            qsizetype end = line.size();
             if (line.size() > fw::kAlwaysShownChars) {
                 const qsizetype most = shownChars(room, g.state);
                 qsizetype dot = line.indexOf(QLatin1Char('.'));
                 if (dot < 0)
                     dot = line.size();
-                if (dot > most)
-                    from = fw::cutAt(line, dot - most);
-                if (line.size() - dot > most)
-                    end = fw::cutAt(line, dot + most);
+                const qsizetype last = dot > most ? most : dot + most;
+                if (line.size() > last)
+                    end = fw::cutAt(line, last);
             }
-            shown = line.mid(from, end - from).toString();
-            p = x + m + 13 - src.periodOffset[ci] - int(g.StringWidth(integerPart(shown)));
+            shown = line.left(end).toString();
+            p = std::max(x + m, x + m + 13 - src.periodOffset[ci] - int(g.StringWidth(integerPart(shown))));
             break;
         }
         default:

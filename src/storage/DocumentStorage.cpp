@@ -74,12 +74,32 @@ void setModified(const QString &path, const QDateTime &when, const fw::FileIdent
     ::utimensat(AT_FDCWD, p.constData(), times, 0);
 }
 
+// A character as the question names it. A combining mark alone would sit on the bracket before
+// it and read as nothing, so it stands on a dotted circle, as character tables show one; a
+// character with no visible form of its own (a joiner, a direction mark, a space other than the
+// ones Shift-JIS has, a variation selector, a lone surrogate) is named by its code point.
+QString shownCharacter(const QString &character)
+{
+    const QList<uint> codes = character.toUcs4();
+    if (codes.size() != 1)
+        return QStringLiteral("「") + character + QStringLiteral("」");
+    const char32_t c = codes.front();
+    const bool selector = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+    const bool filler = c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0;
+    const bool surrogate = character.size() == 1 && character.front().isSurrogate();
+    if (surrogate || selector || filler || !QChar::isPrint(c) || QChar::isSpace(c))
+        return QStringLiteral("U+%1").arg(uint(surrogate ? character.front().unicode() : c), 4, 16, QLatin1Char('0')).toUpper();
+    if (QChar::isMark(c))
+        return QStringLiteral("「\u25CC") + character + QStringLiteral("」");
+    return QStringLiteral("「") + character + QStringLiteral("」");
+}
+
 QString describe(const docfile::Unmappable &u)
 {
     const QString where = u.row < 0
                               ? QStringLiteral("見出し %1").arg(u.column + 1)
                               : QStringLiteral("%1列 %2行").arg(u.column + 1).arg(u.row + 1);
-    return QStringLiteral("「") + u.character + QStringLiteral("」（") + where + QStringLiteral("）");
+    return shownCharacter(u.character) + QStringLiteral("（") + where + QStringLiteral("）");
 }
 
 } // namespace

@@ -406,20 +406,29 @@ TEST_F(ImportRoad, BytesTheChosenEncodingCannotReadAreReportedAndTheTableStillOp
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_TRUE(w->grid()->Heading(0).contains(QChar(0xFFFD)));
     EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("y"));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n"
-                                                     "見出し・1列目のバイト 96\n見出し・1列目のバイト BC")});
-    // The first places are named, in the rows too, with the column's heading.
+    const QString told = QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n");
+    EXPECT_EQ(messages(), QStringList{told + QStringLiteral("読めなかったバイトは全部で2個です。\n見出し・1列目のバイト 96 BC")});
+    // The first places are named, in the rows too, with the column's heading, each once with
+    // its bytes: those that came one after another as one run.
     import(QStringLiteral("sj3.txt"), "a,b\nx,\x96\xBC\xE3\x81\x82\xE3\x81\n", QStringLiteral("UTF-8"), {}, true);
-    EXPECT_EQ(messages().value(1), QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n"
-                                                  "1行目・2列目「b」のバイト 96\n1行目・2列目「b」のバイト BC\n1行目・2列目「b」のバイト E3 81"));
+    EXPECT_EQ(messages().value(1), told + QStringLiteral("読めなかったバイトは全部で4個です。\n"
+                                                         "1行目・2列目「b」のバイト 96 BC、E3 81"));
     // A file that holds a real U+FFFD of its own before the bad byte: the place named is the bad
     // byte's, not the first mark's.
     import(QStringLiteral("fffd.txt"), "a,b\n\xEF\xBF\xBD,y\nx,\xEF\xBF\xBDz\xFF\n", QStringLiteral("UTF-8"), {}, true);
-    EXPECT_EQ(messages().value(2), QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n"
-                                                  "2行目・2列目「b」のバイト FF"));
+    EXPECT_EQ(messages().value(2), told + QStringLiteral("読めなかったバイトは全部で1個です。\n2行目・2列目「b」のバイト FF"));
+    // Many bad bytes in many cells: all of them counted, the first three cells named, a cell's
+    // long run cut short.
+    import(QStringLiteral("many.txt"),
+           "a,b\n\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF,\xFE\nx,\xFF\n\xFF,y\nz," + QByteArray(40, '\xFF') + "\n",
+           QStringLiteral("UTF-8"), {}, true);
+    EXPECT_EQ(messages().value(3), told + QStringLiteral("読めなかったバイトは全部で51個です。\n"
+                                                         "1行目・1列目「a」のバイト FF FF FF FF FF FF…\n"
+                                                         "1行目・2列目「b」のバイト FE\n"
+                                                         "2行目・2列目「b」のバイト FF"));
     // The same bytes in their own encoding read cleanly and say nothing.
     ASSERT_NE(import(QStringLiteral("sj2.txt"), "\x96\xBC,b\nx,y\n", QStringLiteral("Shift-JIS")), nullptr);
-    EXPECT_EQ(messages().size(), 3);
+    EXPECT_EQ(messages().size(), 4);
     EXPECT_EQ(fw::testing::unanswered(), 0);
 }
 

@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         LListCase{"RightTooWide", 2, QString(15, 'a'), 0, 2 - 54, 2, 102},
         LListCase{"DecimalFits", 3, QStringLiteral("123.45"), -23, 52, 52, 570},
         LListCase{"DecimalNoRoomLeftOfPoint", 3, QStringLiteral("12345678901.1"), -23, 2, 2, 520},
-        LListCase{"DecimalTooWide", 3, QString(15, 'a'), -23, 2 - 54, 2, 98}),
+        // Too wide for the column: from the first character, cut at the right margin; digits
+        // after the point past the margin are cut there, the point kept at its place.
+        LListCase{"DecimalTooWide", 3, QString(15, 'a'), -23, 2, 2, 98},
+        LListCase{"DecimalNumberTooWide", 3, QStringLiteral("1234567890123.891"), -23, 2, 2, 98},
+        LListCase{"DecimalPlacesTooMany", 3, QStringLiteral("1.2345678901234"), -23, 66, 66, 98}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LList, CheckBoxColumnPrintsTheStateAsAWordWithoutStyles)
@@ -293,7 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
                     QListCase{"Right", 2, "aaaa", 0, 103}, QListCase{"OtherCodeIsLeft", 7, "aaaa", 0, 47},
                     QListCase{"DecimalThreeDigits", 3, "123.45", -23, 62},
                     QListCase{"DecimalOneDigit", 3, "1.5", -23, 76},
-                    QListCase{"DecimalNoPlaces", 3, "12345", 0, 25}),
+                    // The part before the point wider than the room left of it: from the margin.
+                    QListCase{"DecimalNoRoomLeftOfPoint", 3, "12345", 0, 47},
+                    QListCase{"DecimalNumberTooWide", 3, "1234567890123.891", -23, 47}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
@@ -503,7 +509,10 @@ INSTANTIATE_TEST_SUITE_P(
                     HugeLineCase{"Centre", 1, QLatin1Char('M'), 0, 0},
                     // Right-aligned, a line ends at the column's right margin in layout-first and 4
                     // units in from the column's right edge on the page in quality-first.
-                    HugeLineCase{"Right", 2, QLatin1Char('E'), 100 - 2, 45 + 2 + 100 - 4}),
+                    HugeLineCase{"Right", 2, QLatin1Char('E'), 100 - 2, 45 + 2 + 100 - 4},
+                    // At the decimal point a line without one is all before the point: it shows
+                    // from its first character.
+                    HugeLineCase{"Decimal", 3, QLatin1Char('S'), 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HugeHeading, ShowsItsMiddleAtTheColumnsMiddle)

@@ -803,6 +803,22 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
     EXPECT_EQ(back.cell(1, 2), QString("絵文字?"));
 }
 
+TEST_P(Storage, TheQuestionShowsEachCharacterItNamesVisibly)
+{
+    fill(grid);
+    // A combining mark after a letter Shift-JIS has, a joiner between two it has, and a
+    // character that shows by itself.
+    grid.cell(0, 0) = QString::fromUtf8("e\u0301");
+    grid.cell(2, 0) = QString::fromUtf8("a\u200Db");
+    grid.cell(1, 2) = QString::fromUtf8("絵文字😀");
+    win->wChanged(true);
+    fw::testing::pushText(path("marks.qlm"));
+    fw::testing::pushButton(Globals::CautionCancel);
+    EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
+    EXPECT_EQ(fw::testing::asked().last().explanation,
+              QString::fromUtf8("「◌\u0301」（1列 1行）、「😀」（3列 2行）、U+200D（1列 3行） などは「?」に置き換えて保存されます。"));
+}
+
 TEST_P(Storage, ClosingAChangedDocument)
 {
     fill(grid);

@@ -63,6 +63,7 @@ void U_CALLCONV toUnicodeFlag(const void *context, UConverterToUnicodeArgs *args
         return;
     auto *bad = static_cast<UnreadBytes *>(const_cast<void *>(context));
     bad->any = true;
+    bad->bytes += std::max(length, 0);
     if (bad->first.size() < UnreadBytes::kKept) {
         bad->first.append(QByteArray(codeUnits, std::max(length, 0)));
         // The mark goes where the output stands now (past its end, when full: into the
@@ -421,6 +422,7 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
     const TextEncoding::Kind kind = enc_.kind();
     if (!cnv_) {
         bad_.any = bad_.any || len > 0;
+        bad_.bytes += len;
         out = QString::fromLatin1(src, len);
         return;
     }

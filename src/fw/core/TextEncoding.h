@@ -97,10 +97,12 @@ private:
     TextEncoding m_from, m_to;
 };
 
-// What a decoding met of bytes that are no text: whether any, and the first few sequences.
+// What a decoding met of bytes that are no text: whether any, how many bytes in all, and the
+// first few sequences (enough that those of a few cells are among them).
 struct UnreadBytes {
-    static constexpr int kKept = 3;
+    static constexpr int kKept = 16;
     bool any = false;
+    qint64 bytes = 0;
     QList<QByteArray> first;
     // Where each of the first became U+FFFD in the decoded text, in UTF-16 units from its start
     // (-1: not known); told apart from a U+FFFD the text itself holds.
@@ -136,6 +138,8 @@ public:
     bool ok() const { return !bad_.any; }
     // The first of those byte sequences, in the order they came.
     const QList<QByteArray> &firstUnread() const { return bad_.first; }
+    // How many bytes were no text, in all.
+    qint64 unreadBytes() const { return bad_.bytes; }
     // Where each of them stands in the text decoded so far (all pieces together), in UTF-16 units.
     const QList<qint64> &firstUnreadAt() const { return bad_.at; }
 
