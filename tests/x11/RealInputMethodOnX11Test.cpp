@@ -177,6 +177,14 @@ protected:
         press({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), keys});
     }
     static void keys(const QString &combination) { press({QStringLiteral("key"), combination}); }
+    // The find window once 操作 > 検索... has shown it, else null.
+    static QWidget *shownFindWindow()
+    {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
+                return t;
+        return nullptr;
+    }
     QString cellInFile(int row, int column) const { return readDocument(path).cells.value(row * 3 + column); }
     // What the open cell editor holds, the conversion under way apart.
     QString editorText() const
@@ -200,14 +208,7 @@ protected:
             << "the cell holds " << editorText().toStdString();
         choose(QStringLiteral("操作"), QStringLiteral("検索..."));
         QWidget *findWin = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QWidget *t : QApplication::topLevelWidgets())
-                    if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
-                        findWin = t;
-                return findWin != nullptr;
-            },
-            kSessionPatience));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (findWin = shownFindWindow()) != nullptr; }, kSessionPatience));
         findWin->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kSessionPatience));
         auto *find = findWin->findChild<QLineEdit *>(QStringLiteral("findField"));
@@ -295,14 +296,7 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
                 // there is the person's alone.
                 choose(QStringLiteral("操作"), QStringLiteral("検索..."));
                 QWidget *findWin = nullptr;
-                ASSERT_TRUE(QTest::qWaitFor(
-                    [&] {
-                        for (QWidget *t : QApplication::topLevelWidgets())
-                            if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
-                                findWin = t;
-                        return findWin != nullptr;
-                    },
-                    kSessionPatience));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return (findWin = shownFindWindow()) != nullptr; }, kSessionPatience));
                 // As a window manager brings a new window forward (the test server has none).
                 findWin->activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kSessionPatience));
