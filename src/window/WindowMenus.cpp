@@ -170,9 +170,13 @@ void DocumentWindow::setPasteOwner(bool documentActive)
         own->setVisible(true);
         fw::MenuBar::setCommandKey(own, QStringLiteral("V"));
         // Option-V pastes a text as a block; Alt+V is no variant of Ctrl+V here, so it is a key
-        // of its own.
+        // of its own. The desktop's other paste keys (Shift+Insert) paste as Ctrl+V does, not
+        // into the editor by its own rules.
         QList<QKeySequence> keys = own->shortcuts();
         keys.append(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+        for (const QKeySequence &k : QKeySequence::keyBindings(QKeySequence::Paste))
+            if (!keys.contains(k))
+                keys.append(k);
         own->setShortcuts(keys);
     } else {
         plain->setVisible(true);
