@@ -372,5 +372,7 @@ bool DocumentWindow::_OpSetDoc_Action()
     if (chosen)
         repaintGridView();
     SetChanged(chosen.has_value());
+    // The dialog took the pointer off the grid: the status line names the cell being edited.
+    showEditedCellPlace();
     return false;
 }
