@@ -322,6 +322,10 @@ void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
     windowed_ = from > 0 || to < n;
     editFrom_ = from;
     editTo_ = to;
+    // Counted only where a row follows its lines: a part moves often in a long text.
+    breaksOutsidePart_ = windowed_ && rowHeightMode_ == 1
+                             ? text.first(from).count(QLatin1Char('\r')) + text.sliced(to).count(QLatin1Char('\r'))
+                             : 0;
     const bool filling = fillingEditor_;
     fillingEditor_ = true;
     editor_->setPlainText(toEditor(text.mid(from, to - from).toString()));
@@ -599,6 +603,9 @@ void MultiLineGridWidget::matchCellLayout()
         QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
             if (xEditRow < 0)
                 return;
+            // A cell's own text going in is as tall as its row already is.
+            if (!fillingEditor_)
+                growRowForEditor();
             fitEditorHeight();
             // A conversion step shows text that is not typed yet: the cell changes when it is
             // committed.

@@ -9,6 +9,7 @@
 #include "window/WindowStorage.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QKeySequence>
 
 // ---- menus -------------------------------------------------------------------------------------
@@ -61,11 +62,15 @@ std::span<const DocumentWindow::MenuCommand> DocumentWindow::MenuCommands()
 void DocumentWindow::AddMenuHandlers()
 {
     // The handlers are virtual-free members of the shared base; what differs by kind is reached
-    // from inside them.
+    // from inside them. After each, rows whose heights follow their lines fit what it wrote.
     for (const MenuCommand &c : MenuCommands()) {
         const auto handler = c.handler;
         AddMenuHandler(QString::fromLatin1(c.item), std::function<bool()>([this, handler] {
-                           return (this->*handler)();
+                           const QPointer<DocumentWindow> alive(this);
+                           const bool result = (this->*handler)();
+                           if (alive)
+                               gridFollowLines();
+                           return result;
                        }));
     }
 }
