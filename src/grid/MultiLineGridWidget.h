@@ -41,6 +41,7 @@
 class QFont;
 class QKeyEvent;
 class QPlainTextEdit;
+class QTextBlock;
 class QScrollBar;
 class QWidget;
 
@@ -411,6 +412,8 @@ private:
     // Ctrl+Backspace and Ctrl+Delete where the word runs past a cut end of the part.
     bool deleteWordAcrossCut(bool backwards);
     void dropEditorWindow();
+    // A long line of the editor keeps its laid-out shapes between paints.
+    static void keepShaped(const QTextBlock &block);
     // Lands the input method's conversion under way in the open editor's text.
     void commitEditorInput();
 };
