@@ -41,6 +41,7 @@
 class QFont;
 class QKeyEvent;
 class QPlainTextEdit;
+class QTextBlock;
 class QScrollBar;
 class QWidget;
 
@@ -199,6 +200,11 @@ public:
     virtual int HeadingIndex() const { return xHeadingIndex; }
     virtual void setDefaultRowHeight(int height);
     virtual int DefaultRowHeight() const { return xDefaultRowHeight; }
+    // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
+    // now, where the texts changed since they were last fitted, and the row of an open editor
+    // stays as tall as the editor's lines: the owner calls it after each of its commands, so
+    // that whatever a command wrote (a paste, an automatic insertion) shows whole.
+    void followLines();
 
     // ---- read access for owners, printers and tests ----
     int columnWidth(int column) const;                       // xColumnWidth(column), 0 outside
@@ -366,6 +372,11 @@ private:
     int decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const;
     void followEditor();
     void fitEditorHeight();
+    // The lines of the open editor's whole text, and the growth of its row to them where rows
+    // follow their lines (mode 1): the editor then stays inside its cell as lines are typed.
+    int editorLineCount() const;
+    void growRowForEditor();
+    qsizetype breaksOutsidePart_ = 0; // line breaks of a huge text outside the editor's part (mode 1)
     int editorCellHeight_ = 0;       // the height of the edited cell's interior
     QPlainTextEdit *watchedEditor_ = nullptr;
     bool fillingEditor_ = false;     // the grid is putting a cell's text into the editor
@@ -401,6 +412,8 @@ private:
     // Ctrl+Backspace and Ctrl+Delete where the word runs past a cut end of the part.
     bool deleteWordAcrossCut(bool backwards);
     void dropEditorWindow();
+    // A long line of the editor keeps its laid-out shapes between paints.
+    static void keepShaped(const QTextBlock &block);
     // Lands the input method's conversion under way in the open editor's text.
     void commitEditorInput();
 };

@@ -84,6 +84,8 @@ constexpr qsizetype kMarginChars = 1500;
 constexpr int kMarginLines = 100;
 // Characters a huge text waiting for its part has room to grow by in place.
 constexpr qsizetype kTypingRoom = 65536;
+// Lines longer than this keep their shapes in the edit field (keepShaped).
+constexpr int kShapedLineChars = 256;
 // Characters of context on each side of a piece of a line whose word edges are asked: an edge
 // found at least this far inside the piece is where the whole line has it too.
 constexpr qsizetype kWordContext = 64;
@@ -277,6 +279,16 @@ void MultiLineGridWidget::dropEditorWindow()
     editFrom_ = editTo_ = 0;
 }
 
+void MultiLineGridWidget::keepShaped(const QTextBlock &block)
+{
+    // The edit field shapes a line's text again every time it paints it, the caret's every blink
+    // included, unless the line's layout keeps the shapes: a long line (a huge cell's part may be
+    // one of thousands of characters) keeps them, so that an editor left alone costs nothing.
+    if (block.isValid() && block.length() > kShapedLineChars)
+        if (QTextLayout *layout = block.layout(); layout && !layout->cacheEnabled())
+            layout->setCacheEnabled(true);
+}
+
 void MultiLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
 {
     // Copied once, with room for what is typed: the edited part goes back in place without
@@ -322,10 +334,16 @@ void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
     windowed_ = from > 0 || to < n;
     editFrom_ = from;
     editTo_ = to;
+    // Counted only where a row follows its lines: a part moves often in a long text.
+    breaksOutsidePart_ = windowed_ && rowHeightMode_ == 1
+                             ? text.first(from).count(QLatin1Char('\r')) + text.sliced(to).count(QLatin1Char('\r'))
+                             : 0;
     const bool filling = fillingEditor_;
     fillingEditor_ = true;
     editor_->setPlainText(toEditor(text.mid(from, to - from).toString()));
     fillingEditor_ = filling;
+    for (QTextBlock b = editor_->document()->begin(); b.isValid(); b = b.next())
+        keepShaped(b);
     if (!windowed_) {
         // The edit field holds it all.
         editWhole_ = QString();
@@ -604,6 +622,10 @@ void MultiLineGridWidget::matchCellLayout()
         QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
             if (xEditRow < 0)
                 return;
+            // A cell's own text going in is as tall as its row already is.
+            if (!fillingEditor_)
+                growRowForEditor();
+            keepShaped(editor_->textCursor().block());
             fitEditorHeight();
             // A conversion step shows text that is not typed yet: the cell changes when it is
             // committed.

@@ -1,5 +1,5 @@
 // The canvas grid: the default row height and what it does to the rows in each RowHeightMode,
-// and the growth of a row when an edit adds lines (mode 1).
+// and a row following its lines as they are typed and stored (mode 1).
 //
 // Assigning the default height sets every row by the mode: 0 the default itself, 1 the default
 // once for each line of the row's tallest cell, so that a row of three lines stands as high as
@@ -13,6 +13,9 @@
 #include "grid/MultiLineGridWidget.h"
 
 #include "grid/MultiLineGridWidgetText.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <climits>
 
@@ -98,9 +101,43 @@ void MultiLineGridWidget::xRowHeightAutoResize(int row, int column, const QStrin
     int m = 0;
     for (int c = 0; c < ColumnCount(); ++c)
         m = std::max(m, grid::lineCount(c == column ? model::CellView(text) : CellView(row, c)));
+    // The row stands as high as its lines, taller or lower than the editor left it.
     const int h = rowHeightForLines(m);
-    if (table_.heights().at(row) < h) {
+    if (table_.heights().at(row) != h) {
         table_.setRowHeight(row, h);
         xForceRedraw();
     }
+}
+
+void MultiLineGridWidget::followLines()
+{
+    if (rowHeightMode_ != 0 && rowHeightMode_ != 1)
+        return;
+    setDefaultRowHeight(xDefaultRowHeight);
+    // A command that left the editor open with lines its cell does not hold yet (one that does
+    // not store the editor) leaves its row as tall as the editor.
+    growRowForEditor();
+}
+
+int MultiLineGridWidget::editorLineCount() const
+{
+    // A paragraph of the edit field is a line of the cell.
+    const qsizetype lines = editor_->document()->blockCount() + (windowed_ ? breaksOutsidePart_ : 0);
+    return int(std::min<qsizetype>(lines, INT_MAX));
+}
+
+void MultiLineGridWidget::growRowForEditor()
+{
+    if (rowHeightMode_ != 1 || !editor_ || xEditRow < 0 || xEditCol < 0 || xEditRow >= table_.heights().size() ||
+        xEditCol >= ColumnCount())
+        return;
+    // Only growth: a line taken away while typing leaves the row as it is until the text is
+    // stored, when the row takes the height of the lines it then holds.
+    const int h = rowHeightForLines(editorLineCount());
+    if (table_.heights().at(xEditRow) >= h)
+        return;
+    table_.setRowHeight(xEditRow, h);
+    // The rows below move down at once, as when a stored text grows its row.
+    xForceRedraw();
+    followEditor();
 }

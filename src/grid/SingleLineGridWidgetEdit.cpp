@@ -2,13 +2,16 @@
 #include "grid/SingleLineGridWidget.h"
 
 #include "grid/LongCellEditWindow.h"
+#include "grid/PastedText.h"
 #include "fw/PendingInput.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
 #include <limits>
@@ -397,6 +400,23 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
                 if (ev.MouseDown)
                     ev.MouseDown(pos.x(), pos.y());
                 m_contextual = false;
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            // The selection pasted with the middle button goes in as a paste of the cell's
+            // one line does (the press put the caret where it fell).
+            const QClipboard *clipboard = QGuiApplication::clipboard();
+            if (clipboard->supportsSelection() && !m_editor->isReadOnly())
+                m_editor->insert(grid::pastedLine(clipboard->text(QClipboard::Selection)));
+            return true;
+        } else if (event->type() == QEvent::Drop) {
+            // Text dropped from elsewhere likewise; a move inside the field is the field's own.
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->source() != m_editor && drop->mimeData() && drop->mimeData()->hasText()) {
+                m_editor->setCursorPosition(m_editor->cursorPositionAt(drop->position().toPoint()));
+                m_editor->insert(grid::pastedLine(drop->mimeData()->text()));
+                drop->acceptProposedAction();
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonDblClick) {

@@ -385,6 +385,9 @@ public:
     // The grid's row height for a new font (the document settings command sets it too).
     virtual void gridSetDefaultRowHeight(int32_t height) = 0;
     virtual int32_t gridDefaultRowHeight() const = 0;
+    // After each command: rows whose heights follow their lines take the heights of what the
+    // command wrote (the single-line grid's rows have one height).
+    virtual void gridFollowLines() {}
     // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
     virtual QPoint gridScrollOffsets() const = 0;
     // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.

@@ -168,6 +168,11 @@ void MultiLineWindow::applyGridLooks()
         grid()->setTextSize(grid()->TextSize());
 }
 
+void MultiLineWindow::gridFollowLines()
+{
+    grid()->followLines();
+}
+
 void MultiLineWindow::applyGridModeAndHighlight()
 {
     grid()->setRowHeightMode(document().settings().rowHeightMode());

@@ -62,6 +62,7 @@ protected:
     void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
     void applyGridLooks() override;
+    void gridFollowLines() override;
     // The clipboard commands' steps on the cell editor (window/MultiClipboard.cpp).
     void editorClip(EditorClip op, const QString &text) override;
     void editorShowsCell(int32_t row, int32_t column) override;

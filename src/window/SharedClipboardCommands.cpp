@@ -9,6 +9,7 @@
 #include "document/editing/SharedClipboard.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnLayout.h"
+#include "grid/PastedText.h"
 #include "model/CellRollback.h"
 
 #include <algorithm>
@@ -152,11 +153,13 @@ bool DocumentWindow::EditMenuPasteAs(bool option)
             widest = std::max(widest, fields.size());
         const int32_t r1 = int32_t(std::min<qsizetype>(r0 + block.size(), rows) - 1);
         const int32_t c1 = int32_t(std::min<qsizetype>(c0 + widest, cols) - 1);
+        // A quoted field may hold TABs and line breaks, which a single-line cell does not.
+        const bool lines = kind() == KindMulti;
         writeCells(r0, c0, r1, c1, [&](int32_t r, int32_t c, QString &text) {
             const QStringList &fields = block[r - r0];
             if (c - c0 >= fields.size())
                 return false;
-            text = fields[c - c0];
+            text = lines ? fields[c - c0] : grid::oneLineText(fields[c - c0]);
             return true;
         });
     }

@@ -13,7 +13,11 @@ void DocumentWindow::onContextMenuItem(const QString &item)
 {
     // A command from a context menu runs as one from the menu bar does, also when memory runs
     // out in it.
-    runCommand([&] { contextCommand(item); }, item);
+    const auto command = [&] {
+        contextCommand(item);
+        gridFollowLines();
+    };
+    runCommand(command, item);
 }
 
 void DocumentWindow::contextCommand(const QString &item)

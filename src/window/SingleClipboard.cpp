@@ -2,6 +2,8 @@
 // single-line window: its one-line cell editor, and an editor open on a written cell.
 #include "window/SingleLineWindow.h"
 
+#include "grid/PastedText.h"
+
 #include <QLineEdit>
 
 QString SingleLineWindow::liveCellText(int row, int column) const
@@ -35,6 +37,7 @@ void SingleLineWindow::editorClip(EditorClip op, const QString &text)
             ed->del();
         break;
     case EditorClip::Clear: g->replaceEditorText(QString()); break;
-    case EditorClip::Insert: ed->insert(text); break;
+    // Its one line, whatever the clipboard's text holds.
+    case EditorClip::Insert: ed->insert(grid::pastedLine(text)); break;
     }
 }

@@ -9,6 +9,7 @@
 #include "window/WindowStorage.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QKeySequence>
 
 // ---- menus -------------------------------------------------------------------------------------
@@ -61,11 +62,15 @@ std::span<const DocumentWindow::MenuCommand> DocumentWindow::MenuCommands()
 void DocumentWindow::AddMenuHandlers()
 {
     // The handlers are virtual-free members of the shared base; what differs by kind is reached
-    // from inside them.
+    // from inside them. After each, rows whose heights follow their lines fit what it wrote.
     for (const MenuCommand &c : MenuCommands()) {
         const auto handler = c.handler;
         AddMenuHandler(QString::fromLatin1(c.item), std::function<bool()>([this, handler] {
-                           return (this->*handler)();
+                           const QPointer<DocumentWindow> alive(this);
+                           const bool result = (this->*handler)();
+                           if (alive)
+                               gridFollowLines();
+                           return result;
                        }));
     }
 }
@@ -170,9 +175,13 @@ void DocumentWindow::setPasteOwner(bool documentActive)
         own->setVisible(true);
         fw::MenuBar::setCommandKey(own, QStringLiteral("V"));
         // Option-V pastes a text as a block; Alt+V is no variant of Ctrl+V here, so it is a key
-        // of its own.
+        // of its own. The desktop's other paste keys (Shift+Insert) paste as Ctrl+V does, not
+        // into the editor by its own rules.
         QList<QKeySequence> keys = own->shortcuts();
         keys.append(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+        for (const QKeySequence &k : QKeySequence::keyBindings(QKeySequence::Paste))
+            if (!keys.contains(k))
+                keys.append(k);
         own->setShortcuts(keys);
     } else {
         plain->setVisible(true);
@@ -368,5 +377,7 @@ bool DocumentWindow::_OpSetDoc_Action()
     if (chosen)
         repaintGridView();
     SetChanged(chosen.has_value());
+    // The dialog took the pointer off the grid: the status line names the cell being edited.
+    showEditedCellPlace();
     return false;
 }

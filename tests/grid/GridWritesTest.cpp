@@ -43,6 +43,7 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
              o.grid->storeEditor();
          },
          {"cells 2,0-2,0"}},
+        // The row grows as the lines are typed, the text goes in when the editor closes.
         {"an edit growing its row",
          [](GridOwner &o) {
              o.grid->setRowHeightMode(1);
@@ -50,7 +51,7 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
              o.edit->setPlainText(QStringLiteral("one\ntwo\nthree"));
              o.grid->EditCell(-1, -1);
          },
-         {"cells 1,0-1,2"}},
+         {"cells 1,0-1,2", "cells 1,1-1,1"}},
         {"an unchanged edit", [](GridOwner &o) {
              o.grid->EditCell(1, 1);
              o.grid->EditCell(-1, -1);

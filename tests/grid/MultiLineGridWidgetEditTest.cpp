@@ -236,18 +236,22 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     g.setRowHeightMode(1);
     g.table().setRowHeight(0, 51);
     g.EditCell(0, 0);
-    o.edit->setPlainText("1\n2\n3\n4");
     const int repaints = g.repaintCount();
+    // The row grows with the lines as they are typed, and is drawn so at once.
+    o.edit->setPlainText("1\n2\n3\n4");
+    EXPECT_EQ(g.table().heights().at(0), 4 * 17);
+    EXPECT_GT(g.repaintCount(), repaints);
     g.EditCell(1, 0); // the next editor is placed below the grown row
     // Four lines: four default heights, as the rows are laid out by their lines.
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
     EXPECT_EQ(g.totalHeight(), 68 + 17);
     EXPECT_EQ(o.edit->y(), 68 + GridOwner::kTop + 1);
-    EXPECT_GT(g.repaintCount(), repaints);
+    // Lines taken away leave the row as it is while typing; the stored text's one line sets it.
     g.EditCell(0, 0);
     o.edit->setPlainText("one line");
+    EXPECT_EQ(g.table().heights().at(0), 68);
     g.EditCell(-1, -1);
-    EXPECT_EQ(g.table().heights().at(0), 68); // rows never shrink here
+    EXPECT_EQ(g.table().heights().at(0), 17);
 
     g.SetCell(1, 1, "a\rb\rc");
     g.EditCell(1, 0);

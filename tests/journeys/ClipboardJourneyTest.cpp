@@ -1,5 +1,5 @@
 // A person moves a block between the program and another desktop program through the clipboard,
-// and saves what Linux input typed.
+// pastes another program's lines into a cell, and saves what Linux input typed.
 #include "journeys/Journey.h"
 
 using namespace journey;
@@ -47,7 +47,8 @@ TEST_P(ClipboardJourney, ACopiedBlockReadsAsRowsInAnotherProgramAndItsTextComesB
     const docfile::Document saved = readDocument(path);
     ASSERT_EQ(saved.columns(), 3);
     EXPECT_EQ(saved.cells.value(3 * 3 + 0), QStringLiteral("x"));
-    EXPECT_EQ(saved.cells.value(3 * 3 + 1), QStringLiteral("two\rlines"));
+    // A single-line cell takes the two lines as one.
+    EXPECT_EQ(saved.cells.value(3 * 3 + 1), GetParam().multiLine ? QStringLiteral("two\rlines") : QStringLiteral("two lines"));
     EXPECT_EQ(saved.cells.value(4 * 3 + 0), QStringLiteral("y"));
     EXPECT_EQ(saved.cells.value(4 * 3 + 1), QStringLiteral("z"));
     EXPECT_EQ(saved.cells.value(4 * 3 + 2), QStringLiteral("r4c2"));
@@ -88,6 +89,38 @@ TEST_P(ClipboardJourney, APlainPasteOfAnotherProgramsLinesTakesTheFirstWhateverT
     EXPECT_EQ(saved.cells.value(2 * 3), QStringLiteral("r2c0first"));
     EXPECT_EQ(saved.cells.value(3 * 3), QStringLiteral("r3c0first"));
     EXPECT_EQ(saved.cells.value(4 * 3), QStringLiteral("r4c0"));
+}
+
+TEST_P(ClipboardJourney, APasteIntoTheEditorLeavesASingleLineCellOnOneLine)
+{
+    const QString path = open(QStringLiteral("one.qlm"));
+    // Another program's row of two fields, then another row, each ended by CR LF; pasted into
+    // the open editor by Ctrl+V and by Shift+Insert, and as a block of a field quoted over two
+    // lines beside one holding a TAB.
+    QApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc\r\n"));
+    click(2, 0);
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_End);
+    key(Qt::Key_V, Qt::ControlModifier);
+    click(3, 0);
+    key(Qt::Key_End);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    QApplication::clipboard()->setText(QStringLiteral("\"x\r\ny\"\t\"p\tq\"\r\n"));
+    click(4, 0);
+    key(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    click(5, 2);
+    key(Qt::Key_S, Qt::ControlModifier);
+
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.rows(), 6);
+    // A multi-line cell keeps what its lines can hold; in the single-line one a blank stands
+    // for each TAB and line break, and no row of a later export is split.
+    const bool multi = GetParam().multiLine;
+    EXPECT_EQ(saved.cells.value(2 * 3), multi ? QStringLiteral("r2c0a\tb") : QStringLiteral("r2c0a b"));
+    EXPECT_EQ(saved.cells.value(3 * 3), multi ? QStringLiteral("r3c0a\tb") : QStringLiteral("r3c0a b"));
+    EXPECT_EQ(saved.cells.value(4 * 3), multi ? QStringLiteral("x\ry") : QStringLiteral("x y"));
+    EXPECT_EQ(saved.cells.value(4 * 3 + 1), multi ? QStringLiteral("p\tq") : QStringLiteral("p q"));
+    EXPECT_EQ(saved.cells.value(5 * 3), QStringLiteral("r5c0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, ClipboardJourney,

@@ -1,9 +1,11 @@
 // Where the caret and the keys are after a command that moves the editor or the cells under it:
 // a find leaves the match selected in the found cell, the cell keys of the single-line window
 // put the caret at the end of the cell they reach, and after inserting, sorting, moving or
-// making columns what is typed goes on into the cell the person was on, at its new place. The
-// status line names the cell being edited after each.
+// making columns, or confirming the document's settings, what is typed goes on into the cell the
+// person was on, at its new place. The status line names the cell being edited after each.
 #include "journeys/Journey.h"
+
+#include <QPushButton>
 
 using namespace journey;
 
@@ -107,7 +109,8 @@ enum class Command { InsertRow,
                      SortDown,
                      DragColumn,
                      InsertColumn,
-                     AddColumnByKey };
+                     AddColumnByKey,
+                     DocumentSettings };
 
 struct EditedCellCommandCase {
     const char *name;
@@ -131,6 +134,8 @@ const EditedCellCommandCase kCommandCases[] = {
     {"SingleLineColumnInserted", false, Command::InsertColumn, 3, 2, 4},
     {"MultiLineColumnMadeByKey", true, Command::AddColumnByKey, 3, 1, 4},
     {"SingleLineColumnMadeByKey", false, Command::AddColumnByKey, 3, 1, 4},
+    {"MultiLineDocumentSettings", true, Command::DocumentSettings, 3, 1, 3},
+    {"SingleLineDocumentSettings", false, Command::DocumentSettings, 3, 1, 3},
 };
 
 void PrintTo(const EditedCellCommandCase &c, std::ostream *os)
@@ -167,6 +172,18 @@ TEST_P(CommandJourney, KeysAndTheStatusLineFollowTheEditedCellToItsNewPlace)
         break;
     case Command::AddColumnByKey:
         key(Qt::Key_J, Qt::ControlModifier);
+        break;
+    case Command::DocumentSettings:
+        // The pointer rests below the rows, where the status line names no cell, and the
+        // settings are confirmed as they stand.
+        moveTo(gridSurface(), QPoint(cellRect(4, 0).center().x(), cellRect(4, 0).bottom() + 30));
+        ASSERT_TRUE(statusLine().startsWith(QStringLiteral("[-,-] "))) << statusLine().toStdString();
+        fw::testing::pushAct([](QWidget *d) {
+            auto *ok = d->findChild<QPushButton *>(QStringLiteral("okButton"));
+            ASSERT_TRUE(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        choose(QStringLiteral("操作"), QStringLiteral("文書設定..."));
         break;
     }
     EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";

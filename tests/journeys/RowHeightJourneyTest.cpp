@@ -2,9 +2,11 @@
 // height its rows were shown at, in the file and in the window that opens it; rows sized by
 // their lines stand one row height for each line.
 #include "journeys/Journey.h"
+#include "common/CautionDialog.h"
 #include "support/ShownMessages.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace journey;
@@ -27,7 +29,36 @@ protected:
 };
 
 class RowHeightJourney : public RowHeightJourneyBase, public ::testing::WithParamInterface<Kind> {};
-class RowHeightJourneyByLines : public RowHeightJourneyBase {};
+class RowHeightJourneyByLines : public RowHeightJourneyBase {
+protected:
+    // A document whose rows follow their lines: 2 columns of 4 rows, one cell of three lines.
+    QString openByLines()
+    {
+        DocShape shape;
+        shape.columns = 2;
+        shape.rows = 4;
+        shape.rowHeightMode = 1;
+        shape.cell = [](int r, int c) {
+            return r == 3 && c == 0 ? QStringLiteral("a\rb\rc") : QStringLiteral("r%1c%2").arg(r).arg(c);
+        };
+        const QString path = writeDocument(QStringLiteral("行.qlm"), shape);
+        start({path});
+        return path;
+    }
+    // The window as it shows, the editor over the grid included, and where a cell of the grid
+    // stands in it.
+    QImage windowPixels() const
+    {
+        settle(0);
+        return front()->grab().toImage();
+    }
+    // Inside its dotted borders, whose dots fall otherwise on a row that moved by an odd height.
+    QRect cellInWindow(int row, int column) const
+    {
+        const QRect r = cellRect(row, column).adjusted(2, 2, -2, -2);
+        return QRect(gridSurface()->mapTo(front(), r.topLeft()), r.size());
+    }
+};
 
 } // namespace
 
@@ -109,4 +140,65 @@ TEST_F(RowHeightJourneyByLines, RowsStandOneRowHeightForEachLine)
     ASSERT_TRUE(statusLine().endsWith(QStringLiteral("2列 x 5行"))) << qPrintable(statusLine());
     EXPECT_EQ(shownHeight(4), one);
     EXPECT_EQ(shownHeight(2), 3 * one);
+}
+
+TEST_F(RowHeightJourneyByLines, RowsFollowTheLinesOfWhatAPasteAndAnAutomaticInsertionWrite)
+{
+    const QString path = openByLines();
+    const int one = shownHeight(0);
+    ASSERT_GT(one, 0);
+    ASSERT_EQ(shownHeight(3), 3 * one);
+
+    // Another program's cell of two lines, pasted as a block: its row shows both lines at once
+    // and is saved so.
+    QApplication::clipboard()->setText(QStringLiteral("\"one\ntwo\"\tx\n"));
+    click(1, 0);
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(shownHeight(1), 2 * one) << "the pasted second line is hidden";
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(savedHeights(path), (QList<int32_t>{one, 2 * one, one, 3 * one}));
+
+    // One line written into every cell of the first column: every row is one line again.
+    QWidget *head = front()->findChild<QWidget *>(QStringLiteral("head"));
+    ASSERT_NE(head, nullptr);
+    pause();
+    clickAt(head, QPoint(cellRect(0, 0).center().x(), head->height() / 2));
+    fw::testing::pushAct([](QWidget *d) {
+        auto *fixed = d->findChild<QAbstractButton *>(QStringLiteral("textButton"));
+        auto *text = d->findChild<QLineEdit *>(QStringLiteral("textField"));
+        auto *run = d->findChild<QAbstractButton *>(QStringLiteral("okButton"));
+        ASSERT_TRUE(fixed && text && run);
+        QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(4, fixed->height() / 2));
+        QTest::keyClicks(text, QStringLiteral("X"));
+        QTest::mouseClick(run, Qt::LeftButton);
+    });
+    fw::testing::pushButton(Globals::CautionCancel); // 実行 over the filled cells
+    choose(QStringLiteral("操作"), QStringLiteral("自動挿入..."));
+    ASSERT_EQ(fw::testing::pending(), 0) << "no automatic insertion dialog";
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(shownHeight(r), one) << "row " << r;
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(savedHeights(path), QList<int32_t>(4, one));
+}
+
+TEST_F(RowHeightJourneyByLines, ARowGrowsAsItsLinesAreTypedAndTheRowBelowStaysInSight)
+{
+    const QString path = openByLines();
+    const int one = shownHeight(0);
+    click(1, 0);
+    ASSERT_NE(editor(), nullptr);
+    const QImage before = windowPixels().copy(cellInWindow(2, 0));
+
+    key(Qt::Key_End);
+    key(Qt::Key_Return);
+    type(QStringLiteral("xyz"));
+    EXPECT_EQ(shownHeight(1), 2 * one);
+    // The row below moved down whole, its text uncovered by the editor's second line.
+    EXPECT_TRUE(windowPixels().copy(cellInWindow(2, 0)) == before) << "the editor covers the row below";
+
+    click(0, 1);
+    EXPECT_EQ(shownHeight(1), 2 * one);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(savedHeights(path), (QList<int32_t>{one, 2 * one, one, 3 * one}));
 }
