@@ -187,6 +187,10 @@ QString App::commandLinePath(const QString &argument)
     if (!url.isValid() || !url.isLocalFile() ||
         !(url.host().isEmpty() || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
         return QString();
+    // A query or a fragment names no part of a file: dropping it would open a file the URI does
+    // not name. Nor does a path relative to wherever the program happens to run name a file.
+    if (url.hasQuery() || url.hasFragment() || !url.path().startsWith(QLatin1Char('/')))
+        return QString();
     // The path's bytes as the name holds them, whatever they are; but no name holds a NUL (the
     // system would read the name up to it) or a "/" (it would end a folder's name instead).
     const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
