@@ -14,6 +14,7 @@
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
 #include "fw/Ticks.h"
+#include "fw/WindowFront.h"
 #include "model/TableModel.h"
 #include "printing/PageSetup.h"
 
@@ -65,6 +66,8 @@ App::App()
     connect(&documentList_, &DocumentList::inFront, this, &App::documentInFront);
     connect(&documentList_, &DocumentList::retitled, this, &App::MenuRenameDoc);
     connect(&documentList_, &DocumentList::closed, this, &App::documentClosed);
+    // Without a window manager a clicked window would stay behind the one over it.
+    fw::bringClickedWindowsToFront();
     // The quit item's own action, after its handler has returned false.
     bar->setFallbackAction(QStringLiteral("FileQuit"), [this] { Quit(); });
     // A command stopped for want of memory says so as every caution does (with its beep).
