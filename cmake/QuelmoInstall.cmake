@@ -1,6 +1,6 @@
 # The install rules of the program (target quelmo) in the edition QUELMO_EDITION. Each edition
-# installs under its own name (program, desktop entry, icons, document type file), so that both
-# can stand side by side in one prefix. Kept apart from the build so that a check can apply them
+# installs under its own name (program, desktop entry, icons), so that both can stand side by side
+# in one prefix; the document type is one file, the same from either. Kept apart from the build so that a check can apply them
 # to a stand-in for the program.
 get_filename_component(QUELMO_RESOURCES "${CMAKE_CURRENT_LIST_DIR}/../resources" ABSOLUTE)
 include(GNUInstallDirs)
@@ -16,10 +16,10 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES ${QUELMO_RESOURCES}/icons/${QUELMO_PROGRAM}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-# Documents show the edition's own icon in file managers (the theme's spreadsheet icon where that
-# one is missing).
-configure_file(${QUELMO_RESOURCES}/mime/quelmo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/${QUELMO_PROGRAM}.xml @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${QUELMO_PROGRAM}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# The document type both editions open: one definition, installed as it is by either, so that
+# with both installed neither's overrides the other's. It names no edition's icon (which would be
+# missing where only the other edition is installed): documents show the theme's spreadsheet icon.
+install(FILES ${QUELMO_RESOURCES}/mime/application-x-quelmo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(CODE "find_program(QUELMO_UPDATE_MIME update-mime-database)
 find_program(QUELMO_UPDATE_ICONS gtk-update-icon-cache)
 if(QUELMO_UPDATE_MIME AND NOT DEFINED ENV{DESTDIR})

@@ -15,6 +15,7 @@
 #include "fw/ModalDialog.h"
 #include "fw/PendingInput.h"
 #include "fw/Ticks.h"
+#include "fw/WindowFront.h"
 #include "model/TableModel.h"
 #include "printing/PageSetup.h"
 
@@ -69,6 +70,8 @@ App::App()
     connect(&documentList_, &DocumentList::inFront, this, &App::documentInFront);
     connect(&documentList_, &DocumentList::retitled, this, &App::MenuRenameDoc);
     connect(&documentList_, &DocumentList::closed, this, &App::documentClosed);
+    // Without a window manager a clicked window would stay behind the one over it.
+    fw::bringClickedWindowsToFront();
     // The quit item's own action, after its handler has returned false.
     bar->setFallbackAction(QStringLiteral("FileQuit"), [this] { Quit(); });
     // A command stopped for want of memory says so as every caution does (with its beep).
@@ -190,6 +193,10 @@ QString App::commandLinePath(const QString &argument)
     // Only a file of this machine: no host, or the machine itself.
     if (!url.isValid() || !url.isLocalFile() ||
         !(url.host().isEmpty() || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+        return QString();
+    // A query or a fragment names no part of a file: dropping it would open a file the URI does
+    // not name. Nor does a path relative to wherever the program happens to run name a file.
+    if (url.hasQuery() || url.hasFragment() || !url.path().startsWith(QLatin1Char('/')))
         return QString();
     // The path's bytes as the name holds them, whatever they are; but no name holds a NUL (the
     // system would read the name up to it) or a "/" (it would end a folder's name instead).

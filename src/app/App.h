@@ -58,8 +58,9 @@ public:
     void HandleStartupRequest(const QStringList &documents);
     // A document as the command line names it: a path, or a "file:" URI (what desktop launchers
     // hand over), percent-encoded bytes and all; anything else as it is. Empty for a "file:" URI
-    // that names no file of this machine, or that names one only by cutting its name at a NUL or
-    // by reading an encoded "/" inside a name as a folder's end (another file than the named one).
+    // that names no file of this machine, or that names one only by cutting its name at a NUL, by
+    // reading an encoded "/" inside a name as a folder's end, by dropping a query or a fragment,
+    // or relative to the folder the program runs in (another file than the named one).
     static QString commandLinePath(const QString &argument);
     // The documents named on the command line (argv after the program's name) as their bytes
     // are: Qt's own list of arguments reads them as UTF-8 and loses every byte that is not.

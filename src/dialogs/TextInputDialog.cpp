@@ -17,16 +17,17 @@ QString TextInputDialog::DefaultPrompt()
     return QStringLiteral("行数を入力して下さい。(1〜999)");
 }
 
-TextInputDialog *TextInputDialog::Instance()
+TextInputDialog *TextInputDialog::Instance(QWidget *owner)
 {
     if (!s_instance)
-        s_instance = new TextInputDialog();
+        s_instance = new TextInputDialog(owner ? owner->window() : nullptr);
     return s_instance;
 }
 
-std::optional<QString> TextInputDialog::Ask(const QString &prompt, int32_t most, const QString &tooMany)
+std::optional<QString> TextInputDialog::Ask(const QString &prompt, int32_t most, const QString &tooMany,
+                                            QWidget *owner)
 {
-    TextInputDialog *d = Instance();
+    TextInputDialog *d = Instance(owner);
     if (!prompt.isEmpty())
         d->promptLabel_->setText(prompt);
     d->most_ = most;
@@ -39,7 +40,7 @@ std::optional<QString> TextInputDialog::Ask(const QString &prompt, int32_t most,
     return result;
 }
 
-TextInputDialog::TextInputDialog() : QDialog(nullptr)
+TextInputDialog::TextInputDialog(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TextInputDialog"));
     setWindowTitle(QString());

@@ -18,9 +18,9 @@ public:
     // shown modally, then closed. The typed count in ASCII digits when "設定" ended it, else
     // nothing. A count over most is refused with tooMany when given; below 1, or most below 1,
     // too. In scripted mode the test's answer acts on the dialog (request kind
-    // "dialog:TextInputDialog").
+    // "dialog:TextInputDialog"). The dialog opens over the owner's window when one is given.
     static std::optional<QString> Ask(const QString &prompt = QString(), int32_t most = 999,
-                                      const QString &tooMany = QString());
+                                      const QString &tooMany = QString(), QWidget *owner = nullptr);
 
     // The prompt the dialog starts with.
     static QString DefaultPrompt();
@@ -29,10 +29,11 @@ protected:
     void reject() override;
 
 private:
-    TextInputDialog();
-    // The one live instance, created in its layout state when none is open. Closing it ends
-    // the instance, so the next use starts again with the row prompt and an empty field.
-    static TextInputDialog *Instance();
+    explicit TextInputDialog(QWidget *owner);
+    // The one live instance, created in its layout state (over the owner) when none is open.
+    // Closing it ends the instance, so the next use starts again with the row prompt and an
+    // empty field.
+    static TextInputDialog *Instance(QWidget *owner = nullptr);
     void CreateControls();
     // Shows the dialog modally; returns when it has hidden itself.
     void ShowModal();

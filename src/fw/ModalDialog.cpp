@@ -2,15 +2,40 @@
 
 #include "fw/Testing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QTabWidget>
 
 namespace fw {
+
+namespace {
+
+// Qt's print dialog on this platform opens with its options (the page range, the copies, their
+// order) folded away, a strip of 388 × 180 that shows only the printer. It opens unfolded instead,
+// at the size that shows them: by the button beside 印刷 and キャンセル that unfolds them, the
+// one button of its row that is none of the standard ones.
+void unfoldPrintOptions(QPrintDialog &dlg)
+{
+    const QTabWidget *options = dlg.findChild<QTabWidget *>();
+    const QDialogButtonBox *row = dlg.findChild<QDialogButtonBox *>();
+    if (!options || !row || options->isVisibleTo(&dlg))
+        return;
+    QList<QAbstractButton *> folds;
+    for (QAbstractButton *b : row->buttons())
+        if (row->standardButton(b) == QDialogButtonBox::NoButton)
+            folds << b;
+    if (folds.size() == 1)
+        folds.constFirst()->click();
+}
+
+} // namespace
 
 OwnerComesBack::OwnerComesBack(QWidget *owner)
     : window_(owner ? owner->window() : QApplication::activeWindow())
@@ -81,6 +106,7 @@ bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetu
     dlg.setObjectName(QStringLiteral("PrintDialog"));
     if (pages > 0)
         dlg.setMinMax(1, pages);
+    unfoldPrintOptions(dlg);
     if (!testing::scripted())
         return dlg.exec() == QDialog::Accepted;
     testing::Request r;

@@ -52,7 +52,7 @@ void GridWindow<Grid, Header>::ListGenCol()
 {
     const int64_t present = tableColumns();
     if (const auto typed = TextInputDialog::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
-                                                int32_t(kMaxColumns - present), tooManyColumnsText())) {
+                                                int32_t(kMaxColumns - present), tooManyColumnsText(), this)) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
             // The edit goes on in its cell afterwards, as after "一列生成".

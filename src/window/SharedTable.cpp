@@ -187,7 +187,7 @@ void GridWindow<Grid, Header>::ListAddRow()
 template <class Grid, class Header>
 void GridWindow<Grid, Header>::ListGenRow()
 {
-    if (const auto typed = TextInputDialog::Ask()) {
+    if (const auto typed = TextInputDialog::Ask(QString(), 999, QString(), this)) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && n <= 999) {
             Grid *g = grid();

@@ -67,7 +67,7 @@ bool WindowStorage::FileSaveAction(bool saveAs)
     return false;
 }
 
-bool WindowStorage::chooseFile(const QString &suggested, QWidget *parent, QString &chosen) const
+bool WindowStorage::chooseFile(const QString &suggested, QString &chosen) const
 {
     // The document's own folder, or the folder of the text it was imported from, else the
     // documents folder of the preferences, else home: never the process's working folder.
@@ -88,7 +88,7 @@ bool WindowStorage::chooseFile(const QString &suggested, QWidget *parent, QStrin
         name = QFileInfo(importedFrom).completeBaseName();
     if (!name.endsWith(QStringLiteral(".qlm"), Qt::CaseInsensitive))
         name += QStringLiteral(".qlm");
-    chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), QDir(folder).filePath(name),
+    chosen = fw::GetSaveFile(&w, QStringLiteral("保存"), QDir(folder).filePath(name),
                              QStringLiteral("表ドキュメント (*.qlm)"));
     if (chosen.isEmpty())
         return false;
@@ -162,7 +162,7 @@ bool WindowStorage::saveChosen(DocumentStorage &s, QString path, bool newFile)
         if (answer == Globals::CautionAlternate)
             return write(s, &path, newFile, true) == Status::Saved;
         QString chosen;
-        if (!chooseFile(shownName(path), nullptr, chosen))
+        if (!chooseFile(shownName(path), chosen))
             return false;
         path = chosen;
         newFile = true;
@@ -176,17 +176,14 @@ bool WindowStorage::SaveFile(const QString &suggestedName, bool saveAs)
     DocumentStorage s = storage();
     bool saved = false;
     if (before.isEmpty() || saveAs) {
-        // The single-line window's save dialog belongs to the window; the multi-line one's
-        // stands alone.
-        QWidget *parent = w.kind() == DocumentWindow::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
         QString chosen;
-        saved = chooseFile(suggestedName, parent, chosen) && saveChosen(s, chosen, true);
+        saved = chooseFile(suggestedName, chosen) && saveChosen(s, chosen, true);
     } else if (const Status st = write(s, nullptr, false, false); st == Status::FileGone) {
         const int32_t answer = Globals::gAskCaution(
             &w, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(),
             DocumentStorage::lostFileMessage(), QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"));
         QString chosen;
-        saved = answer != Globals::CautionCancel && chooseFile(shownName(before), nullptr, chosen) && write(s, &chosen, true, true) == Status::Saved;
+        saved = answer != Globals::CautionCancel && chooseFile(shownName(before), chosen) && write(s, &chosen, true, true) == Status::Saved;
     } else if (st == Status::ChangedOnDisk) {
         saved = saveChosen(s, before, false);
     } else {

@@ -43,9 +43,9 @@ private:
     // The view's facts and the preferences as they are now.
     StorageView view() const;
     DocumentStorage storage() const;
-    // The save dialog, in the document's folder (or the imported text's, or the preferences'
-    // documents folder, else home); false when cancelled.
-    bool chooseFile(const QString &suggested, QWidget *parent, QString &chosen) const;
+    // The save dialog, over the document's window, in the document's folder (or the imported
+    // text's, or the preferences' documents folder, else home); false when cancelled.
+    bool chooseFile(const QString &suggested, QString &chosen) const;
     // Writes path under a progress window, asking before characters Shift-JIS lacks become "?";
     // a refusal or failure is told. What came of it (ChangedOnDisk and FileGone: nothing written
     // nor told).

@@ -1,6 +1,8 @@
 // The desktop entry and the document MIME type installed with the program: a desktop that reads
 // them opens ".qlm" files, and files that start with the document header, with this program.
-// The two editions install side by side, each under its own names, with icons of their own.
+// The two editions install side by side, each under its own names, with icons of their own, and
+// both with the one definition of the document type: whichever of them a desktop has, and in
+// whatever order they came, a document shows the same icon and opens in an installed edition.
 #include "app/App.h"
 #include "common/FileTypes.h"
 
@@ -48,7 +50,7 @@ QByteArray unescape(const QString &value)
 
 TEST(DesktopEntryTest, MimeTypeKnowsDocumentsByNameAndByHeader)
 {
-    QXmlStreamReader xml(readAll(resource("mime/quelmo.xml.in")));
+    QXmlStreamReader xml(readAll(resource("mime/application-x-quelmo.xml")));
     QString type, glob, magic, offset;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -184,11 +186,16 @@ QString entryValue(const QString &entry, const QString &key)
 
 } // namespace
 
-TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
+TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIconsAndOneDocumentType)
 {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     QSet<QString> taken;
+    const QString type = QString::fromLatin1(FileTypes::kDocumentMimeType);
+    // The document type's definition, the one file both install: the second install writes the
+    // same bytes over the first one's.
+    const QString package = QStringLiteral("share/mime/packages/application-x-quelmo.xml");
+    QByteArray definition;
     for (const Edition value : {Edition::MultiLine, Edition::SingleLine}) {
         const QString edition = AppHost::editionName(value);
         const Installed in = installEdition(edition, work.path());
@@ -196,7 +203,7 @@ TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
             GTEST_SKIP() << "needs cmake";
         ASSERT_TRUE(in.error.isEmpty()) << in.error.toStdString();
         for (const QString &f : in.files) {
-            EXPECT_FALSE(taken.contains(f)) << f.toStdString() << " is installed by both editions";
+            EXPECT_TRUE(!taken.contains(f) || f == package) << f.toStdString() << " is installed by both editions";
             taken << f;
         }
         const QString name = App::programName(value);
@@ -204,7 +211,12 @@ TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
         const QString desktop = QStringLiteral("share/applications/%1.desktop").arg(name);
         EXPECT_TRUE(in.files.contains(bin)) << in.files.join(u' ').toStdString();
         EXPECT_TRUE(QFileInfo(QDir(in.prefix).filePath(bin)).isExecutable());
-        EXPECT_TRUE(in.files.contains(QStringLiteral("share/mime/packages/%1.xml").arg(name)));
+        ASSERT_TRUE(in.files.contains(package)) << in.files.join(u' ').toStdString();
+        const QByteArray installed = readAll(QDir(in.prefix).filePath(package));
+        EXPECT_TRUE(installed.contains(type.toLatin1()));
+        if (definition.isNull())
+            definition = installed;
+        EXPECT_EQ(installed, definition) << "the editions define the document type differently";
         ASSERT_TRUE(in.files.contains(desktop));
         const QString entry = QString::fromUtf8(readAll(QDir(in.prefix).filePath(desktop)));
         EXPECT_EQ(entryValue(entry, QStringLiteral("Name")), edition);
@@ -219,20 +231,15 @@ TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
         const QString svg = QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(name);
         ASSERT_TRUE(in.files.contains(svg));
         EXPECT_TRUE(readAll(QDir(in.prefix).filePath(svg)).contains("<svg"));
-        // A ".qlm" file shows the icon of the edition that installed the type, one that is
-        // installed, rather than a blank page; a theme's spreadsheet icon stands in where the
-        // file manager looks for a generic one.
-        const QString package = QStringLiteral("share/mime/packages/%1.xml").arg(name);
-        const TypeIcons icons = typeIcons(readAll(QDir(in.prefix).filePath(package)));
-        EXPECT_EQ(icons.icon, name);
-        EXPECT_TRUE(in.files.contains(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icons.icon)))
-            << icons.icon.toStdString() << " is not installed";
+        // A ".qlm" file shows the theme's spreadsheet icon rather than a blank page, and no
+        // edition's own icon, which would be missing where only the other edition is installed.
+        const TypeIcons icons = typeIcons(installed);
+        EXPECT_EQ(icons.icon, QString());
         EXPECT_EQ(icons.generic, QStringLiteral("x-office-spreadsheet"));
         // And so says the database the desktop reads, where the install could build it.
         if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
-            const QString type = QString::fromLatin1(FileTypes::kDocumentMimeType);
             const QString database = QDir(in.prefix).filePath(QStringLiteral("share/mime/"));
-            EXPECT_TRUE(QString::fromUtf8(readAll(database + QStringLiteral("icons"))).split(u'\n').contains(type + u':' + name));
+            EXPECT_FALSE(QString::fromUtf8(readAll(database + QStringLiteral("icons"))).contains(type));
             EXPECT_TRUE(QString::fromUtf8(readAll(database + QStringLiteral("generic-icons")))
                             .split(u'\n')
                             .contains(type + QStringLiteral(":x-office-spreadsheet")));

@@ -9,6 +9,7 @@
 #include "support/ShownMessages.h"
 
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <cerrno>
@@ -189,13 +190,20 @@ TEST_F(DocumentFileJourney, ASmallFileWhoseCountsPromiseMoreIsDamagedNotLarge)
 TEST_F(DocumentFileJourney, EachRefusedNameOnTheCommandLineIsNamedInItsMessage)
 {
     // A document whose name a NUL in a URI would cut it down to, so that the other file would
-    // open in its place; a file of another machine; a damaged document; one that is not there;
-    // one of another version.
+    // open in its place, and so would a URI's query or fragment dropped, or a URI relative to
+    // wherever the program happens to run (here the document's own folder); a file of another
+    // machine; a damaged document; one that is not there; one of another version.
     writeDocument(QStringLiteral("本物.qlm"), DocShape{});
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString startedIn = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    auto backHome = qScopeGuard([&] { QDir::setCurrent(startedIn); });
     const QString folder = QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded);
     const QString cutAtNul = folder + QStringLiteral("/%E6%9C%AC%E7%89%A9.qlm%00.txt");
     const QString slashInName = folder + QStringLiteral("/sub%2F..%2F%E6%9C%AC%E7%89%A9.qlm");
+    const QString query = folder + QStringLiteral("/%E6%9C%AC%E7%89%A9.qlm?v=2");
+    const QString fragment = folder + QStringLiteral("/%E6%9C%AC%E7%89%A9.qlm#r1");
+    const QString relative = QStringLiteral("file:%E6%9C%AC%E7%89%A9.qlm");
     const QString otherHost = QStringLiteral("file://otherhost") + QUrl::fromLocalFile(dir.path()).path(QUrl::FullyEncoded) + QStringLiteral("/%E6%9C%AC%E7%89%A9.qlm");
     const QString damaged = dir.filePath(QStringLiteral("壊れた表.qlm"));
     {
@@ -210,13 +218,16 @@ TEST_F(DocumentFileJourney, EachRefusedNameOnTheCommandLineIsNamedInItsMessage)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(documentBytes(DocShape{}).replace("quelm:1", "quelm:2"));
     }
-    const QStringList arguments{cutAtNul, slashInName, otherHost, damaged, missing, newer};
+    const QStringList arguments{cutAtNul, slashInName, query, fragment, relative, otherHost, damaged, missing, newer};
     for (int i = 0; i < arguments.size(); ++i)
         fw::testing::pushButton(1);
     startRefused(arguments);
     ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::pending() == 0; }, 10000));
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("指定されたファイルが見つかりません。|") + cutAtNul,
                                        QStringLiteral("指定されたファイルが見つかりません。|") + slashInName,
+                                       QStringLiteral("指定されたファイルが見つかりません。|") + query,
+                                       QStringLiteral("指定されたファイルが見つかりません。|") + fragment,
+                                       QStringLiteral("指定されたファイルが見つかりません。|") + relative,
                                        QStringLiteral("指定されたファイルが見つかりません。|") + otherHost,
                                        QStringLiteral("ファイルを開けませんでした。|") + damaged,
                                        QStringLiteral("指定されたファイルが見つかりません。|") + missing,

@@ -1,0 +1,294 @@
+// Windows in front of each other on a real X server without a window manager, as a person sees
+// them: a click on a document window behind another brings it to the front (its menu bar then
+// acts on the document the person sees), and a document's dialogs open over that document
+// window, whatever corner of the screen it stands in. The pointer is moved and pressed through
+// the server's test extension, as a mouse does; what stands in front is read back from the
+// server's stacking order, and where a dialog stands from the server's own geometry.
+#include "journeys/Journey.h"
+#include "support/TestSupport.h"
+
+#include <QDialog>
+#include <QTabWidget>
+#include <cstdlib>
+
+#if __has_include(<xcb/xcbext.h>)
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+#define HAVE_XCB_HEADERS 1
+#endif
+
+namespace {
+
+#ifdef HAVE_XCB_HEADERS
+xcb_connection_t *xConnection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(xConnection())).data->root;
+}
+
+// The XTEST extension's FakeInput request: the pointer moved to a place on the screen, and its
+// first button pressed and let go there, as a mouse does.
+class FakeMouse {
+public:
+    FakeMouse()
+    {
+        c_ = xConnection();
+        const xcb_query_extension_reply_t *ext = c_ ? xcb_get_extension_data(c_, &extension_) : nullptr;
+        usable_ = ext && ext->present;
+    }
+    bool usable() const { return usable_; }
+    void moveTo(QPoint p) { send(6 /* MotionNotify */, 0, p); }
+    void clickAt(QPoint p)
+    {
+        moveTo(p);
+        send(4 /* ButtonPress */, 1, p);
+        send(5 /* ButtonRelease */, 1, p);
+    }
+
+private:
+    void send(uint8_t type, uint8_t detail, QPoint at)
+    {
+        struct {
+            uint8_t major, minor;
+            uint16_t length;
+            uint8_t type, detail;
+            uint8_t pad0[2];
+            uint32_t time, root;
+            uint8_t pad1[8];
+            int16_t rootX, rootY;
+            uint8_t pad2[7];
+            uint8_t deviceid;
+        } req{};
+        static_assert(sizeof req == 36);
+        req.type = type;
+        req.detail = detail;
+        req.rootX = int16_t(at.x());
+        req.rootY = int16_t(at.y());
+        iovec parts[4] = {};
+        parts[2].iov_base = &req;
+        parts[2].iov_len = sizeof req;
+        const xcb_protocol_request_t proto = {2, &extension_, 2 /* FakeInput */, 1};
+        xcb_send_request(c_, 0, parts + 2, &proto);
+        xcb_flush(c_);
+    }
+    xcb_connection_t *c_ = nullptr;
+    bool usable_ = false;
+    static inline xcb_extension_t extension_ = {"XTEST", 0};
+};
+
+// The top-level windows as the server stacks them, the lowest first.
+QList<xcb_window_t> stackingOrder()
+{
+    xcb_connection_t *c = xConnection();
+    QList<xcb_window_t> order;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow()), nullptr);
+    if (!tree)
+        return order;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        order << children[i];
+    free(tree);
+    return order;
+}
+
+// The window that has the server's keyboard focus.
+xcb_window_t keyboardFocus()
+{
+    xcb_connection_t *c = xConnection();
+    xcb_get_input_focus_reply_t *r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
+    free(r);
+    return w;
+}
+
+bool standsAbove(QWidget *upper, QWidget *lower)
+{
+    const QList<xcb_window_t> order = stackingOrder();
+    const qsizetype u = order.indexOf(xcb_window_t(upper->winId()));
+    const qsizetype l = order.indexOf(xcb_window_t(lower->winId()));
+    return u >= 0 && l >= 0 && u > l;
+}
+
+// Where the window stands on the screen, as the server has it.
+QRect onScreen(QWidget *w)
+{
+    xcb_connection_t *c = xConnection();
+    const xcb_window_t id = xcb_window_t(w->winId());
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    xcb_translate_coordinates_reply_t *t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, rootWindow(), 0, 0), nullptr);
+    QRect r;
+    if (g && t)
+        r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+    free(g);
+    free(t);
+    return r;
+}
+
+// What the X server does when a person drags and sizes the window there (with no window
+// manager, the window itself stands at that place on the screen).
+void placeWindow(QWidget *w, const QRect &to)
+{
+    xcb_connection_t *c = xConnection();
+    const uint32_t values[] = {uint32_t(to.x()), uint32_t(to.y()), uint32_t(to.width()), uint32_t(to.height())};
+    xcb_configure_window(c, xcb_window_t(w->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
+}
+#endif
+
+class WindowFrontOnX11 : public journey::Journey, public ::testing::WithParamInterface<journey::Kind> {};
+
+TEST_P(WindowFrontOnX11, AClickOnADocumentBehindAnotherBringsItToTheFront)
+{
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+#ifndef HAVE_XCB_HEADERS
+    GTEST_SKIP() << "needs the xcb headers";
+#else
+    FakeMouse mouse;
+    if (!mouse.usable())
+        GTEST_SKIP() << "the X server has no test extension";
+    journey::DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    const QString first = writeDocument(QStringLiteral("first.qlm"), shape);
+    const QString second = writeDocument(QStringLiteral("second.qlm"), shape);
+    // The mouse rests away from where the windows will stand.
+    mouse.moveTo(QGuiApplication::primaryScreen()->geometry().bottomLeft());
+    start({first, second}, GetParam().edition);
+    QList<DocumentWindow *> docs;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<DocumentWindow *>(t); d && d->isVisible())
+            docs << d;
+    ASSERT_EQ(docs.size(), 2);
+    DocumentWindow *front = this->front();
+    DocumentWindow *behind = docs[0] == front ? docs[1] : docs[0];
+    for (DocumentWindow *d : docs)
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standsAbove(front, behind); }, kPatience))
+        << "the document opened last is not in front";
+    // A place of the window behind that the one in front leaves uncovered (it stands a step
+    // further right and down).
+    const QRect back = onScreen(behind), over = onScreen(front);
+    ASSERT_GT(over.left(), back.left() + 4);
+    const QPoint place((back.left() + over.left()) / 2, back.center().y());
+
+    // The window in front has the keyboard, as the server has it, before the person clicks.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardFocus() == xcb_window_t(front->winId()); }, kPatience));
+    mouse.clickAt(place);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return behind->isActiveWindow(); }, kPatience)) << "the click did not activate it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standsAbove(behind, front); }, kPatience))
+        << "the clicked window stays behind the other";
+    EXPECT_EQ(this->front(), behind);
+#endif
+}
+
+// The dialogs of a document's commands, each reached from the document's menu bar, in either
+// kind of window; the dialog in question is looked at, the ones on the way to it answered.
+struct DialogRoad {
+    const char *name;
+    const char *menu, *item;
+    std::vector<int> before; // the buttons that answer the dialogs on the way
+    const char *kind;        // the request kind of the dialog looked at
+};
+
+const DialogRoad kRoads[] = {
+    {"ExportOptions", "ファイル", "テキスト書き出し...", {}, "dialog:ExportOptionsDialog"},
+    {"ExportChooser", "ファイル", "テキスト書き出し...", {QDialog::Accepted}, "save"},
+    {"SaveChooser", "ファイル", "別名で保存...", {}, "save"},
+    {"ColumnCount", "表", "ｎ列生成...", {}, "dialog:TextInputDialog"},
+    {"RowCount", "表", "ｎ行生成...", {}, "dialog:TextInputDialog"},
+    {"Print", "ファイル", "プリント...", {}, "dialog:PrintDialog"},
+};
+
+struct DialogCase {
+    journey::Kind kind;
+    DialogRoad road;
+};
+
+std::vector<DialogCase> dialogCases()
+{
+    std::vector<DialogCase> cases;
+    for (const journey::Kind &kind : journey::kBothKinds)
+        for (const DialogRoad &road : kRoads)
+            cases.push_back({kind, road});
+    return cases;
+}
+
+std::string dialogCaseName(const DialogCase &c)
+{
+    return std::string(c.kind.multiLine ? "MultiLine" : "SingleLine") + c.road.name;
+}
+
+void PrintTo(const DialogCase &c, std::ostream *os)
+{
+    *os << dialogCaseName(c);
+}
+
+class DialogPlaceOnX11 : public journey::Journey, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogPlaceOnX11, TheDialogOpensOverItsDocumentWindowShowingWhatItOffers)
+{
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+#ifndef HAVE_XCB_HEADERS
+    GTEST_SKIP() << "needs the xcb headers";
+#else
+    const DialogRoad &road = GetParam().road;
+    journey::DocShape shape;
+    shape.multiLine = GetParam().kind.multiLine;
+    const QString path = writeDocument(QStringLiteral("place.qlm"), shape);
+    start({path}, GetParam().kind.edition);
+    DocumentWindow *doc = front();
+    // The person has put the window in the screen's lower right quarter, clear of its centre
+    // and its corners, where a dialog placed by the screen alone would stand.
+    const QRect screen = doc->screen()->geometry();
+    const QRect placed(screen.center() + QPoint(60, 60), QSize(screen.width() / 2 - 100, screen.height() / 2 - 100));
+    placeWindow(doc, placed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(doc) == placed && doc->geometry() == placed; }, kPatience))
+        << "the window did not go to " << ::testing::PrintToString(placed);
+
+    for (const int button : road.before) {
+        fw::testing::Answer a;
+        a.button = button;
+        fw::testing::push(a);
+    }
+    QRect dialogPlace;
+    QStringList unseen;
+    fw::testing::Answer look;
+    look.expectKind = QString::fromUtf8(road.kind);
+    look.button = 0;
+    look.act = [&](QWidget *d) {
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d, kPatience));
+        settle();
+        dialogPlace = onScreen(d);
+        // The print dialog's options (range, copies) are shown whole, without a fold to open.
+        for (QTabWidget *options : d->findChildren<QTabWidget *>())
+            if (!options->isVisible() || !d->rect().contains(QRect(options->mapTo(d, QPoint()), options->size())))
+                unseen << QStringLiteral("options");
+        d->hide();
+    };
+    fw::testing::push(look);
+    choose(QString::fromUtf8(road.menu), QString::fromUtf8(road.item));
+    ASSERT_TRUE(dialogPlace.isValid()) << "the dialog was not shown";
+    EXPECT_TRUE(placed.contains(dialogPlace.center()))
+        << "the dialog stands at " << ::testing::PrintToString(dialogPlace) << ", the document window at "
+        << ::testing::PrintToString(placed);
+    EXPECT_EQ(unseen, QStringList()) << "the dialog opens at " << dialogPlace.width() << " × " << dialogPlace.height();
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(fw::testing::unanswered(), 0);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, WindowFrontOnX11, ::testing::ValuesIn(journey::kBothKinds), journey::kindName);
+INSTANTIATE_TEST_SUITE_P(Roads, DialogPlaceOnX11, ::testing::ValuesIn(dialogCases()),
+                         [](const ::testing::TestParamInfo<DialogCase> &info) { return dialogCaseName(info.param); });
+
+} // namespace
