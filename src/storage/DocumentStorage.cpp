@@ -460,8 +460,9 @@ DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const 
     // the cells read: no copy of the whole file is ever held. Given up, the writing stops and the
     // new file is thrown away; the old one is replaced only at the end, once what had to be asked
     // (characters Shift-JIS lacks) has been answered. The progress hears of the rows before the
-    // document's facts are gathered, which takes a moment too.
-    const bool cancelled = options.goOn && !options.goOn(0, doc_.table().rows());
+    // document's facts are gathered, which takes a moment too: all the cells it will read.
+    const qint64 cells = qint64(std::max(doc_.table().rows(), 0)) * storedColumns();
+    const bool cancelled = options.goOn && !options.goOn(0, cells);
     DocumentWriteRun run(snapshot(), options, cancelled);
     // The new file replaces the old one; what the old one carried beside its data (type,
     // creator, window position) goes over to it.
