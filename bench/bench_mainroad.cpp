@@ -6,9 +6,9 @@
 // from outside), and two that reopen the document: in a multi-line window, as this edition
 // opens documents, and in a single-line one, as the other edition does. Peak memory is each process's own, as the
 // system counted it for that child (wait4's ru_maxrss). The floor is `iconv -f CP932` of the
-// same file, timed in the same run; the whole import + save is also set beside the round trip
-// (iconv decoding the file, then encoding its text back to Shift-JIS into a file: the same two
-// conversions), in turn. Every process runs five times: each figure is the median of
+// same file, one decoding pass, timed in the same run: the whole import + save's ratio and its
+// target are set against it. The round trip (iconv decoding the file, then encoding its text
+// back to Shift-JIS into a file: the same two conversions) is printed beside it, in turn. Every process runs five times: each figure is the median of
 // the five with their range, wall time beside the user and system time and the page faults
 // (getrusage, the phase's own inside a process, wait4's for a whole one).
 //
@@ -1595,6 +1595,13 @@ int main(int argc, char **argv)
                     trip.median, trip.low, trip.high, pr.floor.whole(&Run::user).median,
                     pr.floor.whole(&Run::system).median, tripWhole.median, tripWhole.low, tripWhole.high,
                     tripWhole.median / std::max(trip.median, 1e-6), pr.ratio.median, pr.ratio.low, pr.ratio.high);
+        // The target of the whole import + save is set against one decoding pass; the round trip
+        // stands beside it, never in its place.
+        constexpr double kImportSaveTarget = 1.3;
+        std::printf("   whole import + save, pair by pair: against one iconv -f CP932 decoding pass (the floor) "
+                    "%.2fx [%.2f-%.2f], target %.1fx%s; against the round trip %.2fx [%.2f-%.2f]\n",
+                    pw.ratio.median, pw.ratio.low, pw.ratio.high, kImportSaveTarget,
+                    pw.ratio.median > kImportSaveTarget ? " OVER" : "", pr.ratio.median, pr.ratio.low, pr.ratio.high);
         const auto peak = [](const Runs &r) { return r.whole(&Run::peakMiB).median; };
         const auto peakRange = [](const Runs &r) { return r.whole(&Run::peakMiB); };
         std::printf("   peak memory spread: import + save [%.0f-%.0f] MiB, reopen [%.0f-%.0f] MiB; page faults "

@@ -5,9 +5,11 @@
 // dialog of that window, centred over it). A command that takes over 0.3 s must show its window
 // within 0.5 s.
 //
-// The table is the benchmarks' 10-column Japanese Shift-JIS CSV (bench/BenchCsv.h: the real
-// customer list unless QUELMO_BENCH_DATA=cyclic asks for the old cyclic table; the columns the
-// commands work on by their role, BenchTable.h's benchColumns, named in each line). Each edition runs in a process of its own:
+// The table is the benchmarks' Japanese Shift-JIS CSV (bench/BenchCsv.h: the real customer list
+// unless QUELMO_BENCH_DATA=cyclic asks for the old cyclic table; the columns the commands work on
+// by their role, BenchTable.h's benchColumns, named in each line), ten columns wide, or up to 64
+// (the real list's kinds repeated): the work of most commands grows with the cells, not the rows,
+// so 100 000 rows of 64 columns hold more than 1 000 000 of ten. Each edition runs in a process of its own:
 // the file is imported, saved as a document, closed and opened again (in the edition's own
 // window kind), and then each command below is given in turn, so that the later ones run on
 // rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open, with
@@ -15,9 +17,11 @@
 // table as saved after the sorts is opened once more at the end, for a 全削除 of a full table
 // (the one before it follows 全クリア).
 //
-//   bench_progress [rows...]               both editions at each size (100 000 and 1 000 000
-//                                          rows unless named)
-//   bench_progress --edition <name> rows   one edition alone (Zudirevivav or Quelmo)
+//   bench_progress [rows[xcolumns]...]     both editions at each size (100000x10, 100000x64
+//                                          and 1000000x10 unless named; ten columns unless named)
+//   bench_progress --edition <name> rows [columns]
+//                                          one edition alone (Zudirevivav or Quelmo)
+// A table at its 64 columns takes no more: 一列生成 and ｎ列生成 are left out there.
 #include "app/App.h"
 #include "BenchChild.h"
 #include "BenchCsv.h"
@@ -25,6 +29,7 @@
 #include "BenchHome.h"
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
+#include "docfile/DocumentFile.h"
 #include "window/DocumentWindow.h"
 #include "grid/SingleLineGridWidget.h"
 #include "fw/Testing.h"
@@ -62,6 +67,7 @@ namespace {
 
 constexpr double kLong = 0.3;   // a command this long shows a progress window
 constexpr double kOnTime = 0.5; // within this long of being chosen
+using docfile::kMaxColumns;     // the most columns a table holds
 
 // ---- the table ----------------------------------------------------------------------------
 
@@ -75,7 +81,10 @@ std::string onColumn(const char *name, int column)
     return (QString::fromUtf8(name) + QStringLiteral(" (") + benchTableHeading(column) + QLatin1Char(')')).toStdString();
 }
 
-QByteArray makeCsv(int rows) { return benchCsv(rows); }
+QByteArray makeCsv(int rows, int columns)
+{
+    return columns == bench::RealList::kBaseColumns ? benchCsv(rows) : benchRealCsv(benchRealList(), rows, columns);
+}
 
 // The machine's load as the edition starts (a loaded machine stretches every figure), and the
 // cores this process may run on (taskset).
@@ -349,7 +358,7 @@ void clickButton(QWidget *w, const QString &text)
         }
 }
 
-int runEdition(int &argc, char **argv, const QString &edition, int rows)
+int runEdition(int &argc, char **argv, const QString &edition, int rows, int columns)
 {
     bench::ChildProgram program(argc, argv, edition, bench::Start::Bare);
     BenchHome &env = program.env;
@@ -364,14 +373,14 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     const QString qlm = env.filePath(QStringLiteral("table.qlm"));
     {
         QFile f(csv);
-        if (!f.open(QIODevice::WriteOnly) || f.write(makeCsv(rows)) <= 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(makeCsv(rows, columns)) <= 0)
             return 2;
     }
     App &app = program.app;
     app.setQuitHandler([] {});
     app.Run({});
     Person::settle();
-    std::printf("-- %s, %d rows x 10 columns of %s (CSV %.1f MB); %s\n", qPrintable(edition), rows,
+    std::printf("-- %s, %d rows x %d columns of %s (CSV %.1f MB); %s\n", qPrintable(edition), rows, columns,
                 qPrintable(benchDataLabel()), double(QFileInfo(csv).size()) / 1e6, qPrintable(machineLoad()));
 
     fw::testing::pushButton(QDialog::Accepted); // 実行
@@ -436,9 +445,13 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     person.menu("一行挿入 (top)", table, QStringLiteral("一行挿入"));
     person.chooseRow(0);
     person.menu("一行削除 (top)", table, QStringLiteral("一行削除"));
-    person.menu("一列生成", table, QStringLiteral("一列生成"));
-    fw::testing::pushText(QStringLiteral("5"));
-    person.menu("ｎ列生成 (5)", table, QStringLiteral("ｎ列生成..."));
+    if (columns + 6 <= kMaxColumns) {
+        person.menu("一列生成", table, QStringLiteral("一列生成"));
+        fw::testing::pushText(QStringLiteral("5"));
+        person.menu("ｎ列生成 (5)", table, QStringLiteral("ｎ列生成..."));
+    } else {
+        std::printf("   一列生成, ｎ列生成: left out (%d columns: the table takes no more than %d)\n", columns, kMaxColumns);
+    }
     person.menu("一行生成", table, QStringLiteral("一行生成"));
     fw::testing::pushText(QStringLiteral("999"));
     person.menu("ｎ行生成 (999)", table, QStringLiteral("ｎ行生成..."));
@@ -512,25 +525,38 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
 int main(int argc, char **argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--edition") == 0)
-        return runEdition(argc, argv, QString::fromLatin1(argv[2]), std::atoi(argv[3]));
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+        return runEdition(argc, argv, QString::fromLatin1(argv[2]), std::atoi(argv[3]),
+                          argc >= 5 ? std::atoi(argv[4]) : bench::RealList::kBaseColumns);
+    // rows, or rows x columns ("100000x64").
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const QStringList parts = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('x'));
+        const int columns = parts.size() > 1 ? parts[1].toInt() : bench::RealList::kBaseColumns;
+        if (parts[0].toInt() < 1 || columns < 1 || columns > kMaxColumns) {
+            std::fprintf(stderr, "a size is rows or rows x columns (up to %d): %s\n", kMaxColumns, argv[i]);
+            return 2;
+        }
+        sizes.emplace_back(parts[0].toInt(), columns);
+    }
     if (sizes.empty())
-        sizes = {100000, 1000000};
+        sizes = {{100000, 10}, {100000, 64}, {1000000, 10}};
     QCoreApplication qapp(argc, argv);
     int failed = 0;
-    for (const int rows : sizes) {
-        std::printf("== the long commands at %d rows of %s: duration and when the progress window first shows "
-                    "(a command over %.1f s must show it within %.1f s, over its document); "
-                    "* timed from the command's last dialog (file chosen, question answered)\n",
-                    rows, qPrintable(benchDataLabel()), kLong, kOnTime);
+    for (const auto &[rows, columns] : sizes) {
+        if (benchCyclicData() && columns != bench::RealList::kBaseColumns) {
+            std::printf("== %d rows x %d columns: left out (the old cyclic table has ten columns)\n", rows, columns);
+            continue;
+        }
+        std::printf("== the long commands at %d rows x %d columns (%.1f M cells) of %s: duration and when the "
+                    "progress window first shows (a command over %.1f s must show it within %.1f s, over its "
+                    "document); * timed from the command's last dialog (file chosen, question answered)\n",
+                    rows, columns, double(rows) * columns / 1e6, qPrintable(benchDataLabel()), kLong, kOnTime);
         std::fflush(stdout);
         for (const char *edition : {"Zudirevivav", "Quelmo"}) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedChannels);
-            p.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--edition"), QString::fromLatin1(edition), QString::number(rows)});
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--edition"), QString::fromLatin1(edition),
+                                                              QString::number(rows), QString::number(columns)});
             p.waitForFinished(-1);
             if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
                 ++failed;

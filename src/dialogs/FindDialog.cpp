@@ -401,7 +401,7 @@ void FindDialog::FindContentCurrent()
     // A search of a long table may end at once or run to its end: its window comes early, so that
     // it stands on time on a busy machine, and a find in the next few rows shows none.
     if (win())
-        task.showSoon(doc->table().rows() - pStRow);
+        task.showSoon(fw::LongTask::cellsOf(doc->table().rows() - pStRow, doc->table().columns()));
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
     while (win() && open() && row <= doc->table().rows() - 1) {

@@ -37,7 +37,7 @@ Written writeExportFile(QWidget *owner, const model::TableModel &table, const Ex
     }
     // A long table's window stands from the start, as a save's does: the first piece of text can
     // take a while on a busy machine, and a window waiting for it would come late.
-    if (!task.passAhead(table.rows())) {
+    if (!task.passAhead(fw::LongTask::cellsOf(table.rows(), table.columns()))) {
         f.cancelWriting();
         return Written::Cancelled;
     }

@@ -8,6 +8,7 @@
 #include "common/JapaneseEncodings.h"
 #include "model/RowTable.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #if defined(__SSE2__)
@@ -397,6 +398,13 @@ bool readBesideBuilding(const std::function<void(const ImportPieceTaker &)> &rea
 
 ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask &task)
 {
+    // The file's size tells the cells it holds before a byte is read: a big file's window stands
+    // from the start, whatever piece of the reading comes late to the clock on a busy machine.
+    // A text file holds a cell in about every dozen bytes (eight counted, to be on time).
+    constexpr qint64 kBytesACell = 8;
+    const qint64 cellsAhead = QFileInfo(path).size() / kBytesACell;
+    if (!task.passAhead(cellsAhead))
+        return ended(ImportRead::Cancelled);
     ImportTableBuilder build(o, &task);
     bool whole = true;
     QList<QByteArray> unread;
@@ -455,9 +463,14 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     if (!in.ok()) {
         // A file that is not there says no more than its name.
         const QString why = in.status == fw::FileBytes::CannotOpen ? QString() : u'\n' + in.reason;
+        task.finish(); // the window of work that stopped is gone before the message
         Globals::gShowCaution(nullptr, QStringLiteral("ファイルを開けませんでした。"), path + why);
         return ended(ImportRead::Failed);
     }
+    // The table is made whole, and then taken by its window, in steps of their own: after a
+    // reading that took a good part of the clock, the window stands ahead of them.
+    if (!task.passAhead(cellsAhead))
+        return ended(ImportRead::Cancelled);
     ImportRead read = build.finish(whole, unread);
     read.unreadBytes = decoder.unreadBytes();
     return read;

@@ -18,7 +18,7 @@ namespace {
 int g_showAfter = LongTask::kShowAfter;
 int g_showSoonAfter = LongTask::kShowSoonAfter;
 int g_yieldEvery = LongTask::kYieldEvery;
-qint64 g_rowsAhead = LongTask::kRowsAhead;
+qint64 g_cellsAhead = LongTask::kCellsAhead;
 
 // The start of work that has just ended (or finished with its window), until the program next
 // waits for events: a task made before then is the same command going on (a save's bytes written
@@ -80,9 +80,16 @@ void LongTask::commandStarts()
     goesOnFrom(now);
 }
 
-void LongTask::setRowsAhead(qint64 rows)
+void LongTask::setCellsAhead(qint64 cells)
 {
-    g_rowsAhead = rows;
+    g_cellsAhead = cells;
+}
+
+bool LongTask::showsAhead(qint64 cells, qint64 ranFor)
+{
+    // A step over a few thousand cells ends in a moment on any machine, however slow the work
+    // before it was.
+    return cells >= g_cellsAhead || (ranFor >= g_showAfter / 2 && cells >= g_cellsAhead / 100);
 }
 
 LongTask::LongTask(const QString &label, QWidget *over, const QString &title)
@@ -137,22 +144,22 @@ void LongTask::showNow()
     poll(lastDone_, lastTotal_);
 }
 
-bool LongTask::passAhead(qint64 rows)
+bool LongTask::passAhead(qint64 cells)
 {
-    if (rows >= g_rowsAhead)
+    if (showsAhead(cells, clock_.elapsed()))
         showNow();
     return !cancelled_;
 }
 
-void LongTask::showSoon(qint64 rows)
+void LongTask::showSoon(qint64 cells)
 {
-    if (rows >= g_rowsAhead)
+    if (cells >= g_cellsAhead)
         soon_ = true;
 }
 
-bool LongTask::passAheadFinal(qint64 rows)
+bool LongTask::passAheadFinal(qint64 cells)
 {
-    if (!passAhead(rows) || !window_)
+    if (!passAhead(cells) || !window_)
         return !cancelled_;
     for (QPushButton *b : window_->findChildren<QPushButton *>())
         b->setEnabled(false);

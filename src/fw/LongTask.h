@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 class QProgressDialog;
@@ -42,21 +43,33 @@ public:
     // A long step without progress of its own comes next: the window stands from now on, however
     // briefly the work has run so far.
     void showNow();
-    // A step over this many rows without progress of its own comes next: one over kRowsAhead
-    // rows may outlast the half second on a busy machine, so the window stands from now on (as
-    // showNow); a shorter one runs without it. False once the person has cancelled (as the
+    // A step without progress of its own comes next, over this many cells: the texts it reads,
+    // writes or moves (rows x columns for a pass over a whole table, the rows alone for a step
+    // that moves one entry a row). Whether the window stands from now on (as showNow) or the
+    // step runs without it is showsAhead's answer. False once the person has cancelled (as the
     // window came up): the step is not taken.
-    bool passAhead(qint64 rows);
+    bool passAhead(qint64 cells);
     // The same ahead of a step that can be neither stopped nor put back (a removal): the window
     // stands, its キャンセル greyed while the step runs (until stillWanted or the next look at
     // the clock), so that no press seems to be taken and then does nothing. False once the
     // person has cancelled as the window came up.
-    bool passAheadFinal(qint64 rows);
-    // Work over this many rows that may end in a moment or run long (a search that stops at its
-    // first find) comes next: in a long table its window comes sooner than by the usual clock
+    bool passAheadFinal(qint64 cells);
+    // Work over this many cells that may end in a moment or run long (a search that stops at its
+    // first find) comes next: in a big table its window comes sooner than by the usual clock
     // (kShowSoonAfter), so that it stands on time however busy the machine, while work that ends
     // at once still shows none.
-    void showSoon(qint64 rows);
+    void showSoon(qint64 cells);
+    // Whether a step over this many cells without progress of its own, coming after ranFor ms of
+    // the command, shows the window ahead of it. The time a step takes grows with the cells it
+    // touches, not its rows: 100 000 rows of 64 columns take longer than a million of ten. One
+    // over kCellsAhead may outlast the half second on a busy machine. And where the work before
+    // it already took half of kShowAfter, the machine is slow enough (or the step's kin long
+    // enough) that a smaller step may outlast the rest of the clock too, down to a hundredth of
+    // kCellsAhead (fewer cells take a moment on any machine).
+    static bool showsAhead(qint64 cells, qint64 ranFor);
+    // The cells of a pass over a table of rows x columns (a table without columns still has its
+    // rows to go through).
+    static qint64 cellsOf(qint64 rows, qint64 columns) { return std::max<qint64>(rows, 0) * std::max<qint64>(columns, 1); }
     // A step without progress of its own has ended: what the person did in the window meanwhile
     // is seen now, however short the step (their press of キャンセル waited for the step's end).
     // False once the person has cancelled: the caller puts back what the step did.
@@ -86,9 +99,11 @@ public:
     // what they queued runs at the work's first step).
     static constexpr int kYieldEvery = 50;
     static void setYieldEvery(int ms);
-    // The rows of a step without progress that show the window ahead of it (tests lower it).
-    static constexpr qint64 kRowsAhead = 250000;
-    static void setRowsAhead(qint64 rows);
+    // The cells of a step without progress that show the window ahead of it (tests lower it):
+    // 50 000 rows of ten columns, which a machine under load takes a good part of a second to
+    // sort or save.
+    static constexpr qint64 kCellsAhead = 500000;
+    static void setCellsAhead(qint64 cells);
 
 private:
     bool poll(qint64 done, qint64 total);

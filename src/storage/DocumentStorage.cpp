@@ -479,9 +479,10 @@ DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const 
     // The bytes go into the new file as they are made, a piece at a time, the progress counting
     // the cells read: no copy of the whole file is ever held. Given up, the writing stops and the
     // new file is thrown away; the old one is replaced only at the end, once what had to be asked
-    // (characters Shift-JIS lacks) has been answered. The progress hears of the rows before the
-    // document's facts are gathered, which takes a moment too.
-    const bool cancelled = options.goOn && !options.goOn(0, doc_.table().rows());
+    // (characters Shift-JIS lacks) has been answered. The progress hears of the cells it will
+    // read before the document's facts are gathered, which takes a moment too.
+    const qint64 cells = qint64(std::max(doc_.table().rows(), 0)) * storedColumns();
+    const bool cancelled = options.goOn && !options.goOn(0, cells);
     DocumentWriteRun run(snapshot(), options, cancelled);
     // The new file replaces the old one; what the old one carried beside its data (type,
     // creator, window position) goes over to it.

@@ -83,7 +83,7 @@ public:
     struct SaveOptions {
         bool newFile = false;          // the path was chosen anew: it takes the document's type
         bool overwriteChanged = false; // the person agreed to write over another version
-        Progress goOn;                 // counts the cells written; it is first told (0, rows)
+        Progress goOn;                 // counts the cells written; it is first told (0, cells)
         ReplaceUnmappable replaceUnmappable;
     };
     // File > Save: writes the document to its own file. FileGone when it has none on the disk,

@@ -32,7 +32,7 @@ void GridWindow<Grid, Header>::ListAddCol()
     const EditPlace place = leaveEditForRows();
     fw::LongTask task(QStringLiteral("列を生成しています…"), this);
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAhead(grid()->columnLayout().tableModel().rows())) {
+        if (!task.passAhead(cellsOf(grid()->columnLayout().tableModel()))) {
             backToEdit(place);
             return;
         }
@@ -57,9 +57,11 @@ void GridWindow<Grid, Header>::ListGenCol()
         if (n >= 1 && present + n <= kMaxColumns) {
             // The edit goes on in its cell afterwards, as after "一列生成".
             const EditPlace place = leaveEditForRows();
-            // Each column is a step through every row, without progress of its own.
+            // Each column is a step through every row, without progress of its own: in the
+            // single-line grid each row's block is made again whole, every time.
             fw::LongTask task(QStringLiteral("列を生成しています…"), this);
-            bool made = task.passAhead(grid()->columnLayout().tableModel().rows() * n);
+            const qint64 rows = grid()->columnLayout().tableModel().rows();
+            bool made = task.passAhead(kRowBlocks<Grid> ? fw::LongTask::cellsOf(rows, present + n) * n : rows * n);
             // Running out of memory part way, or キャンセル between the columns or while the
             // last one was made, takes the columns made so far away again: the table is as it
             // was.
@@ -132,7 +134,8 @@ void GridWindow<Grid, Header>::ListInsCol()
         // single-line one goes through every row's block, which in a long table takes long
         // enough that a window waiting for the clock could come late on a busy machine: the
         // window stands from the start in either.
-        if (!task.passAhead(grid()->columnLayout().tableModel().rows())) {
+        const model::TableModel &t = grid()->columnLayout().tableModel();
+        if (!task.passAhead(kRowBlocks<Grid> ? cellsOf(t) : t.rows())) {
             backToEdit(place);
             return;
         }
@@ -179,7 +182,7 @@ void GridWindow<Grid, Header>::ListRemoveCol()
     fw::LongTask task(QStringLiteral("列を削除しています…"), this);
     // The column's cells go past taking back: キャンセル counts only until they start going.
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAheadFinal(g->columnLayout().tableModel().rows()))
+        if (!task.passAheadFinal(cellsOf(g->columnLayout().tableModel())))
             return;
     const bool last = g->ColumnCount() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
@@ -213,7 +216,7 @@ void GridWindow<Grid, Header>::ListDelAll()
     // Everything goes past taking back: キャンセル counts only until it starts going. The
     // multi-line grid's column stores go in one step too, and handing a long table's memory back
     // to the system takes a while on a busy machine: the window stands ahead of it in either grid.
-    if (!task.passAheadFinal(g->columnLayout().tableModel().rows()))
+    if (!task.passAheadFinal(cellsOf(g->columnLayout().tableModel())))
         return;
     // The rows go with the columns, in one step that has what it needs before anything goes.
     commands::deleteAll(document().table());

@@ -228,7 +228,10 @@ void GridWindow<Grid, Header>::ListInsRow()
         // busy machine stretches past the half second in a long table: the window stands before
         // it, and キャンセル pressed during it takes the row out again.
         fw::LongTask task(QStringLiteral("行を挿入しています…"), this);
-        if (!task.passAhead(g->columnLayout().tableModel().rows())) {
+        // The multi-line grid moves every column's cells below it; the single-line one an
+        // entry a row.
+        const model::TableModel &t = g->columnLayout().tableModel();
+        if (!task.passAhead(kRowBlocks<Grid> ? t.rows() : cellsOf(t))) {
             backToEdit(place);
             return;
         }
@@ -271,7 +274,7 @@ void GridWindow<Grid, Header>::ListRemoveRow()
         // entry of its row list, done in a moment however long the table.
         fw::LongTask task(QStringLiteral("行を削除しています…"), this);
         if constexpr (!kRowBlocks<Grid>)
-            if (!task.passAheadFinal(g->columnLayout().tableModel().rows())) {
+            if (!task.passAheadFinal(cellsOf(g->columnLayout().tableModel()))) {
                 backToEdit(place);
                 return;
             }
@@ -303,7 +306,7 @@ void GridWindow<Grid, Header>::ListDelAllRow()
     fw::LongTask task(QStringLiteral("行を削除しています…"), this);
     // The rows go past taking back: キャンセル counts only until they start going.
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAheadFinal(grid()->columnLayout().tableModel().rows()))
+        if (!task.passAheadFinal(cellsOf(grid()->columnLayout().tableModel())))
             return;
     commands::removeAllRows(grid()->columnLayout().tableModel());
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
@@ -337,7 +340,9 @@ void GridWindow<Grid, Header>::sortRows(int direction, bool text)
         // A long table sorts with the progress window up, from the start (every row's text is
         // reached); キャンセル leaves the rows as they were.
         fw::LongTask task(QStringLiteral("並べ替えています…"), this);
-        const auto goOn = [&task](qint64 done, qint64 total) {
+        // The keys are one column's; the move takes every cell of every row.
+        const qint64 columns = g->columnLayout().tableModel().columns();
+        const auto goOn = [&task, columns](qint64 done, qint64 total) {
             if (done >= 0)
                 return task.report(done, total);
             if (done == -2)
@@ -347,9 +352,9 @@ void GridWindow<Grid, Header>::sortRows(int direction, bool text)
             // at no window on its way: the window stands before it.
             if (total >= kSortGiveBackRows)
                 fw::returnFreedMemory();
-            return task.passAhead(total);
+            return task.passAhead(fw::LongTask::cellsOf(total, columns));
         };
-        if (task.passAhead(g->columnLayout().tableModel().rows()))
+        if (task.passAhead(cellsOf(g->columnLayout().tableModel())))
             sorted = commands::sortRows(g->columnLayout().tableModel(), c, direction,
                                         text ? commands::SortKey::Text : commands::SortKey::Number, goOn);
     }
@@ -420,7 +425,7 @@ void GridWindow<Grid, Header>::SortCol(bool ascending, bool numeric)
     dropBlock();
     fw::LongTask task(QStringLiteral("列を並べ替えています…"), this);
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAhead(g->columnLayout().tableModel().rows())) {
+        if (!task.passAhead(cellsOf(g->columnLayout().tableModel()))) {
             backToEdit(place);
             return;
         }
@@ -458,8 +463,10 @@ void GridWindow<Grid, Header>::ClearCol()
     endEdit();
     // A long column clears with the progress window up; キャンセル leaves the cells as they were.
     fw::LongTask task(QStringLiteral("列をクリアしています…"), this);
-    // Every row of a long column is written: the window stands from the start.
-    if (!task.passAhead(g->columnLayout().tableModel().rows()))
+    // Every row of a long column is written (in the single-line grid, each row's block made again
+    // whole): the window stands from the start.
+    const model::TableModel &t = g->columnLayout().tableModel();
+    if (!task.passAhead(kRowBlocks<Grid> ? cellsOf(t) : t.rows()))
         return;
     commands::clearColumn(g->columnLayout().tableModel(), c, [&task](qint64 done, qint64 total) { return task.step(done, total); });
 }
@@ -479,7 +486,7 @@ void GridWindow<Grid, Header>::ClearAll()
     // A long table's window stands from the start: the pass over the rows, and handing the old
     // texts back after, take long enough on a busy machine that a window waiting for the clock
     // could come late.
-    if (!task.passAhead(g->columnLayout().tableModel().rows()))
+    if (!task.passAhead(cellsOf(g->columnLayout().tableModel())))
         return;
     const auto goOn = [&task](qint64 done, qint64 total) {
         return done < total ? task.step(done, total) : task.report(done, total);

@@ -4,6 +4,7 @@
 
 #include "common/CautionDialog.h"
 #include "docfile/DocumentFile.h"
+#include "fw/LongTask.h"
 #include "fw/Val.h"
 #include "grid/SingleLineGrid.h"
 
@@ -34,6 +35,13 @@ inline int64_t typedCount(const QString &text)
 // blocks take a moment. Such a step shows its progress window ahead of it.
 template <class Grid>
 constexpr bool kRowBlocks = std::is_same_v<Grid, SingleLineGrid>;
+
+// The cells a step through the whole table goes through, as its progress window counts them
+// ahead of it: a wide table's rows take as long as many more rows of a narrow one.
+inline qint64 cellsOf(const model::TableModel &t)
+{
+    return fw::LongTask::cellsOf(t.rows(), t.columns());
+}
 
 // Only "キャンセル" (or dismissing the question) stops the command.
 inline bool confirmed(QWidget *owner, const QString &question)

@@ -101,8 +101,8 @@ DocumentStorage::SaveStatus WindowStorage::write(DocumentStorage &s, const QStri
 {
     using Status = DocumentStorage::SaveStatus;
     // The progress window is made when the writing starts, after the checks that write nothing
-    // (the file gone or changed on disk, too many columns); every cell of a long table is
-    // written, so it stands from the start.
+    // (the file gone or changed on disk, too many columns); every cell of a big table is
+    // written, so it stands from the start (the first report counts them all).
     const QString target = path ? *path : w.document().path();
     std::optional<fw::LongTask> task;
     DocumentStorage::SaveOptions o;
@@ -236,10 +236,12 @@ bool WindowStorage::LoadFile()
     // window given up on is never shown; its maker throws it away. The window being filled is
     // not shown yet: the progress stands over the one in front.
     fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(shownName(path)), QApplication::activeWindow());
-    // A file of many megabytes takes seconds: its window stands at once, not when the clock is
-    // next looked at (a busy machine stretches the gap between two looks).
-    if (QFileInfo(path).size() >= (qint64(16) << 20))
-        task.showNow();
+    // A big file takes seconds: its window stands at once, not when the clock is next looked at
+    // (a busy machine stretches the gap between two looks). Its bytes tell the cells it holds
+    // before it is read: a document keeps a cell in about sixteen bytes (eight counted, to be on
+    // time). A press of キャンセル as the window comes up is seen at the reading's first report.
+    constexpr qint64 kBytesACell = 8;
+    task.passAhead(QFileInfo(path).size() / kBytesACell);
     // The file's pieces are few and large, each shown as it comes; the rows are many.
     const auto pieces = [&task](qint64 done, qint64 total) { return task.report(done, total); };
     const auto rows = [&task](qint64 done, qint64 total) { return task.step(done, total); };
@@ -269,7 +271,11 @@ bool WindowStorage::LoadFile()
     std::unique_ptr<model::TableModel> table = s.decode(reading, w.kind() == DocumentWindow::KindMulti, rowHeight, rows);
     if (!table || task.cancelled())
         return refused(reading);
-    // The document takes the table, and the grid shows it.
+    // The document takes the table, and the grid shows it: a step without progress of its own,
+    // the longer the bigger the table, ahead of which a big table's window stands (or a slow
+    // machine's).
+    if (!task.passAhead(fw::LongTask::cellsOf(table->rows(), table->columns())))
+        return refused(reading);
     w.showTable([&] { s.adopt(reading, std::move(table), fontReplaced); }, rowHeight, margin);
     reading = {};
     // A load's passing buffers (the file's pieces, the row heights on their way, the texts'

@@ -83,26 +83,46 @@ TEST(LongTask, ALongStepAheadShowsTheWindowAtOnce)
     EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
 }
 
-// A step over many rows without progress of its own shows the window ahead of it; one over
-// fewer rows runs without a window.
-TEST(LongTask, AStepOverManyRowsShowsTheWindowAheadOfIt)
+// A step without progress of its own shows the window ahead of it by the cells it goes through,
+// not its rows: a table of 100 000 rows of 64 columns holds more than one of a million rows of
+// ten. Counted by the program's own measure, a table users call big shows it; a small one does
+// not, unless the work before the step already took half the clock's time: a machine that busy
+// may take as long again for the step, unless it is a tiny one.
+TEST(LongTask, AStepOverManyCellsShowsTheWindowAheadOfIt)
 {
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
-    fw::LongTask::setRowsAhead(1000);
     const struct {
-        qint64 rows;
+        qint64 rows, columns;
         bool shown;
-    } cases[] = {{0, false}, {999, false}, {1000, true}, {5000000, true}};
+    } cases[] = {{0, 10, false},     {20, 10, false},    {1000, 64, false},   {5000, 1, false},
+                 {100000, 10, true}, {100000, 64, true}, {1000000, 10, true}, {1000000, 1, true},
+                 {5000000, 10, true}};
     for (const auto &c : cases) {
+        const qint64 cells = fw::LongTask::cellsOf(c.rows, c.columns);
+        EXPECT_EQ(fw::LongTask::showsAhead(cells, 0), c.shown) << c.rows << " x " << c.columns;
         QCoreApplication::processEvents(); // each a command of its own
         {
-            fw::LongTask task(QStringLiteral("削除しています…"));
-            task.passAhead(c.rows);
-            EXPECT_EQ(shownProgress() != nullptr, c.shown) << c.rows << " rows";
+            fw::LongTask task(QStringLiteral("並べ替えています…"));
+            task.passAhead(cells);
+            EXPECT_EQ(shownProgress() != nullptr, c.shown) << c.rows << " x " << c.columns;
         }
         EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
     }
-    fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+    // After half the clock's time of work, a smaller step shows it too (2 000 rows of ten
+    // columns), a tiny one not (20 rows).
+    const qint64 smaller = fw::LongTask::cellsOf(2000, 10), tiny = fw::LongTask::cellsOf(20, 10);
+    EXPECT_FALSE(fw::LongTask::showsAhead(smaller, fw::LongTask::kShowAfter / 2 - 1));
+    EXPECT_TRUE(fw::LongTask::showsAhead(smaller, fw::LongTask::kShowAfter / 2));
+    EXPECT_FALSE(fw::LongTask::showsAhead(tiny, fw::LongTask::kShowAfter));
+    QCoreApplication::processEvents();
+    {
+        fw::LongTask task(QStringLiteral("並べ替えています…"));
+        for (qint64 done = 0; task.runningFor() < fw::LongTask::kShowAfter / 2;)
+            ++done; // the work before the step, looking at no window
+        task.passAhead(smaller);
+        EXPECT_NE(shownProgress(), nullptr) << "no window ahead of a step after a slow start";
+    }
+    EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
 }
 
 // A command whose first task comes after work of its own (a window made before its file is

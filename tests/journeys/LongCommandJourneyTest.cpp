@@ -88,7 +88,7 @@ protected:
     void TearDown() override
     {
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
-        fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+        fw::LongTask::setCellsAhead(fw::LongTask::kCellsAhead);
         fw::LongTask::setShowSoonAfter(fw::LongTask::kShowSoonAfter);
         Journey::TearDown();
     }
@@ -145,7 +145,7 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
         }
     }
     fw::LongTask::setShowAfter(command.ahead ? 1 << 30 : 0);
-    fw::LongTask::setRowsAhead(1);
+    fw::LongTask::setCellsAhead(1);
     fw::LongTask::setShowSoonAfter(0);
 
     if (command.asks)

@@ -21,7 +21,7 @@ protected:
     {
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
         fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
-        fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+        fw::LongTask::setCellsAhead(fw::LongTask::kCellsAhead);
         Journey::TearDown();
     }
     // File > text export to target with the dialog's defaults; progress plays the person in
@@ -152,7 +152,7 @@ TEST_P(LongExportJourney, ALongTablesWindowStandsFromTheStartOverItsDocument)
     start({path}, GetParam().edition);
     DocumentWindow *document = front();
     fw::LongTask::setShowAfter(1 << 30);
-    fw::LongTask::setRowsAhead(1);
+    fw::LongTask::setCellsAhead(1);
 
     QString label;
     QWidget *over = nullptr;

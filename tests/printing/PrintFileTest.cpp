@@ -1121,7 +1121,7 @@ TEST_P(PrintWindow, ALongTablesWindowStandsBeforeItsFirstSheetAndItsCancelLeaves
         f.write(old);
     }
     fw::LongTask::setShowAfter(1 << 30);
-    fw::LongTask::setRowsAhead(1);
+    fw::LongTask::setCellsAhead(1);
     QString label;
     QWidget *over = nullptr;
     fw::testing::pushText(pdf, QDialog::Accepted);
@@ -1135,7 +1135,7 @@ TEST_P(PrintWindow, ALongTablesWindowStandsBeforeItsFirstSheetAndItsCancelLeaves
                        QStringLiteral("progress")});
     win->PrintFile();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
-    fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+    fw::LongTask::setCellsAhead(fw::LongTask::kCellsAhead);
     EXPECT_EQ(label, QStringLiteral("プリント中...")) << "no progress window came before the first sheet";
     EXPECT_EQ(over, win.data());
     EXPECT_EQ(fw::testing::pending(), 0);

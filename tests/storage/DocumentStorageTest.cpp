@@ -1254,9 +1254,9 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
             return true;
         };
         ASSERT_EQ(DocumentStorage(doc, view).saveTo(file, o).status, DocumentStorage::SaveStatus::Saved) << multi;
-        // The rows first, then the cells written, the last report all of them.
+        // The cells to write first, then the cells written, the last report all of them.
         ASSERT_GE(told.size(), size_t(2)) << multi;
-        EXPECT_EQ(told.front(), std::make_pair(qint64(0), qint64(2))) << multi;
+        EXPECT_EQ(told.front(), std::make_pair(qint64(0), qint64(4))) << multi;
         EXPECT_EQ(told.back(), std::make_pair(qint64(4), qint64(4))) << multi;
         EXPECT_FALSE(doc.isModified());
         EXPECT_EQ(doc.path(), file);

@@ -146,7 +146,7 @@ TEST_P(StorageResults, ALongSaveReportsItsCellsAndStopsWhereTold)
         return true;
     };
     ASSERT_EQ(DocumentStorage(longDoc, resultsView()).saveTo(longFile, o).status, Status::Saved);
-    EXPECT_EQ(told, (Told{{0, rows}, {256, cells}, {512, cells}, {cells, cells}}));
+    EXPECT_EQ(told, (Told{{0, cells}, {256, cells}, {512, cells}, {cells, cells}}));
     const QByteArray before = resultsFileBytes(longFile);
 
     longDoc.table().setText(int(rows) - 1, 1, u"変更");
@@ -157,7 +157,7 @@ TEST_P(StorageResults, ALongSaveReportsItsCellsAndStopsWhereTold)
         return done < 256;
     };
     EXPECT_EQ(DocumentStorage(longDoc, resultsView()).save(stop).status, Status::Cancelled);
-    EXPECT_EQ(told, (Told{{0, rows}, {256, cells}}));
+    EXPECT_EQ(told, (Told{{0, cells}, {256, cells}}));
     EXPECT_EQ(resultsFileBytes(longFile), before);
     EXPECT_TRUE(longDoc.isModified());
 }

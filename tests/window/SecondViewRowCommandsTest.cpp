@@ -205,9 +205,9 @@ TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
             {
                 // The window stands from the start, however short the table.
                 testsupport::CancelNextProgress cancel;
-                fw::LongTask::setRowsAhead(1);
+                fw::LongTask::setCellsAhead(1);
                 run(k);
-                fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+                fw::LongTask::setCellsAhead(fw::LongTask::kCellsAhead);
             }
             EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
             EXPECT_EQ(fw::testing::pending(), 0);
