@@ -110,6 +110,17 @@ void keepOtherThreadsThroughAShortage()
     std::set_new_handler(onAllocationFailed);
 }
 
+void allocateEveryThreadFromOneArena()
+{
+#ifdef __GLIBC__
+    // Called before any thread: the bound is read when the allocator first looks for an arena
+    // for a thread other than the main one. Threads share the one arena's lock, which costs
+    // little here: each keeps a cache of its own small blocks, and the program's threads that
+    // allocate much (reading, writing) move large pieces.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void returnFreedMemory()
 {
 #ifdef __GLIBC__

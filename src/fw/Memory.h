@@ -40,6 +40,17 @@ void keepOtherThreadsThroughAShortage();
 // The threads waiting for memory that way at this moment.
 int threadsWaitingForMemory();
 
+// Every thread allocates from an arena of the allocator's. By default a thread that finds none
+// free has one made, and the making maps a large block of address space, aligned, beside what
+// the arenas already hold: a thread started once memory is short (the file chooser's lister, a
+// writer) finds that refused, tries again at every allocation and takes a whole page for each
+// small one, so that a few thousand file names end the program. And arenas made while there was
+// room keep address space reserved that a later failed allocation of the main thread would be
+// served from, past the point where its command should have stopped. So every thread allocates
+// from the main thread's arena, which grows as the program does. Called first thing in main,
+// before any thread starts.
+void allocateEveryThreadFromOneArena();
+
 // The message of a command stopped for want of memory, with what was not done under it (may be
 // empty); over owner when given.
 void reportMemoryShortage(QWidget *owner = nullptr, const QString &explanation = QString());
