@@ -32,9 +32,9 @@ bool memoryReserveHeld();
 // A thread other than the main one (Qt's painting, file-chooser and connection threads, and our
 // own readers and writers) has no command above it to stop: an allocation that fails there would
 // end the program with every unsaved document. From this call on (made on the main thread), such a
-// failure gives the reserve back and is tried again in that room; with no reserve left, the
-// thread waits a few seconds for memory to come free (the main thread's command stopping lets go
-// of what it built) and only then fails. The main thread's failures still stop their command
+// failure (in operator new, or in malloc, which Qt's containers call) gives the reserve back and
+// is tried again in that room; with no reserve left, the thread waits a few seconds for memory to
+// come free (the main thread's command stopping lets go of what it built) and only then fails. The main thread's failures still stop their command
 // (whileMemoryLasts), which gives the reserve back for what comes next.
 void keepOtherThreadsThroughAShortage();
 // The threads waiting for memory that way at this moment.

@@ -86,6 +86,35 @@ TEST(Memory, AnotherThreadsShortageTakesTheReserveInsteadOfEndingTheProgram)
         ::testing::ExitedWithCode(0), "");
 }
 
+// The same through malloc, as Qt's containers allocate (they throw where it fails, on a thread with
+// nothing above it to catch): such a thread takes the reserve's room as well.
+TEST(Memory, AnotherThreadsMallocTakesTheReserveToo)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            fw::holdMemoryReserve();
+            fw::keepOtherThreadsThroughAShortage();
+            std::atomic<bool> capped{false};
+            void *got = nullptr;
+            std::thread other([&] {
+                while (!capped.load())
+                    std::this_thread::yield();
+                got = std::malloc(size_t(8) << 20);
+            });
+            capAddressSpace(qint64(2) << 20);
+            void *onMain = std::malloc(size_t(8) << 20);
+            capped = true;
+            other.join();
+            liftCap();
+            std::exit(!onMain && got && !fw::memoryReserveHeld() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // Bytes allocated for real: the compiler may not leave out an allocation whose address is kept.
 namespace {
 char *volatile g_lastTaken;
