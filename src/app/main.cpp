@@ -7,12 +7,15 @@
 #include "common/AppMenuBar.h"
 #include "common/JapaneseEncodings.h"
 #include "fw/Application.h"
+#include "fw/Memory.h"
 #include "fw/core/SystemText.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Before the first thread: no thread started when memory is short finds no room to allocate.
+    fw::allocateEveryThreadFromOneArena();
     fw::Application qapp(argc, argv);
     QApplication::setApplicationName(AppHost::editionName(App::buildEdition()));
     QApplication::setApplicationDisplayName(AppHost::editionName(App::buildEdition()));

@@ -11,6 +11,22 @@
 #include <sys/mman.h>
 #include <thread>
 
+// The allocator's entries are the program's own (at the end of this file), where a thread's
+// failed allocation waits for memory, except under a sanitizer, which brings its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELMO_OWN_ALLOCATOR_ENTRIES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELMO_OWN_ALLOCATOR_ENTRIES 0
+#endif
+#endif
+#if !defined(QUELMO_OWN_ALLOCATOR_ENTRIES) && defined(__GLIBC__)
+#define QUELMO_OWN_ALLOCATOR_ENTRIES 1
+#endif
+#ifndef QUELMO_OWN_ALLOCATOR_ENTRIES
+#define QUELMO_OWN_ALLOCATOR_ENTRIES 0
+#endif
+
 namespace fw {
 
 namespace {
@@ -71,9 +87,11 @@ std::atomic<int> g_waiting{0};
 // its allocation fails after all.
 constexpr auto kLongestWait = std::chrono::seconds(3);
 
+std::atomic<bool> g_keepingOtherThreads{false};
+
 void onAllocationFailed()
 {
-    if (std::this_thread::get_id() == g_mainThread)
+    if (std::this_thread::get_id() == g_mainThread || QUELMO_OWN_ALLOCATOR_ENTRIES)
         throw std::bad_alloc();
     if (g_reserve.load()) {
         releaseMemoryReserve();
@@ -108,6 +126,18 @@ void keepOtherThreadsThroughAShortage()
 {
     g_mainThread = std::this_thread::get_id();
     std::set_new_handler(onAllocationFailed);
+    g_keepingOtherThreads.store(true);
+}
+
+void allocateEveryThreadFromOneArena()
+{
+#ifdef __GLIBC__
+    // Called before any thread: the bound is read when the allocator first looks for an arena
+    // for a thread other than the main one. Threads share the one arena's lock, which costs
+    // little here: each keeps a cache of its own small blocks, and the program's threads that
+    // allocate much (reading, writing) move large pieces.
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 void returnFreedMemory()
@@ -169,3 +199,66 @@ void reportMemoryShortage(QWidget *owner, const QString &explanation)
 }
 
 } // namespace fw
+
+// Qt's containers (a file chooser's list of names on Qt's lister thread, an X event on the
+// connection's) allocate with malloc, whose failure no new handler sees: Qt throws there, on a
+// thread with nothing above it to catch, and the program ends. So the allocator's entries for
+// the program and every library it loads are these, which keep to the same rule as operator new:
+// a thread other than the main one that finds no memory takes the reserve's room, or waits a few
+// seconds for memory to come free, before its allocation fails. The main thread's fail at once,
+// as the command they belong to stops there.
+#if QUELMO_OWN_ALLOCATOR_ENTRIES
+namespace fw {
+namespace {
+template <class Attempt>
+void *tryUntilThereIsRoom(Attempt attempt)
+{
+    void *p = attempt();
+    if (p || !g_keepingOtherThreads.load(std::memory_order_relaxed) || std::this_thread::get_id() == g_mainThread)
+        return p;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUpAt = Clock::now() + kLongestWait;
+    while (!(p = attempt())) {
+        if (g_reserve.load()) {
+            releaseMemoryReserve();
+            continue;
+        }
+        if (Clock::now() >= giveUpAt)
+            break;
+        g_waiting.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        g_waiting.fetch_sub(1);
+    }
+    return p;
+}
+} // namespace
+} // namespace fw
+
+extern "C" {
+// The C library's allocator itself, under the names it keeps for those who wrap it.
+void *__libc_malloc(size_t size) noexcept;
+void *__libc_calloc(size_t count, size_t size) noexcept;
+void *__libc_realloc(void *p, size_t size) noexcept;
+
+void *malloc(size_t size) noexcept
+{
+    return fw::tryUntilThereIsRoom([size] { return __libc_malloc(size); });
+}
+
+void *calloc(size_t count, size_t size) noexcept
+{
+    size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes))
+        return __libc_calloc(count, size); // no memory could ever hold it
+    return fw::tryUntilThereIsRoom([count, size] { return __libc_calloc(count, size); });
+}
+
+void *realloc(void *p, size_t size) noexcept
+{
+    if (size == 0)
+        return __libc_realloc(p, size); // frees p: nothing to wait for
+    // A failed try leaves p as it was, to be tried again.
+    return fw::tryUntilThereIsRoom([p, size] { return __libc_realloc(p, size); });
+}
+}
+#endif

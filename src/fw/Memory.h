@@ -32,13 +32,24 @@ bool memoryReserveHeld();
 // A thread other than the main one (Qt's painting, file-chooser and connection threads, and our
 // own readers and writers) has no command above it to stop: an allocation that fails there would
 // end the program with every unsaved document. From this call on (made on the main thread), such a
-// failure gives the reserve back and is tried again in that room; with no reserve left, the
-// thread waits a few seconds for memory to come free (the main thread's command stopping lets go
-// of what it built) and only then fails. The main thread's failures still stop their command
+// failure (in operator new, or in malloc, which Qt's containers call) gives the reserve back and
+// is tried again in that room; with no reserve left, the thread waits a few seconds for memory to
+// come free (the main thread's command stopping lets go of what it built) and only then fails. The main thread's failures still stop their command
 // (whileMemoryLasts), which gives the reserve back for what comes next.
 void keepOtherThreadsThroughAShortage();
 // The threads waiting for memory that way at this moment.
 int threadsWaitingForMemory();
+
+// Every thread allocates from an arena of the allocator's. By default a thread that finds none
+// free has one made, and the making maps a large block of address space, aligned, beside what
+// the arenas already hold: a thread started once memory is short (the file chooser's lister, a
+// writer) finds that refused, tries again at every allocation and takes a whole page for each
+// small one, so that a few thousand file names end the program. And arenas made while there was
+// room keep address space reserved that a later failed allocation of the main thread would be
+// served from, past the point where its command should have stopped. So every thread allocates
+// from the main thread's arena, which grows as the program does. Called first thing in main,
+// before any thread starts.
+void allocateEveryThreadFromOneArena();
 
 // The message of a command stopped for want of memory, with what was not done under it (may be
 // empty); over owner when given.

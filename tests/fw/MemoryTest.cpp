@@ -4,10 +4,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using testsupport::capAddressSpace;
 using testsupport::liftCap;
@@ -84,6 +86,35 @@ TEST(Memory, AnotherThreadsShortageTakesTheReserveInsteadOfEndingTheProgram)
         ::testing::ExitedWithCode(0), "");
 }
 
+// The same through malloc, as Qt's containers allocate (they throw where it fails, on a thread with
+// nothing above it to catch): such a thread takes the reserve's room as well.
+TEST(Memory, AnotherThreadsMallocTakesTheReserveToo)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            fw::holdMemoryReserve();
+            fw::keepOtherThreadsThroughAShortage();
+            std::atomic<bool> capped{false};
+            void *got = nullptr;
+            std::thread other([&] {
+                while (!capped.load())
+                    std::this_thread::yield();
+                got = std::malloc(size_t(8) << 20);
+            });
+            capAddressSpace(qint64(2) << 20);
+            void *onMain = std::malloc(size_t(8) << 20);
+            capped = true;
+            other.join();
+            liftCap();
+            std::exit(!onMain && got && !fw::memoryReserveHeld() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // Bytes allocated for real: the compiler may not leave out an allocation whose address is kept.
 namespace {
 char *volatile g_lastTaken;
@@ -131,6 +162,41 @@ TEST(Memory, AnotherThreadsShortageWithTheReserveSpentWaitsForMemoryToComeBack)
             other.join();
             liftCap();
             std::exit(got && failedForGood ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A thread started once the room is short (the file chooser's lister) allocates thousands of
+// small blocks, as Qt's containers do with malloc, in the room they take: not a page of address
+// space for each, which would use up the room after a few hundred.
+TEST(Memory, AThreadStartedInAShortageAllocatesSmallBlocksInTheirOwnRoom)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The tests' main set the allocator up as main does.
+            constexpr int kBlocks = 10000;
+            capAddressSpace(qint64(8) << 20); // the thread's stack and a little more
+            int got = 0;
+            std::thread late([&] {
+                std::vector<void *> blocks;
+                blocks.reserve(kBlocks);
+                for (int i = 0; i < kBlocks; ++i) {
+                    void *p = std::malloc(48);
+                    if (!p)
+                        break;
+                    blocks.push_back(p);
+                }
+                got = int(blocks.size());
+                for (void *p : blocks)
+                    std::free(p);
+            });
+            late.join();
+            liftCap();
+            std::exit(got == kBlocks ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

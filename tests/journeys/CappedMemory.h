@@ -7,6 +7,7 @@
 #include "support/AddressSpace.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <sys/resource.h>
@@ -57,19 +58,26 @@ inline void runInAChild(int patienceMs = 180000)
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
 }
 
-// The save chooser answered as a person answers it: it comes up and is drawn, the whole path is
-// typed into its name field (its completion coming up on the way) and Return pressed.
-inline void answerTheSaveChooserWith(const QString &path)
+// The save chooser answered as a person answers it: it comes up and is drawn (showing, when
+// asked, at least `listed` entries of the folder it opens on), the whole path is typed into its
+// name field (its completion coming up on the way) and Return pressed.
+inline void answerTheSaveChooserWith(const QString &path, int listed = 0)
 {
     fw::testing::Answer a;
     a.expectKind = QStringLiteral("save");
     a.text = path;
     a.button = 1;
-    a.act = [path](QWidget *chooser) {
+    a.act = [path, listed](QWidget *chooser) {
         chooser->show();
         chooser->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser, 30000));
         chooser->repaint();
+        if (listed > 0) {
+            auto *list = chooser->findChild<QListView *>(QStringLiteral("listView"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= listed; }, 30000))
+                << list->model()->rowCount(list->rootIndex()) << " entries listed";
+        }
         auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setFocus();

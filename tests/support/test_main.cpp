@@ -2,6 +2,7 @@
 // no test touches the real preferences, the fonts of tests/fonts.conf whatever the machine has
 // installed, and scripted dialogs whose queue is checked after each test.
 #include "fw/Application.h"
+#include "fw/Memory.h"
 #include "fw/core/SystemText.h"
 #include "fw/Testing.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     QStandardPaths::setTestModeEnabled(true);
 
+    // As the program starts: every thread allocates from one arena.
+    fw::allocateEveryThreadFromOneArena();
     fw::Application app(argc, argv);
     // As the program starts: Qt's own texts in Japanese.
     fw::installQtTranslation();

@@ -69,4 +69,45 @@ TEST_F(SaveWithLittleMemoryOnX11, SavingUnderAnotherNameAgainAndAgainNeverEndsTh
     EXPECT_TRUE(typedInto(saved.cells.value(3))) << qPrintable(saved.cells.value(3));
     qApp->removeEventFilter(&decline);
 }
+
+// The chooser opens on a folder of thousands of files, which a thread of Qt's lists, started
+// with the room already short: the chooser shows them, the program lives on and the copy holds
+// every cell.
+TEST_F(SaveWithLittleMemoryOnX11, SavingIntoABigFolderWithLittleMemoryWritesEveryCell)
+{
+    constexpr int kRows = 20000;
+    constexpr int kFiles = 3000;
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+    if (!inChild())
+        return runInAChild();
+    for (int i = 0; i < kFiles; ++i) {
+        QFile other(dir.filePath(QStringLiteral("他の表_%1.qlm").arg(i, 4, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+    DocShape shape;
+    shape.rows = kRows;
+    shape.cell = [](int row, int column) { return QStringLiteral("あいう%1_%2").arg(row).arg(column); };
+    start({writeDocument(QStringLiteral("表.qlm"), shape)});
+    click(1, 0);
+    key(Qt::Key_End);
+    type(QStringLiteral("編集"));
+    click(2, 0); // the edit stored, not yet saved
+    // A shortage message would be declined: there would be no copy then.
+    fw::testing::setDeclineWhenEmpty(true);
+    const QString copy = dir.filePath(QStringLiteral("写し.qlm"));
+    capAddressSpace(16 << 20);
+    answerTheSaveChooserWith(copy, kFiles);
+    key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    liftCap();
+    const docfile::Document saved = readDocument(copy);
+    ASSERT_EQ(saved.rows(), kRows);
+    ASSERT_EQ(saved.columns(), shape.columns);
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < shape.columns; ++column)
+            ASSERT_EQ(saved.cells.value(row * shape.columns + column),
+                      shape.cell(row, column) + (row == 1 && column == 0 ? QStringLiteral("編集") : QString()))
+                << row << ' ' << column;
+}
 } // namespace
