@@ -487,6 +487,8 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
     changedRows.markAll();
     const size_t rows = size_t(rows_), groups = groupCount(rows_), stretch = orderStretch(rows);
     const size_t words = (rows + 63) / 64;
+    const int head = room.columns.empty() ? -1 : room.columns.front();
+    const size_t largest = head >= 0 && head < cols() && cols_[size_t(head)].p ? liveBytes(*cols_[size_t(head)].p) : 0;
     for (size_t i = 0; i < room.columns.size(); ++i) {
         const int c = room.columns[i];
         if (c < 0 || c >= cols())
@@ -499,13 +501,16 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
             room.text.byteCapacity() < liveBytes(col))
             continue; // not the table the room was made for
         // A column whose rows all have one length, or whose groups do not lie in order, is
-        // gathered whole; the others give back what they gave to the room as they go.
-        const bool inPlaces = !col.same && col.ordered;
+        // gathered whole, and so is one no larger than a stretch of the largest: held twice, it
+        // takes no more than the largest does. The others give back what they gave to the room
+        // as they go.
+        const bool inPlaces = !col.same && col.ordered && liveBytes(col) * kOrderPasses > largest;
         room.lens.setSize(rows);
         room.from.setSize(std::min(rows, stretch));
         room.bases.setSize(groups);
         room.gathered.setSize(words);
-        std::fill(room.gathered.begin(), room.gathered.end(), uint64_t(0));
+        if (inPlaces)
+            std::fill(room.gathered.begin(), room.gathered.end(), uint64_t(0));
         room.text.setSize(0);
         room.text.setWidth(col.text.width());
         uint32_t off = 0;
