@@ -413,7 +413,7 @@ void ColumnStore::gatherRows(const Column &col, const std::vector<int> &order, O
     const size_t w = col.text.width();
     const uint8_t same = col.same; // the lengths stay as they are
     uint8_t *lens = room.lens.data();
-    uint32_t *from = room.from.data() - first;
+    uint32_t *from = room.from.data(); // the stretch's own, from row first on
     // Two passes, so that neither waits on memory. The lengths first, a byte a row (most of
     // them in the cache), and with them where each text lies; then the texts, whose places
     // are known by then well ahead of the copy.
@@ -427,18 +427,18 @@ void ColumnStore::gatherRows(const Column &col, const std::vector<int> &order, O
         const uint8_t l = lenOf(col, s);
         if (!same)
             lens[r] = l;
-        from[r] = l ? uint32_t(col.bases[s >> kShift] + startOf(col, s)) : 0;
+        from[r - first] = l ? uint32_t(col.bases[s >> kShift] + startOf(col, s)) : 0;
     }
     char *to = room.text.at(0);
     for (size_t r = first; r < end; ++r) {
         if (r + kFar < end)
-            __builtin_prefetch(col.text.at(from[r + kFar]));
+            __builtin_prefetch(col.text.at(from[r + kFar - first]));
         if ((r & kMask) == 0)
             room.bases[r >> kShift] = off;
         const uint8_t l = same ? same : lens[r];
         if (l) {
             const uint32_t len = unitsOf(l);
-            copyBytes(to + off * w, col.text.at(from[r]), len * w);
+            copyBytes(to + off * w, col.text.at(from[r - first]), len * w);
             off += len;
             tail = r >> kShift;
         }
