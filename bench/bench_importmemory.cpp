@@ -17,10 +17,19 @@
 //   bench_importmemory --peak-multi [rows] [runs]
 //       The same with the rows read taken by a multi-line window, as its import takes them: laid
 //       out by column from the rows read, then saved.
+//   xvfb-run -a bench_importmemory --real-app [rows] [runs]
+//       The same road in the program itself as a user runs it (RealProgram.h: the built
+//       executable started from nothing, on the X server, driven through its menu bar, dialogs
+//       and file choosers): テキスト読み込み... with the dialog's defaults, the file typed into the
+//       chooser, then 保存 and the document's name typed into its chooser. Each run a process of
+//       its own; its whole peak (wait4), the resident memory (anonymous, file pages, shared) at
+//       its start, with the chooser open (before the import starts), imported and saved, and the
+//       step in which a watcher reading it every 2 ms saw the peak.
 #include "BenchChild.h"
 #include "BenchCsv.h"
 #include "BenchChild.h"
 #include "BenchHome.h"
+#include "RealProgram.h"
 #include "app/App.h"
 #include "common/DebugConsole.h"
 #include "common/DebugConsoleModule.h"
@@ -308,6 +317,115 @@ int importPeak(int &argc, char **argv, int rows, int runs, bool multi)
     return 0;
 }
 
+// ---- the same in the program itself ------------------------------------------------------------
+
+// One run of the program as a user runs it; false when a step did not come.
+bool realAppOnce(const QString &csv, const QString &qlm, QMap<QString, double> &v)
+{
+    bench::RealProgram p;
+    if (!p.started())
+        return false;
+    const auto settled = [] { usleep(300000); }; // a person reads the window before acting
+    const auto take = [&v](const char *step, const bench::ProcessMemory &m) {
+        v.insert(QStringLiteral("%1Mib").arg(QLatin1String(step)), m.resident);
+        v.insert(QStringLiteral("%1Anon").arg(QLatin1String(step)), m.anonymous);
+        v.insert(QStringLiteral("%1File").arg(QLatin1String(step)), m.file);
+        v.insert(QStringLiteral("%1Shared").arg(QLatin1String(step)), m.shared);
+    };
+    settled();
+    take("start", p.memory());
+    p.setStep(1);
+    p.chooseFromFirstMenu(3); // 新規, 開く, テキスト読み込み... (the items on with no document)
+    if (p.waitForWindow(QStringLiteral("読み込み設定 — *")).isEmpty())
+        return false;
+    settled();
+    p.key(QStringLiteral("Return")); // the dialog's defaults
+    if (p.waitForWindow(QStringLiteral("開く — *")).isEmpty())
+        return false;
+    settled();
+    take("chooser", p.memory());
+    p.setStep(2);
+    p.type(csv);
+    p.key(QStringLiteral("Return"));
+    if (p.waitForWindow(QFileInfo(csv).fileName() + QStringLiteral("[*] — *")).isEmpty())
+        return false;
+    settled();
+    take("imported", p.memory());
+    p.setStep(3);
+    p.key(QStringLiteral("ctrl+s"));
+    if (p.waitForWindow(QStringLiteral("保存 — *")).isEmpty())
+        return false;
+    settled();
+    p.type(qlm);
+    p.key(QStringLiteral("Return"));
+    if (p.waitForWindow(QFileInfo(qlm).fileName() + QStringLiteral(" — *")).isEmpty())
+        return false;
+    take("saved", p.memory());
+    v.insert(QStringLiteral("watchedPeak"), p.watchedPeak());
+    v.insert(QStringLiteral("peakStep"), p.stepAtPeak());
+    v.insert(QStringLiteral("wholePeak"), p.end());
+    return QFileInfo(qlm).size() > 0;
+}
+
+int realAppPeak(int &argc, char **argv, int rows, int runs)
+{
+    QCoreApplication qapp(argc, argv);
+    if (const QString missing = bench::RealProgram::missing(); !missing.isEmpty()) {
+        std::printf("the program itself: needs %s\n", qPrintable(missing));
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("table.csv")), qlm = dir.filePath(QStringLiteral("table.qlm"));
+    {
+        const QByteArray bytes = benchCsv(rows);
+        if (!writeBytes(csv, bytes))
+            return 1;
+        std::printf("== the peak of import + save in the program itself (%s, on the X server, driven through its "
+                    "menus and choosers): %d rows x 10 columns of %s, CSV %.1f MB, %d processes; medians [low-high]\n",
+                    qPrintable(QFileInfo(bench::RealProgram::executable()).fileName()), rows,
+                    qPrintable(benchDataLabel()), double(bytes.size()) / 1e6, runs);
+    }
+    std::vector<QMap<QString, double>> all;
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(qlm);
+        QMap<QString, double> v;
+        if (!realAppOnce(csv, qlm, v)) {
+            std::printf("run %d FAILED (a window did not come)\n", i + 1);
+            return 1;
+        }
+        all.push_back(v);
+    }
+    const struct {
+        const char *label, *key;
+    } lines[] = {
+        {"whole process: peak resident", "wholePeak"},
+        {"peak (watched)", "watchedPeak"},
+        {"step of the peak (1 dialogs, 2 import, 3 save)", "peakStep"},
+        {"started: resident", "startMib"},
+        {"started: anonymous", "startAnon"},
+        {"started: file pages", "startFile"},
+        {"chooser open, before the import: resident", "chooserMib"},
+        {"chooser open: anonymous", "chooserAnon"},
+        {"chooser open: file pages", "chooserFile"},
+        {"chooser open: shared (the X server's images)", "chooserShared"},
+        {"imported: resident", "importedMib"},
+        {"imported: anonymous", "importedAnon"},
+        {"imported: file pages", "importedFile"},
+        {"saved: resident", "savedMib"},
+        {"saved: anonymous", "savedAnon"},
+        {"saved: file pages", "savedFile"},
+    };
+    for (const auto &line : lines) {
+        std::vector<double> v;
+        for (const auto &r : all)
+            v.push_back(r.value(QString::fromLatin1(line.key)));
+        const Range g = rangeOf(v);
+        std::printf("   %-48s %8.1f %s [%.1f-%.1f]\n", line.label, g.median,
+                    std::strcmp(line.key, "peakStep") == 0 ? "   " : "MiB", g.low, g.high);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -315,6 +433,8 @@ int main(int argc, char **argv)
     const bool multiChild = argc >= 2 && std::strcmp(argv[1], "--peak-child-multi") == 0;
     if (argc >= 4 && (multiChild || std::strcmp(argv[1], "--peak-child") == 0))
         return childPeak(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), multiChild);
+    if (argc >= 2 && std::strcmp(argv[1], "--real-app") == 0)
+        return realAppPeak(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5);
     const bool multi = argc >= 2 && std::strcmp(argv[1], "--peak-multi") == 0;
     if (argc >= 2 && (multi || std::strcmp(argv[1], "--peak") == 0))
         return importPeak(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5, multi);

@@ -1,5 +1,6 @@
 #include "fw/FileDialog.h"
 
+#include "fw/Memory.h"
 #include "fw/ModalDialog.h"
 #include "fw/Testing.h"
 
@@ -78,38 +79,44 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
     // that can change when no one sees it.
     if (testing::scripted() && !testing::looksAtNextDialog())
         return choiceRemembered(kind, *scriptedPath(kind, title, scriptMessage, shownFilter, nullptr));
-    // Without a place of its own the chooser starts at home, not wherever the program was started.
-    QFileDialog dlg(parent, title, dir.isEmpty() ? QDir::homePath() : dir, filter);
-    dlg.setObjectName(QStringLiteral("FileDialog"));
-    JapaneseKinds kinds;
-    dlg.setIconProvider(&kinds);
-    // Qt's grip sits over the corner of the last button; the window's frame resizes it.
-    dlg.setSizeGripEnabled(false);
-    if (kind == QLatin1String("save")) {
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setFileMode(QFileDialog::AnyFile);
-    } else if (kind == QLatin1String("folder")) {
-        dlg.setFileMode(QFileDialog::Directory);
-        dlg.setOption(QFileDialog::ShowDirsOnly);
-    } else {
-        dlg.setFileMode(QFileDialog::ExistingFile);
-    }
-    // Qt's own dialog is the one a test can look at.
-    if (testing::scripted())
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
-    // Where Qt draws the chooser itself, its size, kind and date columns fit what they show
-    // instead of cutting it to "166...tes"; the name takes the rest.
-    for (QTreeView *list : dlg.findChildren<QTreeView *>()) {
-        QHeaderView *h = list->header();
-        h->setStretchLastSection(false);
-        h->setSectionResizeMode(QHeaderView::ResizeToContents);
-        h->setSectionResizeMode(0, QHeaderView::Stretch);
-    }
     QString chosen;
-    if (testing::scripted())
-        chosen = *scriptedPath(kind, title, scriptMessage, shownFilter, &dlg);
-    else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-        chosen = dlg.selectedFiles().constFirst();
+    {
+        // Without a place of its own the chooser starts at home, not wherever the program was started.
+        QFileDialog dlg(parent, title, dir.isEmpty() ? QDir::homePath() : dir, filter);
+        dlg.setObjectName(QStringLiteral("FileDialog"));
+        JapaneseKinds kinds;
+        dlg.setIconProvider(&kinds);
+        // Qt's grip sits over the corner of the last button; the window's frame resizes it.
+        dlg.setSizeGripEnabled(false);
+        if (kind == QLatin1String("save")) {
+            dlg.setAcceptMode(QFileDialog::AcceptSave);
+            dlg.setFileMode(QFileDialog::AnyFile);
+        } else if (kind == QLatin1String("folder")) {
+            dlg.setFileMode(QFileDialog::Directory);
+            dlg.setOption(QFileDialog::ShowDirsOnly);
+        } else {
+            dlg.setFileMode(QFileDialog::ExistingFile);
+        }
+        // Qt's own dialog is the one a test can look at.
+        if (testing::scripted())
+            dlg.setOption(QFileDialog::DontUseNativeDialog);
+        // Where Qt draws the chooser itself, its size, kind and date columns fit what they show
+        // instead of cutting it to "166...tes"; the name takes the rest.
+        for (QTreeView *list : dlg.findChildren<QTreeView *>()) {
+            QHeaderView *h = list->header();
+            h->setStretchLastSection(false);
+            h->setSectionResizeMode(QHeaderView::ResizeToContents);
+            h->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+        if (testing::scripted())
+            chosen = *scriptedPath(kind, title, scriptMessage, shownFilter, &dlg);
+        else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            chosen = dlg.selectedFiles().constFirst();
+    }
+    // The chooser is gone, and with it the thread that listed its folder: what they held goes back
+    // to the system before the command that follows (an import, a save) takes its own memory, not
+    // left free inside the allocator beside it.
+    returnFreedMemory();
     return choiceRemembered(kind, chosen);
 }
 

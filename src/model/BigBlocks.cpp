@@ -85,6 +85,14 @@ bool bigShrink(void *p, size_t bytes, size_t &room)
     return true;
 }
 
+void bigDiscardPast(void *p, size_t bytes, size_t room) noexcept
+{
+    const size_t page = fw::pages::smallPageSize();
+    const size_t from = (bytes + page - 1) / page * page;
+    if (from < room)
+        fw::pages::discard(static_cast<char *>(p) + from, room - from);
+}
+
 void bigFree(void *p, size_t room)
 {
     fw::pages::release(p, room);

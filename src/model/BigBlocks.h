@@ -24,6 +24,10 @@ void *bigResize(void *p, size_t bytes, size_t &room);
 // past them go back to the system (a huge page cut through is split first). Room tells the new
 // size. Never moves the block; false (p kept as it was) when the system refuses.
 bool bigShrink(void *p, size_t bytes, size_t &room);
+// The memory of block p (of room bytes) past the small page that holds its byte `bytes` given back
+// to the system, the block's addresses kept: they read as zero afterwards, and writing them takes
+// memory again.
+void bigDiscardPast(void *p, size_t bytes, size_t room) noexcept;
 void bigFree(void *p, size_t room);
 
 } // namespace model

@@ -318,6 +318,8 @@ private:
         // n characters of this block's form from src (outside the block, or within its capacity).
         void append(const char *src, size_t n) { b_.append(src, n * w_); }
         void shrinkToFit() noexcept { b_.shrinkToFit(); }
+        // The memory past the first n characters given back, the capacity kept (PlainArray).
+        void discardPast(size_t n) noexcept { b_.discardPast(n * w_); }
         void swap(TextBlock &o) noexcept
         {
             b_.swap(o.b_);
@@ -719,14 +721,16 @@ public:
     // The room a new row order needs, taken before anything moves: with it, taking the order
     // needs no memory, so that the stores of a table can take it one after the other. It holds
     // one column's worth (the largest): each column is laid out in the new order into the room
-    // and hands its old blocks on as the room for the next, largest first.
+    // and hands its old blocks on as the room for the next, largest first. The room's text block
+    // is taken as addresses; memory comes behind them only as the texts arrive (kOrderPasses).
     class OrderRoom {
         friend class ColumnStore;
         TextBlock text;
         PlainArray<uint8_t> lens;
         PlainArray<uint32_t> bases;
-        PlainArray<uint32_t> from; // where each row's text lies in the old block, in the new order
-        std::vector<int> columns;  // the columns with text, largest first
+        PlainArray<uint32_t> from;     // where each row's text lies in the old block, one stretch of the new order
+        PlainArray<uint64_t> gathered; // a bit an old row: its text is in the room already
+        std::vector<int> columns;      // the columns with text, largest first
     };
     OrderRoom orderRoom() const;
     // Row r of the result is old row order[r], with the room made by orderRoom(): each column's
@@ -735,6 +739,21 @@ public:
     void permuteRows(const std::vector<int> &order, OrderRoom &room) noexcept;
 
 private:
+    // A column takes a new order in a few stretches of its new rows. After each stretch but the
+    // last, the texts gathered into the room are dead in the old block: the living ones move up
+    // against each other there, and the memory past them goes back to the system. So a column
+    // never stands whole twice: at most the old texts and one stretch of the new beside them, a
+    // few moves of the column's texts inside its own block paying for it.
+    static constexpr size_t kOrderPasses = 4;
+    static size_t orderStretch(size_t rows) { return std::max(kGroupRows, ((rows / kOrderPasses) + kMask) & ~kMask); }
+    // New rows first..end-1 (first on a group's edge) laid out from col into the room, after
+    // off units; tail follows the last group that holds text.
+    static void gatherRows(const Column &col, const std::vector<int> &order, OrderRoom &room, size_t first, size_t end,
+                           uint32_t &off, size_t &tail) noexcept;
+    // An ordered column's texts whose rows are marked in gathered leave its block (their lengths
+    // made 0); the others move up against each other, in row order, and the memory past them goes
+    // back to the system.
+    static void dropGathered(Column &col, const uint64_t *gathered) noexcept;
     std::vector<Slot> cols_;
     int rows_ = 0;
     // The next row a load gives (loadRow's road); -1 when the table is not being loaded.

@@ -400,10 +400,83 @@ ColumnStore::OrderRoom ColumnStore::orderRoom() const
     std::stable_sort(room.columns.begin(), room.columns.end(),
                      [this](int a, int b) { return liveBytes(*cols_[size_t(a)].p) > liveBytes(*cols_[size_t(b)].p); });
     room.lens.reserve(size_t(rows_));
-    room.from.reserve(size_t(rows_));
+    room.from.reserve(std::min(size_t(rows_), orderStretch(size_t(rows_))));
+    room.gathered.reserve((size_t(rows_) + 63) / 64);
     room.bases.reserve(groupCount(rows_));
     room.text.reserveBytes(std::max<size_t>(most, 1));
     return room;
+}
+
+void ColumnStore::gatherRows(const Column &col, const std::vector<int> &order, OrderRoom &room, size_t first,
+                             size_t end, uint32_t &off, size_t &tail) noexcept
+{
+    const size_t w = col.text.width();
+    const uint8_t same = col.same; // the lengths stay as they are
+    uint8_t *lens = room.lens.data();
+    uint32_t *from = room.from.data(); // the stretch's own, from row first on
+    // Two passes, so that neither waits on memory. The lengths first, a byte a row (most of
+    // them in the cache), and with them where each text lies; then the texts, whose places
+    // are known by then well ahead of the copy.
+    for (size_t r = first; r < end; ++r) {
+        if (!same && r + kAhead < end) {
+            const uint8_t *group = col.lens.data() + (size_t(order[r + kAhead]) & ~kMask);
+            __builtin_prefetch(group);
+            __builtin_prefetch(group + kGroupRows / 2);
+        }
+        const size_t s = size_t(order[r]);
+        const uint8_t l = lenOf(col, s);
+        if (!same)
+            lens[r] = l;
+        from[r - first] = l ? uint32_t(col.bases[s >> kShift] + startOf(col, s)) : 0;
+    }
+    char *to = room.text.at(0);
+    for (size_t r = first; r < end; ++r) {
+        if (r + kFar < end)
+            __builtin_prefetch(col.text.at(from[r + kFar - first]));
+        if ((r & kMask) == 0)
+            room.bases[r >> kShift] = off;
+        const uint8_t l = same ? same : lens[r];
+        if (l) {
+            const uint32_t len = unitsOf(l);
+            copyBytes(to + off * w, col.text.at(from[r - first]), len * w);
+            off += len;
+            tail = r >> kShift;
+        }
+    }
+}
+
+void ColumnStore::dropGathered(Column &col, const uint64_t *gathered) noexcept
+{
+    const size_t w = col.text.width(), rows = col.lens.size();
+    uint8_t *lens = col.lens.data();
+    char *text = col.text.at(0);
+    size_t to = 0;
+    for (size_t g = 0; g < col.bases.size(); ++g) {
+        size_t at = col.bases[g];
+        col.bases[g] = uint32_t(to);
+        // The living texts that lie one after another move in one piece.
+        size_t run = at, units = 0;
+        const auto flush = [&] {
+            if (units && run != to)
+                std::memmove(text + to * w, text + run * w, units * w);
+            to += units;
+            units = 0;
+        };
+        for (size_t r = g << kShift, last = std::min(rows, (g + 1) << kShift); r < last; ++r) {
+            const uint32_t len = unitsOf(lens[r]);
+            if ((gathered[r >> 6] >> (r & 63)) & 1u) {
+                flush();
+                lens[r] = 0;
+                run = at + len;
+            } else {
+                units += len;
+            }
+            at += len;
+        }
+        flush();
+    }
+    col.text.setSize(to);
+    col.text.discardPast(to);
 }
 
 void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) noexcept
@@ -412,63 +485,57 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
         return;
     settle();
     changedRows.markAll();
-    const size_t rows = size_t(rows_), groups = groupCount(rows_);
-    for (const int c : room.columns) {
+    const size_t rows = size_t(rows_), groups = groupCount(rows_), stretch = orderStretch(rows);
+    const size_t words = (rows + 63) / 64;
+    const int head = room.columns.empty() ? -1 : room.columns.front();
+    const size_t largest = head >= 0 && head < cols() && cols_[size_t(head)].p ? liveBytes(*cols_[size_t(head)].p) : 0;
+    for (size_t i = 0; i < room.columns.size(); ++i) {
+        const int c = room.columns[i];
         if (c < 0 || c >= cols())
             continue;
         if (!cols_[size_t(c)].p)
             continue;
         Column &col = *cols_[size_t(c)].p;
-        if (room.lens.capacity() < rows || room.from.capacity() < rows || room.bases.capacity() < groups ||
+        if (room.lens.capacity() < rows || room.from.capacity() < std::min(rows, stretch) ||
+            room.gathered.capacity() < words || room.bases.capacity() < groups ||
             room.text.byteCapacity() < liveBytes(col))
             continue; // not the table the room was made for
-        const size_t w = col.text.width();
-        const uint8_t same = col.same; // the lengths stay as they are
+        // A column whose rows all have one length, or whose groups do not lie in order, is
+        // gathered whole, and so is one no larger than a stretch of the largest: held twice, it
+        // takes no more than the largest does. The others give back what they gave to the room
+        // as they go.
+        const bool inPlaces = !col.same && col.ordered && liveBytes(col) * kOrderPasses > largest;
         room.lens.setSize(rows);
-        room.from.setSize(rows);
+        room.from.setSize(std::min(rows, stretch));
         room.bases.setSize(groups);
+        room.gathered.setSize(words);
+        if (inPlaces)
+            std::fill(room.gathered.begin(), room.gathered.end(), uint64_t(0));
         room.text.setSize(0);
-        room.text.setWidth(w);
-        uint8_t *lens = room.lens.data();
-        uint32_t *from = room.from.data();
-        // Two passes, so that neither waits on memory. The lengths first, a byte a row (most of
-        // them in the cache), and with them where each text lies; then the texts, whose places
-        // are known by then well ahead of the copy.
-        for (size_t r = 0; r < rows; ++r) {
-            if (!same && r + kAhead < rows) {
-                const uint8_t *group = col.lens.data() + (size_t(order[r + kAhead]) & ~kMask);
-                __builtin_prefetch(group);
-                __builtin_prefetch(group + kGroupRows / 2);
-            }
-            const size_t s = size_t(order[r]);
-            const uint8_t l = lenOf(col, s);
-            if (!same)
-                lens[r] = l;
-            from[r] = l ? uint32_t(col.bases[s >> kShift] + startOf(col, s)) : 0;
-        }
-        char *to = room.text.at(0);
+        room.text.setWidth(col.text.width());
         uint32_t off = 0;
         size_t tail = 0;
-        for (size_t r = 0; r < rows; ++r) {
-            if (r + kFar < rows)
-                __builtin_prefetch(col.text.at(from[r + kFar]));
-            if ((r & kMask) == 0)
-                room.bases[r >> kShift] = off;
-            const uint8_t l = same ? same : lens[r];
-            if (l) {
-                const uint32_t len = unitsOf(l);
-                copyBytes(to + off * w, col.text.at(from[r]), len * w);
-                off += len;
-                tail = r >> kShift;
-            }
+        for (size_t first = 0; first < rows; first += stretch) {
+            const size_t end = std::min(rows, first + stretch);
+            gatherRows(col, order, room, first, end, off, tail);
+            if (!inPlaces || end == rows)
+                continue;
+            for (size_t r = first; r < end; ++r)
+                room.gathered[size_t(order[r]) >> 6] |= uint64_t(1) << (size_t(order[r]) & 63);
+            dropGathered(col, room.gathered.data());
         }
         room.text.setSize(off);
         col.text.swap(room.text);
-        if (!same)
+        if (!col.same)
             col.lens.swap(room.lens);
         col.bases.swap(room.bases);
         col.ordered = true;
         col.tail = tail;
+        // The old block is all dead now, and the next column needs only as much of it as it
+        // holds: the rest goes back to the system.
+        const int next = i + 1 < room.columns.size() ? room.columns[i + 1] : -1;
+        const size_t needed = next >= 0 && next < cols() && cols_[size_t(next)].p ? liveBytes(*cols_[size_t(next)].p) : 0;
+        room.text.discardPast((needed + room.text.width() - 1) / room.text.width());
     }
 }
 

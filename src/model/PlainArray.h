@@ -140,6 +140,13 @@ public:
             }
         }
     }
+    // The memory past the first n values given back to the system while the capacity stays (a big
+    // block's pages read as zero afterwards); a heap block keeps it.
+    void discardPast(size_t n) noexcept
+    {
+        if (room_)
+            bigDiscardPast(data_, n * sizeof(T), room_);
+    }
     void erase(size_t at)
     {
         std::memmove(static_cast<void *>(data_ + at), data_ + at + 1, (size_ - at - 1) * sizeof(T));

@@ -681,6 +681,9 @@ void RowStore::permuteRows(const std::vector<int> &order)
     for (size_t i = 0; i < order.size(); ++i)
         next[i] = rows_[size_t(order[i])];
     rows_.swap(next);
+    // The old order's list goes before the layout takes its own room: at a long table's sort
+    // they would stand together for nothing.
+    std::vector<uint32_t>().swap(next);
     // The blocks follow their rows: the commands after a sort then read memory in its order, as
     // on a fresh table.
     layOutInRowOrder();
