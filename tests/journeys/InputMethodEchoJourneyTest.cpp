@@ -340,7 +340,7 @@ TEST_P(InputMethodEchoJourney, TextLeftUnconvertedInAFieldOutsideTheGridLandsInN
                 typed = QStringLiteral("２");
                 fw::testing::pushAct([&](QWidget *d) {
                     d->activateWindow();
-                    ASSERT_TRUE(QTest::qWaitForWindowActive(d, kPatience));
+                    ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, kPatience));
                     auto *count = d->findChild<QLineEdit *>(QStringLiteral("countField"));
                     auto *ok = d->findChild<QAbstractButton *>(QStringLiteral("okButton"));
                     ASSERT_TRUE(count && ok);

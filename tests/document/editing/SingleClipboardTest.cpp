@@ -74,7 +74,7 @@ TEST_F(SingleClipboard, BlockPastBothEdgesCopiesOnlyExistingCells)
               QStringLiteral("r1c1\n"));
 }
 
-TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBack)
+TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBackAsABlank)
 {
     table(2, 3);
     g()->setCell(0, 0, QStringLiteral("x\ry"));
@@ -87,7 +87,8 @@ TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBack)
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 0, 1}));
     edit(2, 0);
     win->EditMenuPaste();
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("x\ry"));
+    // A single-line cell takes no line break from a paste: an export would split its row there.
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("x y"));
     EXPECT_EQ(g()->Cell(2, 1), QStringLiteral("r0c1"));
 }
 
@@ -153,7 +154,7 @@ TEST_F(SingleClipboard, OptionPastesAnyTextAsBlock)
         {"x\ty\rz\r", {"x", "z", "r4c1"}, {"y", "r3c2", "r4c2"}},
         {"p\nq", {"p", "q", "r4c1"}, {"r2c2", "r3c2", "r4c2"}},
         {"a\r\nb\r\n", {"a", "b", "r4c1"}, {"r2c2", "r3c2", "r4c2"}},
-        {"\"1\n2\"\t\"say \"\"hi\"\"\"\n", {"1\r2", "r3c1", "r4c1"}, {"say \"hi\"", "r3c2", "r4c2"}},
+        {"\"1\n2\"\t\"say \"\"hi\"\"\"\n", {"1 2", "r3c1", "r4c1"}, {"say \"hi\"", "r3c2", "r4c2"}},
     };
     for (const Case &c : cases) {
         for (int r = 0; r < 5; ++r)
@@ -177,7 +178,7 @@ TEST_F(SingleClipboard, PlainTextGoesIntoEditorFirstLineOnly)
     g()->ActiveCell()->setSelection(0, 2);
     clipText(QStringLiteral("one\ttwo\rthree"));
     win->EditMenuPaste();
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("one\ttwoc0"));
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("one twoc0"));
     EXPECT_EQ(g()->Cell(1, 0), QStringLiteral("r1c0"));
 }
 
@@ -248,14 +249,15 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
 
-    // Our own block comes back cell for cell; check marks stay where they were.
+    // Our own block comes back cell for cell, but for the TABs and line breaks no single-line
+    // cell takes from a paste (blanks in their place); check marks stay where they were.
     edit(3, 0);
     g()->ActiveCell()->setFocus();
     QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier);
     g()->EditCell(-1, -1);
     EXPECT_EQ(column(0).mid(3), (QStringList{"a", "say \"hi\""}));
-    EXPECT_EQ(column(1).mid(3), (QStringList{"", "t\tu"}));
-    EXPECT_EQ(column(2).mid(3), (QStringList{"x\ry", "表〜"}));
+    EXPECT_EQ(column(1).mid(3), (QStringList{"", "t u"}));
+    EXPECT_EQ(column(2).mid(3), (QStringList{"x y", "表〜"}));
     EXPECT_TRUE(g()->CellCheck(1, 1));
     EXPECT_FALSE(g()->CellCheck(4, 1));
 
@@ -267,8 +269,8 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
     QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
     g()->EditCell(-1, -1);
     EXPECT_EQ(column(0).mid(3), (QStringList{"p", "s"}));
-    EXPECT_EQ(column(1).mid(3), (QStringList{"q\rr", "s2"}));
-    EXPECT_EQ(column(2).mid(3), (QStringList{"x\ry", "表〜"}));
+    EXPECT_EQ(column(1).mid(3), (QStringList{"q r", "s2"}));
+    EXPECT_EQ(column(2).mid(3), (QStringList{"x y", "表〜"}));
 }
 
 TEST(ClipBlock, ReadsRowsAndFieldsAsSpreadsheetsWriteThem)
