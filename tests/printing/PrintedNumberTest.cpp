@@ -23,12 +23,12 @@
 
 namespace {
 
-struct Kind {
+struct PrintedKind {
     const char *name;
     std::function<DocumentWindow *()> make;
 };
 
-const Kind kKinds[] = {
+const PrintedKind kPrintedKinds[] = {
     {"single", [] { return static_cast<DocumentWindow *>(new SingleLineWindow); }},
     {"multi", [] { return static_cast<DocumentWindow *>(new MultiLineWindow); }},
 };
@@ -68,7 +68,7 @@ int differingPixels(const QImage &a, const QImage &b, int x, int width)
     return n;
 }
 
-class PrintedNumber : public testing::TestWithParam<Kind> {
+class PrintedNumber : public testing::TestWithParam<PrintedKind> {
 protected:
     testsupport::OwnSettings settings;
     QPointer<DocumentWindow> win;
@@ -125,7 +125,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Both, PrintedNumber, testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(Both, PrintedNumber, testing::ValuesIn(kPrintedKinds),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

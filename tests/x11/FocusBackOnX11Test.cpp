@@ -4,6 +4,7 @@
 // focus, so typing and Ctrl+S reach it without a click on it, and its file commands are offered.
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
+#include "x11/XServer.h"
 
 #include "fw/LongTask.h"
 
@@ -19,11 +20,7 @@
 namespace {
 
 #ifdef HAVE_XCB_HEADERS
-xcb_connection_t *xConnection()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using xserver::xConnection;
 
 xcb_atom_t atomNamed(xcb_connection_t *c, const QByteArray &name)
 {
@@ -34,15 +31,7 @@ xcb_atom_t atomNamed(xcb_connection_t *c, const QByteArray &name)
     return atom;
 }
 
-// The window that has the server's keyboard focus (what `xdotool getwindowfocus` tells).
-xcb_window_t keyboardFocus()
-{
-    xcb_connection_t *c = xConnection();
-    xcb_get_input_focus_reply_t *r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
-    free(r);
-    return w;
-}
+using xserver::keyboardFocus;
 
 // What a window manager sends when the close box is clicked.
 void clickCloseBox(QWidget *w)

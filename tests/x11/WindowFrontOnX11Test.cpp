@@ -6,6 +6,7 @@
 // server's stacking order, and where a dialog stands from the server's own geometry.
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
+#include "x11/XServer.h"
 
 #include <QDialog>
 #include <QTabWidget>
@@ -20,11 +21,7 @@
 namespace {
 
 #ifdef HAVE_XCB_HEADERS
-xcb_connection_t *xConnection()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using xserver::xConnection;
 
 xcb_window_t rootWindow()
 {
@@ -96,15 +93,7 @@ QList<xcb_window_t> stackingOrder()
     return order;
 }
 
-// The window that has the server's keyboard focus.
-xcb_window_t keyboardFocus()
-{
-    xcb_connection_t *c = xConnection();
-    xcb_get_input_focus_reply_t *r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
-    free(r);
-    return w;
-}
+using xserver::keyboardFocus;
 
 bool standsAbove(QWidget *upper, QWidget *lower)
 {
