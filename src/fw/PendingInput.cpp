@@ -142,16 +142,16 @@ public:
         return true;
     }
 
-    // The keyboard leaves the field with a conversion shown in it: for another window, or for a
-    // widget of this one that the platform did not commit it for. The input method keeps serving
-    // its engine, which may commit the conversion a moment later into whatever has the keyboard
-    // by then (a cell of the document brought forward), or throw it away without telling this
-    // field, which would go on showing a word it does not hold. The field lands what it shows
-    // now, and the engine's answer lands nowhere. A menu or a popup takes the keyboard only for
-    // a while: the conversion goes on when it comes back.
+    // The keyboard leaves the field's window with a conversion shown in it. The platform
+    // commits a conversion only as the keyboard moves inside a window; across windows the input
+    // method keeps serving its engine, which may commit the conversion a moment later into
+    // whatever has the keyboard by then (a cell of the document brought forward), or throw it
+    // away without telling this field, which would go on showing a word it does not hold. The
+    // field lands what it shows now, and the engine's answer lands nowhere. (A field being
+    // destroyed loses the keyboard for another reason, and keeps nothing.)
     void landOnFocusOut(QWidget *field, Qt::FocusReason reason)
     {
-        if (preedit.isEmpty() || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+        if (preedit.isEmpty() || reason != Qt::ActiveWindowFocusReason)
             return;
         QInputMethodEvent landed;
         landed.setCommitString(preedit);

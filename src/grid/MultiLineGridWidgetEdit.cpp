@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QPlainTextEdit>
@@ -611,8 +612,9 @@ void MultiLineGridWidget::matchCellLayout()
         }));
         // The parked editor may keep the window's keyboard focus while its window is in the
         // back: an input method's text that reaches it then belongs to no cell.
-        editor_->installEventFilter(new EditorEventHook(editor_, [this](QEvent *e) {
-            return e->type() == QEvent::InputMethod && xEditRow < 0;
+        // (The editor may outlive the grid: the window owns it.)
+        editor_->installEventFilter(new EditorEventHook(editor_, [grid = QPointer<MultiLineGridWidget>(this)](QEvent *e) {
+            return e->type() == QEvent::InputMethod && grid && grid->xEditRow < 0;
         }));
         // A selection that ends ends its anchor past the part too.
         QObject::connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {
