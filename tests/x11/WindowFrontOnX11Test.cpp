@@ -156,11 +156,17 @@ TEST_P(WindowFrontOnX11, AClickOnADocumentBehindAnotherBringsItToTheFront)
         if (auto *d = qobject_cast<DocumentWindow *>(t); d && d->isVisible())
             docs << d;
     ASSERT_EQ(docs.size(), 2);
-    DocumentWindow *front = this->front();
-    DocumentWindow *behind = docs[0] == front ? docs[1] : docs[0];
     for (DocumentWindow *d : docs)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d, kPatience));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standsAbove(front, behind); }, kPatience))
+    // On a busy machine the activation of the document opened last may come after both show.
+    DocumentWindow *front = nullptr, *behind = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            front = this->front();
+            behind = docs[0] == front ? docs[1] : docs[0];
+            return front && front->isActiveWindow() && standsAbove(front, behind);
+        },
+        kPatience))
         << "the document opened last is not in front";
     // A place of the window behind that the one in front leaves uncovered (it stands a step
     // further right and down).
