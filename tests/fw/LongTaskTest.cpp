@@ -23,6 +23,7 @@ QProgressDialog *shownProgress()
 TEST(LongTask, WorkOfHalfASecondShowsItsWindowBeforeItEnds)
 {
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter); // the program's own, not a test's
+    QCoreApplication::processEvents(); // no command going on before this one
     QElapsedTimer clock;
     clock.start();
     qint64 firstSeen = -1;
