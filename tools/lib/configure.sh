@@ -60,7 +60,7 @@ quelmo_configure_args() {
   esac
   a+=("-DCMAKE_BUILD_TYPE=$type")
   # Tests are found by running the executables (ctest lists them when it runs, not at build time).
-  a+=(-DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
+  [[ " ${a[*]} " == *" -DQUELMO_TESTS=ON "* ]] && a+=(-DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
   # Given both ways every time, so a configure of your own and this one never undo each other.
   if [ $ci = 1 ]; then
     a+=(-DQUELMO_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
