@@ -87,7 +87,6 @@ function(quelmo_test name)
   add_executable(${name} ${srcs})
   set_property(GLOBAL APPEND PROPERTY QUELMO_TESTS ${name})
   target_link_libraries(${name} PRIVATE quelmo_testsupport ${Q_DEPS})
-  target_compile_definitions(${name} PRIVATE QUELMO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   # Parametrised tests are named by their own name generators (/single, /multi, case names);
   # the printed parameter bytes would only clutter every test name.
   gtest_discover_tests(${name}

@@ -12,6 +12,7 @@
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ namespace {
 QList<QByteArray> findings(const char *reader)
 {
     QList<QByteArray> out;
-    const QDir dir(QStringLiteral(QUELMO_TEST_DATA "/fuzz/") + QString::fromLatin1(reader));
+    const QDir dir(testsupport::dataPath(QStringLiteral("fuzz/") + QString::fromLatin1(reader)));
     for (const QFileInfo &fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
         QFile f(fi.filePath());
         if (f.open(QIODevice::ReadOnly))
