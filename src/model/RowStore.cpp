@@ -677,6 +677,8 @@ void RowStore::permuteRows(const std::vector<int> &order)
     if (!moves)
         return;
     allocationPoint();
+    if (live_ > 2 * kLayoutBucket && permuteThroughBuckets(order))
+        return;
     std::vector<uint32_t> next(rows_.size());
     for (size_t i = 0; i < order.size(); ++i)
         next[i] = rows_[size_t(order[i])];

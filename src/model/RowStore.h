@@ -389,7 +389,22 @@ private:
     // new one of want units when it is full); the regions marked laidOut in bucketOf kept and
     // counted, every other one let go.
     void rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t> &byRegion) const;
-    void copyBlockTo(uint32_t &slot, size_t r, size_t want);
+    size_t copyBlockTo(uint32_t &slot, size_t r, size_t want);
+    // The buckets' blocks (bucket k's regions marked k in bucketOf, rows of bucket k those from
+    // r * buckets / rows() == k on) copied in row order into new regions, each bucket let go of
+    // once the next one's rows begin; the rows' handles are read and written at rows_[at(r)].
+    template <typename At>
+    void gatherBuckets(std::vector<int8_t> &bucketOf, size_t buckets, const At &at);
+    // A long table's rows taken in the new order and laid out in it through buckets, the old
+    // regions given back as their blocks leave them: the rows are read in their old order, so that
+    // a region laid out in row order goes back a huge page at a time behind the copies. False,
+    // with nothing changed, when the rows' blocks lie too far from their order for that to hold
+    // little twice. Memory running short on the way leaves every row holding its text, in the new
+    // order, the blocks only partly laid out; it throws only before anything changed.
+    bool permuteThroughBuckets(const std::vector<int> &order);
+    // rows_ in the new order: row r takes what row order[r] held. moved has a flag a row, for when
+    // no room is left for the new list.
+    void takeOrder(const std::vector<int> &order, std::vector<bool> &moved) noexcept;
     void keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept;
     // Each region's live units, and the table's live and dead ones, counted from the rows; a
     // region no row's block lies in goes back (the one rows are added to stays).
