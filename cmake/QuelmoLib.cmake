@@ -67,6 +67,7 @@ endfunction()
 # quelmo_test(NAME DIR folder DEPS lib... [SOURCES file...] [PLATFORM qpa] [LOCK resource]):
 # one GoogleTest executable from tests/<folder>/**.cpp (plus SOURCES, relative to tests/), its
 # tests run on the given Qt platform (offscreen unless told), one at a time where a LOCK is named.
+# The names are kept in the global property QUELMO_TESTS, in the order they were made.
 function(quelmo_test name)
   cmake_parse_arguments(Q "" "DIR;PLATFORM;LOCK" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${Q_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${Q_DIR}/*.h)
@@ -84,8 +85,8 @@ function(quelmo_test name)
     list(APPEND props RESOURCE_LOCK ${Q_LOCK})
   endif()
   add_executable(${name} ${srcs})
+  set_property(GLOBAL APPEND PROPERTY QUELMO_TESTS ${name})
   target_link_libraries(${name} PRIVATE quelmo_testsupport ${Q_DEPS})
-  target_compile_definitions(${name} PRIVATE QUELMO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   # Parametrised tests are named by their own name generators (/single, /multi, case names);
   # the printed parameter bytes would only clutter every test name.
   gtest_discover_tests(${name}

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the whole text-import road: the file is decoded (or its encoding
 // guessed), cut into lines and fields, and loaded into a real document window's grid. The first
-// byte chooses the import options, the rest is the file.
+// byte chooses the import options (ImportOptionByte.h), the rest is the file.
 #include "app/DocumentWindows.h"
 #include "common/DebugConsoleModule.h"
 #include "common/JapaneseEncodings.h"
@@ -9,6 +9,7 @@
 #include "exchange/Exchange.h"
 #include "exchange/ImportRules.h"
 #include "fw/Testing.h"
+#include "ImportOptionByte.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,20 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    static const char *const kEncodings[] = {"Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC", "Auto"};
-    static const int32_t kSeparators[] = {-1, -2, 100, 10, 1, 110, 101, 11, 111, 0};
-    const uint8_t o = data[0];
-    exchange::ImportOptions options;
-    options.encoding = QString::fromUtf8(kEncodings[o % 6]);
-    options.sepCode = kSeparators[(o / 6) % 10];
-    options.header = o & 0x40;
-    options.cutQuotes = o & 0x80;
-    options.cutZeros = (o / 6) & 0x10;
-    options.backslashComma = !((o / 6) & 0x20);
+    const exchange::ImportOptions options = fuzzinput::importOptionsOf(data[0]);
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 
     // Detection on its own, as the guess of the file's encoding.
-    (void)JapaneseEncodings::decode(bytes, QStringLiteral("Auto"));
+    (void)JapaneseEncodings::decode(bytes, QString::fromUtf16(JapaneseEncodings::kGuessName));
 
     const QString path = g_dir->filePath(QStringLiteral("in.txt"));
     {

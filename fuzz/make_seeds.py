@@ -5,6 +5,7 @@
 #   fuzz/make_seeds.py        (writes fuzz/seeds/docfile/*.qlm and fuzz/seeds/import/*)
 import os
 import random
+import re
 import struct
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -67,11 +68,36 @@ def document(columns, rows, multi):
     return out
 
 
+def import_encodings():
+    """The import encodings in the program's order (common/JapaneseEncodings.h): the table's
+    names, then the name that has the encoding guessed."""
+    with open(os.path.join(here, "..", "src", "common", "JapaneseEncodings.h"), encoding="utf-8") as f:
+        header = f.read()
+    table = re.search(r"NamedEncoding kEncodings\[\] = \{(.*?)\n\};", header, re.S)
+    guess = re.search(r'kGuessName\[\] = u"([^"]+)"', header)
+    if not table or not guess:
+        raise SystemExit("no encodings table in src/common/JapaneseEncodings.h")
+    return re.findall(r'\{u"([^"]+)",', table.group(1)) + [guess.group(1)]
+
+
+def import_separators():
+    """The separator codes in the order the option byte picks them (fuzz/ImportOptionByte.h)."""
+    with open(os.path.join(here, "ImportOptionByte.h"), encoding="utf-8") as f:
+        found = re.search(r"kImportSeparators\[\] = \{([^}]*)\}", f.read())
+    if not found:
+        raise SystemExit("no separators in fuzz/ImportOptionByte.h")
+    return [int(v) for v in found.group(1).split(",")]
+
+
+ENCODINGS = import_encodings()
+SEPARATORS = import_separators()
+
+
 def option_byte(encoding, separator, header, cut_quotes):
-    encodings = ["Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC", "Auto"]
-    separators = [-1, -2, 100, 10, 1, 110, 101, 11, 111, 0]
+    """The first byte of an import seed, as fuzz/ImportOptionByte.h reads it."""
+    n = len(ENCODINGS)
     for o in range(256):
-        if (o % 6 == encodings.index(encoding) and (o // 6) % 10 == separators.index(separator)
+        if (o % n == ENCODINGS.index(encoding) and (o // n) % len(SEPARATORS) == SEPARATORS.index(separator)
                 and bool(o & 0x40) == header and bool(o & 0x80) == cut_quotes):
             return bytes([o])
     raise SystemExit("no option byte for " + encoding)

@@ -283,15 +283,24 @@ std::vector<QStringView> distinctUtf16(const std::vector<model::CellView> &texts
 {
     size_t units = 0;
     for (const model::CellView &t : texts)
-        units += t.isWide() ? 0 : size_t(t.size());
+        switch (t.form()) {
+        case model::CellView::Form::Latin1:
+            units += size_t(t.size());
+            break;
+        case model::CellView::Form::Utf16:
+            break;
+        }
     widened.resize(units);
     std::vector<QStringView> out(texts.size());
     char16_t *to = widened.data();
     for (size_t i = 0; i < texts.size(); ++i) {
         const model::CellView t = texts[i];
-        if (t.isWide()) {
-            out[i] = t.wideText();
+        switch (t.form()) {
+        case model::CellView::Form::Utf16:
+            out[i] = t.utf16();
             continue;
+        case model::CellView::Form::Latin1:
+            break;
         }
         t.widenInto(to);
         out[i] = QStringView(to, t.size());
@@ -335,7 +344,7 @@ bool distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t ro
         if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
             return false;
         const model::CellView t = textAt(r);
-        const size_t h = t.isWide() ? qHash(t.wideText()) : qHash(model::CellUtf16(t).view());
+        const size_t h = qHash(model::CellUtf16(t).view());
         size_t i = h & (buckets - 1);
         for (;; i = (i + 1) & (buckets - 1)) {
             const int d = table[i];

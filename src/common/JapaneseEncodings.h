@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <iterator>
 #include <optional>
 
 namespace JapaneseEncodings {
@@ -31,6 +33,18 @@ inline constexpr NamedEncoding kEncodings[] = {
     {u"JIS", fw::TextEncoding::ISO2022JP, true, false},
     {u"EUC", fw::TextEncoding::EUCJP, true, false},
 };
+// The source name that has the encoding guessed from the text.
+inline constexpr char16_t kGuessName[] = u"Auto";
+// Every name an import reads by: the table's encodings, then the guess. The one list that the
+// fuzz targets, their seed maker (fuzz/make_seeds.py reads both tables here) and the tests pick
+// import encodings from.
+inline constexpr auto kImportEncodingNames = [] {
+    std::array<const char16_t *, std::size(kEncodings) + 1> names{};
+    for (size_t i = 0; i < std::size(kEncodings); ++i)
+        names[i] = kEncodings[i].name;
+    names.back() = kGuessName;
+    return names;
+}();
 // The name of an encoding of the table ("Shift-JIS" for ShiftJIS).
 QString nameOf(fw::TextEncoding::Kind kind);
 // What an import, an export or an add-on that names none uses: "Shift-JIS".

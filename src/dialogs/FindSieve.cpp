@@ -16,11 +16,6 @@ FindSieve::FindSieve(QStringView needle) : size_(needle.size())
         places_.push_back(seen >= 0 ? places_[size_t(seen)] : placeFor(u));
         const Place &p = places_.back();
         narrowNever_ = narrowNever_ || std::all_of(p.bytes.begin(), p.bytes.end(), [](uint64_t w) { return w == 0; });
-        // No Latin-1 character folds together with one of the kana's page.
-        const bool kana = p.anyWide || std::any_of(p.wide.begin(), p.wide.begin() + p.wideCount, [](char16_t w) {
-                              return (w >> 8) == model::CellView::kKanaPage;
-                          });
-        kanaNever_ = kanaNever_ || !kana;
     }
     if (!places_.empty())
         onlyFirst_ = onlyUnit(places_.front());

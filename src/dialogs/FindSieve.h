@@ -1,10 +1,9 @@
 #pragma once
 // The find window's text made ready to pass over cells that cannot hold it, each read in the
 // form the table keeps it: a narrow cell (Latin-1, a byte a character) as its bytes, a wide one
-// as its UTF-16 units, one kept as the kana's bytes widened where the key may lie in it. The
-// find searches a cell with QStringView::indexOf, case ignored; that search widens a narrow cell
-// first and folds every character, which on a long table is most of the time a search takes,
-// while nearly every cell holds no match. The sieve answers "no match" for those at the cost of
+// as its UTF-16 units. The find searches a cell with QStringView::indexOf, case ignored; that
+// search widens a narrow cell first and folds every character, which on a long table is most of
+// the time a search takes, while nearly every cell holds no match. The sieve answers "no match" for those at the cost of
 // a glance, and leaves the others to that search, so that what is found stays what the search
 // finds.
 //
@@ -31,12 +30,16 @@ public:
     {
         if (size_ == 0 || text.size() < size_)
             return false;
-        if (text.isLatin1())
+        // Each form read as it is kept: a form added to the cells is a compile error here
+        // (-Wswitch) until the sieve knows what of the needle it can hold.
+        switch (text.form()) {
+        case model::CellView::Form::Latin1:
             return !narrowNever_ && mayHoldBytes(reinterpret_cast<const unsigned char *>(text.latin1().data()),
                                                  text.size());
-        if (!text.isWide())
-            return !kanaNever_ && mayHoldUnits(model::CellUtf16(text).view().utf16(), text.size());
-        return mayHoldUnits(text.wideText().utf16(), text.size());
+        case model::CellView::Form::Utf16:
+            break;
+        }
+        return mayHoldUnits(text.utf16().utf16(), text.size());
     }
 
     // The needle's units the sieve compares; the later ones are left to the search.
@@ -72,9 +75,6 @@ private:
     qsizetype size_ = 0; // the needle's units
     // Some place takes no Latin-1 character: no narrow text holds a match.
     bool narrowNever_ = false;
-    // Some place takes no character of the kana's page (U+3000–U+30FF): no text kept in that
-    // page's bytes holds a match (a reading, when the key is a number or a name in kanji).
-    bool kanaNever_ = false;
     // The one character a match can begin with, where there is only one (a digit, a mark, most
     // letters outside Latin, kana and kanji): a text is then swept for it alone, as a fast
     // search for a character sweeps. 0: more than one, or none.

@@ -401,24 +401,6 @@ qsizetype ShiftJisCodec::encodeInto(QStringView text, char *out)
     return d - out;
 }
 
-qsizetype ShiftJisCodec::encodeInto(const uchar *bytes, qsizetype n, uint8_t page, char *out)
-{
-    const WriteTable &t = writeTable();
-    if (!t.ok)
-        return -1;
-    const uint16_t *row = t.bytes + (size_t(page) << 8);
-    char *d = out;
-    for (qsizetype k = 0; k < n; ++k) {
-        const uint16_t v = row[bytes[k]];
-        if (!v)
-            return -1;
-        if (v > 0xFF)
-            *d++ = char(v >> 8);
-        *d++ = char(v);
-    }
-    return d - out;
-}
-
 ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray &out,
                                                    QString *firstBad)
 {

@@ -43,9 +43,6 @@ public:
     // the text needs encodeAppend's longer road (a character outside the lookup), out then
     // holding nothing of worth. For a writer that keeps its bytes in its own buffer.
     static qsizetype encodeInto(QStringView text, char *out);
-    // The same for n characters kept a byte each in one page of UTF-16 (character page << 8 |
-    // byte; the page above Latin-1's): no widening first.
-    static qsizetype encodeInto(const uchar *bytes, qsizetype n, uint8_t page, char *out);
 
     // Whether a byte or a UTF-16 unit stands for itself: all of ASCII.
     static bool plainByte(unsigned char b) { return b < 0x80; }

@@ -128,25 +128,15 @@ public:
         qToBigEndian<qint32>(qint32(n), at);
         out_.made(4 + n);
     }
-    // A Latin-1 text of plain characters is its own bytes; a text kept as the kana's bytes is
-    // encoded from them; any other is encoded as UTF-16.
+    // A Latin-1 text of plain characters is its own bytes; any other is encoded as UTF-16.
     void countedCell(model::CellView text, int32_t row, int32_t col)
     {
-        if (text.isWide()) {
-            counted(text.wideText(), row, col);
+        switch (text.form()) {
+        case model::CellView::Form::Utf16:
+            counted(text.utf16(), row, col);
             return;
-        }
-        if (!text.isLatin1()) {
-            // The kana's bytes, a lookup each; the codec's long road widens them first.
-            char *at = out_.room(4 + 2 * text.size());
-            const qsizetype n = ShiftJisCodec::encodeInto(text.bytes(), text.size(), text.page(), at + 4);
-            if (n < 0) {
-                counted(model::CellUtf16(text), row, col);
-                return;
-            }
-            qToBigEndian<qint32>(qint32(n), at);
-            out_.made(4 + n);
-            return;
+        case model::CellView::Form::Latin1:
+            break;
         }
         const QLatin1String bytes = text.latin1();
         if (anyHighByte(bytes.data(), bytes.size())) {

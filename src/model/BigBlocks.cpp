@@ -93,6 +93,15 @@ void bigDiscardPast(void *p, size_t bytes, size_t room) noexcept
         fw::pages::discard(static_cast<char *>(p) + from, room - from);
 }
 
+void bigDiscard(void *p, size_t from, size_t to) noexcept
+{
+    const size_t page = fw::pages::smallPageSize();
+    from = (from + page - 1) / page * page;
+    to = to / page * page;
+    if (from < to)
+        fw::pages::discard(static_cast<char *>(p) + from, to - from);
+}
+
 void bigFree(void *p, size_t room)
 {
     fw::pages::release(p, room);

@@ -28,6 +28,9 @@ bool bigShrink(void *p, size_t bytes, size_t &room);
 // to the system, the block's addresses kept: they read as zero afterwards, and writing them takes
 // memory again.
 void bigDiscardPast(void *p, size_t bytes, size_t room) noexcept;
+// The memory behind the whole small pages within bytes [from, to) of block p given back to the
+// system, the block's addresses kept, as bigDiscardPast gives back its end.
+void bigDiscard(void *p, size_t from, size_t to) noexcept;
 void bigFree(void *p, size_t room);
 
 } // namespace model

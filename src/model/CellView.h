@@ -1,18 +1,21 @@
 #pragma once
-// A cell's text as a table keeps it, without a copy: one byte a character when every character
-// of the text lies in one page of 256 (Latin-1, page 0; or the kana with the ideographic space
-// and the Japanese marks, U+3000–U+30FF, page 0x30, as a list's readings are), else UTF-16. A
-// view is valid as long as the table's storage it looks at (until the next write to the table).
+// A cell's text as a table keeps it, without a copy, in one of a closed set of forms: Latin-1,
+// one byte a character, or UTF-16. A view is valid as long as the table's storage it looks at
+// (until the next write to the table).
 //
-// Readers that need UTF-16 (painting, collation, a search) take a CellUtf16, which views a wide
-// text where it lies and widens a narrow one into a buffer of its own; passes over many cells
-// that can work on bytes (numbers, the writers) take a Latin-1 text as it is (visit).
+// Every reader that works on a form's own units switches over form() with a case for each form
+// and no default, so that a form added here is a compile error (-Wswitch) in each reader that
+// does not know it yet. Readers that need UTF-16 (painting, collation) take a CellUtf16, which
+// views a UTF-16 text where it lies and widens a Latin-1 one into a buffer of its own; passes
+// over many cells that can work on bytes (numbers, the writers) take a Latin-1 text as it is
+// (visit).
 
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -20,107 +23,116 @@ namespace model {
 
 class CellView {
 public:
-    constexpr CellView() noexcept = default;
-    CellView(QStringView s) noexcept : p_(s.utf16()), n_(s.size()), wide_(true) {}
-    CellView(const QString &s) noexcept : CellView(QStringView(s)) {}
-    constexpr CellView(QLatin1String s) noexcept : p_(s.data()), n_(s.size()), wide_(false) {}
-    // n characters a byte each, each character being page << 8 | its byte.
-    static CellView inPage(const char *bytes, qsizetype n, uint8_t page) noexcept
-    {
-        return CellView(bytes, n, page);
-    }
-    // The page of the kana, U+3000–U+30FF.
-    static constexpr uint8_t kKanaPage = 0x30;
+    // How the characters are kept.
+    enum class Form : uint8_t {
+        Latin1, // a byte a character, U+0000-U+00FF (latin1())
+        Utf16,  // UTF-16 units (utf16())
+    };
+    // How many forms there are: a test over every form walks 0 .. kForms - 1.
+    static constexpr int kForms = 2;
 
-    qsizetype size() const noexcept { return n_; }
-    bool isEmpty() const noexcept { return n_ == 0; }
-    // The text kept as UTF-16 (wideText), else a byte a character (bytes, in page()).
-    bool isWide() const noexcept { return wide_; }
-    bool isLatin1() const noexcept { return !wide_ && page_ == 0; }
-    uint8_t page() const noexcept { return page_; }
-    const uchar *bytes() const noexcept { return static_cast<const uchar *>(p_); }
-    // The text's own form, for isLatin1() and isWide() alone.
-    QLatin1String latin1() const noexcept { return QLatin1String(static_cast<const char *>(p_), n_); }
-    QStringView wideText() const noexcept { return QStringView(static_cast<const char16_t *>(p_), n_); }
+    constexpr CellView() noexcept = default;
+    CellView(QStringView s) noexcept : p_(s.utf16()), sizeAndForm_(pack(s.size(), Form::Utf16)) {}
+    CellView(const QString &s) noexcept : CellView(QStringView(s)) {}
+    constexpr CellView(QLatin1String s) noexcept : p_(s.data()), sizeAndForm_(pack(s.size(), Form::Latin1)) {}
+
+    qsizetype size() const noexcept { return qsizetype(sizeAndForm_ & kSizeMask); }
+    bool isEmpty() const noexcept { return size() == 0; }
+    Form form() const noexcept { return (sizeAndForm_ & kLatin1Bit) ? Form::Latin1 : Form::Utf16; }
+    // The text in its own form: latin1() for Form::Latin1, utf16() for Form::Utf16 alone.
+    QLatin1String latin1() const noexcept { return QLatin1String(static_cast<const char *>(p_), size()); }
+    QStringView utf16() const noexcept { return QStringView(static_cast<const char16_t *>(p_), size()); }
+    // Where the text's units begin (bytes or char16_t, as form() says).
+    const void *data() const noexcept { return p_; }
     char16_t at(qsizetype i) const noexcept
     {
-        return wide_ ? static_cast<const char16_t *>(p_)[i]
-                     : char16_t((unsigned(page_) << 8) | static_cast<const uchar *>(p_)[i]);
+        switch (form()) {
+        case Form::Latin1:
+            return char16_t(static_cast<const uchar *>(p_)[i]);
+        case Form::Utf16:
+            break;
+        }
+        return static_cast<const char16_t *>(p_)[i];
     }
     // The text in UTF-16 at to (size() units).
     void widenInto(char16_t *to) const noexcept
     {
-        if (wide_) {
-            if (n_)
-                std::memcpy(to, p_, size_t(n_) * sizeof(char16_t));
+        const qsizetype n = size();
+        switch (form()) {
+        case Form::Latin1: {
+            const uchar *s = static_cast<const uchar *>(p_);
+            for (qsizetype i = 0; i < n; ++i)
+                to[i] = char16_t(s[i]);
             return;
         }
-        const uchar *s = bytes();
-        const char16_t high = char16_t(unsigned(page_) << 8);
-        for (qsizetype i = 0; i < n_; ++i)
-            to[i] = char16_t(high | s[i]);
+        case Form::Utf16:
+            break;
+        }
+        if (n)
+            std::memcpy(to, p_, size_t(n) * sizeof(char16_t));
     }
-    // f called with the text as QLatin1String (a Latin-1 text) or QStringView (any other, widened
-    // into a buffer of its own that lives as long as the call when it is kept in another page).
+    // f called with the text as QLatin1String (Form::Latin1) or QStringView (Form::Utf16).
     template <typename F>
     decltype(auto) visit(F &&f) const
     {
-        if (wide_)
-            return f(wideText());
-        if (page_ == 0)
+        switch (form()) {
+        case Form::Latin1:
             return f(latin1());
-        QVarLengthArray<char16_t, 256> buf(n_);
-        widenInto(buf.data());
-        return f(QStringView(buf.data(), n_));
+        case Form::Utf16:
+            break;
+        }
+        return f(utf16());
     }
     QString toString() const
     {
-        if (wide_)
-            return wideText().toString();
-        if (page_ == 0)
-            return QString(latin1());
-        QString s(n_, Qt::Uninitialized);
-        widenInto(reinterpret_cast<char16_t *>(s.data()));
-        return s;
+        return visit([](auto x) { return x.toString(); });
     }
     // Characters from..from+n-1 (to the end where n < 0), clipped to the text, in its own form.
     CellView mid(qsizetype from, qsizetype n = -1) const noexcept
     {
-        from = std::clamp<qsizetype>(from, 0, n_);
-        n = n < 0 ? n_ - from : std::min(n, n_ - from);
+        const qsizetype size = this->size();
+        from = std::clamp<qsizetype>(from, 0, size);
+        n = n < 0 ? size - from : std::min(n, size - from);
         CellView v = *this;
-        v.p_ = static_cast<const char *>(p_) + (wide_ ? 2 * from : from);
-        v.n_ = n;
+        v.p_ = static_cast<const char *>(p_) + from * unitBytes(form());
+        v.sizeAndForm_ = pack(n, form());
         return v;
     }
 
     friend bool operator==(CellView a, CellView b) noexcept
     {
-        if (a.n_ != b.n_)
+        const qsizetype n = a.size();
+        if (n != b.size())
             return false;
-        if (a.n_ == 0)
+        if (n == 0)
             return true;
-        if (a.wide_ && b.wide_)
-            return a.wideText() == b.wideText();
-        if (!a.wide_ && !b.wide_ && a.page_ == b.page_)
-            return std::memcmp(a.p_, b.p_, size_t(a.n_)) == 0;
-        // Texts as long as each other in two pages' bytes differ in every character.
-        if (!a.wide_ && !b.wide_)
-            return false;
+        if (a.form() == b.form())
+            return std::memcmp(a.p_, b.p_, size_t(n) * unitBytes(a.form())) == 0;
         return a.visit([&b](auto x) { return b.visit([&x](auto y) { return x == y; }); });
     }
     friend bool operator!=(CellView a, CellView b) noexcept { return !(a == b); }
 
 private:
-    constexpr CellView(const char *bytes, qsizetype n, uint8_t page) noexcept
-        : p_(bytes), n_(n), wide_(false), page_(page)
+    // The form rides in the size's top bit, so that a view takes two words, as QAnyStringView.
+    static constexpr size_t kLatin1Bit = size_t(1) << (sizeof(size_t) * 8 - 1);
+    static constexpr size_t kSizeMask = kLatin1Bit - 1;
+    static constexpr size_t pack(qsizetype n, Form f) noexcept
     {
+        return size_t(n) | (f == Form::Latin1 ? kLatin1Bit : 0);
+    }
+    static constexpr size_t unitBytes(Form f) noexcept
+    {
+        switch (f) {
+        case Form::Latin1:
+            return 1;
+        case Form::Utf16:
+            break;
+        }
+        return sizeof(char16_t);
     }
 
     const void *p_ = nullptr;
-    qsizetype n_ = 0;
-    bool wide_ = true;
-    uint8_t page_ = 0;
+    size_t sizeAndForm_ = 0; // an empty UTF-16 text
 };
 
 inline QString &operator+=(QString &s, CellView v)
@@ -129,19 +141,22 @@ inline QString &operator+=(QString &s, CellView v)
     return s;
 }
 
-// A cell's text in UTF-16: viewed where it lies when wide, widened into a buffer on the stack
+// A cell's text in UTF-16: viewed where it lies when kept so, widened into a buffer on the stack
 // (on the heap past 256 characters) when kept a byte a character.
 class CellUtf16 {
 public:
     explicit CellUtf16(CellView v)
     {
-        if (v.isWide()) {
-            view_ = v.wideText();
+        switch (v.form()) {
+        case CellView::Form::Latin1:
+            buf_.resize(v.size());
+            v.widenInto(buf_.data());
+            view_ = QStringView(buf_.data(), v.size());
             return;
+        case CellView::Form::Utf16:
+            break;
         }
-        buf_.resize(v.size());
-        v.widenInto(buf_.data());
-        view_ = QStringView(buf_.data(), v.size());
+        view_ = v.utf16();
     }
     CellUtf16(const CellUtf16 &) = delete;
     CellUtf16 &operator=(const CellUtf16 &) = delete;

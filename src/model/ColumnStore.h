@@ -108,7 +108,7 @@ public:
             col.escapes[oldSlot] = std::move(own);
             return;
         }
-        if (!escape && n && col.text.holds(t.isWide() ? static_cast<const void *>(t.wideText().data()) : t.bytes())) {
+        if (!escape && n && col.text.holds(t.data())) {
             // The text lies in this column's block, which moves or changes under the write.
             allocationPoint();
             const QString own = t.toString();
@@ -489,8 +489,13 @@ private:
     }
     static bool fitsLatin1(CellView t)
     {
-        return t.isLatin1() || t.isEmpty() ||
-               (t.isWide() && fitsLatin1(reinterpret_cast<const char16_t *>(t.wideText().utf16()), size_t(t.size())));
+        switch (t.form()) {
+        case CellView::Form::Latin1:
+            return true;
+        case CellView::Form::Utf16:
+            break;
+        }
+        return fitsLatin1(t.utf16().utf16(), size_t(t.size()));
     }
     static void narrowUnits(char *to, const char16_t *from, size_t n)
     {
@@ -504,31 +509,21 @@ private:
             std::memcpy(to + 2 * i, &u, 2);
         }
     }
-    // A text kept a byte a character (in any page) as units at to.
-    static void widenUnits(char *to, CellView t)
-    {
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const char16_t u = t.at(i);
-            std::memcpy(to + 2 * i, &u, 2);
-        }
-    }
     // t's characters at to, in units (wide) or bytes (t then fits Latin-1).
     static void copyInto(char *to, bool wide, CellView t)
     {
         const size_t n = size_t(t.size());
-        if (t.isLatin1()) {
+        switch (t.form()) {
+        case CellView::Form::Latin1:
             if (wide)
                 widenUnits(to, t.latin1().data(), n);
             else
                 std::memcpy(to, t.latin1().data(), n);
             return;
+        case CellView::Form::Utf16:
+            break;
         }
-        if (!t.isWide()) {
-            // Another page than Latin-1's: only a wide column takes it.
-            widenUnits(to, t);
-            return;
-        }
-        const char16_t *from = reinterpret_cast<const char16_t *>(t.wideText().utf16());
+        const char16_t *from = t.utf16().utf16();
         if (wide)
             copyUnits(reinterpret_cast<char16_t *>(to), from, n);
         else
@@ -600,16 +595,21 @@ private:
             allocationPoint();
             slot = takeSlot(col, t.toString());
             putSlot(col, units, slot);
-        } else if (col.text.wide() && t.isWide()) {
-            src = reinterpret_cast<const char *>(t.wideText().utf16());
-        } else if (!col.text.wide() && t.isLatin1()) {
-            src = t.latin1().data();
-        } else if (col.text.wide() && t.isLatin1()) {
-            widenUnits(units, t.latin1().data(), n);
-        } else if (col.text.wide()) {
-            widenUnits(units, t);
         } else {
-            narrowUnits(units, reinterpret_cast<const char16_t *>(t.wideText().utf16()), n);
+            switch (t.form()) {
+            case CellView::Form::Latin1:
+                if (col.text.wide())
+                    widenUnits(units, t.latin1().data(), n);
+                else
+                    src = t.latin1().data();
+                break;
+            case CellView::Form::Utf16:
+                if (col.text.wide())
+                    src = reinterpret_cast<const char *>(t.utf16().utf16());
+                else
+                    narrowUnits(units, t.utf16().utf16(), n);
+                break;
+            }
         }
         const uint32_t m = escape ? 2 : uint32_t(n);
         try {

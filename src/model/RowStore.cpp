@@ -183,26 +183,19 @@ RowStore::Kept RowStore::keptForm(CellView t) noexcept
 {
     const qsizetype n = t.size();
     if (n == 0)
-        return kUnits;
-    if (!t.isWide()) {
-        // Bytes already: only the ends decide.
-        const uchar *b = t.bytes();
-        if (b[n - 1] == 0)
-            return kUnits;
-        if (t.isLatin1())
-            return b[0] == kKanaMark ? kUnits : kLatin1;
-        return t.page() == CellView::kKanaPage && n >= 3 ? kKana : kUnits;
+        return Kept::Utf16;
+    switch (t.form()) {
+    case Kept::Latin1:
+        // Bytes already: only the last one decides.
+        return t.latin1().back() == '\0' ? Kept::Utf16 : Kept::Latin1;
+    case Kept::Utf16:
+        break;
     }
-    // Most texts show by their first character which page they could lie in, if any.
-    const char16_t *p = t.wideText().utf16();
-    const char16_t first = p[0];
-    if ((p[n - 1] & 0xff) == 0 || first == kKanaMark)
-        return kUnits;
-    if (first < 0x100)
-        return unitsInPage(p, n, 0) ? kLatin1 : kUnits;
-    if ((first >> 8) != CellView::kKanaPage || n < 3)
-        return kUnits;
-    return unitsInPage(p, n, char16_t(CellView::kKanaPage << 8)) ? kKana : kUnits;
+    // Most texts show by their first character whether they could be Latin-1.
+    const char16_t *p = t.utf16().utf16();
+    if (p[n - 1] == 0 || p[0] >= 0x100)
+        return Kept::Utf16;
+    return unitsInPage(p, n, 0) ? Kept::Latin1 : Kept::Utf16;
 }
 
 void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
@@ -210,28 +203,34 @@ void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
     const size_t n = size_t(t.size());
     if (n == 0)
         return;
-    char *d = reinterpret_cast<char *>(to);
-    if (form == kUnits) {
-        if (t.isWide()) {
-            std::memmove(to, t.wideText().utf16(), n * sizeof(char16_t));
+    switch (form) {
+    case Kept::Utf16:
+        switch (t.form()) {
+        case Kept::Utf16:
+            std::memmove(to, t.utf16().utf16(), n * sizeof(char16_t));
+            return;
+        case Kept::Latin1: {
+            // Widened from the back: unit i lands at or after the byte it comes from.
+            const uchar *s = static_cast<const uchar *>(t.data());
+            for (size_t i = n; i-- > 0;)
+                to[i] = char16_t(s[i]);
             return;
         }
-        // Widened from the back: unit i lands at or after the byte it comes from (behind a
-        // kana text's mark, byte i + 1: unit 0 reads its byte before it is written over).
-        const uchar *s = t.bytes();
-        const char16_t high = char16_t(unsigned(t.page()) << 8);
-        for (size_t i = n; i-- > 0;)
-            to[i] = char16_t(high | s[i]);
+        }
         return;
+    case Kept::Latin1:
+        break;
     }
-    const size_t skip = form == kKana ? 1 : 0;
-    if (!t.isWide()) {
+    char *d = reinterpret_cast<char *>(to);
+    switch (t.form()) {
+    case Kept::Latin1:
         // The same form: one move (t may be the very text it replaces).
-        std::memmove(d + skip, t.bytes(), n);
-    } else {
-        // Narrowed from the front: the byte from unit i lands at i + skip, at or before the
-        // unit's own bytes, each load read whole before its bytes are stored.
-        const char16_t *s = t.wideText().utf16();
+        std::memmove(d, t.data(), n);
+        break;
+    case Kept::Utf16: {
+        // Narrowed from the front: the byte from unit i lands at i, at or before the unit's own
+        // bytes, each load read whole before its bytes are stored.
+        const char16_t *s = t.utf16().utf16();
         size_t i = 0;
 #if defined(__SSE2__)
         // Sixteen at a time: the stores end before the units still to be read.
@@ -239,17 +238,16 @@ void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
         for (; i + 16 <= n; i += 16) {
             const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), low);
             const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8)), low);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + skip + i), _mm_packus_epi16(a, b));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, b));
         }
 #endif
         for (; i < n; ++i)
-            d[skip + i] = char(s[i]);
+            d[i] = char(s[i]);
+        break;
     }
-    // The mark last: it lies in the first unit, which the loop above read first.
-    if (skip)
-        d[0] = char(kKanaMark);
-    if ((n + skip) & 1)
-        d[n + skip] = 0;
+    }
+    if (n & 1)
+        d[n] = 0;
 }
 
 void RowStore::rowViews(int r, int from, int to, CellView *views) const
@@ -269,7 +267,7 @@ void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) con
     uint32_t start = from ? endIn(b, cols_, f, from - 1) : 0;
     for (int c = from; c < to; ++c) {
         const uint32_t end = endIn(b, cols_, f, c);
-        views[c - from] = keptView(texts + start, end - start, bytesIn(b, cols_, f, c));
+        views[c - from] = keptView(texts + start, end - start, bytesIn(b, cols_, f, c) ? Kept::Latin1 : Kept::Utf16);
         start = end;
     }
 }
@@ -334,7 +332,7 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
         end += uint32_t(unitsOf(t, form));
         if (c < kNoted) {
             ends[size_t(c)] = end;
-            bytesOf[size_t(c)] = form != kUnits;
+            bytesOf[size_t(c)] = form == Kept::Latin1;
         }
     }
     if (n <= kNoted) {
@@ -349,7 +347,7 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
                 upTo += uint32_t(unitsOf(t));
                 return upTo;
             },
-            [&](int c) { return keptForm(texts[c]) != kUnits; });
+            [&](int c) { return keptForm(texts[c]) == Kept::Latin1; });
     }
     if (words) {
         to[0] |= kWords;
@@ -366,7 +364,7 @@ uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words
     for (int c = 0; c < n; ++c) {
         const Kept form = keptForm(texts[c]);
         if (c < kNotedForms)
-            forms[size_t(c)] = form;
+            forms[size_t(c)] = uint8_t(form);
         total += unitsOf(texts[c], form);
     }
     const bool own = words && needsWords(words, colLook, n);
@@ -388,9 +386,9 @@ void RowStore::rewriteInPlace(size_t r, int n, const CellView *texts, const uint
     for (int c = 0; c < n; ++c) {
         // Each text keeps its form: a text kept as bytes takes its units in the scratch too.
         const CellView t = texts[c];
-        const Kept form = formOfView(t);
+        const Kept form = t.form();
         putKept(scratch.data() + total, t, form);
-        views[size_t(c)] = keptView(scratch.data() + total, uint32_t(unitsOf(t, form)), form != kUnits);
+        views[size_t(c)] = keptView(scratch.data() + total, uint32_t(unitsOf(t, form)), form);
         total += unitsOf(t, form);
     }
     const bool own = needsWords(words, colLook, n);
@@ -677,6 +675,8 @@ void RowStore::permuteRows(const std::vector<int> &order)
     if (!moves)
         return;
     allocationPoint();
+    if (live_ > 2 * kLayoutBucket && permuteThroughBuckets(order))
+        return;
     std::vector<uint32_t> next(rows_.size());
     for (size_t i = 0; i < order.size(); ++i)
         next[i] = rows_[size_t(order[i])];
@@ -699,7 +699,7 @@ void RowStore::setText(int r, int c, CellView t)
     if (old) {
         const CellView now = textIn(at(old), c);
         const Kept form = keptForm(t);
-        if (!now.isEmpty() && !t.isEmpty() && formOfView(now) == form &&
+        if (!now.isEmpty() && !t.isEmpty() && now.form() == form &&
             unitsOf(now, form) == unitsOf(t, form)) {
             // As many units in the same form: written where the old text lies (t may be this
             // very text: putKept moves).

@@ -9,11 +9,10 @@
 // characters, as most are, keeps its ends a byte each behind one unit of flags that also holds
 // which cells keep bytes (short); a longer one keeps them a unit each, with that flag in each
 // (narrow); a row whose texts pass kNarrowLimit units keeps them in two units each (wide). A
-// cell whose characters are all Latin-1, or all kana (its reading), keeps them one byte a
-// character, two to a unit (the last unit of an odd count padded with a zero byte; the kana behind
-// a byte that marks them): a table of names and addresses beside their readings, numbers, dates
-// and codes then costs a byte a character wherever it can, while every text still takes whole
-// units, so that the layout passes move units as before. A row without words shows its
+// cell whose characters are all Latin-1 keeps them one byte a character, two to a unit (the last
+// unit of an odd count padded with a zero byte), its head saying so: numbers, dates and codes
+// then cost a byte a character, while every text still takes whole units, so that the layout
+// passes move units as before. A row without words shows its
 // columns' looks and no check mark: most rows look as their column does, so that is stored once
 // per column. A row whose cells are all empty and look as their columns do holds no block at all.
 //
@@ -174,6 +173,8 @@ private:
     // kShortFlagsInFirst cells; the flags of the others follow its ends, sixteen to a unit.
     static constexpr char16_t kWide = 0x8000, kWords = 0x4000, kBytes = 0x2000, kEndMask = 0x1fff;
     static constexpr char16_t kShort = 0x1000;
+    // One bit a cell tells its form (CellView::Form): a form more needs a head that keeps it.
+    static_assert(CellView::kForms == 2, "a cell's form is kept in one bit of the head");
     static constexpr int kShortFlagsInFirst = 12;
     // Longest texts of a row (units) kept with a byte an end.
     static constexpr uint32_t kShortLimit = 0xff;
@@ -299,54 +300,45 @@ private:
             texts = b + 3 * cols_;
             bytes = b[c] & kBytes;
         }
-        return keptView(texts + start, end - start, bytes);
+        return keptView(texts + start, end - start, bytes ? Kept::Latin1 : Kept::Utf16);
     }
-    // How a text is kept in a block: its UTF-16 units, or a byte a character, two to a unit (the
-    // last unit of an odd count padded with a zero byte): Latin-1 as it is, or the kana page
-    // (U+3000–U+30FF, a list's readings) behind a first byte kKanaMark. The head tells bytes from
-    // units; the first byte tells the two pages apart, so a Latin-1 text starting with that
-    // character is kept as units.
-    enum Kept : uint8_t { kUnits = 0,
-                          kLatin1 = 1,
-                          kKana = 2 };
-    static constexpr uchar kKanaMark = 0x01;
-    // The text kept in these units, as bytes (two to a unit) or UTF-16.
-    static CellView keptView(const char16_t *units, uint32_t n, bool bytes)
+    // How a text is kept in a block: its UTF-16 units, or its Latin-1 bytes two to a unit (the
+    // last unit of an odd count padded with a zero byte). The head says which, cell by cell.
+    using Kept = CellView::Form;
+    // The text kept in these units, in this form.
+    static CellView keptView(const char16_t *units, uint32_t n, Kept form)
     {
-        if (!bytes || n == 0)
-            return QStringView(units, qsizetype(n));
-        // A zero byte in the last unit pads an odd count; the kana's mark leads their bytes.
-        const char *p = reinterpret_cast<const char *>(units);
-        const qsizetype k = 2 * qsizetype(n) - (p[2 * qsizetype(n) - 1] ? 0 : 1);
-        if (uchar(p[0]) == kKanaMark)
-            return CellView::inPage(p + 1, k - 1, CellView::kKanaPage);
-        return CellView::inPage(p, k, 0);
+        switch (form) {
+        case Kept::Latin1: {
+            if (n == 0)
+                break;
+            // A zero byte in the last unit pads an odd count.
+            const char *p = reinterpret_cast<const char *>(units);
+            return QLatin1String(p, 2 * qsizetype(n) - (p[2 * qsizetype(n) - 1] ? 0 : 1));
+        }
+        case Kept::Utf16:
+            break;
+        }
+        return QStringView(units, qsizetype(n));
     }
-    // How t is kept: as bytes where every character lies in one of the two pages and the last
-    // one's byte is not zero (it would read as padding); a kana text only where its bytes and
-    // mark take fewer units than UTF-16 would.
+    // How t is kept: as bytes where every character is Latin-1 and the last one is not U+0000
+    // (it would read as padding).
     static Kept keptForm(CellView t) noexcept;
-    // The form a text read from a block (keptView) is kept in.
-    static Kept formOfView(CellView t) noexcept
-    {
-        return t.isWide() ? kUnits : t.isLatin1() ? kLatin1
-                                                  : kKana;
-    }
     // Where a text read from a block (keptView) begins: its first unit.
-    static const char16_t *keptStart(CellView t) noexcept
-    {
-        if (t.isWide())
-            return t.wideText().utf16();
-        return reinterpret_cast<const char16_t *>(t.bytes() - (t.isLatin1() ? 0 : 1));
-    }
+    static const char16_t *keptStart(CellView t) noexcept { return static_cast<const char16_t *>(t.data()); }
     // The units t takes in a block.
     static size_t unitsOf(CellView t) noexcept { return unitsOf(t, keptForm(t)); }
     // The units t takes kept in this form.
     static size_t unitsOf(CellView t, Kept form) noexcept
     {
         const size_t n = size_t(t.size());
-        return form == kUnits ? n : form == kLatin1 ? (n + 1) / 2
-                                                    : (n + 2) / 2;
+        switch (form) {
+        case Kept::Latin1:
+            return (n + 1) / 2;
+        case Kept::Utf16:
+            break;
+        }
+        return n;
     }
     // t written at to in this form: unitsOf(t, form) units. t may overlap them, starting where
     // they start.
@@ -389,7 +381,22 @@ private:
     // new one of want units when it is full); the regions marked laidOut in bucketOf kept and
     // counted, every other one let go.
     void rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t> &byRegion) const;
-    void copyBlockTo(uint32_t &slot, size_t r, size_t want);
+    size_t copyBlockTo(uint32_t &slot, size_t r, size_t want);
+    // The buckets' blocks (bucket k's regions marked k in bucketOf, rows of bucket k those from
+    // r * buckets / rows() == k on) copied in row order into new regions, each bucket let go of
+    // once the next one's rows begin; the rows' handles are read and written at rows_[at(r)].
+    template <typename At>
+    void gatherBuckets(std::vector<int8_t> &bucketOf, size_t buckets, const At &at);
+    // A long table's rows taken in the new order and laid out in it through buckets, the old
+    // regions given back as their blocks leave them: the rows are read in their old order, so that
+    // a region laid out in row order goes back a huge page at a time behind the copies. False,
+    // with nothing changed, when the rows' blocks lie too far from their order for that to hold
+    // little twice. Memory running short on the way leaves every row holding its text, in the new
+    // order, the blocks only partly laid out; it throws only before anything changed.
+    bool permuteThroughBuckets(const std::vector<int> &order);
+    // rows_ in the new order: row r takes what row order[r] held. moved has a flag a row, for when
+    // no room is left for the new list.
+    void takeOrder(const std::vector<int> &order, std::vector<bool> &moved) noexcept;
     void keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept;
     // Each region's live units, and the table's live and dead ones, counted from the rows; a
     // region no row's block lies in goes back (the one rows are added to stays).

@@ -4,9 +4,12 @@
 #include "model/RowStore.h"
 
 #include "model/AllocationFault.h"
+#include "model/BigBlocks.h"
 #include "model/RowStoreBlocks.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -55,7 +58,7 @@ void RowStore::rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t
 }
 
 // Once a row in both passes of the layout: kept in them rather than called.
-[[gnu::always_inline]] inline void RowStore::copyBlockTo(uint32_t &slot, size_t r, size_t want)
+[[gnu::always_inline]] inline size_t RowStore::copyBlockTo(uint32_t &slot, size_t r, size_t want)
 {
     allocationPoint();
     const char16_t *b = at(rows_[r]);
@@ -69,6 +72,7 @@ void RowStore::rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t
     rows_[r] = (slot << kSlotShift) | uint32_t(g->used);
     g->used += units;
     g->live += units;
+    return units;
 }
 
 void RowStore::keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept
@@ -123,37 +127,165 @@ bool RowStore::layOutThroughBuckets() noexcept
             if (firstOf[s + 1] > firstOf[s])
                 freeSlot(s);
         }
-        // A bucket's regions go once the rows of the next bucket begin.
-        constexpr int8_t kLaidOut = 64;
-        const auto dropBucket = [&](size_t k) {
-            for (size_t s = 1; s < kSlots; ++s)
-                if (bucketOf[s] == int8_t(k)) {
-                    bucketOf[s] = -1;
-                    freeSlot(s);
-                }
-        };
-        uint32_t slot = 0;
-        size_t k = 0;
-        for (size_t r = 0; r < count; ++r) {
-            for (const size_t in = size_t(uint64_t(r) * buckets / count); k < in;)
-                dropBucket(k++);
-            if (r + 8 < count && rows_[r + 8])
-                __builtin_prefetch(at(rows_[r + 8]));
-            if (!rows_[r])
-                continue;
-            const uint32_t was = slot;
-            copyBlockTo(slot, r, kLargestRegion);
-            if (slot != was)
-                bucketOf[slot] = kLaidOut;
-        }
-        while (k < buckets)
-            dropBucket(k++);
-        keepLaidOutRegions(bucketOf, kLaidOut);
-        current_ = slot;
+        gatherBuckets(bucketOf, buckets, [](size_t r) { return r; });
         return true;
     } catch (const std::bad_alloc &) {
         recountRegions();
         return false;
+    }
+}
+
+template <typename At>
+void RowStore::gatherBuckets(std::vector<int8_t> &bucketOf, size_t buckets, const At &indexOf)
+{
+    // A bucket's regions go once the rows of the next bucket begin.
+    constexpr int8_t kLaidOut = 64;
+    const size_t count = rows_.size();
+    const auto dropBucket = [&](size_t k) {
+        for (size_t s = 1; s < kSlots; ++s)
+            if (bucketOf[s] == int8_t(k)) {
+                bucketOf[s] = -1;
+                freeSlot(s);
+            }
+    };
+    uint32_t slot = 0;
+    size_t k = 0;
+    for (size_t r = 0; r < count; ++r) {
+        for (const size_t in = size_t(uint64_t(r) * buckets / count); k < in;)
+            dropBucket(k++);
+        if (r + 8 < count)
+            if (const uint32_t ahead = rows_[indexOf(r + 8)])
+                __builtin_prefetch(at(ahead));
+        const size_t i = indexOf(r);
+        if (!rows_[i])
+            continue;
+        const uint32_t was = slot;
+        copyBlockTo(slot, i, kLargestRegion);
+        if (slot != was)
+            bucketOf[slot] = kLaidOut;
+    }
+    while (k < buckets)
+        dropBucket(k++);
+    keepLaidOutRegions(bucketOf, kLaidOut);
+    current_ = slot;
+}
+
+bool RowStore::permuteThroughBuckets(const std::vector<int> &order)
+{
+    const size_t count = rows_.size();
+    // How many rows' blocks lie in each region, and whether they lie there in row order.
+    std::array<uint32_t, kSlots> rowsIn{}, lastPlace{};
+    std::array<bool, kSlots> outOfOrder{};
+    for (const uint32_t h : rows_) {
+        if (!h)
+            continue;
+        const size_t s = h >> kSlotShift;
+        const uint32_t place = h & kPlaceMask;
+        if (rowsIn[s] && place <= lastPlace[s])
+            outOfOrder[s] = true;
+        ++rowsIn[s];
+        lastPlace[s] = place;
+    }
+    // A region whose blocks lie out of row order goes back only once its last block has left
+    // it: more than about one region's worth of such, and the layout by regions holds less.
+    size_t tangled = 0;
+    for (size_t s = 1; s < regions_.size(); ++s)
+        if (rowsIn[s] && outOfOrder[s])
+            tangled += regions_[s].used;
+    if (tangled > kLargestRegion)
+        return false;
+    constexpr size_t kHugePageUnits = (size_t(2) << 20) / sizeof(char16_t);
+    // The buckets fill side by side, each its last huge page part-filled: at their fullest they
+    // hold about a huge page each beside the copies, and the second pass holds one bucket twice.
+    // About the square root of twice the table in huge pages balances the two.
+    const double pages = double(live_) / double(kHugePageUnits);
+    const size_t buckets = std::clamp<size_t>(size_t(std::sqrt(2.0 * pages)) + 1, 1, 64);
+    // Each old row's bucket is the one of the row it goes to: the rows near each other in the
+    // new order gather in one bucket, whatever their old places.
+    std::vector<uint8_t> bucketOfRow(count);
+    std::vector<bool> moved(count);
+    for (size_t r = 0; r < count; ++r)
+        bucketOfRow[size_t(order[r])] = uint8_t(uint64_t(r) * buckets / count);
+    std::vector<int8_t> bucketOf(kSlots, -1);
+    std::vector<uint32_t> bucketSlot(buckets, 0);
+    const size_t bucketWant = std::clamp(live_ / buckets + live_ / buckets / 4, kFirstRegion, kLargestRegion);
+    // Up to where (units) each old region's memory went back to the system.
+    std::array<size_t, kSlots> given{};
+    // Nothing has changed up to here. From here on every row names its block all along,
+    // wherever that lies; the rows take their new order at the end, whatever happened.
+    current_ = 0;
+    bool laidOut = false;
+    try {
+        allocationPoint();
+        for (size_t j = 0; j < count; ++j) {
+            const uint32_t h = rows_[j];
+            if (!h)
+                continue;
+            if (j + 8 < count && rows_[j + 8])
+                __builtin_prefetch(at(rows_[j + 8]));
+            const size_t k = bucketOfRow[j];
+            const uint32_t was = bucketSlot[k];
+            const size_t units = copyBlockTo(bucketSlot[k], j, bucketWant);
+            if (bucketSlot[k] != was)
+                bucketOf[bucketSlot[k]] = int8_t(k);
+            // The old region goes with its last block; one in row order gives back each huge
+            // page its copies passed (every block before them has left).
+            const size_t s = h >> kSlotShift;
+            if (--rowsIn[s] == 0) {
+                freeSlot(s);
+                continue;
+            }
+            const Region &g = regions_[s];
+            const size_t passed = ((h & kPlaceMask) + units) / kHugePageUnits * kHugePageUnits;
+            if (g.big && !outOfOrder[s] && passed > given[s]) {
+                bigDiscard(g.base, given[s] * sizeof(char16_t), passed * sizeof(char16_t));
+                given[s] = passed;
+            }
+        }
+        // A region no row's block lay in (the one rows were added to, emptied) goes too.
+        for (size_t s = 1; s < regions_.size(); ++s)
+            if (regions_[s].base && bucketOf[s] < 0)
+                freeSlot(s);
+        std::vector<uint8_t>().swap(bucketOfRow);
+        gatherBuckets(bucketOf, buckets, [&order](size_t r) { return size_t(order[r]); });
+        laidOut = true;
+    } catch (const std::bad_alloc &) {
+        // Every row holds its block, in a bucket or where it was.
+    }
+    takeOrder(order, moved);
+    if (!laidOut)
+        recountRegions();
+    return true;
+}
+
+void RowStore::takeOrder(const std::vector<int> &order, std::vector<bool> &moved) noexcept
+{
+    const size_t count = rows_.size();
+    try {
+        allocationPoint();
+        std::vector<uint32_t> next(count);
+        for (size_t r = 0; r < count; ++r)
+            next[r] = rows_[size_t(order[r])];
+        rows_.swap(next);
+        return;
+    } catch (const std::bad_alloc &) {
+        // No room for a second list: the rows go round their cycles in place.
+    }
+    for (size_t start = 0; start < count; ++start) {
+        if (moved[start])
+            continue;
+        const uint32_t first = rows_[start];
+        size_t r = start;
+        for (;;) {
+            moved[r] = true;
+            const size_t from = size_t(order[r]);
+            if (from == start) {
+                rows_[r] = first;
+                break;
+            }
+            rows_[r] = rows_[from];
+            r = from;
+        }
     }
 }
 

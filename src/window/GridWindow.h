@@ -3,11 +3,13 @@
 // written once here over the grid and header classes of a kind.
 
 #include "commands/ColumnCommands.h"
+#include "model/DecimalFit.h"
 #include "window/DocumentWindow.h"
 
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace fw {
 class LongTask;
@@ -57,6 +59,9 @@ public:
     // "行を選択" ("row") or "列を選択" (any other kind): the row pRow or the column pColumn
     // becomes the block.
     void selectRowOrColumn(const QString &kind) override;
+    // An automatic decimal-point column shows as many places as its widest fraction (after an
+    // edit of one of its cells); a fraction past 63 places makes it left-aligned, with a caution.
+    void fitDecimalPlaces(int32_t column);
 
 protected:
     GridWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
@@ -150,4 +155,8 @@ protected:
         if (hscrollbar)
             hscrollbar->setValue(grid()->ScrollPositionX());
     }
+
+private:
+    // The widest fractions of the columns asked about, following the table (made when first asked).
+    std::unique_ptr<model::DecimalFit> decimalFit_;
 };

@@ -326,43 +326,6 @@ bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
 
 // ---- the context menu ---------------------------------------------------------------------------
 
-// ---- decimal places of automatic columns --------------------------------------------------------
-
-void MultiLineWindow::fitDecimalPlaces(int32_t column)
-{
-    auto *g = grid();
-    if (column < 0 || column >= g->ColumnCount() || column >= g->columnLayout().looks().align.size() ||
-        column >= g->columnLayout().looks().decimals.size() || column >= g->columnLayout().looks().autoDecimals.size())
-        return;
-    if (g->columnLayout().looks().align[column] != 3)
-        return;
-    int longest = 0;
-    for (int r = 0; r < g->table().rows(); ++r) {
-        const model::CellUtf16 cell(g->CellView(r, column));
-        const QStringView t = cell;
-        const qsizetype dot = t.indexOf(QLatin1Char('.'));
-        if (dot < 0)
-            continue;
-        const qsizetype next = t.indexOf(QLatin1Char('.'), dot + 1);
-        const QStringView fraction = t.mid(dot + 1, next < 0 ? -1 : next - dot - 1);
-        // Counted in bytes of the stored text: a double-byte character counts two.
-        int bytes = 0;
-        for (QChar ch : fraction)
-            bytes += ch.unicode() < 0x80 || (ch.unicode() >= 0xFF61 && ch.unicode() <= 0xFF9F) ? 1 : 2;
-        longest = std::max(longest, bytes);
-    }
-    if (longest < 64) {
-        if (!g->columnLayout().looks().autoDecimals[column])
-            return;
-        // Worked out from the cells, which are saved already: the document stays as it is.
-        g->columnLayout().tableModel().showDecimals(column, longest);
-        return;
-    }
-    Globals::gShowCaution(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"),
-                          QString());
-    commands::leftAlignColumn(g->columnLayout().tableModel(), column);
-}
-
 // ---- the column-move marker ---------------------------------------------------------------------
 
 // ---- links --------------------------------------------------------------------------------------

@@ -42,7 +42,6 @@ public:
     void placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t y);
     // Key commands of the cell editor; code -2 reads the keys held now.
     bool runCellKey(const QString &control, const QString &text, int32_t code = -2);
-    void fitDecimalPlaces(int32_t column);
     void openCellLink(int32_t row, int32_t column) override;
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();

@@ -544,6 +544,28 @@ void GridWindow<Grid, Header>::selectRowOrColumn(const QString &kind)
     selection.pRCsel = true;
 }
 
+// ---- decimal places of automatic columns --------------------------------------------------------
+
+template <class Grid, class Header>
+void GridWindow<Grid, Header>::fitDecimalPlaces(int32_t column)
+{
+    model::TableModel &table = grid()->columnLayout().tableModel();
+    const model::ColumnLooks &looks = table.looks();
+    if (column < 0 || column >= table.columns() || looks.align.value(column, 0) != 3 ||
+        column >= looks.decimals.size())
+        return;
+    if (!decimalFit_)
+        decimalFit_ = std::make_unique<model::DecimalFit>(table);
+    const int longest = decimalFit_->widest(column);
+    if (longest > 63) {
+        caution(QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
+        commands::leftAlignColumn(table, column);
+    } else if (looks.autoDecimals.value(column, false)) {
+        // Worked out from the cells, which are saved already: the document stays as it is.
+        table.showDecimals(column, longest);
+    }
+}
+
 #define QUELMO_TABLE_COMMANDS(G, H)                                                          \
     template void GridWindow<G, H>::caution(const QString &);                                \
     template void GridWindow<G, H>::endEdit();                                               \
@@ -567,7 +589,8 @@ void GridWindow<Grid, Header>::selectRowOrColumn(const QString &kind)
     template void GridWindow<G, H>::ClearAll();                                              \
     template void GridWindow<G, H>::setAllCheckBoxes(bool);                                  \
     template void GridWindow<G, H>::setHighlightedBlock(int32_t, int32_t, int32_t, int32_t); \
-    template void GridWindow<G, H>::selectRowOrColumn(const QString &);
+    template void GridWindow<G, H>::selectRowOrColumn(const QString &);                      \
+    template void GridWindow<G, H>::fitDecimalPlaces(int32_t);
 
 QUELMO_TABLE_COMMANDS(SingleLineGrid, SingleLineHeader)
 QUELMO_TABLE_COMMANDS(MultiLineGrid, MultiLineHeader)

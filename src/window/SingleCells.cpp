@@ -22,21 +22,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-namespace {
-
-// Bytes a text takes in Shift-JIS: one for ASCII and half-width katakana, two for the rest.
-int sjisBytes(const QString &s)
-{
-    int n = 0;
-    for (const QChar ch : s) {
-        const ushort u = ch.unicode();
-        n += (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F)) ? 1 : (ch.isLowSurrogate() ? 0 : 2);
-    }
-    return n;
-}
-
-} // namespace
-
 int32_t SingleLineWindow::cellKind(int32_t column) const
 {
     return grid()->columnLayout().looks().kind.value(column, 0);
@@ -256,26 +241,6 @@ void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
     fitDecimalPlaces(column);
     if (cellKind(column) != 1)
         grid()->setCellType(row, column, 0);
-}
-
-// ---- decimal-point columns ---------------------------------------------------------------------
-
-void SingleLineWindow::fitDecimalPlaces(int32_t column)
-{
-    SingleLineGrid *g = grid();
-    if (column < 0 || column >= g->ColumnCount() || g->columnLayout().looks().align.value(column, 0) != 3 ||
-        column >= g->columnLayout().looks().decimals.size())
-        return;
-    int32_t longest = 0;
-    for (int r = 0, n = g->ListCount(); r < n; ++r)
-        longest = std::max(longest, int32_t(sjisBytes(g->Cell(r, column).section(QLatin1Char('.'), 1, 1))));
-    if (longest > 63) {
-        Globals::gShowCaution(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
-        commands::leftAlignColumn(g->columnLayout().tableModel(), column);
-    } else if (g->columnLayout().looks().autoDecimals.value(column, false)) {
-        // Worked out from the cells, which are saved already: the document stays as it is.
-        g->columnLayout().tableModel().showDecimals(column, longest);
-    }
 }
 
 // ---- cell-movement keys ------------------------------------------------------------------------

@@ -45,7 +45,6 @@ public:
     void placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t y);
     void onCellTextChange(int32_t row, int32_t column);
     void onCellLostFocus(int32_t row, int32_t column);
-    void fitDecimalPlaces(int32_t column);
     bool onCellKeyDown(int32_t row, int32_t column, const QString &key);
     bool onGridKeyDown(const QString &key);
     bool onFocusSinkKeyDown(const QString &key);

@@ -5,6 +5,7 @@
 // whatever order they came, a document shows the same icon and opens in an installed edition.
 #include "app/App.h"
 #include "common/FileTypes.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace {
 
 QString resource(const char *name)
 {
-    return QStringLiteral(QUELMO_TEST_DATA "/../../resources/") + QString::fromLatin1(name);
+    return testsupport::dataPath(QStringLiteral("../../resources/") + QString::fromLatin1(name));
 }
 
 QByteArray readAll(const QString &path)
@@ -68,7 +69,7 @@ TEST(DesktopEntryTest, MimeTypeKnowsDocumentsByNameAndByHeader)
     EXPECT_EQ(type, QString::fromLatin1(FileTypes::kDocumentMimeType));
     EXPECT_EQ(glob, QString("*.qlm"));
     EXPECT_EQ(offset, QString("0"));
-    const QByteArray document = readAll(QStringLiteral(QUELMO_TEST_DATA "/docs/multi.qlm"));
+    const QByteArray document = readAll(testsupport::dataPath(QStringLiteral("docs/multi.qlm")));
     ASSERT_FALSE(document.isEmpty());
     EXPECT_TRUE(document.startsWith(unescape(magic)));
     EXPECT_EQ(unescape(magic), QByteArray("\x07quelm:"));
@@ -112,7 +113,7 @@ Installed installEdition(const QString &edition, const QString &work)
         return r;
     }
     program.close();
-    const QString rules = QFileInfo(QStringLiteral(QUELMO_TEST_DATA "/../../cmake/QuelmoInstall.cmake")).absoluteFilePath();
+    const QString rules = QFileInfo(testsupport::dataPath(QStringLiteral("../../cmake/QuelmoInstall.cmake"))).absoluteFilePath();
     QFile list(QDir(source).filePath(QStringLiteral("CMakeLists.txt")));
     if (!list.open(QIODevice::WriteOnly)) {
         r.error = QStringLiteral("cannot write the project");

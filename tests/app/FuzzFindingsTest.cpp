@@ -12,6 +12,9 @@
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
+#include "support/TestSupport.h"
+// The fuzz target's reading of an input's first byte, shared so the two never part.
+#include "../../fuzz/ImportOptionByte.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +26,7 @@ namespace {
 QList<QByteArray> findings(const char *reader)
 {
     QList<QByteArray> out;
-    const QDir dir(QStringLiteral(QUELMO_TEST_DATA "/fuzz/") + QString::fromLatin1(reader));
+    const QDir dir(testsupport::dataPath(QStringLiteral("fuzz/") + QString::fromLatin1(reader)));
     for (const QFileInfo &fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
         QFile f(fi.filePath());
         if (f.open(QIODevice::ReadOnly))
@@ -77,21 +80,12 @@ TEST(FuzzFindings, PreferencesKeysAndAddonDescriptions)
 TEST(FuzzFindings, TextImport)
 {
     // The first byte chose the import options, as in the fuzz target.
-    static const char *const kEncodings[] = {"Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC", "Auto"};
-    static const int32_t kSeparators[] = {-1, -2, 100, 10, 1, 110, 101, 11, 111, 0};
     QTemporaryDir dir;
     fw::testing::setDeclineWhenEmpty(true);
     for (const QByteArray &bytes : findings("import")) {
         if (bytes.isEmpty())
             continue;
-        const auto o = uint8_t(bytes[0]);
-        exchange::ImportOptions options;
-        options.encoding = QString::fromUtf8(kEncodings[o % 6]);
-        options.sepCode = kSeparators[(o / 6) % 10];
-        options.header = o & 0x40;
-        options.cutQuotes = o & 0x80;
-        options.cutZeros = (o / 6) & 0x10;
-        options.backslashComma = !((o / 6) & 0x20);
+        const exchange::ImportOptions options = fuzzinput::importOptionsOf(uint8_t(bytes[0]));
         const QString path = dir.filePath(QStringLiteral("in.txt"));
         {
             QFile f(path);

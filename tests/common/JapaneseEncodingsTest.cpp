@@ -176,4 +176,12 @@ TEST(JapaneseEncodings, OneTableNamesTheEncodingsForDialogsDetectionAndAddOns)
     }
     EXPECT_EQ(listed, QStringList({"Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC"}));
     EXPECT_EQ(JapaneseEncodings::defaultEncodingName(), u"Shift-JIS");
+
+    // An import reads by each of them and by the guess, in this order (the fuzz targets, their
+    // seeds and the replay of their findings pick by position).
+    QStringList imported;
+    for (const char16_t *name : JapaneseEncodings::kImportEncodingNames)
+        imported << QString::fromUtf16(name);
+    EXPECT_EQ(imported, listed + QStringList({"Auto"}));
+    EXPECT_EQ(JapaneseEncodings::decode(sjis(kText), QString::fromUtf16(JapaneseEncodings::kGuessName)), kText);
 }

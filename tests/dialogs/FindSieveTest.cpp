@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <random>
 
 namespace {
@@ -25,55 +27,55 @@ bool narrowForm(const QString &text)
     return true;
 }
 
-// Whether every character of the text lies in the kana's page, so that it can be kept as that
-// page's bytes.
-bool kanaForm(const QString &text)
+model::CellView::Form formAt(int i)
 {
-    for (QChar c : text)
-        if ((c.unicode() >> 8) != model::CellView::kKanaPage)
-            return false;
-    return !text.isEmpty();
+    return model::CellView::Form(i);
 }
 
-// The sieve's answer for the text in each form it can be kept in: a Latin-1 text narrow and
-// wide, one of kana as the kana's bytes and wide, any other wide only.
-struct Answers {
-    bool narrow = false, wide = false, kana = false;
-};
-
-Answers sieveAnswers(const FindSieve &sieve, const QString &text)
+// The text as a table keeps it in form f, where that form can hold it (its bytes in keep, which
+// outlives the view). A form the cells gain and this does not know fails to compile here
+// (-Wswitch), and fails the tests below if it compiles.
+std::optional<model::CellView> keptIn(model::CellView::Form f, const QString &text, QByteArray &keep)
 {
-    Answers a;
-    a.wide = sieve.mayHold(model::CellView(QStringView(text)));
-    if (narrowForm(text)) {
-        const QByteArray bytes = text.toLatin1();
-        a.narrow = sieve.mayHold(model::CellView(QLatin1String(bytes)));
+    switch (f) {
+    case model::CellView::Form::Latin1:
+        if (!narrowForm(text))
+            return std::nullopt;
+        keep = text.toLatin1();
+        return model::CellView(QLatin1String(keep));
+    case model::CellView::Form::Utf16:
+        return model::CellView(QStringView(text));
     }
-    if (kanaForm(text)) {
-        QByteArray bytes;
-        for (QChar c : text)
-            bytes += char(c.unicode() & 0xff);
-        a.kana = sieve.mayHold(model::CellView::inPage(bytes.constData(), bytes.size(), model::CellView::kKanaPage));
-    }
-    return a;
+    ADD_FAILURE() << "a form of cells the test does not know: " << int(f);
+    return std::nullopt;
 }
 
-// Checks the sieve of one key against one text in both forms: never a match passed over; a
-// narrow text exactly as the search answers. The wide form's answer.
+// Checks the sieve of one key against one text in every form it can be kept in: never a match
+// passed over; a Latin-1 text exactly as the search answers. The UTF-16 form's answer.
 bool expectAgrees(const FindSieve &sieve, const QString &key, const QString &text)
 {
     const bool finds = searchFinds(text, key);
-    const Answers a = sieveAnswers(sieve, text);
-    if (finds) {
-        EXPECT_TRUE(a.wide) << "wide text passed over";
-        if (kanaForm(text)) {
-            EXPECT_TRUE(a.kana) << "kana text passed over";
+    bool wide = false;
+    for (int i = 0; i < model::CellView::kForms; ++i) {
+        QByteArray keep;
+        const std::optional<model::CellView> kept = keptIn(formAt(i), text, keep);
+        if (!kept)
+            continue;
+        EXPECT_EQ(kept->form(), formAt(i));
+        const bool may = sieve.mayHold(*kept);
+        if (finds) {
+            EXPECT_TRUE(may) << "a match passed over in form " << i;
+        }
+        switch (formAt(i)) {
+        case model::CellView::Form::Latin1:
+            EXPECT_EQ(may, finds) << "Latin-1 text";
+            break;
+        case model::CellView::Form::Utf16:
+            wide = may;
+            break;
         }
     }
-    if (narrowForm(text)) {
-        EXPECT_EQ(a.narrow, finds) << "narrow text";
-    }
-    return a.wide;
+    return wide;
 }
 
 QString units(std::initializer_list<char16_t> list)
@@ -123,7 +125,7 @@ TEST(FindSieve, CaseFoldsAcrossTheTwoFormsAsTheSearchDoes)
         {QStringLiteral("17999993"), QStringLiteral("東京都1-1799999-3"), false},
         {QStringLiteral("東京"), QStringLiteral("東京都"), true},
         {QStringLiteral("東京"), QStringLiteral("Tokyo"), false},
-        // Readings, which a store may keep as the kana's bytes.
+        // Readings.
         {QStringLiteral("ダ　タ"), QStringLiteral("ヤマダ　タロウ"), true},
         {QStringLiteral("ﾀﾛｳ"), QStringLiteral("ヤマダ　タロウ"), false}, // half width is another letter
         {QStringLiteral("たろう"), QStringLiteral("ヤマダ　タロウ"), false},
@@ -211,15 +213,49 @@ TEST(FindSieve, DrawnKeysAndTextsOfLookalikeLetters)
     EXPECT_GT(passedOver, 1000);
 }
 
-TEST(FindSieve, AReadingKeptAsKanaBytesIsPassedOverForAKeyOutsideItsPage)
+TEST(FindSieve, EveryFormOfACellIsSearchedAsTheSearchFindsIt)
+{
+    // The same texts in every form a table may keep them in: the sieve lets through every one
+    // the search finds a match in, whatever its form, and each form is one a cell can take.
+    struct Case {
+        QString key, text;
+    };
+    const Case cases[] = {
+        {QStringLiteral("17999993"), QStringLiteral("A-17999993")},
+        {QStringLiteral("caf"), QStringLiteral("CAFÉ 3×4")},
+        {QStringLiteral("×4"), QStringLiteral("café 3×4")},
+        {QStringLiteral("k"), units({0x212a})},
+        {QStringLiteral("ダ　タ"), QStringLiteral("ヤマダ　タロウ")},
+        {QStringLiteral("ヤマダ"), QStringLiteral("ヤマダ　太郎")},
+        {QStringLiteral("山田"), QStringLiteral("ヤマダ　タロウ")},
+        {QStringLiteral("zz"), QStringLiteral("abc")},
+    };
+    int kept = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.key + QStringLiteral(" in ") + c.text).toStdString());
+        expectAgrees(FindSieve(c.key), c.key, c.text);
+        for (int i = 0; i < model::CellView::kForms; ++i) {
+            QByteArray keep;
+            kept += keptIn(formAt(i), c.text, keep).has_value();
+        }
+    }
+    // Every form held some of the texts: none was left out of the table.
+    for (int i = 0; i < model::CellView::kForms; ++i) {
+        QByteArray keep;
+        EXPECT_TRUE(keptIn(formAt(i), QStringLiteral("17999993"), keep).has_value()) << "form " << i;
+    }
+    EXPECT_GT(kept, int(std::size(cases)));
+}
+
+TEST(FindSieve, AReadingIsPassedOverForAKeyItCannotHold)
 {
     // A key with a character no kana folds together with (a number, a Latin letter, a kanji,
-    // half-width kana) passes over a reading kept as the kana's bytes without widening it.
+    // half-width kana) passes over a reading.
     const QString reading = QStringLiteral("ヤマダ　タロウ");
     for (const QString &key : {QStringLiteral("17999993"), QStringLiteral("yamada"), QStringLiteral("山田"),
                                QStringLiteral("ﾀﾛｳ"), QStringLiteral("ヤマダa")}) {
         SCOPED_TRACE(key.toStdString());
-        EXPECT_FALSE(sieveAnswers(FindSieve(key), reading).kana);
+        EXPECT_FALSE(FindSieve(key).mayHold(model::CellView(reading)));
     }
-    EXPECT_TRUE(sieveAnswers(FindSieve(QStringLiteral("タロウ")), reading).kana);
+    EXPECT_TRUE(FindSieve(QStringLiteral("タロウ")).mayHold(model::CellView(reading)));
 }

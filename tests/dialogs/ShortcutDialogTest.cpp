@@ -228,8 +228,8 @@ TEST_F(ShortCut, CaptureWritesTheHeldCombination)
 TEST_F(ShortCut, TheRealTimerEndsTheCapture)
 {
     run([](QWidget *d) {
-        // Let the window system settle first: an application deactivation forgets held keys.
-        QTest::qWait(20);
+        // The dialog active first: an application deactivation forgets held keys.
+        settle(d);
         clickKeyRow(d, 7);
         QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
         fw::KeyState::instance().press(mk::Space);
@@ -406,7 +406,7 @@ TEST(ShortCutDecode, PrefixesInFixedOrder)
 TEST_F(ShortCut, RealKeyEventsHeldThroughTheWait)
 {
     run([](QWidget *d) {
-        QTest::qWait(20); // let activation settle: a deactivation forgets held keys
+        settle(d); // the dialog active first: a deactivation forgets held keys
         clickKeyRow(d, 6);
         QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
         QTest::keyPress(keyListOf(d), Qt::Key_Shift, Qt::ShiftModifier);
@@ -470,8 +470,7 @@ TEST_F(ShortCut, AKeyAMenuItemUsesIsAskedAboutAndKeptOnlyWhenTheUserSaysSo)
 TEST_F(ShortCut, AKeyWhoseReleaseWentElsewhereIsNotHeldForTheNextCapture)
 {
     fw::testing::pushAct([](QWidget *d) {
-        QTest::qWait(20); // let activation settle: a deactivation forgets held keys
-        settle(d);
+        settle(d); // the dialog active first: a deactivation forgets held keys
         clickKeyRow(d, 6);
         QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
         waitForCapture(d); // nothing held: refused, and the message goes on Return
@@ -516,7 +515,6 @@ TEST_F(ShortCut, KeysHeldForACaptureNeverActOnTheDialog)
         bool stayed = false;
         fw::testing::pushAct([&](QWidget *d) {
             QTableWidget *list = keyListOf(d);
-            QTest::qWait(20);
             settle(d);
             clickKeyRow(d, 2);
             list->setFocus();

@@ -1,5 +1,6 @@
 // Stored documents made outside this program's writer read as their bytes say.
 #include "docfile/DocumentFile.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using namespace docfile;
 namespace {
 QByteArray fixture(const char *name)
 {
-    QFile f(QStringLiteral(QUELMO_TEST_DATA "/docs/") + QString::fromLatin1(name));
+    QFile f(testsupport::dataPath(QStringLiteral("docs/") + QString::fromLatin1(name)));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }
@@ -74,11 +75,11 @@ TEST(DocumentFileFixtures, OthersAsTheirBytesSay)
     EXPECT_EQ(*r.error, ReadError::WrongVersion);
     EXPECT_FALSE(peekHeader(fixture("version2.qlm")).versionOk);
     bool opened = false;
-    const HeaderInfo h = peekHeaderFile(QUELMO_TEST_DATA "/docs/multi.qlm", &opened);
+    const HeaderInfo h = peekHeaderFile(testsupport::dataPath(QStringLiteral("docs/multi.qlm")), &opened);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(h.versionOk);
     EXPECT_EQ(h.pref[3], 2);
-    peekHeaderFile(QUELMO_TEST_DATA "/docs/none-such.qlm", &opened);
+    peekHeaderFile(testsupport::dataPath(QStringLiteral("docs/none-such.qlm")), &opened);
     EXPECT_FALSE(opened);
 
     Document utf8;

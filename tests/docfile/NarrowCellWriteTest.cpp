@@ -1,8 +1,9 @@
-// A cell handed to the writer one byte a character (Latin-1, or the kana's page) is saved as the
-// same bytes as its UTF-16 form.
+// A cell handed to the writer one byte a character (Latin-1) is saved as the same bytes as its
+// UTF-16 form, and a cell as the single-line store keeps it as the text it holds.
 
 #include "docfile/DocumentFile.h"
 #include "model/CellView.h"
+#include "model/RowStore.h"
 
 #include <QString>
 #include <vector>
@@ -52,6 +53,9 @@ TEST(NarrowCellWrite, SavesTheBytesOfTheWideForm)
     EXPECT_EQ(badNarrow.size(), badWide.size());
 }
 
+// A view takes two words, as QAnyStringView does: its form rides in its size.
+static_assert(sizeof(model::CellView) == 2 * sizeof(void *));
+
 TEST(NarrowCellWrite, ViewsCompareAndWidenAcrossForms)
 {
     const model::CellView narrow(QLatin1String("caf\xe9 3\xd7"
@@ -74,43 +78,26 @@ TEST(NarrowCellWrite, ViewsCompareAndWidenAcrossForms)
     EXPECT_EQ(widened.view(), QStringView(longText));
 }
 
-TEST(NarrowCellWrite, KanaViewsCompareWidenAndSaveAsTheirWideForm)
+TEST(NarrowCellWrite, ReadingsAsTheStoreKeepsThemSaveAsTheirWideForm)
 {
-    // ヤマダ　タロウ, a byte a character in the kana's page (U+3000 is its byte 0).
-    const char bytes[] = "\xe4\xde\xc0\x00\xbf\xed\xa6";
-    const model::CellView kana = model::CellView::inPage(bytes, 7, model::CellView::kKanaPage);
-    const QString wide = QStringLiteral(u"ヤマダ　タロウ");
-    EXPECT_FALSE(kana.isWide());
-    EXPECT_FALSE(kana.isLatin1());
-    EXPECT_EQ(kana.toString(), wide);
-    EXPECT_EQ(QStringView(model::CellUtf16(kana)), QStringView(wide));
-    EXPECT_TRUE(kana == model::CellView(wide));
-    EXPECT_TRUE(model::CellView(wide) == kana);
-    EXPECT_TRUE(kana == model::CellView::inPage(bytes, 7, model::CellView::kKanaPage));
-    EXPECT_FALSE(kana == model::CellView::inPage(bytes, 7, 0)); // the same bytes in Latin-1
-    EXPECT_FALSE(kana == model::CellView(QStringLiteral(u"ヤマダ　タロオ")));
-    EXPECT_TRUE(kana.mid(3, 0) == model::CellView(QLatin1String("")));
-    EXPECT_EQ(kana.mid(4).toString(), QStringLiteral(u"タロウ"));
-    EXPECT_EQ(kana.at(3), u'\u3000');
-    QString out = QStringLiteral("<");
-    out += kana;
-    EXPECT_EQ(out, QStringLiteral(u"<ヤマダ　タロウ"));
-    EXPECT_EQ(kana.visit([](auto v) { return v.toString(); }), wide);
-
-    // Saved as the wide form is: a reading, and one with a character Shift-JIS lacks (ヷ), which
-    // is substituted and reported alike.
-    const char lacking[] = "\xf7\xab\x00\xab\xca";
-    const struct {
-        model::CellView narrow;
-        QString wide;
-    } cells[] = {{kana, wide},
-                 {model::CellView::inPage(lacking, 5, model::CellView::kKanaPage), QStringLiteral(u"ヷカ　カナ")}};
+    // A reading, and one with a character Shift-JIS lacks (ヷ), which is substituted and
+    // reported alike, each read back from the single-line store in the form it keeps.
+    const QString readings[] = {QStringLiteral(u"ヤマダ　タロウ"), QStringLiteral(u"ヷカ　カナ")};
+    model::RowStore store;
+    store.setColumns(1);
+    for (const QString &r : readings) {
+        const QStringView v(r);
+        store.appendRow(&v, 1);
+    }
     int reported = 0;
-    for (const auto &cell : cells) {
-        SCOPED_TRACE(cell.wide.toStdString());
+    for (int i = 0; i < 2; ++i) {
+        const QString &wide = readings[i];
+        SCOPED_TRACE(wide.toStdString());
+        const model::CellView kept = store.textView(i, 0);
+        ASSERT_TRUE(kept == model::CellView(wide));
         const auto document = [&](bool narrow) {
             docfile::Document d;
-            d.cellText = [&, narrow](int32_t, int32_t) { return narrow ? cell.narrow : model::CellView(cell.wide); };
+            d.cellText = [&, narrow](int32_t, int32_t) { return narrow ? kept : model::CellView(wide); };
             d.resize(1, 1);
             d.rinfo = {0};
             d.headings = {QStringLiteral("a")};

@@ -55,8 +55,8 @@ TEST(NarrowColumnRoundTrip, ATableReadAndSavedGivesTheSameBytes)
     model::ColumnTable t;
     ASSERT_TRUE(docfile::fillTable(std::move(doc), t));
     ASSERT_EQ(t.rows(), kRows);
-    EXPECT_TRUE(t.textView(1, 0).isLatin1());
-    EXPECT_TRUE(t.textView(1, 1).isLatin1());
+    EXPECT_EQ(t.textView(1, 0).form(), model::CellView::Form::Latin1);
+    EXPECT_EQ(t.textView(1, 1).form(), model::CellView::Form::Latin1);
 
     docfile::Document out;
     out.cellText = [&t](int32_t r, int32_t c) { return t.textView(r, c); };

@@ -10,8 +10,8 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -33,16 +33,16 @@ QByteArray spawningScript(const QString &pidFile, bool describe)
 
 qint64 recordedPid(const QString &pidFile)
 {
-    for (int i = 0; i < 200; ++i) {
-        QFile f(pidFile);
-        if (f.open(QIODevice::ReadOnly)) {
-            const qint64 pid = f.readAll().trimmed().toLongLong();
-            if (pid > 0)
-                return pid;
-        }
-        QThread::msleep(10);
-    }
-    return 0;
+    qint64 pid = 0;
+    QTest::qWaitFor(
+        [&] {
+            QFile f(pidFile);
+            if (f.open(QIODevice::ReadOnly))
+                pid = f.readAll().trimmed().toLongLong();
+            return pid > 0;
+        },
+        2000);
+    return pid > 0 ? pid : 0;
 }
 
 // A process that no longer runs: gone, or a zombie waiting for whoever adopted it.
@@ -58,17 +58,13 @@ bool ended(qint64 pid)
 
 bool endsSoon(qint64 pid)
 {
-    for (int i = 0; i < 100 && !ended(pid); ++i)
-        QThread::msleep(20);
-    return ended(pid);
+    return QTest::qWaitFor([pid] { return ended(pid); }, 2000);
 }
 
 // No process of the group is left, not even one waiting to be reaped.
 bool groupGoneSoon(qint64 group)
 {
-    for (int i = 0; i < 100 && ::kill(-static_cast<pid_t>(group), 0) == 0; ++i)
-        QThread::msleep(20);
-    return ::kill(-static_cast<pid_t>(group), 0) != 0;
+    return QTest::qWaitFor([group] { return ::kill(-static_cast<pid_t>(group), 0) != 0; }, 2000);
 }
 
 // The most memory this process has held since the last reset, and the reset (to what it holds
@@ -116,9 +112,7 @@ done
 bool goneSoon(qint64 pid)
 {
     const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
-    for (int i = 0; i < 250 && QFileInfo::exists(stat); ++i)
-        QThread::msleep(20);
-    return !QFileInfo::exists(stat);
+    return QTest::qWaitFor([&stat] { return !QFileInfo::exists(stat); }, 5000);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The export texts: the text file in every layout, the add-on table stream and the column word.
 #include "exchange/ExportWriter.h"
+#include "common/JapaneseEncodings.h"
 #include "support/LookEdits.h"
 
 #include "model/ColumnTable.h"
@@ -274,10 +275,11 @@ TEST(ExportWriter, PiecesGiveTheBytesOfTheWholeFile)
     ascii.rows = {{"x\u001By", "\u000E1\u000F"}, {"plain", "text"}};
     const std::unique_ptr<model::TableModel> tables[] = {modelOf(mixed), modelOf(ascii)};
     for (const auto &table : tables)
-        for (const char *encoding : {"Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC"})
+        for (const JapaneseEncodings::NamedEncoding &named : JapaneseEncodings::kEncodings)
             for (int shape = 0; shape < 64; ++shape) {
+                const QString encoding = QString::fromUtf16(named.name);
                 ExportOptions o;
-                o.encoding = QString::fromLatin1(encoding);
+                o.encoding = encoding;
                 o.sepKind = 1 + (shape & 3); // comma, tab, spaces, none
                 o.spaceCount = 2;
                 o.transpose = shape & 4;
@@ -299,8 +301,8 @@ TEST(ExportWriter, PiecesGiveTheBytesOfTheWholeFile)
                                                  return true;
                                              },
                                              &complete));
-                    EXPECT_EQ(bytes, whole) << encoding << " shape " << shape << " pieces of " << pieceChars;
-                    EXPECT_EQ(complete, wholeOk) << encoding << " shape " << shape;
+                    EXPECT_EQ(bytes, whole) << encoding.toStdString() << " shape " << shape << " pieces of " << pieceChars;
+                    EXPECT_EQ(complete, wholeOk) << encoding.toStdString() << " shape " << shape;
                 }
             }
 }

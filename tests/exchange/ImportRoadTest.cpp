@@ -666,7 +666,7 @@ TEST_F(ImportRoad, Latin1TextsComeInAByteACharacterInBothWindowKinds)
                 const model::CellView v = t.textView(r, c);
                 EXPECT_EQ(v.toString(), rows[r][c]) << r << "," << c;
                 const bool latin1 = !rows[r][c].isEmpty() && std::all_of(rows[r][c].begin(), rows[r][c].end(), [](QChar ch) { return ch.unicode() < 0x100; });
-                EXPECT_EQ(v.isLatin1(), latin1) << r << "," << c;
+                EXPECT_EQ(v.form() == model::CellView::Form::Latin1, latin1) << r << "," << c;
             }
     };
     {

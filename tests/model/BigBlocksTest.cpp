@@ -45,8 +45,8 @@ TEST(ColumnStore, ALongColumnLiesInHugePagesAndGoesBackToTheHeapWhenSmall)
     model::ColumnStore big(kRows, 1);
     for (int r = 0; r < kRows; ++r)
         big.set(r, 0, QStringLiteral("コード%1").arg(r));
-    EXPECT_TRUE(mappingFlags(big.view(kRows - 1, 0).wideText().data()).split(u' ').contains(QStringLiteral("hg")))
-        << qPrintable(mappingFlags(big.view(kRows - 1, 0).wideText().data()));
+    EXPECT_TRUE(mappingFlags(big.view(kRows - 1, 0).utf16().data()).split(u' ').contains(QStringLiteral("hg")))
+        << qPrintable(mappingFlags(big.view(kRows - 1, 0).utf16().data()));
     big.insertRow(0); // the places grow by moving their pages
     big.set(0, 0, u"先頭");
     EXPECT_EQ(big.text(0, 0), QStringLiteral("先頭"));

@@ -47,7 +47,7 @@ bool narrowColumn(const model::ColumnStore &t, int c)
     for (int r = 0; r < t.rows(); ++r) {
         const model::CellView v = t.view(r, c);
         if (!v.isEmpty() && v.size() <= 254)
-            return v.isLatin1();
+            return v.form() == model::CellView::Form::Latin1;
     }
     ADD_FAILURE() << "no short text in column " << c;
     return false;

@@ -79,7 +79,7 @@ TEST(ColumnStoreSort, EveryTextReadsBackInItsNewRowLaidOutInRowOrder)
                 ASSERT_EQ(t.text(r, c), texts[size_t(order[size_t(r)])][size_t(c)]) << r << "," << c;
         // The address column is read in the order it lies in memory.
         for (int r = 0; r + 1 < kRows; ++r)
-            ASSERT_EQ(t.view(r + 1, 1).wideText().data(), t.view(r, 1).wideText().data() + t.view(r, 1).size()) << r;
+            ASSERT_EQ(t.view(r + 1, 1).utf16().data(), t.view(r, 1).utf16().data() + t.view(r, 1).size()) << r;
         // And it takes edits afterwards as any table does.
         t.insertRow(100);
         t.removeRow(3000);

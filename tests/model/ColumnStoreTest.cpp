@@ -156,7 +156,7 @@ TEST(ColumnStore, AfterASortTheTextsLieInTheirRowsOrder)
     for (int c = 0; c < 2; ++c)
         for (int r = 0; r + 1 < kRows; ++r) {
             ASSERT_EQ(t.text(r, c), QStringLiteral("行%1列%2").arg(order[size_t(r)]).arg(c));
-            ASSERT_EQ(t.view(r + 1, c).wideText().data(), t.view(r, c).wideText().data() + t.view(r, c).size()) << r << "," << c;
+            ASSERT_EQ(t.view(r + 1, c).utf16().data(), t.view(r, c).utf16().data() + t.view(r, c).size()) << r << "," << c;
         }
 }
 

@@ -1,5 +1,4 @@
-// Cells whose characters are all Latin-1, or all kana (a list's readings), kept a byte a character
-// in the single-line store, beside cells kept in UTF-16 in the same row: read back as written through every write and every
+// Cells whose characters are all Latin-1 kept a byte a character in the single-line store, beside cells kept in UTF-16 in the same row: read back as written through every write and every
 // column or row command, with their looks and marks; a write that runs out of memory leaves the
 // table as it was; and the bytes a cell costs.
 #include "model/AllocationFault.h"
@@ -45,18 +44,15 @@ std::vector<RowKind> rowKinds()
     };
 }
 
-// How a text is expected to be kept: 'l' a byte a character in Latin-1, 'k' a byte a character
-// in the kana's page (U+3000–U+30FF, three characters at least), 'w' UTF-16. Neither form of bytes
-// takes a text whose last character's byte is zero (it would read as padding), nor one starting
-// with U+0001 (the kana's mark).
+// How a text is expected to be kept: 'l' a byte a character in Latin-1, 'w' UTF-16 (the kana of
+// a reading too). Bytes never take a text whose last character is U+0000 (it would read as
+// padding).
 char expectedForm(const QString &t)
 {
-    if (t.isEmpty() || (t.back().unicode() & 0xff) == 0 || t.front() == QChar(1))
+    if (t.isEmpty() || t.back().unicode() == 0)
         return 'w';
     if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x100; }))
         return 'l';
-    if (t.size() >= 3 && std::all_of(t.begin(), t.end(), [](QChar c) { return (c.unicode() >> 8) == 0x30; }))
-        return 'k';
     return 'w';
 }
 
@@ -71,11 +67,13 @@ int kindRow(const std::vector<RowKind> &kinds, const char *name)
 
 char formOf(model::CellView v)
 {
-    if (v.isWide())
-        return 'w';
-    if (v.isLatin1())
+    switch (v.form()) {
+    case model::CellView::Form::Latin1:
         return 'l';
-    return v.page() == model::CellView::kKanaPage ? 'k' : '?';
+    case model::CellView::Form::Utf16:
+        break;
+    }
+    return 'w';
 }
 
 // Every cell: its text, a star when marked, its look's alignment.
@@ -250,9 +248,9 @@ TEST(RowStoreBytes, AWideningWriteChangesTheCellOrNothingWhenMemoryRunsOut)
     }
 }
 
-// What a row costs: ASCII, Latin-1 and kana cells a byte a character (whole units; the kana a byte
-// of mark too), Japanese ones two.
-TEST(RowStoreBytes, ALatin1OrKanaCellCostsAByteACharacter)
+// What a row costs: ASCII and Latin-1 cells a byte a character (whole units), kana and other
+// Japanese ones two.
+TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
 {
     constexpr int kRows = 20000, kCols = 4;
     struct Case {
@@ -265,7 +263,7 @@ TEST(RowStoreBytes, ALatin1OrKanaCellCostsAByteACharacter)
     const Case cases[] = {
         {"ASCII", QStringLiteral("abcdefghij"), QLatin1Char('0'), 1.0, 0},
         {"Latin-1", QStringLiteral("éèêëàâäôöü"), QLatin1Char('0'), 1.0, 0},
-        {"kana", QStringLiteral("ヤマダ　ハナコ"), QChar(u'ア'), 1.0, 1.0},
+        {"kana", QStringLiteral("ヤマダ　ハナコ"), QChar(u'ア'), 2.0, 0},
         {"Japanese", QStringLiteral("東京都千代田区丸の内"), QLatin1Char('0'), 2.0, 0},
     };
     for (const Case &k : cases) {
@@ -295,7 +293,7 @@ TEST(RowStoreBytes, ALatin1OrKanaCellCostsAByteACharacter)
 
 // Texts of every length up to a few dozen, all Latin-1 (up to ÿ) or all kana, or with one
 // character of another page at every place (Ā, the first past Latin-1; あ; a high surrogate; a
-// Latin-1 letter; the ideographic space, the kana's page): each is kept in its form and reads
+// Latin-1 letter; the ideographic space): each is kept in its form and reads
 // back as written, however the store looks at it eight or sixteen at a time.
 TEST(RowStoreBytes, EveryLengthAndEveryPlaceOfAWideCharacter)
 {

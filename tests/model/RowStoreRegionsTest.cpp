@@ -96,9 +96,10 @@ int rowsBeforeTheirPredecessor(const model::RowStore &cells)
     const double peak = double(testsupport::peakResident()) / 1048576.0;
     const double table = double(cells.bytes()) / 1048576.0;
     const int unlike = firstRowUnlike(cells, order), backwards = rowsBeforeTheirPredecessor(cells);
-    // One pass of copies held the whole table twice at its end; now a region and a bucket of it
-    // lie twice at most, beside the part-filled huge pages of the buckets.
-    const bool ok = unlike < 0 && backwards < 64 && table > 50 && peak - before < table * 0.6;
+    // One pass of copies held the whole table twice at its end, and a pass by regions one region
+    // (half of this table) twice; now a bucket of it lies twice at most, beside the part-filled
+    // huge pages of the buckets.
+    const bool ok = unlike < 0 && backwards < 64 && table > 50 && peak - before < table * 0.45;
     if (!ok)
         std::fprintf(stderr, "MiB: the table %.1f, before %.1f, peak %.1f; first row unlike %d, rows backwards %d\n",
                      table, before, peak, unlike, backwards);
@@ -167,6 +168,60 @@ TEST(RowStoreRegionsSlow, ALongTableShortOfMemoryWhileSortedKeepsEveryText)
         EXPECT_EQ(cells.text(6, 2), longer[2] + QStringLiteral("別館"));
         cells.setText(6, 2, longer[2]);
         EXPECT_EQ(firstRowUnlike(cells, order), -1);
+        EXPECT_LT(rowsBeforeTheirPredecessor(cells), 64);
+    }
+}
+
+// A long table sorted as loaded, after rows were edited from the bottom up (their blocks out of
+// row order), or after a sort whose layout found no room (every block out of it): every row holds
+// its texts in the new order, laid out in it.
+TEST(RowStoreRegionsSlow, ALongTableSortedAfterEditsKeepsEveryText)
+{
+    constexpr int kRows = 240000; // past the length laid out in one pass
+    struct Case {
+        const char *name;
+        int edited;       // rows given a longer address, from the bottom up
+        bool shortBefore; // a sort first, its layout stopped at the start
+    };
+    const Case cases[] = {
+        {"as loaded", 0, false},
+        {"rows edited from the bottom up", 3000, false},
+        {"after a sort whose layout ran short", 0, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        model::RowStore cells;
+        fillAddressRows(cells, kRows);
+        // The address row each row holds, and which address rows were made longer.
+        std::vector<int> holds(static_cast<size_t>(kRows));
+        std::iota(holds.begin(), holds.end(), 0);
+        std::vector<char> longer(static_cast<size_t>(kRows), 0);
+        if (k.shortBefore) {
+            holds = shuffledRows(kRows);
+            model::testing::failAllocationAt(1);
+            cells.permuteRows(holds);
+            model::testing::failAllocationAt(-1);
+        }
+        for (int i = 0; i < k.edited; ++i) {
+            const int r = kRows - 1 - i * 67;
+            longer[size_t(holds[size_t(r)])] = 1;
+            cells.setText(r, 2, addressRow(holds[size_t(r)])[2] + QStringLiteral("別館"));
+        }
+        std::vector<int> order(static_cast<size_t>(kRows));
+        for (int r = 0; r < kRows; ++r)
+            order[size_t(r)] = kRows - 1 - r;
+        cells.permuteRows(order);
+        int unlike = -1;
+        for (int r = 0; r < kRows && unlike < 0; ++r) {
+            const int from = holds[size_t(order[size_t(r)])];
+            std::vector<QString> t = addressRow(from);
+            if (longer[size_t(from)])
+                t[2] += QStringLiteral("別館");
+            for (int c = 0; c < 4; ++c)
+                if (cells.text(r, c) != t[size_t(c)])
+                    unlike = r;
+        }
+        EXPECT_EQ(unlike, -1);
         EXPECT_LT(rowsBeforeTheirPredecessor(cells), 64);
     }
 }

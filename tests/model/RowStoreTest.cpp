@@ -292,7 +292,7 @@ QString difference(const model::RowStore &cells, const Reference &ref)
             cells.rowViews(r, from, ref.cols, views.data());
             for (int c = from; c < ref.cols; ++c) {
                 const model::CellView one = cells.textView(r, c), read = views[size_t(c - from)];
-                if (read != one || read.isLatin1() != one.isLatin1())
+                if (read != one || read.form() != one.form())
                     return QStringLiteral("row read from column %1 differs").arg(from) +
                            QStringLiteral(" at %1,%2").arg(r).arg(c);
             }
@@ -300,7 +300,7 @@ QString difference(const model::RowStore &cells, const Reference &ref)
         // A row with a cell kept as bytes has no UTF-16 view of all its texts.
         bool bytes = false;
         for (int c = 0; c < ref.cols; ++c)
-            bytes |= cells.textView(r, c).isLatin1();
+            bytes |= cells.textView(r, c).form() == model::CellView::Form::Latin1;
         if (cells.rowHoldsBytes(r) != bytes)
             return QStringLiteral("row %1 says it holds bytes: %2").arg(r).arg(cells.rowHoldsBytes(r));
         if (!bytes && cells.rowTexts(r) != all)

@@ -49,7 +49,7 @@ void expectSame(const model::TableModel &t, const Plain &p, const char *step)
             t.rowTextViews(r, from, views.data());
             for (int c = from; c < p.cols; ++c) {
                 const model::CellView v = views[size_t(c - from)], one = t.textView(r, c);
-                EXPECT_TRUE(v == one && v.isLatin1() == one.isLatin1()) << r << "," << c << " from " << from;
+                EXPECT_TRUE(v == one && v.form() == one.form()) << r << "," << c << " from " << from;
             }
         }
     }

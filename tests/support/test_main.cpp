@@ -7,20 +7,20 @@
 #include "fw/Testing.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdio>
 
 namespace {
-// The platform plugins' warnings that carry no category ("This plugin does not support raise()",
-// the runtime folder of the private home) say nothing about the program; everything else passes.
+// The platform plugins' warnings that carry no category ("This plugin does not support raise()")
+// say nothing about the program; everything else passes.
 QtMessageHandler g_nextHandler = nullptr;
 void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg
-        && (message.startsWith(QLatin1String("This plugin does not support"))
-            || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
         return;
     g_nextHandler(type, context, message);
 }
@@ -62,7 +62,30 @@ int main(int argc, char **argv)
         qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
         g_nextHandler = qInstallMessageHandler(quietPlatform);
     }
-    QTemporaryDir home;
+    // The private home. A process this executable starts (a death test's child, a copy a test
+    // runs) makes its own inside its parent's and keeps its temporary files there too: a child
+    // that leaves through _Exit removes nothing, and whatever it left goes when its parent's
+    // home does. Qt's runtime folder, when the session names none, lies inside as well (Qt
+    // would make one in the temporary folder), so a run leaves nothing in TMPDIR.
+    const QString parentHome = qEnvironmentVariable("QUELMO_TEST_HOME");
+    const bool child = !parentHome.isEmpty() && QFileInfo(parentHome).isDir();
+    QTemporaryDir home(child ? parentHome + QStringLiteral("/child-XXXXXX")
+                             : QDir::tempPath() + QStringLiteral("/quelmo-test-home-XXXXXX"));
+    if (!home.isValid()) {
+        fprintf(stderr, "no private home folder: %s\n", qPrintable(home.errorString()));
+        return 1;
+    }
+    qputenv("QUELMO_TEST_HOME", home.path().toUtf8());
+    if (child) {
+        QDir(home.path()).mkdir(QStringLiteral("tmp"));
+        qputenv("TMPDIR", (home.path() + "/tmp").toUtf8());
+    }
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = home.path() + QStringLiteral("/runtime");
+        // Qt takes it only as its user's and closed to everyone else.
+        QDir(home.path()).mkdir(QStringLiteral("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    }
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
