@@ -1,5 +1,6 @@
 #include "commands/ColumnCommands.h"
 
+#include "model/TableModel.h"
 #include "model/Transaction.h"
 
 #include <QStringList>

@@ -10,12 +10,15 @@
 // The views follow the table's notifications: the column count, the widths and the looks.
 
 #include "model/ColumnLooks.h"
-#include "model/TableModel.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <vector>
+
+namespace model {
+class TableModel;
+} // namespace model
 
 namespace commands {
 

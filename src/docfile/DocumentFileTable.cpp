@@ -1,5 +1,7 @@
 #include "docfile/DocumentFileTable.h"
 
+#include "model/ColumnLooks.h"
+#include "model/TableModel.h"
 #include "model/ValueCodes.h"
 
 #include <vector>

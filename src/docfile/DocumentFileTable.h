@@ -3,9 +3,13 @@
 // of its own before the window takes it.
 
 #include "docfile/DocumentFile.h"
-#include "model/TableModel.h"
 
 #include <functional>
+
+namespace model {
+struct ColumnLooks;
+class TableModel;
+} // namespace model
 
 namespace docfile {
 

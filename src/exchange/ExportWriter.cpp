@@ -3,6 +3,7 @@
 #include "model/ValueCodes.h"
 #include "common/JapaneseEncodings.h"
 #include "fw/core/TextEncoding.h"
+#include "model/CellView.h"
 #include "model/TableModel.h"
 
 #include <QHash>

@@ -15,6 +15,7 @@
 // The font and the border codes the cells are drawn with are the document's settings, read
 // where they are kept; nobody redraws the grid by hand after a change of its table.
 
+#include "model/CellView.h"
 #include "model/TableDocument.h"
 #include "model/TableModel.h"
 

@@ -10,6 +10,7 @@
 // that its document is as it was, changed or not; the listeners hear of it once it is over.
 
 #include "model/AllocationFault.h"
+#include "model/CellView.h"
 #include "model/TableModel.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "model/TableModel.h"
 
 #include "model/CellRollback.h"
+#include "model/CellView.h"
 #include "model/ColumnOrder.h"
 
 #include <algorithm>
@@ -10,6 +11,17 @@
 namespace model {
 
 TableModel::~TableModel() = default;
+
+QString TableModel::text(int r, int c) const
+{
+    return textView(r, c).toString();
+}
+
+void TableModel::rowTextViews(int r, int from, CellView *views) const
+{
+    for (int c = from; c < columns(); ++c)
+        views[c - from] = textView(r, c);
+}
 
 void TableModel::takeCommon(TableModel &o)
 {

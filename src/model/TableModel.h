@@ -20,7 +20,6 @@
 // border codes every cell is drawn with are the document's settings (model::TableDocument), not
 // the table's; the document tells the table's views when they change.
 
-#include "model/CellView.h"
 #include "model/ColumnLooks.h"
 
 #include <QString>
@@ -53,6 +52,7 @@ public:
 };
 
 class CellRollback;
+class CellView; // model/CellView.h, for those who read the cells
 class EmptyTexts;
 class Transaction;
 
@@ -84,15 +84,11 @@ public:
 
     // ---- cells -----------------------------------------------------------------------------
     virtual CellView textView(int r, int c) const = 0;
-    QString text(int r, int c) const { return textView(r, c).toString(); }
+    QString text(int r, int c) const;
     // Row r's cell texts from column `from` (0 or more) on, each as textView gives it (in the form the table
     // keeps it), into views[0 .. columns() - from): a pass over many rows, such as a search, reads
     // a row at one call. Valid as textView's views are.
-    virtual void rowTextViews(int r, int from, CellView *views) const
-    {
-        for (int c = from; c < columns(); ++c)
-            views[c - from] = textView(r, c);
-    }
+    virtual void rowTextViews(int r, int from, CellView *views) const;
     // The text the cell holds already is no change: the stamp stays and no listener is told.
     void setText(int r, int c, QStringView t);
     virtual bool check(int r, int c) const = 0;
