@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     multi->grid()->setDrawMode(0);
     for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
         for (int c = 0; c < 3; ++c)
-            w->ListAddCol();
+            w->RunMenuCommand(QStringLiteral("TableAddCol"));
         model::ColumnLook look = w->columns()->looks().at(1);
         look.align = 2;
         w->columns()->tableModel().setColumnLook(1, look);

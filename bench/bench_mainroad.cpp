@@ -262,17 +262,17 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         {roles.reading, true}, {roles.number, false}, {roles.text, true}, {roles.id, false}};
     const auto rowCommands = [&] {
         listIndexRows(w, 0);
-        w->ListInsRow();
+        w->RunMenuCommand(QStringLiteral("TableInsRow"));
         listIndexRows(w, 0);
-        w->ListRemoveRow();
+        w->RunMenuCommand(QStringLiteral("TableDelRow"));
     };
     const auto columnCommands = [&] {
         g->columnLayout().setSelectedColumn(3);
         w->moveSelectedColumn(8);
         g->columnLayout().setSelectedColumn(2);
-        w->ListInsCol();
+        w->RunMenuCommand(QStringLiteral("TableInsCol"));
         g->columnLayout().setSelectedColumn(2);
-        w->ListRemoveCol();
+        w->RunMenuCommand(QStringLiteral("TableDelCol"));
         g->columnLayout().setSelectedColumn(8);
         w->moveSelectedColumn(3);
     };
@@ -281,7 +281,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         if (gRightAfterOpen)
             break;
         g->columnLayout().setSelectedColumn(column);
-        w->SortA(text);
+        w->RunMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
         if (!shuffled)
             continue;
         if (step == 0 || step == 3)
@@ -304,27 +304,27 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     if (command == QLatin1String("sort-text") || command == QLatin1String("sort-number")) {
         const bool text = command == QLatin1String("sort-text");
         g->columnLayout().setSelectedColumn(text ? 1 : roles.number); // the names; a number of many values
-        act = [w, text] { w->SortA(text); };
+        act = [w, text] { w->RunMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn")); };
     } else if (command == QLatin1String("sort-again")) {
         // The names sorted, then (timed) sorted again: the second finds the rows in its order.
         g->columnLayout().setSelectedColumn(1);
-        w->SortA(true);
-        act = [w] { w->SortA(true); };
+        w->RunMenuCommand(QStringLiteral("OpSortA"));
+        act = [w] { w->RunMenuCommand(QStringLiteral("OpSortA")); };
     } else if (command == QLatin1String("insert-column")) {
         g->columnLayout().setSelectedColumn(3);
-        act = [w] { w->ListInsCol(); };
+        act = [w] { w->RunMenuCommand(QStringLiteral("TableInsCol")); };
     } else if (command == QLatin1String("move-column")) {
         g->columnLayout().setSelectedColumn(3);
         act = [w] { w->moveSelectedColumn(8); };
     } else if (command == QLatin1String("remove-column")) {
         g->columnLayout().setSelectedColumn(3);
-        act = [w] { w->ListRemoveCol(); };
+        act = [w] { w->RunMenuCommand(QStringLiteral("TableDelCol")); };
     } else if (command == QLatin1String("insert-row")) {
         listIndexRows(w, 0);
-        act = [w] { w->ListInsRow(); };
+        act = [w] { w->RunMenuCommand(QStringLiteral("TableInsRow")); };
     } else if (command == QLatin1String("remove-row")) {
         listIndexRows(w, 0);
-        act = [w] { w->ListRemoveRow(); };
+        act = [w] { w->RunMenuCommand(QStringLiteral("TableDelRow")); };
     } else if (command == QLatin1String("find")) {
         // The last row's unique value (its ID, or the old table's code), found after every other
         // row was looked at.
@@ -360,10 +360,10 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("memory")) {
         g->columnLayout().setSelectedColumn(3);
         act = [w] {
-            w->ListInsCol();
+            w->RunMenuCommand(QStringLiteral("TableInsCol"));
             report("insertedKb", double(statusKb("VmRSS")));
             fw::testing::pushButton(Globals::CautionAction);
-            w->ListDelAll();
+            w->RunMenuCommand(QStringLiteral("TableDelAll"));
             report("clearedKb", double(statusKb("VmRSS")));
             // What the window holds once the events the command left behind ran, as a person
             // sees it a moment later.
@@ -381,7 +381,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
                 std::fputs("5", f);
                 std::fclose(f);
             }
-            w->SortA(true);
+            w->RunMenuCommand(QStringLiteral("OpSortA"));
             report("sortPeakKb", double(statusKb("VmHWM")));
         };
     } else {
@@ -598,7 +598,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         report("rows", rows);
         g->columnLayout().setSelectedColumn(1);
         scalePhase("sort", warmMiB, [&] {
-            w->SortA(true);
+            w->RunMenuCommand(QStringLiteral("OpSortA"));
             return true;
         });
         report("sortPeakKb", double(statusKb("VmHWM")));

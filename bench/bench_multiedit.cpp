@@ -31,7 +31,7 @@ MultiLineWindow *makeWindow()
     w->InitApp();
     w->grid()->setDrawMode(0);
     for (int c = 0; c < kCols; ++c)
-        w->ListAddCol();
+        w->RunMenuCommand(QStringLiteral("TableAddCol"));
     w->grid()->table().insertRows(0, kRows, w->grid()->DefaultRowHeight());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
@@ -65,9 +65,9 @@ int main(int argc, char **argv)
         {"sort rows by column 2 as numbers",
          [](MultiLineWindow *w) {
              w->grid()->columnLayout().setSelectedColumn(2);
-             w->SortA(false);
+             w->RunMenuCommand(QStringLiteral("OpSortAn"));
          }},
-        {"sort rows by column 2 as text", [](MultiLineWindow *w) { w->SortD(true); }},
+        {"sort rows by column 2 as text", [](MultiLineWindow *w) { w->RunMenuCommand(QStringLiteral("OpSortD")); }},
         {"decimal places of an automatic column",
          [](MultiLineWindow *w) {
              model::ColumnLook look = w->grid()->columnLayout().looks().at(5);
@@ -84,11 +84,11 @@ int main(int argc, char **argv)
              w->grid()->columnLayout().setSelectedColumn(6);
              w->setAllCheckBoxes(true);
          }},
-        {"order columns by heading", [](MultiLineWindow *w) { w->SortCol(false, true); }},
+        {"order columns by heading", [](MultiLineWindow *w) { w->RunMenuCommand(QStringLiteral("OpSortColDn")); }},
         {"clear every text",
          [](MultiLineWindow *w) {
              fw::testing::pushButton(2);
-             w->ClearAll();
+             w->RunMenuCommand(QStringLiteral("OpClrAll"));
          }},
     };
     // Five rounds, each in a fresh window, so that no sort meets rows an earlier round sorted.

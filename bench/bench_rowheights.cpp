@@ -124,7 +124,7 @@ int largeTable(int rows)
     MultiLineGrid *g = w->grid();
     const double fill = seconds([&] {
         for (int c = 0; c < kCols; ++c)
-            w->ListAddCol();
+            w->RunMenuCommand(QStringLiteral("TableAddCol"));
         g->table().insertRows(0, rows, g->DefaultRowHeight());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {

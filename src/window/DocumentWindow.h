@@ -210,12 +210,7 @@ public:
     void showTableSize(int32_t columns, int32_t rows);
 
     // ---- menus --------------------------------------------------------------------------------
-    struct MenuCommand {
-        const char *item;
-        bool (DocumentWindow::*handler)();
-    };
-    // The commands the window binds, in binding order.
-    static std::span<const MenuCommand> MenuCommands();
+    // Binds every command of the table of menus (window/CommandTable.h) under its item's name.
     void AddMenuHandlers();
     // Runs the handler bound under the item name as the menu would; false (and *handled false)
     // when the window binds none.
@@ -250,54 +245,28 @@ public:
     QAction *WinDoc(int32_t index) const;
     QAction *AddonName(int32_t index) const;
 
-    bool _TableAddCol_Action();
-    bool _TableAddRow_Action();
-    bool _TableDelRow_Action();
-    bool _TableDelCol_Action();
-    bool _TableInsCol_Action();
-    bool _TableInsRow_Action();
-    bool _TableDelAll_Action();
-    bool _TableGenCol_Action();
-    bool _TableGenRow_Action();
-    bool _OpSetCol_Action();
-    bool _OpSortA_Action();
-    bool _OpSortD_Action();
-    bool _OpAutoIns_Action();
-    bool _TableDelAllRow_Action();
-    bool _FileClose_Action();
-    bool _FileSave_Action();
-    bool _FileSaveAs_Action();
-    bool _FilePrint_Action();
-    bool _OpClrCol_Action();
-    bool _OpClrAll_Action();
-    bool _OpSetDoc_Action();
-    bool _OpFind_Action();
-    bool _OpFindNext_Action();
-    bool _FileExport_Action();
-    bool _OpSortAn_Action();
-    bool _OpSortDn_Action();
-    bool _EditCopy_Action();
-    bool _EditCut_Action();
-    bool _EditClear_Action();
-    bool _OpCalc_Action();
-    bool _OpResetColW_Action();
-    bool _OpSortColAn_Action();
-    bool _OpSortColA_Action();
-    bool _OpSortColD_Action();
-    bool _OpSortColDn_Action();
-    bool _EditPasteDoc_Action();
-
     // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
     bool openAutoInsertDialog();
+    // The commands that open the window's dialogs: the document and column settings, the
+    // automatic insertion, and the sum of the selected column (or the block's part of it).
+    void openDocumentSettings();
+    void openColumnSettings();
+    void openAutoInsert();
+    void showColumnSum();
 
     // The commands of the cell and header context menus, one dispatcher for both kinds.
     void onContextMenuItem(const QString &item);
     // Whether an item can act now: the column settings and the automatic insertion need a
     // selected column.
     bool contextItemAllowed(const QString &item) const;
-    virtual void selectRowOrColumn(const QString &kind) = 0;
+    // "行を選択" ("row") or "列を選択" (any other kind): the row pRow or the column pColumn
+    // becomes the block.
+    void selectRowOrColumn(const QString &kind);
     virtual void openCellLink(int32_t row, int32_t column) = 0;
-    virtual void setAllCheckBoxes(bool state) = 0;
+    // Every check box of the selected column set or cleared.
+    void setAllCheckBoxes(bool state);
+    // Records the block spanned by two corner cells in any order; the caller sets pHighLight.
+    void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
 
     // ---- the column header (window/SharedHeader.cpp) --------------------------------
     bool onHeaderMouseDown(int32_t x, int32_t y);
@@ -313,25 +282,8 @@ public:
     int32_t selectedColumn() const;
     // The column under a point of the header (-1 none), and moving the selected column there.
     int32_t columnAtHeaderX(int32_t x) const;
-    virtual void moveSelectedColumn(int32_t to) = 0;
+    void moveSelectedColumn(int32_t to);
 
-    // The methods the thin handlers above call. Each kind overrides them where its editing,
-    // export, printing and find code lives; until then they change nothing.
-    virtual void ListAddCol() {}
-    virtual void ListAddRow() {}
-    virtual void ListRemoveRow() {}
-    virtual void ListRemoveCol() {}
-    virtual void ListInsCol() {}
-    virtual void ListInsRow() {}
-    virtual void ListDelAll() {}
-    virtual void ListGenCol() {}
-    virtual void ListGenRow() {}
-    virtual void ListDelAllRow() {}
-    virtual void SortA(bool text) { (void)text; }
-    virtual void SortD(bool text) { (void)text; }
-    virtual void SortCol(bool ascending, bool numeric) { (void)ascending; (void)numeric; }
-    virtual void ClearCol() {}   // "列クリア": every cell of the selected column
-    virtual void ClearAll() {}   // "全クリア": every cell
     // The print, export and find commands; one body serves both kinds.
     void PrintFile();
     void ShowExportDlg();
@@ -343,7 +295,6 @@ public:
     // cell editor, scrolled into view, with the match selected; the cell keys then move on from
     // it.
     void ShowFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
-    virtual void ResetColWidth() {}
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
     // (window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
     // the text of the cell editor when no block is highlighted. Always true.
@@ -438,6 +389,18 @@ protected:
     void createHScrollBar(int tab);
     void createColumnMoveMarker(int tab);
 
+    // The grid's selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
+    virtual int32_t gridListIndex() const = 0;
+    virtual void gridSetListIndex(int32_t row) = 0;
+    // "行を選択" also makes its row the selected row: in a kind whose cell clicks select no row,
+    // it is the way to choose one for the row commands.
+    virtual bool menuChoosesRow() const { return false; }
+    // The focus went from the cell editor to DmyField (a Shift-click, "行を選択", "列を選択"): what
+    // the kind's editor does then. The canvas grid's editor stays open without the focus.
+    virtual void editorLeft() {}
+    // The grid's frame around the highlighted block (1 shown, -1 none).
+    virtual void gridSetHighlightFrame(int state) = 0;
+
     // Kind-specific start-up steps.
     virtual void applyGridLooks() {}
     virtual void setEditorSingleLine() = 0;
@@ -505,6 +468,9 @@ protected:
     int32_t tableColumns() const;
 
 private:
+    // A command of the table runs in its window's context: the document, the cursor, the
+    // questions and the progress window.
+    friend class CommandContext;
     // The context menus' dispatch itself, run as a command by onContextMenuItem.
     void contextCommand(const QString &item);
     QWidget *placedControl(const QString &name) const;

@@ -1,6 +1,6 @@
 // The commands offered by the cell and header context menus of both window kinds.
 #include "window/SettingsCommands.h"
-#include "window/DocumentWindow.h"
+#include "window/CommandTable.h"
 
 bool DocumentWindow::contextItemAllowed(const QString &item) const
 {
@@ -25,24 +25,24 @@ void DocumentWindow::contextCommand(const QString &item)
     if (!contextItemAllowed(item))
         return;
     storeEditor();
-    if (item == QStringLiteral("列設定...")) {
-        endEditBeforeCommand();
-        if (pLw->showColumnSettingsDialog())
-            headerDrawCanvas();
-    } else if (item == QStringLiteral("自動挿入...")) {
-        if (openAutoInsertDialog())
-            headerDrawCanvas();
-    } else if (item == QStringLiteral("列の値を合計")) {
-        pLw->showColumnSum(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
-    } else if (item == QStringLiteral("昇順にソート")) {
-        SortA(true);
-    } else if (item == QStringLiteral("昇順にソート（数値）")) {
-        SortA(false);
-    } else if (item == QStringLiteral("降順にソート")) {
-        SortD(true);
-    } else if (item == QStringLiteral("降順にソート（数値）")) {
-        SortD(false);
-    } else if (item == QStringLiteral("行を選択")) {
+    // The items the menu bar has too run as its commands do.
+    static const std::pair<const char *, const char *> kAsMenuItem[] = {
+        {"列設定...", "OpSetCol"},
+        {"自動挿入...", "OpAutoIns"},
+        {"列の値を合計", "OpCalc"},
+        {"昇順にソート", "OpSortA"},
+        {"昇順にソート（数値）", "OpSortAn"},
+        {"降順にソート", "OpSortD"},
+        {"降順にソート（数値）", "OpSortDn"},
+    };
+    for (const auto &[text, name] : kAsMenuItem)
+        if (item == QString::fromUtf8(text)) {
+            const menus::Entry *e = commandtable::find(QString::fromLatin1(name));
+            CommandContext context(*this, e->gridKind);
+            e->run(context);
+            return;
+        }
+    if (item == QStringLiteral("行を選択")) {
         selectRowOrColumn(QStringLiteral("row"));
     } else if (item == QStringLiteral("列を選択")) {
         selectRowOrColumn(QStringLiteral("col"));

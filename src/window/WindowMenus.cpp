@@ -1,12 +1,12 @@
-// The document window's menu side: the commands bound by item name, the item
-// accessors, the enabling of the window's items by the document's state, and the two Paste
-// items traded on activation.
+// The document window's menu side: the table's commands bound by item name, the item
+// accessors, the enabling of the window's items by the document's state, the two Paste items
+// traded on activation, and the window's own commands that open its dialogs.
 #include "window/DocumentWindow.h"
 
 #include "common/AppMenuBar.h"
 #include "dialogs/FindDialog.h"
 #include "window/SettingsCommands.h"
-#include "window/WindowStorage.h"
+#include "window/CommandTable.h"
 
 #include <QAction>
 #include <QPointer>
@@ -14,60 +14,20 @@
 
 // ---- menus -------------------------------------------------------------------------------------
 
-std::span<const DocumentWindow::MenuCommand> DocumentWindow::MenuCommands()
-{
-    // A new command is one line here (the count follows the lines); see the README for what else
-    // it joins.
-    static const auto table = std::to_array<MenuCommand>({
-        {"TableAddCol", &DocumentWindow::_TableAddCol_Action},
-        {"TableAddRow", &DocumentWindow::_TableAddRow_Action},
-        {"TableDelRow", &DocumentWindow::_TableDelRow_Action},
-        {"TableDelCol", &DocumentWindow::_TableDelCol_Action},
-        {"TableInsCol", &DocumentWindow::_TableInsCol_Action},
-        {"TableInsRow", &DocumentWindow::_TableInsRow_Action},
-        {"TableDelAll", &DocumentWindow::_TableDelAll_Action},
-        {"TableGenCol", &DocumentWindow::_TableGenCol_Action},
-        {"TableGenRow", &DocumentWindow::_TableGenRow_Action},
-        {"OpSetCol", &DocumentWindow::_OpSetCol_Action},
-        {"OpSortA", &DocumentWindow::_OpSortA_Action},
-        {"OpSortD", &DocumentWindow::_OpSortD_Action},
-        {"OpAutoIns", &DocumentWindow::_OpAutoIns_Action},
-        {"TableDelAllRow", &DocumentWindow::_TableDelAllRow_Action},
-        {"FileClose", &DocumentWindow::_FileClose_Action},
-        {"FileSave", &DocumentWindow::_FileSave_Action},
-        {"FileSaveAs", &DocumentWindow::_FileSaveAs_Action},
-        {"FilePrint", &DocumentWindow::_FilePrint_Action},
-        {"OpClrCol", &DocumentWindow::_OpClrCol_Action},
-        {"OpClrAll", &DocumentWindow::_OpClrAll_Action},
-        {"OpSetDoc", &DocumentWindow::_OpSetDoc_Action},
-        {"OpFind", &DocumentWindow::_OpFind_Action},
-        {"OpFindNext", &DocumentWindow::_OpFindNext_Action},
-        {"FileExport", &DocumentWindow::_FileExport_Action},
-        {"OpSortAn", &DocumentWindow::_OpSortAn_Action},
-        {"OpSortDn", &DocumentWindow::_OpSortDn_Action},
-        {"EditCopy", &DocumentWindow::_EditCopy_Action},
-        {"EditCut", &DocumentWindow::_EditCut_Action},
-        {"EditClear", &DocumentWindow::_EditClear_Action},
-        {"OpCalc", &DocumentWindow::_OpCalc_Action},
-        {"OpResetColW", &DocumentWindow::_OpResetColW_Action},
-        {"OpSortColAn", &DocumentWindow::_OpSortColAn_Action},
-        {"OpSortColA", &DocumentWindow::_OpSortColA_Action},
-        {"OpSortColD", &DocumentWindow::_OpSortColD_Action},
-        {"OpSortColDn", &DocumentWindow::_OpSortColDn_Action},
-        {"EditPasteDoc", &DocumentWindow::_EditPasteDoc_Action},
-    });
-    return table;
-}
-
 void DocumentWindow::AddMenuHandlers()
 {
-    // The handlers are virtual-free members of the shared base; what differs by kind is reached
-    // from inside them. After each, rows whose heights follow their lines fit what it wrote.
-    for (const MenuCommand &c : MenuCommands()) {
-        const auto handler = c.handler;
-        AddMenuHandler(QString::fromLatin1(c.item), std::function<bool()>([this, handler] {
+    // Every command of the table is bound under its item's name; what it runs reaches the grid
+    // kind only where its entry says so. After each, rows whose heights follow their lines fit
+    // what it wrote.
+    for (const menus::Entry &e : commandtable::entries()) {
+        if (!e.isCommand())
+            continue;
+        const menus::Run run = e.run;
+        const bool gridKind = e.gridKind;
+        AddMenuHandler(QString::fromLatin1(e.item), std::function<bool()>([this, run, gridKind] {
                            const QPointer<DocumentWindow> alive(this);
-                           const bool result = (this->*handler)();
+                           CommandContext context(*this, gridKind);
+                           const bool result = run(context);
                            if (alive)
                                gridFollowLines();
                            return result;
@@ -99,36 +59,6 @@ QAction *DocumentWindow::AddonName(int32_t index) const
     return AppMenuBar::instance()->item(QStringLiteral("AddonName"), index);
 }
 
-namespace {
-enum class When { Always, HasColumns, Savable, EditOrBlock, ColumnSelected, FoundMatch };
-struct EnableRule {
-    const char *item;
-    When when;
-};
-// The window's own items and when each is offered. Items not listed here are either the
-// application's or always offered by the menu bar itself (the column-ordering submenu).
-// clang-format off
-constexpr EnableRule kEnableRules[] = {
-    {"FileClose", When::Always},         {"FileSave", When::Savable},
-    {"FileSaveAs", When::Savable},       {"FileExport", When::HasColumns},
-    {"FilePrint", When::HasColumns},     {"EditCut", When::EditOrBlock},
-    {"EditCopy", When::EditOrBlock},     {"EditPasteDoc", When::EditOrBlock},
-    {"EditClear", When::EditOrBlock},    {"TableAddCol", When::Always},
-    {"TableGenCol", When::Always},       {"TableAddRow", When::HasColumns},
-    {"TableGenRow", When::HasColumns},   {"TableInsRow", When::HasColumns},
-    {"TableDelRow", When::HasColumns},   {"TableDelAllRow", When::HasColumns},
-    {"TableInsCol", When::HasColumns},   {"TableDelCol", When::HasColumns},
-    {"TableDelAll", When::HasColumns},   {"OpResetColW", When::HasColumns},
-    {"OpClrAll", When::HasColumns},      {"OpFind", When::HasColumns},
-    {"OpSetDoc", When::Always},          {"OpSetCol", When::ColumnSelected},
-    {"OpAutoIns", When::ColumnSelected}, {"OpCalc", When::ColumnSelected},
-    {"OpSortA", When::ColumnSelected},   {"OpSortAn", When::ColumnSelected},
-    {"OpSortD", When::ColumnSelected},   {"OpSortDn", When::ColumnSelected},
-    {"OpClrCol", When::ColumnSelected},  {"OpFindNext", When::FoundMatch},
-};
-// clang-format on
-} // namespace
-
 QStringList DocumentWindow::EnabledItems() const
 {
     const bool columns = headerHasColumns();
@@ -136,19 +66,22 @@ QStringList DocumentWindow::EnabledItems() const
     const int32_t heading = gridHeadingIndex();
     const bool selected = heading >= 0 && heading <= gridColumnCount() - 1;
     QStringList out;
-    for (const EnableRule &r : kEnableRules) {
+    for (const menus::Entry &e : commandtable::entries()) {
         bool on = false;
-        switch (r.when) {
-        case When::Always: on = true; break;
-        case When::HasColumns: on = columns; break;
+        switch (e.when) {
+        // The application's items are its own; the bar enables the others itself.
+        case menus::When::Application:
+        case menus::When::ByBar: break;
+        case menus::When::Always: on = true; break;
+        case menus::When::HasColumns: on = columns; break;
         // A change is always worth saving, also one that took the last column away.
-        case When::Savable: on = columns || document().isModified(); break;
-        case When::EditOrBlock: on = editOrBlock; break;
-        case When::ColumnSelected: on = selected; break;
-        case When::FoundMatch: on = FindDialog::foundMatch(); break;
+        case menus::When::Savable: on = columns || document().isModified(); break;
+        case menus::When::EditOrBlock: on = editOrBlock; break;
+        case menus::When::ColumnSelected: on = selected; break;
+        case menus::When::FoundMatch: on = FindDialog::foundMatch(); break;
         }
         if (on)
-            out.append(QLatin1String(r.item));
+            out.append(QLatin1String(e.item));
     }
     return out;
 }
@@ -191,150 +124,19 @@ void DocumentWindow::setPasteOwner(bool documentActive)
     }
 }
 
-// The handlers are thin: every check, dialog and message belongs to the method they call.
-bool DocumentWindow::_TableAddCol_Action()
-{
-    ListAddCol();
-    return false;
-}
-bool DocumentWindow::_TableAddRow_Action()
-{
-    ListAddRow();
-    return false;
-}
-bool DocumentWindow::_TableDelRow_Action()
-{
-    ListRemoveRow();
-    return false;
-}
-bool DocumentWindow::_TableDelCol_Action()
-{
-    ListRemoveCol();
-    return false;
-}
-bool DocumentWindow::_TableInsCol_Action()
-{
-    ListInsCol();
-    return false;
-}
-bool DocumentWindow::_TableInsRow_Action()
-{
-    ListInsRow();
-    return false;
-}
-bool DocumentWindow::_TableDelAll_Action()
-{
-    ListDelAll();
-    return false;
-}
-bool DocumentWindow::_TableGenCol_Action()
-{
-    ListGenCol();
-    return false;
-}
-bool DocumentWindow::_TableGenRow_Action()
-{
-    ListGenRow();
-    return false;
-}
-bool DocumentWindow::_OpSortA_Action()
-{
-    SortA(true);
-    return false;
-}
-bool DocumentWindow::_OpSortD_Action()
-{
-    SortD(true);
-    return false;
-}
-bool DocumentWindow::_TableDelAllRow_Action()
-{
-    ListDelAllRow();
-    return false;
-}
-bool DocumentWindow::_FilePrint_Action()
-{
-    PrintFile();
-    return false;
-}
-bool DocumentWindow::_OpClrCol_Action()
-{
-    ClearCol();
-    return false;
-}
-bool DocumentWindow::_OpClrAll_Action()
-{
-    ClearAll();
-    return false;
-}
-bool DocumentWindow::_OpFind_Action()
-{
-    ShowFindDialog();
-    return false;
-}
-bool DocumentWindow::_OpFindNext_Action()
-{
-    FindNext();
-    return false;
-}
-bool DocumentWindow::_FileExport_Action()
-{
-    ShowExportDlg();
-    return false;
-}
-bool DocumentWindow::_OpSortAn_Action()
-{
-    SortA(false);
-    return false;
-}
-bool DocumentWindow::_OpSortDn_Action()
-{
-    SortD(false);
-    return false;
-}
-bool DocumentWindow::_EditCopy_Action() { return EditMenuCopy(); }
-bool DocumentWindow::_EditCut_Action() { return EditMenuCut(); }
-bool DocumentWindow::_EditClear_Action() { return EditMenuClear(); }
-bool DocumentWindow::_OpResetColW_Action()
-{
-    ResetColWidth();
-    return false;
-}
-bool DocumentWindow::_OpSortColAn_Action()
-{
-    SortCol(true, true);
-    return false;
-}
-bool DocumentWindow::_OpSortColA_Action()
-{
-    SortCol(true, false);
-    return false;
-}
-bool DocumentWindow::_OpSortColD_Action()
-{
-    SortCol(false, false);
-    return false;
-}
-bool DocumentWindow::_OpSortColDn_Action()
-{
-    SortCol(false, true);
-    return false;
-}
-bool DocumentWindow::_EditPasteDoc_Action() { return EditMenuPaste(); }
+// ---- the window's own commands ------------------------------------------------------------------
 
-bool DocumentWindow::_OpSetCol_Action()
+void DocumentWindow::openColumnSettings()
 {
     endEditBeforeCommand();
     if (pLw->showColumnSettingsDialog())
         headerDrawCanvas();
-    return false;
 }
 
-bool DocumentWindow::_OpAutoIns_Action()
+void DocumentWindow::openAutoInsert()
 {
     if (openAutoInsertDialog())
         headerDrawCanvas();
-    return false;
 }
 
 bool DocumentWindow::openAutoInsertDialog()
@@ -345,29 +147,12 @@ bool DocumentWindow::openAutoInsertDialog()
     return pLw->openAutoInsertDialog(0, gridRowCount() - 1).has_value();
 }
 
-bool DocumentWindow::_FileSave_Action()
-{
-    return WindowStorage(*this).FileSaveAction(false);
-}
-
-bool DocumentWindow::_FileSaveAs_Action()
-{
-    return WindowStorage(*this).FileSaveAction(true);
-}
-
-bool DocumentWindow::_FileClose_Action()
-{
-    close();
-    return false;
-}
-
-bool DocumentWindow::_OpCalc_Action()
+void DocumentWindow::showColumnSum()
 {
     pLw->showColumnSum(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
-    return false;
 }
 
-bool DocumentWindow::_OpSetDoc_Action()
+void DocumentWindow::openDocumentSettings()
 {
     const std::optional<DocumentSettings> chosen = pLw->openDocumentSettingsDialog(document().settings());
     if (chosen)
@@ -379,5 +164,4 @@ bool DocumentWindow::_OpSetDoc_Action()
     SetChanged(chosen.has_value());
     // The dialog took the pointer off the grid: the status line names the cell being edited.
     showEditedCellPlace();
-    return false;
 }

@@ -3,6 +3,7 @@
 #include "app/DocumentWindows.h"
 #include "AppFixture.h"
 #include "UrlCatcher.h"
+#include "support/MenuTable.h"
 
 #include "app/AppHostWindow.h"
 #include "common/AppHost.h"
@@ -33,9 +34,10 @@ protected:
 TEST_F(AppCommandsTest, WithNoDocumentOnlyTheApplicationsItemsAreEnabled)
 {
     bar()->EnableMenuItems();
-    const QStringList on{"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport", "FilePageSetup",
-                         "EditPref", "EditKey", "AddonInfo", "FileQuit", "OpSortColA", "OpSortColAn",
-                         "OpSortColD", "OpSortColDn"};
+    // The application's own items, and the commands the bar enables itself.
+    const QStringList on = QStringList{"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport",
+                                       "FilePageSetup", "EditPref", "EditKey", "AddonInfo", "FileQuit"} +
+                           commandsWhen(menus::When::ByBar);
     for (QAction *a : bar()->items()) {
         if (a->isSeparator())
             continue;

@@ -1,6 +1,7 @@
 // The menu bar: its menus and items, the run-time lists, command routing and enabling (also
 // for keyboard shortcuts).
 #include "common/AppMenuBar.h"
+#include "support/MenuTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,121 +50,76 @@ struct Window : QMainWindow, Target {};
 
 TEST_F(MenuBarTest, MenusAndItemsInOrder)
 {
-    EXPECT_EQ(bar->menuNames(), (QStringList{"File", "Edit", "Table", "Op", "Addon", "Win"}));
-    EXPECT_EQ(bar->childNames("File"),
-              (QStringList{"FileNew", "FileOpen", "FileClose", "FileSave", "FileSaveAs", "FileSepText",
-                           "FileImport", "FileExport", "FileSepPrint", "FilePageSetup", "FilePrint",
-                           "FileSepQuit", "FileQuit"}));
-    EXPECT_EQ(bar->childNames("Edit"),
-              (QStringList{"EditUndo", "EditSepClipboard", "EditCut", "EditCopy", "EditPaste", "EditPasteDoc",
-                           "EditClear", "EditSepPref", "EditPref", "EditSepKey", "EditKey"}));
-    EXPECT_EQ(bar->childNames("Table").size(), 12);
-    EXPECT_EQ(bar->childNames("Op"),
-              (QStringList{"OpSetDoc", "OpSepCol", "OpSetCol", "OpAutoIns", "OpCalc", "OpSortCol",
-                           "OpResetColW", "OpSepSort", "OpSortA", "OpSortAn", "OpSortD", "OpSortDn",
-                           "OpSepClear", "OpClrCol", "OpClrAll", "OpSepFind", "OpFind", "OpFindNext"}));
+    // The bar holds the table's rows in the table's order: its menus, and in each its items.
+    QStringList menusOfTable;
+    for (const menus::Entry &e : commandtable::entries())
+        if (e.row == menus::Row::Menu)
+            menusOfTable.append(QString::fromLatin1(e.item));
+    EXPECT_EQ(menusOfTable, (QStringList{"File", "Edit", "Table", "Op", "Addon", "Win"}));
+    EXPECT_EQ(bar->menuNames(), menusOfTable);
+    int rows = 0;
+    for (const QString &m : menusOfTable + QStringList{"OpSortCol"}) {
+        EXPECT_EQ(bar->childNames(m), menuRows(m.toLatin1().constData())) << m.toStdString();
+        rows += int(menuRows(m.toLatin1().constData()).size());
+    }
     EXPECT_EQ(bar->childNames("OpSortCol"),
               (QStringList{"OpSortColA", "OpSortColAn", "OpSortColD", "OpSortColDn"}));
-    EXPECT_EQ(bar->childNames("Addon"), (QStringList{"AddonInfo", "AddonSepList", "AddonName"}));
-    EXPECT_EQ(bar->childNames("Win"), (QStringList{"WinDoc", "WinSepApp", "AppleAbout", "AppleHome"}));
     EXPECT_TRUE(bar->item("WinSepApp")->isSeparator()) << "the window list stands apart from the program's items";
-    EXPECT_EQ(bar->items().size(), 64); // every item but the six menus and the submenu
+    // Every item but the menus and the submenu.
+    EXPECT_EQ(bar->items().size(), rows - 1);
 }
 
 TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
 {
-    struct Case {
-        const char *name;
-        const char *text;
-        const char *keys;
-        bool autoEnable;
-    };
-    // Every item of the bar in menu order ("" text: a separator).
-    const Case cases[] = {
-        {"FileNew", "新規", "Ctrl+N", false},
-        {"FileOpen", "開く...", "Ctrl+O", false},
-        {"FileClose", "閉じる", "Ctrl+W", false},
-        {"FileSave", "保存", "Ctrl+S", false},
-        {"FileSaveAs", "別名で保存...", "Ctrl+Shift+S", false},
-        {"FileSepText", "", "", true},
-        {"FileImport", "テキスト読み込み...", "", false},
-        {"FileExport", "テキスト書き出し...", "", false},
-        {"FileSepPrint", "", "", false},
-        {"FilePageSetup", "ページ設定...", "", false},
-        {"FilePrint", "プリント...", "Ctrl+P", false},
-        {"FileSepQuit", "", "", false},
-        {"FileQuit", "終了", "Ctrl+Q", true},
-        {"EditUndo", "取り消し", "Ctrl+Z", false},
-        {"EditSepClipboard", "", "", false},
-        {"EditCut", "カット", "Ctrl+X", false},
-        {"EditCopy", "コピー", "Ctrl+C", false},
-        {"EditPaste", "ペースト", "Ctrl+V", false},
-        {"EditPasteDoc", "ペースト", "", false},
-        {"EditClear", "クリア", "", false},
-        {"EditSepPref", "", "", false},
-        {"EditPref", "環境設定...", "", false},
-        {"EditSepKey", "", "", false},
-        {"EditKey", "キーアサイン設定...", "", false},
-        {"TableAddCol", "一列生成", "Ctrl+J", false},
-        {"TableGenCol", "ｎ列生成...", "", false},
-        {"TableInsCol", "一列挿入", "", false},
-        {"TableDelCol", "一列削除", "", false},
-        {"TableSepRow", "", "", false},
-        {"TableAddRow", "一行生成", "Ctrl+H", false},
-        {"TableGenRow", "ｎ行生成...", "", false},
-        {"TableInsRow", "一行挿入", "", false},
-        {"TableDelRow", "一行削除", "", false},
-        {"TableSepDelAll", "", "", false},
-        {"TableDelAllRow", "全行削除", "", false},
-        {"TableDelAll", "全削除", "", false},
-        {"OpSetDoc", "文書設定...", "", false},
-        {"OpSepCol", "", "", false},
-        {"OpSetCol", "列設定...", "", false},
-        {"OpAutoIns", "自動挿入...", "", false},
-        {"OpCalc", "列の値を合計", "", false},
-        {"OpSortColA", "昇順にソート", "", true},
-        {"OpSortColAn", "昇順にソート（数値）", "", true},
-        {"OpSortColD", "降順にソート", "", true},
-        {"OpSortColDn", "降順にソート（数値）", "", true},
-        {"OpResetColW", "列幅をリセット...", "", false},
-        {"OpSepSort", "", "", false},
-        {"OpSortA", "昇順にソート", "", false},
-        {"OpSortAn", "昇順にソート（数値）", "", false},
-        {"OpSortD", "降順にソート", "", false},
-        {"OpSortDn", "降順にソート（数値）", "", false},
-        {"OpSepClear", "", "", false},
-        {"OpClrCol", "列クリア", "", false},
-        {"OpClrAll", "全クリア", "", false},
-        {"OpSepFind", "", "", false},
-        {"OpFind", "検索...", "Ctrl+F", false},
-        {"OpFindNext", "次を検索...", "Ctrl+G", false},
-        {"AddonInfo", "情報...", "", false},
-        {"AddonSepList", "", "", true},
-        {"AddonName", "＜なし＞", "", false},
-        {"WinDoc", "＜なし＞", "", false},
-        {"WinSepApp", "", "", false},
-        {"AppleAbout", "Quelmoについて...", "", false},
-        {"AppleHome", "Quelmoのホームページに接続...", "", false},
-    };
+    // Every item of the bar as its entry says, in the table's order.
     QStringList names;
     for (QAction *a : bar->items())
         names << bar->nameOf(a);
     QStringList expected;
-    for (const Case &c : cases)
-        expected << QString::fromUtf8(c.name);
-    EXPECT_EQ(names, expected);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QAction *a = bar->item(c.name);
+    int separators = 0;
+    for (const menus::Entry &e : commandtable::entries()) {
+        if (e.row == menus::Row::Menu || e.row == menus::Row::Submenu)
+            continue;
+        expected << QString::fromLatin1(e.item);
+        SCOPED_TRACE(e.item);
+        QAction *a = bar->item(e.item);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromUtf8(c.keys));
-        EXPECT_EQ(bar->autoEnable(a), c.autoEnable);
+        const bool separator = e.row == menus::Row::Separator;
+        separators += separator ? 1 : 0;
+        EXPECT_EQ(a->isSeparator(), separator);
+        EXPECT_EQ(a->text(), separator ? QString() : QString::fromUtf8(e.text));
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText),
+                  QString::fromUtf8(e.shortcut).replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+")));
+        EXPECT_EQ(bar->autoEnable(a), e.autoEnable);
         // The document's own Paste shows only while a document window is in front.
-        const bool shown = QByteArray(c.name) != "EditPasteDoc";
+        const bool shown = QByteArray(e.item) != "EditPasteDoc";
         EXPECT_EQ(a->isVisible(), shown);
         EXPECT_EQ(a->isEnabled(), shown); // nothing shown is created disabled; the enabling pass decides
         EXPECT_FALSE(a->isChecked());
+    }
+    EXPECT_EQ(names, expected);
+    // What a person knows the bar by, whatever the table says.
+    const struct {
+        const char *name, *text, *keys;
+        bool autoEnable;
+    } known[] = {
+        {"FileSave", "保存", "Ctrl+S", false},
+        {"FileSaveAs", "別名で保存...", "Ctrl+Shift+S", false},
+        {"FileQuit", "終了", "Ctrl+Q", true},
+        {"EditPaste", "ペースト", "Ctrl+V", false},
+        {"TableAddCol", "一列生成", "Ctrl+J", false},
+        {"TableAddRow", "一行生成", "Ctrl+H", false},
+        {"OpClrCol", "列クリア", "", false},
+        {"OpSortColAn", "昇順にソート（数値）", "", true},
+        {"OpFindNext", "次を検索...", "Ctrl+G", false},
+        {"AddonSepList", "", "", true},
+    };
+    for (const auto &k : known) {
+        SCOPED_TRACE(k.name);
+        ASSERT_NE(bar->item(k.name), nullptr);
+        EXPECT_EQ(bar->item(k.name)->text(), QString::fromUtf8(k.text));
+        EXPECT_EQ(bar->item(k.name)->shortcut().toString(QKeySequence::PortableText), QString::fromUtf8(k.keys));
+        EXPECT_EQ(bar->autoEnable(bar->item(k.name)), k.autoEnable);
     }
     const std::pair<const char *, const char *> menus[] = {
         {"File", "ファイル"}, {"Edit", "編集"},       {"Table", "表"},          {"Op", "操作"},
@@ -180,10 +136,10 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
     // A name the bar does not hold finds nothing, however close it is to one it holds.
     EXPECT_EQ(bar->item("FileSep"), nullptr);
     EXPECT_EQ(bar->item("OpSepNone"), nullptr);
-    int separators = 0;
+    int shownSeparators = 0;
     for (QAction *a : bar->items())
-        separators += a->isSeparator() ? 1 : 0;
-    EXPECT_EQ(separators, 14); // File 3, Edit 3, Table 2, Op 4, Addon 1, Win 1
+        shownSeparators += a->isSeparator() ? 1 : 0;
+    EXPECT_EQ(shownSeparators, separators);
 }
 
 TEST_F(MenuBarTest, IndexedListsGrowAfterTheirLastEntryAndShrink)

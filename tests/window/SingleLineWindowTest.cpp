@@ -19,6 +19,7 @@
 #include "support/TestSupport.h"
 #include "support/WindowScenes.h"
 #include "support/TableRows.h"
+#include "support/MenuTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,9 +97,9 @@ protected:
 void clickableTable(DocumentWindow *w, int columns, int rows)
 {
     for (int c = 0; c < columns; ++c)
-        w->ListAddCol();
+        w->RunMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < rows; ++r)
-        w->ListAddRow();
+        w->RunMenuCommand(QStringLiteral("TableAddRow"));
     w->document().setSavePoint();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -436,10 +437,7 @@ TEST_P(WindowKinds, SetDoneShowsTheCountsAndLeavesTheMarkToTheTable)
 TEST_P(WindowKinds, BindsItsCommandsOnceEachAndNoneOfTheApplications)
 {
     DocumentWindow *w = open();
-    const auto table = DocumentWindow::MenuCommands();
-    QStringList names;
-    for (const auto &c : table)
-        names.append(QString::fromLatin1(c.item));
+    const QStringList names = windowCommands();
     EXPECT_GE(names.size(), 36);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "an item bound twice";
     for (const char *app : {"AppleAbout", "EditPref", "FileNew", "FileOpen", "AppleHome", "WinDoc",
@@ -483,14 +481,12 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
 TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
 {
     scenes::SceneClock clock;
-    const QStringList always{"FileClose", "TableAddCol", "TableGenCol", "OpSetDoc"};
-    const QStringList columns{"FileSave", "FileSaveAs", "FileExport", "FilePrint", "TableAddRow",
-                              "TableGenRow", "TableInsRow", "TableDelRow", "TableDelAllRow",
-                              "TableInsCol", "TableDelCol", "TableDelAll", "OpResetColW",
-                              "OpClrAll", "OpFind"};
-    const QStringList editing{"EditCut", "EditCopy", "EditPasteDoc", "EditClear"};
-    const QStringList selected{"OpSetCol", "OpAutoIns", "OpCalc", "OpSortA", "OpSortAn",
-                               "OpSortD", "OpSortDn", "OpClrCol"};
+    using menus::When;
+    const QStringList always = commandsWhen(When::Always);
+    // A document worth saving has a column here: the two lists go together.
+    const QStringList columns = commandsWhen(When::HasColumns) + commandsWhen(When::Savable);
+    const QStringList editing = commandsWhen(When::EditOrBlock);
+    const QStringList selected = commandsWhen(When::ColumnSelected);
     struct Case {
         bool column, edit, block, found;
         bool wantColumns, wantEditing, wantFound;
@@ -521,7 +517,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         if (c.wantEditing)
             want += editing;
         if (c.wantFound)
-            want += QStringLiteral("OpFindNext");
+            want += commandsWhen(When::FoundMatch);
         EXPECT_EQ(QSet<QString>(on.begin(), on.end()), QSet<QString>(want.begin(), want.end()))
             << "column " << c.column << " edit " << c.edit << " block " << c.block;
     }
@@ -791,11 +787,10 @@ TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
         }
         bar->EnableMenuItems();
         const QStringList wanted = w->EnabledItems();
-        for (const auto &c : DocumentWindow::MenuCommands()) {
-            const QString n = QString::fromLatin1(c.item);
+        for (const QString &n : windowCommands()) {
             QAction *a = bar->item(n);
-            ASSERT_NE(a, nullptr) << c.item;
-            EXPECT_EQ(a->isEnabled(), wanted.contains(n) || alwaysAuto.contains(n)) << c.item;
+            ASSERT_NE(a, nullptr) << n.toStdString();
+            EXPECT_EQ(a->isEnabled(), wanted.contains(n) || alwaysAuto.contains(n)) << n.toStdString();
         }
         EXPECT_FALSE(w->EditPaste()->isEnabled());
         EXPECT_FALSE(w->EditUndo()->isEnabled());
@@ -818,8 +813,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
     EXPECT_FALSE(w->document().isModified()); // the question was the other document's
     // Every one of the window's items reaches the front window's handler of its own name.
     QStringList ranW, ranOther;
-    for (const auto &c : DocumentWindow::MenuCommands()) {
-        const QString n = QString::fromLatin1(c.item);
+    for (const QString &n : windowCommands()) {
         w->AddMenuHandler(n, std::function<bool()>([&ranW, n] { ranW.append(n); return false; }));
         other->AddMenuHandler(n, std::function<bool()>([&ranOther, n] {
                                   ranOther.append(n);
@@ -830,11 +824,11 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
         bar->setFrontmostOverride(front);
         QStringList &ran = front == w ? ranW : ranOther;
         const QStringList &idle = front == w ? ranOther : ranW;
-        for (const auto &c : DocumentWindow::MenuCommands()) {
+        for (const QString &n : windowCommands()) {
             ran.clear();
-            bar->dispatch(QString::fromLatin1(c.item));
-            EXPECT_EQ(ran, QStringList{QString::fromLatin1(c.item)});
-            EXPECT_TRUE(idle.isEmpty()) << c.item;
+            bar->dispatch(n);
+            EXPECT_EQ(ran, QStringList{n});
+            EXPECT_TRUE(idle.isEmpty()) << n.toStdString();
         }
         ran.clear();
     }
@@ -858,6 +852,9 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
                         {Qt::Key_X, "EditCut"},   {Qt::Key_C, "EditCopy"},   {Qt::Key_V, "EditPasteDoc"},
                         {Qt::Key_J, "TableAddCol"}, {Qt::Key_H, "TableAddRow"},
                         {Qt::Key_F, "OpFind"},    {Qt::Key_G, "OpFindNext"}};
+    // The table is made by the window's own commands before the keys' items are bound to the
+    // test's handlers.
+    clickableTable(w, 2, 2);
     QStringList ran;
     for (const Key &k : keys) {
         const QString n = QString::fromLatin1(k.item);
@@ -870,12 +867,10 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
     };
     const State states[] = {
         {"new document", false, false, false, {"FileClose", "TableAddCol"}},
-        {"columns", true, false, false,
-         {"FileClose", "FileSave", "FilePrint", "TableAddCol", "TableAddRow", "OpFind"}},
+        {"columns", true, false, false, {"FileClose", "FileSave", "FilePrint", "TableAddCol", "TableAddRow", "OpFind"}},
         {"block", false, true, false, {"FileClose", "EditCut", "EditCopy", "EditPasteDoc", "TableAddCol"}},
         {"search hit", false, false, true, {"FileClose", "TableAddCol", "OpFindNext"}},
     };
-    clickableTable(w, 2, 2);
     for (const State &st : states) {
         // The block made by clicks, the columns then taken as the state has them.
         w->header()->setShowsColumns(true);
@@ -999,7 +994,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     auto *m = qobject_cast<MultiLineWindow *>(w);
     if (!m)
         GTEST_SKIP() << "the single-line window has one row height";
-    m->ListAddCol();
+    m->RunMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < 3; ++r)
         tablerows::addRow(*m->grid(), QString());
     m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
@@ -1161,7 +1156,7 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
-    w->ListAddRow();
+    w->RunMenuCommand(QStringLiteral("TableAddRow"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }

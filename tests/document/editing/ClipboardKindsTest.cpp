@@ -51,9 +51,9 @@ protected:
     void table(int cols, int rows)
     {
         for (int c = 0; c < cols; ++c)
-            w->ListAddCol();
+            w->RunMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            w->ListAddRow();
+            w->RunMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));

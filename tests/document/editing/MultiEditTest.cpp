@@ -68,9 +68,9 @@ protected:
     void table(int rows, int columns)
     {
         for (int c = 0; c < columns; ++c)
-            w->ListAddCol();
+            w->RunMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            w->ListAddRow();
+            w->RunMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
                 w->grid()->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
@@ -474,9 +474,9 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         w->InitApp();
         w->show();
         for (int i = 0; i < 4; ++i)
-            w->ListAddCol();
+            w->RunMenuCommand(QStringLiteral("TableAddCol"));
         for (int i = 0; i < 6; ++i)
-            w->ListAddRow();
+            w->RunMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < 6; ++r)
             for (int col = 0; col < 4; ++col)
                 w->grid()->SetCell(r, col, k);
@@ -563,17 +563,17 @@ TEST_F(MultiEdit, PasteRowAndColumnExtents)
 TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
 {
     EXPECT_FALSE(w->header()->showsColumns());
-    w->ListAddCol();
+    w->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     for (int i = 1; i < 64; ++i)
-        w->ListAddCol();
+        w->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
     fw::testing::pushButton(2);
-    w->ListAddCol();
+    w->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("作成できる列は最大６４列迄です。"));
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
 }
@@ -596,7 +596,7 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
             fw::testing::pushButton(1);
-        w->ListGenRow();
+        w->RunMenuCommand(QStringLiteral("TableGenRow"));
         EXPECT_EQ(w->grid()->table().rows(), c.added) << c.typed;
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
@@ -620,15 +620,15 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
         fw::testing::reset();
         if (w->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
-            w->ListDelAll();
+            w->RunMenuCommand(QStringLiteral("TableDelAll"));
         }
         for (int i = 0; i < c.present; ++i)
-            w->ListAddCol();
+            w->RunMenuCommand(QStringLiteral("TableAddCol"));
         w->wChanged(false);
         fw::testing::pushText(QString::fromUtf8(c.typed), 1);
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
-        w->ListGenCol();
+        w->RunMenuCommand(QStringLiteral("TableGenCol"));
         EXPECT_EQ(w->header()->showsColumns() ? w->grid()->ColumnCount() : 0, c.after)
             << c.present << " " << c.typed;
         EXPECT_EQ(fw::testing::asked().value(fw::testing::asked().size() - (c.refused ? 2 : 1)).message,
@@ -646,23 +646,23 @@ TEST_F(MultiEdit, InsertAndRemoveRows)
 {
     table(3, 1);
     w->grid()->setListIndex(-1);
-    w->ListInsRow();
+    w->RunMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                      QStringLiteral("2,0"), QString()}));
     w->grid()->setListIndex(1);
-    w->ListInsRow();
+    w->RunMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0).mid(0, 3), (QStringList{QStringLiteral("0,0"), QString(), QStringLiteral("1,0")}));
     w->grid()->setListIndex(0);
-    w->ListRemoveRow();
+    w->RunMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(w->grid()->table().rows(), 4);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 4行"));
     // A selection beyond the rows counts as none.
     w->grid()->setListIndex(10);
     fw::testing::pushButton(2);
-    w->ListRemoveRow();
+    w->RunMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい行を選択して下さい。"));
     EXPECT_EQ(w->grid()->table().rows(), 4);
-    w->ListInsRow();
+    w->RunMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(w->grid()->table().rows(), 5);
 }
 
@@ -673,11 +673,11 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
     click(2, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 2, 1}));
     fw::testing::pushButton(1); // キャンセル
-    w->ListDelAllRow();
+    w->RunMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(w->grid()->table().rows(), 3);
     EXPECT_FALSE(w->document().isModified());
     fw::testing::pushButton(2);
-    w->ListDelAllRow();
+    w->RunMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
     EXPECT_EQ(w->grid()->table().rows(), 0);
@@ -694,7 +694,7 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
     w->grid()->columnLayout().setSelectedColumn(1);
-    w->ListInsCol();
+    w->RunMenuCommand(QStringLiteral("TableInsCol"));
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->ColumnCount(), 4);
     EXPECT_EQ(w->grid()->table().headings().value(1), QStringLiteral("1"));
@@ -705,12 +705,12 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.width[3] = 40; });
     w->grid()->columnLayout().setTotalWidth(total - 100 + 40);
     w->grid()->columnLayout().setSelectedColumn(3);
-    w->ListRemoveCol();
+    w->RunMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 3);
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), total - 100);
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(2);
-    w->ListRemoveCol();
+    w->RunMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい列を選択して下さい。"));
 }
 
@@ -718,11 +718,11 @@ TEST_F(MultiEdit, RemovingTheOnlyColumnLeavesADocumentWithoutColumns)
 {
     table(2, 1);
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->ListRemoveCol();
+    w->RunMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_FALSE(w->grid()->columnLayout().hasColumns());
-    w->ListAddCol();
+    w->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_TRUE(w->header()->showsColumns());
 }
@@ -741,7 +741,7 @@ TEST_F(MultiEdit, InsertColumnMessages)
             tablerows::addRow(*w->grid(), QString());
         w->grid()->columnLayout().setSelectedColumn(c.heading);
         fw::testing::pushButton(2);
-        w->ListInsCol();
+        w->RunMenuCommand(QStringLiteral("TableInsCol"));
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
         EXPECT_EQ(w->grid()->ColumnCount(), 2);
     }
@@ -751,7 +751,7 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
 {
     table(3, 3);
     fw::testing::pushButton(2);
-    w->ListDelAll();
+    w->RunMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行列を削除しますか？"));
     EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->table().rows(), 0);
@@ -760,7 +760,7 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
-    w->ListAddCol();
+    w->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->columnLayout().looks().width.value(0), w->grid()->columnLayout().defaultColumnWidth());
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
@@ -798,9 +798,9 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         w->wChanged(false);
         w->grid()->columnLayout().setSelectedColumn(1);
         if (c.ascending)
-            w->SortA(c.text);
+            w->RunMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
         else
-            w->SortD(c.text);
+            w->RunMenuCommand(c.text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
         EXPECT_EQ(texts(1), c.out);
         EXPECT_TRUE(w->document().isModified());
         // Row 0 kept its check mark wherever it went.
@@ -809,7 +809,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
     }
     w->grid()->columnLayout().setSelectedColumn(-1);
     fw::testing::pushButton(2);
-    w->SortA(true);
+    w->RunMenuCommand(QStringLiteral("OpSortA"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
 }
 
@@ -829,7 +829,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         const int direction = w->grid()->ColumnSortDirection(1);
         {
             testsupport::CancelNextProgress cancel;
-            w->SortD(text);
+            w->RunMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
         }
         EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("並べ替えています…"));
@@ -842,7 +842,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_EQ(w->grid()->ColumnSortDirection(1), direction);
     }
     // Not cancelled, the same sort orders the rows.
-    w->SortD(false);
+    w->RunMenuCommand(QStringLiteral("OpSortDn"));
     const QStringList sorted = texts(1);
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
@@ -856,10 +856,10 @@ TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
     w->grid()->SetCell(1, 0, QStringLiteral("12"));
     int result = 99;
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->SortA(true); // by text: "12" comes first
+    w->RunMenuCommand(QStringLiteral("OpSortA")); // by text: "12" comes first
     EXPECT_FALSE(w->compareRows(0, 1, 0, result));
     EXPECT_EQ(result, 99);
-    w->SortA(false); // by number: "3" comes first
+    w->RunMenuCommand(QStringLiteral("OpSortAn")); // by number: "3" comes first
     EXPECT_TRUE(w->compareRows(0, 1, 0, result));
     EXPECT_EQ(result, -1);
 }
@@ -870,17 +870,17 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     const QStringList heads = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("1")};
     for (int c = 0; c < 3; ++c)
         w->grid()->columnLayout().tableModel().setHeading(c, heads[c]);
-    w->SortCol(true, true);
+    w->RunMenuCommand(QStringLiteral("OpSortColAn"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                                     QStringLiteral("10")}));
     // Cells travel with their heading.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,2"));
     EXPECT_TRUE(w->document().isModified());
-    w->SortCol(true, false);
+    w->RunMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
                                                                     QStringLiteral("2")}));
     w->wChanged(false);
-    w->SortCol(true, false);
+    w->RunMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_FALSE(w->document().isModified());
 }
 
@@ -922,24 +922,24 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     w->grid()->table().setCheck(1, 1, true);
     w->grid()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(1);
-    w->ClearCol();
+    w->RunMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     fw::testing::pushButton(2);
-    w->ClearCol();
+    w->RunMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
     EXPECT_TRUE(bool(w->grid()->table().check(1, 1)));
     EXPECT_TRUE(w->document().isModified());
     fw::testing::pushButton(2);
-    w->ClearAll();
+    w->RunMenuCommand(QStringLiteral("OpClrAll"));
     EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_EQ(w->grid()->table().rows(), 2);
     // Without a selected column nothing is asked.
     w->grid()->columnLayout().setSelectedColumn(-1);
     const auto asked = fw::testing::asked().size();
-    w->ClearCol();
+    w->RunMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(fw::testing::asked().size(), asked);
 }
 
@@ -1209,7 +1209,7 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
     table(2, 2);
     click(1, 1);
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->SortD(true);
+    w->RunMenuCommand(QStringLiteral("OpSortD"));
     // Record 1 went first; the edit goes on on it.
     EXPECT_EQ(edited(), (QList<int>{0, 1}));
     EXPECT_EQ(w->grid()->editRow(), 0);
@@ -1280,7 +1280,7 @@ TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
 {
     table(2, 2);
     fw::testing::pushButton(1);
-    w->ListDelAll();
+    w->RunMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->table().rows(), 2);
     EXPECT_FALSE(w->document().isModified());

@@ -149,9 +149,9 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     g()->columnLayout().setSelectedColumn(0);
     for (const bool ascending : {true, false}) {
         if (ascending)
-            win->SortA(true);
+            win->RunMenuCommand(QStringLiteral("OpSortA"));
         else
-            win->SortD(true);
+            win->RunMenuCommand(QStringLiteral("OpSortD"));
         const int a = ascending ? 0 : 3; // where the record "a" stands now
         ASSERT_EQ(g()->Cell(a, 0), QStringLiteral("a"));
         EXPECT_TRUE(g()->CellCheck(a, 1));
@@ -479,9 +479,9 @@ TEST_F(SingleCells, RowSelectedByTheGridIsDropped)
     EXPECT_EQ(g()->ListIndex(), -1);
     // So the row commands find no row: removing asks for one, inserting appends.
     fw::testing::pushButton(Globals::CautionAction);
-    win->ListRemoveRow();
+    win->RunMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("削除したい行を選択して下さい。"));
-    win->ListInsRow();
+    win->RunMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(column(0), (QStringList{"r0c0", "r1c0", "r2c0", ""}));
 }
 

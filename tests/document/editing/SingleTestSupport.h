@@ -56,9 +56,9 @@ protected:
     void table(int cols, int rows)
     {
         for (int c = 0; c < cols; ++c)
-            win->ListAddCol();
+            win->RunMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            win->ListAddRow();
+            win->RunMenuCommand(QStringLiteral("TableAddRow"));
         for (int c = 0; c < cols; ++c)
             g()->setHeading(c, QStringLiteral("c%1").arg(c));
         for (int r = 0; r < rows; ++r)

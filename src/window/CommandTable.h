@@ -1,0 +1,158 @@
+#pragma once
+// The document window's side of the table of menus (common/MenuTable.h): the table itself, and
+// the context a command runs in: the window's document, its cursor (the selected row and column,
+// the highlighted block, the cell open in the editor) and the progress window and questions the
+// window shows for it.
+//
+// A new command is one function in src/commands with its test, and one entry in the table
+// (window/CommandTable.cpp), whose run hands it the context's document and progress.
+
+#include "commands/ColumnCommands.h"
+#include "commands/RowCommands.h"
+#include "common/MenuTable.h"
+#include "window/DocumentWindow.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+class ColumnLayout;
+namespace fw {
+class LongTask;
+}
+
+namespace commandtable {
+// Every row of the menu bar, in its order.
+std::span<const menus::Entry> entries();
+// The entry of a document window's command by its item name (null for none).
+const menus::Entry *find(const QString &item);
+} // namespace commandtable
+
+class CommandContext {
+public:
+    // gridKind: the command reads its window's grid kind (its entry says so).
+    CommandContext(DocumentWindow &window, bool gridKind);
+
+    DocumentWindow &window() const { return window_; }
+    model::TableDocument &document() const { return window_.document(); }
+    model::TableModel &table() const { return window_.document().table(); }
+    ColumnLayout &columns() const { return *window_.columns(); }
+    // The window itself, as the owner of what the command shows.
+    QWidget *owner() const { return &window_; }
+
+    // ---- the grid kind (entries marked gridKind only) ----
+    // The single-line grid keeps each row's cells in a block of their own: a step through every
+    // row's block takes long in a long table, where the multi-line grid's column blocks take a
+    // moment. Such a step shows its progress window ahead of it.
+    bool rowBlocks() const;
+    // The height a new row takes: the multi-line grid's default; the single-line rows are all one.
+    int newRowHeight() const;
+    // New rows take their columns' looks, as part of the command that makes them.
+    commands::DressRows dressNewRows() const;
+
+    // ---- asking ----
+    // A one-button message on the window.
+    void caution(const QString &message) const;
+    // Only "キャンセル" (or dismissing the question) stops the command.
+    bool confirmed(const QString &question) const;
+    // A command's progress through the task's window: its last step sees whether キャンセル was
+    // pressed meanwhile.
+    static commands::GoOn progressOf(fw::LongTask &task);
+
+    // ---- the cursor ----
+    // The selected column when it names a column of the table, else -1.
+    int32_t selectedColumn() const { return window_.selectedColumn(); }
+    // The grid's selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
+    int32_t selectedRow() const { return window_.gridListIndex(); }
+    void selectRow(int32_t row) const { window_.gridSetListIndex(row); }
+    // Real columns only: a table without columns has none.
+    int32_t tableColumns() const { return window_.tableColumns(); }
+    bool highlighted() const { return window_.selection.pHighLight; }
+    int32_t highlightFirstRow() const { return window_.selection.pHighStRow; }
+    int32_t highlightLastRow() const { return window_.selection.pHighEdRow; }
+    int32_t highlightFirstColumn() const { return window_.selection.pHighStCol; }
+    int32_t highlightLastColumn() const { return window_.selection.pHighEdCol; }
+
+    // A command that moves rows or columns closes the editor of the cell being edited (its text
+    // stored) and afterwards opens it again on that cell at its new place, the caret where it
+    // was: what is typed next goes on into the cell the person was on.
+    struct EditPlace {
+        bool open = false;
+        int32_t caret = 0;
+    };
+    EditPlace leaveEdit() const;
+    void backToEdit(const EditPlace &place) const;
+    // Stores and closes the cell editor.
+    void endEdit() const;
+    // The highlighted block after `count` rows (or columns) were inserted (count > 0) or one was
+    // removed (count -1) at `at`: it stays on its cells, or goes where it would now cover others.
+    void blockFollowsRows(int32_t at, int32_t count) const;
+    void blockFollowsColumns(int32_t at, int32_t count) const;
+    void dropBlock() const;
+    // Drops what names rows or columns that went away.
+    void dropStaleSelection() const;
+    // The current cell and the editor's cell follow the rows and columns a command moved.
+    void rowsInserted(int32_t at, int32_t count) const;
+    // False when the editor's cell went with the row.
+    bool rowRemoved(int32_t at) const;
+    void rowsSorted(const std::vector<int32_t> &order) const;
+    void columnInserted(int32_t at) const;
+    void columnMoved(int32_t from, int32_t to) const;
+    void columnsPermuted(const std::vector<int> &order) const;
+    // Nothing selected any more: no cell, no block, no editor.
+    void dropCursor() const;
+    // "一列挿入" and the column move need a selected column and rows to carry (-1 after the
+    // message); before the columns shift the focus, the row selection, the block and the edit go.
+    int32_t shiftableColumn(const QString &noRows) const;
+    void leaveCellsForShift() const;
+
+    // ---- what the window shows after ----
+    // After columns were made: the first real one replaced the placeholder.
+    void columnsMade() const;
+    // The last column went: the header shows none, nothing is selected.
+    void columnsGone() const;
+    void headerChanged() const { window_.headerDrawCanvas(); }
+    // The status of a table without columns.
+    void showNoColumns() const;
+    // The document's changed mark after the command (document/: the changed state).
+    void done() const { window_.SetDone(); }
+    void changed() const { window_.wChanged(true); }
+    // The rows' default height and the cells' margin from the document's font, for a command
+    // that changed the table's looks itself.
+    void fitToDocumentFont() const { window_.fitToDocumentFont(); }
+    // The grid paints nothing while a pass leaves rows half-way; then as it did before.
+    bool holdPainting() const;
+    void resumePainting(bool updates) const;
+    // The command object the settings, insertion and sum commands run on.
+    SettingsCommands &settingsCommands() const { return *window_.pLw; }
+    // The row sort compares text (true) or numbers, as the grid's own sort asks later.
+    void sortsText(bool text) const { window_.docState.pSort = text; }
+
+private:
+    DocumentWindow &window_;
+    bool gridKind_;
+};
+
+// The commands of the table that are more than a call into src/commands: the window's
+// questions, progress and cursor around it (window/SharedTable.cpp, window/SharedColumns.cpp).
+namespace tablerun {
+bool addRow(CommandContext &c);
+bool generateRows(CommandContext &c);
+bool insertRow(CommandContext &c);
+bool removeRow(CommandContext &c);
+bool removeAllRows(CommandContext &c);
+bool sortRows(CommandContext &c, int direction, bool text);
+bool sortColumns(CommandContext &c, bool ascending, bool numeric);
+bool clearColumn(CommandContext &c);
+bool clearAll(CommandContext &c);
+bool addColumn(CommandContext &c);
+bool generateColumns(CommandContext &c);
+bool insertColumn(CommandContext &c);
+bool removeColumn(CommandContext &c);
+bool deleteAll(CommandContext &c);
+bool resetColumnWidths(CommandContext &c);
+// Not a menu command: the header's drag and the context menu reach them.
+void moveColumn(CommandContext &c, int32_t to);
+} // namespace tablerun

@@ -1,0 +1,36 @@
+#pragma once
+// The tests' reading of the table of menus: the lists and counts they check come from the table,
+// so that a new command is checked where it is one entry.
+
+#include "common/MenuTable.h"
+#include "window/CommandTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The names of the document window's commands, in the bar's order; those a filter keeps.
+inline QStringList windowCommands(const std::function<bool(const menus::Entry &)> &keep = {})
+{
+    QStringList out;
+    for (const menus::Entry &e : commandtable::entries())
+        if (e.isCommand() && (!keep || keep(e)))
+            out.append(QString::fromLatin1(e.item));
+    return out;
+}
+
+// The window's commands offered in one state of the document.
+inline QStringList commandsWhen(menus::When when)
+{
+    return windowCommands([when](const menus::Entry &e) { return e.when == when; });
+}
+
+// The rows of one menu (or submenu) of the bar, in their order.
+inline QStringList menuRows(const char *menu)
+{
+    QStringList out;
+    for (const menus::Entry &e : commandtable::entries())
+        if (QLatin1String(e.parent) == QLatin1String(menu))
+            out.append(QString::fromLatin1(e.item));
+    return out;
+}
