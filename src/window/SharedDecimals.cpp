@@ -2,7 +2,7 @@
 #include "window/GridWindow.h"
 
 #include "commands/ColumnCommands.h"
-#include "common/Globals.h"
+#include "common/CautionDialog.h"
 #include "grid/ColumnLayout.h"
 #include "grid/MultiLineGrid.h"
 #include "grid/MultiLineHeader.h"
