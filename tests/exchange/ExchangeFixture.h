@@ -52,6 +52,10 @@ protected:
         app = std::make_unique<App>();
         app->setEdition(Edition::MultiLine);
         app->setQuitHandler([] {});
+        // The add-ons' description runs are timed only where a test says so: under the sanitizers
+        // on a busy machine a shell script can take longer than the program's limit just to start.
+        describeTimeout = exchange::describeTimeoutMs();
+        exchange::describeTimeoutMs() = 120000;
     }
 
     void TearDown() override
@@ -68,6 +72,7 @@ protected:
         Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
         QDir(exchange::addonFolder()).removeRecursively();
+        exchange::describeTimeoutMs() = describeTimeout;
     }
 
     // Start-up as the program makes it, with a preferences file of the defaults (so no notice)
@@ -132,6 +137,7 @@ protected:
     static SingleLineWindow *lastImport() { return DocumentWindows::gIwinS.isEmpty() ? nullptr : DocumentWindows::gIwinS.last().data(); }
 
     std::unique_ptr<App> app;
+    int describeTimeout = 0;
     QTemporaryDir files; // the user's files
     QTemporaryDir log;   // what add-ons record
 };
