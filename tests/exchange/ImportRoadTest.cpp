@@ -206,7 +206,7 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
         // What was kept can be saved as it stands.
         const QString doc = files.filePath(QStringLiteral("wide%1.qlm").arg(fields));
         fw::testing::pushText(doc);
-        w->_FileSave_Action();
+        w->RunMenuCommand(QStringLiteral("FileSave"));
         EXPECT_EQ(readFile(doc).left(8), QByteArray("\x07quelm:1"));
         EXPECT_EQ(messages().size(), before + 1);
     }

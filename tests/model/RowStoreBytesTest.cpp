@@ -5,6 +5,7 @@
 #include "model/ColumnOrder.h"
 #include "model/RowStore.h"
 #include "model/RowTable.h"
+#include "RowTableState.h"
 
 #include <gtest/gtest.h>
 
@@ -74,18 +75,6 @@ char formOf(model::CellView v)
         break;
     }
     return 'w';
-}
-
-// Every cell: its text, a star when marked, its look's alignment.
-QStringList cellState(const model::RowTable &t)
-{
-    QStringList out;
-    for (int r = 0; r < t.rows(); ++r)
-        for (int c = 0; c < t.columns(); ++c)
-            out << QStringLiteral("%1%2|%3")
-                       .arg(t.textView(r, c).toString(), t.check(r, c) ? QStringLiteral("*") : QString())
-                       .arg(int(t.cells().look(r, c).align));
-    return out;
 }
 
 // A table of every kind of row, each kind twice: once plain, once with a look and a mark of its

@@ -6,6 +6,7 @@
 #include "model/ColumnOrder.h"
 #include "model/RowStore.h"
 #include "model/RowTable.h"
+#include "RowTableState.h"
 
 #include <gtest/gtest.h>
 
@@ -118,18 +119,6 @@ TEST(RowStoreSlow, EmptiedItGivesItsMemoryBackAtOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(emptiedGivesMemoryBack(), testing::ExitedWithCode(0), "");
 #endif
-}
-
-// Every cell of the table as text: its text, a star when marked, and its look's alignment.
-QStringList cellState(const model::RowTable &t)
-{
-    QStringList out;
-    for (int r = 0; r < t.rows(); ++r)
-        for (int c = 0; c < t.columns(); ++c)
-            out << QStringLiteral("%1%2|%3")
-                       .arg(t.textView(r, c).toString(), t.check(r, c) ? QStringLiteral("*") : QString())
-                       .arg(int(t.cells().look(r, c).align));
-    return out;
 }
 
 // Columns moved or put in order with memory running out at each allocation in turn: each time the
