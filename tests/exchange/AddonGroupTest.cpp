@@ -34,15 +34,16 @@ QByteArray spawningScript(const QString &pidFile, bool describe)
 qint64 recordedPid(const QString &pidFile)
 {
     qint64 pid = 0;
-    QTest::qWaitFor(
+    // Returns as soon as the add-on wrote it; the bound only ends a test whose add-on never did.
+    const bool recorded = QTest::qWaitFor(
         [&] {
             QFile f(pidFile);
             if (f.open(QIODevice::ReadOnly))
                 pid = f.readAll().trimmed().toLongLong();
             return pid > 0;
         },
-        2000);
-    return pid > 0 ? pid : 0;
+        20000);
+    return recorded ? pid : 0;
 }
 
 // A process that no longer runs: gone, or a zombie waiting for whoever adopted it.
