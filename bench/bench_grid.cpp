@@ -68,7 +68,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     };
     // Loading: no drawing while the rows go in, as the window does it.
     g->setDrawMode(-1);
-    g->setColumnCount(cols);
+    g->table().setColumnCount(cols);
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("80");
@@ -117,8 +117,7 @@ bench::Samples sortSeconds(bool numeric, bool table = false)
     const int rows = 100000;
     auto g = makeGrid(rows, 2, false);
     std::mt19937 rng(42);
-    g->CompareRows = [numeric](int, int, int, int &) { return numeric; };
-    g->setColumnSortDirection(0, 1);
+    const auto key = numeric ? commands::SortKey::Number : commands::SortKey::Text;
     bench::Samples s;
     std::vector<int> order(rows);
     std::iota(order.begin(), order.end(), 1);
@@ -138,7 +137,8 @@ bench::Samples sortSeconds(bool numeric, bool table = false)
             }
             g->SetCell(r, 1, QString::number(r));
         }
-        s.add(bench::measure([&] { g->setHeadingIndex(0); }));
+        // The document's row sort, which the grid follows as a view.
+        s.add(bench::measure([&] { commands::sortRows(g->table(), 0, 1, key); }));
     }
     return s;
 }
@@ -185,7 +185,6 @@ int demo()
     row->addWidget(up);
     row->addWidget(down);
     row->addStretch();
-    bool numeric = false;
     grid->xOpen = [&] {
         grid->setEditor(edit);
         grid->setRowScrollBar(vbar);
@@ -210,9 +209,8 @@ int demo()
     };
     grid->CellLostFocus = [&](int, int) { grid->EditCell(-1, -1); };
     grid->MouseMove = [&](int, int) { grid->setCursor(Qt::ArrowCursor); };
-    grid->CompareRows = [&](int, int, int, int &) { return numeric; };
     grid->setDrawMode(-1);
-    grid->setColumnCount(6);
+    grid->table().setColumnCount(6);
     grid->setColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
@@ -235,10 +233,9 @@ int demo()
     grid->setDrawMode(0);
     grid->xResetScrollV();
     auto sort = [&](int direction, bool asNumber) {
-        numeric = asNumber;
-        const int column = std::max(0, grid->pressedColumn());
-        grid->setColumnSortDirection(column, direction);
-        grid->setHeadingIndex(column);
+        grid->EditCell(-1, -1);
+        commands::sortRows(grid->table(), std::max(0, grid->pressedColumn()), direction,
+                           asNumber ? commands::SortKey::Number : commands::SortKey::Text);
     };
     QObject::connect(up, &QPushButton::clicked, grid, [&] { sort(1, false); });
     QObject::connect(down, &QPushButton::clicked, grid, [&] { sort(-1, true); });

@@ -13,6 +13,9 @@
 
 MultiLineGridWidget::MultiLineGridWidget(model::ColumnTable &table, QWidget *parent) : fw::Canvas(parent), table_(table)
 {
+    // A view made on a table that has columns already (a second view of a document) shows them.
+    if (table_.columns() > 0)
+        layOutColumns(table_.columns());
     rebuildColumnSums();
     table_.addListener(this);
 }
@@ -57,21 +60,9 @@ void MultiLineGridWidget::xRedimArrays(int, int lastColumn)
 {
     // The table keeps its own stores in shape; what the grid keeps per column follows.
     const size_t n = size_t(std::max(0, lastColumn + 1));
-    sortDirections_.resize(n, 0);
     xBold.resize(n, false);
     xItalic.resize(n, false);
     xUnderline.resize(n, false);
-}
-
-void MultiLineGridWidget::setColumnCount(int count)
-{
-    count = std::max(0, count);
-    // Through the table (the count, the stores and numbered headings for new columns in one
-    // operation), which tells every listener, this grid too; also where the stores have not
-    // taken the table's length yet (a new table's).
-    if (count != table_.columns() || table_.cellTexts().rows() != table_.rows())
-        table_.setColumnCount(count);
-    layOutColumns(count);
 }
 
 void MultiLineGridWidget::layOutColumns(int count)
@@ -92,8 +83,7 @@ void MultiLineGridWidget::setColumnWidths(const QString &text)
 {
     xColumnWidths = text;
     if (text.isEmpty()) {
-        setColumnCount(0);
-        xColumnWidths = text;
+        layOutColumns(0);
         return;
     }
     const QStringList fields = text.split(QLatin1Char(','));

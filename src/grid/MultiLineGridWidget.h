@@ -77,10 +77,6 @@ public:
     // The row of the last accepted press (-1 below the rows).
     int ListIndex() const { return listIndex_; }
     void setListIndex(int row) { listIndex_ = row; }
-    // A column's sort direction: 1 up, -1 down, else none (0 outside the columns, where a new
-    // direction is dropped).
-    int ColumnSortDirection(int column) const;
-    void setColumnSortDirection(int column, int direction);
     // The owner's edit field used as the in-place editor.
     QPlainTextEdit *editor() const { return editor_; }
     void setEditor(QPlainTextEdit *editor) { editor_ = editor; }
@@ -120,16 +116,7 @@ public:
     std::function<void(int row, int column)> EditorTextChange;
     // The handler chooses the text colour by the drawing colour it leaves in g.
     std::function<bool(fw::Graphics &g, int row, int column, int x, int y)> CellTextPaint;
-    std::function<void()> Change;            // declared for the list box's vocabulary; not raised
-    // Asked once per sort: true compares as numbers, false as text.
-    std::function<bool(int row1, int row2, int column, int &result)> CompareRows;
-    // Told during a sort how far it has come (rows done of total), every few thousand rows;
-    // false stops the sort, the rows left as they were. Done -1: a step over total rows without
-    // progress of its own follows (moving the rows); done -2: that step has ended, and false
-    // then puts the rows back where they were.
-    std::function<bool(int64_t done, int64_t total)> SortProgress;
-    // Raised once a sort moved the rows: row i now holds what row order[i] held.
-    std::function<void(const std::vector<int> &order)> RowsOrdered;
+    std::function<void()> Change; // declared for the list box's vocabulary; not raised
     std::function<bool(int x, int y)> MouseDown;
     std::function<void()> LostFocus;
     std::function<void(fw::Graphics &g)> Paint; // declared for the list box's vocabulary; not raised
@@ -154,7 +141,6 @@ public:
     bool storeEditor();
     virtual void InvalidateCell(int row1, int column1, int row2, int column2);
 
-    virtual void setColumnCount(int count);                 // =ColumnCount
     virtual int ColumnCount() const { return table_.columns(); }
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
@@ -196,8 +182,6 @@ public:
     virtual void setTextSize(int size);
     virtual void xResetScrollV();
     virtual void xRowHeightRefresh();
-    virtual void setHeadingIndex(int column);               // =HeadingIndex: sorts
-    virtual int HeadingIndex() const { return xHeadingIndex; }
     virtual void setDefaultRowHeight(int height);
     virtual int DefaultRowHeight() const { return xDefaultRowHeight; }
     // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
@@ -248,7 +232,6 @@ protected:
     virtual void xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2);
     virtual void xRowHeightAutoResize(int row, int column, const QString &text);
     virtual void repaintPicture(bool full, int row1, int column1, int row2, int column2);
-    virtual void xSort(bool numeric);
     virtual void xDrawListHighLight();
     virtual void xDrawGridLinePart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
                                    int row2, int column2);
@@ -265,7 +248,6 @@ protected:
     QColor highlightColour_ = Qt::black;
     QString textFont_;
     int listIndex_ = 0;
-    std::vector<int> sortDirections_ = std::vector<int>(1, 0);
     QPlainTextEdit *editor_ = nullptr;
     QScrollBar *rowScrollBar_ = nullptr;
     int rowHeightMode_ = 2;
@@ -274,7 +256,6 @@ protected:
     int xDefaultRowHeight = 17;
     int xScrollPositionX = 0;
     int xScrollPosition = 0;
-    int xHeadingIndex = 0;
     QImage xListPic;                 // the visible area of the drawn table
     bool xVscroll = false;
     std::vector<int> xColumnWidth = std::vector<int>(1, 0);
@@ -328,7 +309,7 @@ private:
     void looksChanged() override;
     void followTable();
     void followStoreWidth();
-    // What the grid keeps per column (widths, styles, sort directions) for count columns.
+    // What the grid keeps per column (widths and styles) for count columns.
     void layOutColumns(int count);
     // The largest number of lines among the row's cells (0 when all are empty).
     int linesOfRow(int row) const;

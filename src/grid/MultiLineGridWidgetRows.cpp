@@ -59,10 +59,12 @@ void MultiLineGridWidget::rowsPermuted()
 
 void MultiLineGridWidget::columnsChanged()
 {
-    // A column command changed the table's count: the grid's own per-column arrays cover it.
+    // A column command changed the table's count: the grid's own per-column arrays cover it,
+    // and it lays the columns out at the default width until the looks give theirs.
+    if (int(xColumnWidth.size()) != table_.columns())
+        layOutColumns(table_.columns());
     const size_t n = size_t(std::max(ColumnCount(), table_.cellTexts().cols()));
     if (xBold.size() < n) {
-        sortDirections_.resize(n, 0);
         xBold.resize(n, false);
         xItalic.resize(n, false);
         xUnderline.resize(n, false);

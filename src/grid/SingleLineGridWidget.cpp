@@ -1,5 +1,5 @@
 // The list box's construction, its shape (rows, columns, widths), the settings of the whole
-// control and sorting. Cells are in SingleLineGridWidgetModel.cpp, drawing in SingleLineGridWidgetDraw.cpp, the in-place
+// control. Cells are in SingleLineGridWidgetModel.cpp, drawing in SingleLineGridWidgetDraw.cpp, the in-place
 // editor and keys in SingleLineGridWidgetEdit.cpp, geometry, scrolling and the mouse in SingleLineGridWidgetMouse.cpp.
 #include "grid/SingleLineGridWidget.h"
 
@@ -7,7 +7,6 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
-#include <numeric>
 
 namespace fw {
 
@@ -28,12 +27,10 @@ SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *pare
     viewport()->setPalette(pal);
     viewport()->installEventFilter(this);
     verticalScrollBar()->setSingleStep(1);
-    m_sortDir = {1};
     m_fontName = QStringLiteral("System");
-    if (m_cells.columns() > 1)
-        columnsReshaped(m_cells.columns());
-    else
-        layoutWidths();
+    // A view made on a table that has columns already (a second view of a document) shows them.
+    m_columns = std::max(1, m_cells.columns());
+    layoutWidths();
     m_table.addListener(this);
 }
 
@@ -44,62 +41,8 @@ SingleLineGridWidget::~SingleLineGridWidget()
 
 // ---- shape -------------------------------------------------------------------------------
 
-void SingleLineGridWidget::setColumnCount(int n)
-{
-    if (n < 1)
-        n = 1; // the list box always shows at least one column
-    if (m_editCol >= n)
-        closeEditor(true);
-    // Through the table, which tells every listener (this list box too) of the new count.
-    if (n != m_cells.columns())
-        m_table.setColumnCount(n);
-    columnsReshaped(n);
-}
-
-bool SingleLineGridWidget::insertColumnCells(int column, const std::function<bool(qint64, qint64)> &goOn)
-{
-    if (column < 0 || column > m_columns)
-        return false;
-    const int n = m_columns + 1;
-    if (m_editCol >= column)
-        closeEditor(true);
-    // Rows half-way through the pass read wrong until it ends: a pause for the progress window
-    // must not paint them.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    bool done = false;
-    try {
-        done = m_table.insertColumnCells(column, goOn);
-    } catch (...) {
-        setUpdatesEnabled(updates);
-        throw;
-    }
-    setUpdatesEnabled(updates);
-    // In a batch the table tells its listeners at the close; the count follows now.
-    if (done && m_columns != n)
-        columnsReshaped(n);
-    return done;
-}
-
-void SingleLineGridWidget::removeColumnCells(int column)
-{
-    if (column < 0 || column >= m_columns || m_columns == 1)
-        return;
-    const int n = m_columns - 1;
-    if (m_editCol >= column)
-        closeEditor(true);
-    m_table.removeColumnCells(column);
-    if (m_columns != n)
-        columnsReshaped(n);
-}
-
 void SingleLineGridWidget::columnsReshaped(int n)
 {
-    // The table's headings follow its columns: dropped ones go, new ones are numbered.
-    m_sortDir.resize(n);
-    for (int &d : m_sortDir)
-        if (d == 0)
-            d = 1;
     m_columns = n;
     layoutWidths();
     repaintCells();
@@ -231,55 +174,4 @@ void SingleLineGridWidget::repaintCells()
     viewport()->update();
 }
 
-// ---- sorting -----------------------------------------------------------------------------
-
-int SingleLineGridWidget::ColumnSortDirection(int column) const
-{
-    return column >= 0 && column < m_sortDir.size() ? m_sortDir[column] : 1;
-}
-
-void SingleLineGridWidget::setColumnSortDirection(int column, int direction)
-{
-    if (column >= 0 && column < m_sortDir.size())
-        m_sortDir[column] = direction < 0 ? -1 : 1;
-}
-
-void SingleLineGridWidget::setHeadingIndex(int column)
-{
-    m_headingIndex = column;
-    if (column < 0 || column >= m_columns || ListCount() < 2)
-        return;
-    closeEditor(true);
-    const int dir = ColumnSortDirection(column);
-    // Rows are compared by their original index so that the owner's comparison sees the rows
-    // as they stand; the permutation is applied once at the end.
-    std::vector<int> order(static_cast<size_t>(ListCount()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        int result = 0;
-        if (!(ev.CompareRows && ev.CompareRows(a, b, column, result)))
-            result = m_cells.textView(a, column).visit([&](auto x) {
-                return m_cells.textView(b, column).visit([&](auto y) { return QtPrivate::compareStrings(x, y); });
-            });
-        return dir * result < 0;
-    });
-    applyRowOrder(order);
-}
-
-void SingleLineGridWidget::sortRowsInOrder(int column, const std::vector<int> &order)
-{
-    m_headingIndex = column;
-    if (column < 0 || column >= m_columns || ListCount() < 2 || order.size() != size_t(ListCount()))
-        return;
-    closeEditor(true);
-    applyRowOrder(order);
-}
-
-void SingleLineGridWidget::applyRowOrder(const std::vector<int> &order)
-{
-    // Through the table, which moves the cells and their row heights together or not at all.
-    m_table.permuteRows(order);
-    m_listIndex = -1;
-    repaintCells();
-}
 } // namespace fw

@@ -5,8 +5,7 @@
 // Rows scroll vertically by whole rows (its own vertical bar); horizontally it scrolls by pixels
 // through ScrollPositionX, which the owning window drives from its own scroll bar. The cells keep
 // their own display attributes (type, alignment and offset, styles, borders); the list box never
-// moves cells between columns by itself: raising the column count adds an empty column at the
-// right, lowering it drops the last columns with their cells.
+// shapes its table: its column count and rows follow the table's notifications.
 //
 // Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
 
@@ -66,8 +65,6 @@ public:
         std::function<void(int, int)> MouseMove;
         std::function<void()> MouseExit;
         std::function<bool(int, int)> MouseDown;
-        // row1, row2, column, result: true when the handler compared the rows itself.
-        std::function<bool(int, int, int, int &)> CompareRows;
     };
     Events ev;
 
@@ -78,8 +75,7 @@ public:
 
     // ---- shape ---------------------------------------------------------------------------
     int ColumnCount() const { return m_columns; }
-    // At least one; a new count is written through the table, which tells its listeners.
-    void setColumnCount(int n);
+    // The table's column count, at least one.
     int ListCount() const { return m_cells.rows(); }
 
     // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
@@ -144,15 +140,6 @@ public:
         int right = 0, bottom = 0;
     };
     void putColumnLooks(const std::vector<ColumnLook> &looks);
-    // Through the table, which tells its listeners once, and in one pass over the rows each: a
-    // column of empty, unchecked cells before column (what setColumnCount(ColumnCount() + 1),
-    // then moving the texts from there one place right, leave), and column's texts and check
-    // marks gone with the last column (the later ones moved left, then
-    // setColumnCount(ColumnCount() - 1)). The cells' looks stay where they are.
-    // goOn, when given, is asked now and then with the rows done and all of them; false stops
-    // the insert, leaving the cells as they were, and the answer is false.
-    bool insertColumnCells(int column, const std::function<bool(qint64, qint64)> &goOn = {});
-    void removeColumnCells(int column);
 
     QString Heading(int column) const;
     void setHeading(int column, const QString &text);
@@ -173,17 +160,6 @@ public:
     // Redraws every cell (the argument is kept for the callers' habit; both redraw all).
     void Refresh(bool eraseBackground = true);
     void InvalidateCell(int row, int column);
-
-    // ---- sorting -------------------------------------------------------------------------
-    int ColumnSortDirection(int column) const;
-    void setColumnSortDirection(int column, int direction);
-    int HeadingIndex() const { return m_headingIndex; }
-    // Sorts all rows by that column (stable), whole rows moving with all their cells.
-    void setHeadingIndex(int column);
-    // The end of a sort by column whose order the owner worked out itself (row i takes old row
-    // order[i], a permutation of the rows): the same as setHeadingIndex leaves, without a
-    // comparison per pair of rows.
-    void sortRowsInOrder(int column, const std::vector<int> &order);
 
     // ---- in-place editor -----------------------------------------------------------------
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
@@ -269,7 +245,6 @@ private:
     // After the cells took n columns: headings, sort directions and widths follow.
     void columnsReshaped(int n);
     void layoutWidths();
-    void applyRowOrder(const std::vector<int> &order);
     void updateVerticalRange();
     void placeEditor();
     void closeEditor(bool store);
@@ -286,7 +261,6 @@ private:
     int m_columns = 1;
     mutable QString m_editText; // what CellView shows of an edit in progress
     const QStringList &m_headings = m_table.headings();
-    QList<int> m_sortDir;
     QString m_widthText;
     std::vector<int> m_widths;  // laid-out widths, one per column
     std::vector<int> m_lefts;   // running left edges, m_columns + 1 entries
@@ -295,7 +269,6 @@ private:
     int m_rowHeight = 18;
     int m_listIndex = -1;
     int m_scrollX = 0;
-    int m_headingIndex = -1;
     bool m_opened = false;
     bool m_contextual = false;
     bool m_pressOnCell = false;

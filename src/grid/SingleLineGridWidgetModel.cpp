@@ -139,8 +139,13 @@ void SingleLineGridWidget::looksChanged()
 
 void SingleLineGridWidget::followTable()
 {
-    if (m_columns != m_cells.columns())
-        setColumnCount(m_cells.columns());
+    const int columns = std::max(1, m_cells.columns());
+    if (m_columns != columns) {
+        // The edited cell's column went with the cells it held: nothing is left to store into.
+        if (m_editCol >= columns)
+            closeEditor(false);
+        columnsReshaped(columns);
+    }
     updateVerticalRange();
     repaintCells();
 }

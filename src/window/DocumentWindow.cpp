@@ -427,7 +427,6 @@ void DocumentWindow::showEmptyTable()
     ColumnLayout *g = columns();
     // An empty document shows one placeholder column, which the first added column takes over.
     commands::deleteAll(document().table());
-    gridSetColumnCount(1);
     g->setTotalWidth(g->defaultColumnWidth());
     applyDocumentFont();
     g->setSelectedColumn(-1);

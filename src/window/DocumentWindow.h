@@ -404,7 +404,6 @@ protected:
     // Kind-specific start-up steps.
     virtual void applyGridLooks() {}
     virtual void setEditorSingleLine() = 0;
-    virtual void gridSetColumnCount(int32_t n) = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
     void applyDocumentFont();
     // Its part that sets the rows' default height and the cells' margin, for a command that

@@ -38,7 +38,6 @@ protected:
     }
 
     void gridSetHighlightFrame(int state) override { grid()->setHighlightFrame(state); }
-    void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }
     int32_t gridDefaultRowHeight() const override { return grid()->DefaultRowHeight(); }
     void gridSetScrollX(int32_t pixels) override { grid()->setScrollPositionX(pixels); }

@@ -84,9 +84,6 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     g->EditorTextChange = [this](int row, int column) { onCellTextChange(row, column); };
     g->CellAction = [this](int row, int column) { onCheckBoxClicked(row, column); };
     g->Change = [this] { onGridRowSelected(); };
-    g->CompareRows = [this](int row1, int row2, int column, int &result) {
-        return compareRows(row1, row2, column, result);
-    };
     g->HighlightBlock = [this](int &row1, int &column1, int &row2, int &column2) {
         return highlightedBlockCorners(row1, column1, row2, column2);
     };

@@ -46,9 +46,6 @@ public:
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();
 
-    // ---- row sort (window/MultiSort.cpp) ----
-    bool compareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
-
 protected:
     void createControls() override;
     void openControls() override;

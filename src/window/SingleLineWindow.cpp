@@ -1,7 +1,6 @@
 #include "window/SingleLineWindow.h"
 
 #include "window/SettingsCommands.h"
-#include "grid/MultiLineGridWidgetText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,7 +32,6 @@ void SingleLineWindow::createControls()
     createColumnMoveMarker(4);
     // The grid shows the document's table.
     auto *g = new SingleLineGrid(document());
-    g->setColumnCount(1);
     g->setColumnWidths(QStringLiteral("100"));
     g->setTextFont(QStringLiteral("Osaka"));
     g->setTextSize(12);
@@ -67,12 +65,6 @@ void SingleLineWindow::createControls()
     statusPlacard->installEventFilter(this);
     DmyField->installEventFilter(this);
     columnMoveMarker->installEventFilter(this);
-    g->ev.CompareRows = [this](int row1, int row2, int column, int &result) {
-        int32_t r = 0;
-        const bool own = compareRows(row1, row2, column, r);
-        result = r;
-        return own;
-    };
     // Tab order of the controls that take the focus.
     setTabOrder(DmyField, hscrollbar);
     setTabOrder(hscrollbar, gridView);

@@ -30,9 +30,6 @@ public:
     bool paintCellBackground(QPainter &g, int32_t row, int32_t column);
     bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
-    // ---- table commands (the rest are the kind's, window/SharedTable.cpp) ----------
-    bool compareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
-
     // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
     bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
     void onCheckBoxClicked(int32_t row, int32_t column);
@@ -81,9 +78,6 @@ private:
     bool runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align);
     QString liveCellText(int row, int column) const;
 
-    // Keys of the row sort under way, by row index before the sort.
-    std::unique_ptr<commands::TextSortKeys> sortTextKeys_;
-    std::vector<double> sortNumKeys_;
     // A row is being chosen from the cell menu: the list box's selection is meant to stay.
     bool choosingRow_ = false;
 };

@@ -42,7 +42,7 @@ TEST(MultiLineGridWidgetDraw, FromTheFirstRequestEveryPaintRepaints)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     // Row operations come in runs: the next paint shows the end of the run.
     tablerows::addRow(g, "a");
     tablerows::addRow(g, "b");
@@ -135,7 +135,7 @@ TEST(MultiLineGridWidgetDraw, DottedLinesEveryOtherPixel)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(1);
+    g.table().setColumnCount(1);
     g.setColumnWidths("7");
     tablerows::addRow(g, "");
     g.table().setRowHeight(0, 6);
@@ -242,7 +242,7 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
     const auto rowOf = [](int lines) {
         GridOwner o;
         TestGrid &g = *o.grid;
-        g.setColumnCount(1);
+        g.table().setColumnCount(1);
         g.setColumnWidths(QStringLiteral("100"));
         g.setRowHeightMode(1);
         g.setTextSize(12);
@@ -523,7 +523,7 @@ TEST(MultiLineGridWidgetDraw, EmptyAndDegenerateGridsDrawWithoutTrouble)
     TestGrid &g = *o.grid;
     g.InvalidateCell(-1, -1, 0, 0);    // no rows, no columns
     g.InvalidateCell(5, 5, 9, 9);      // a block outside the table
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     g.setColumnWidths("1,0");
     tablerows::addRow(g, "x");
     g.table().setRowHeight(0, 1);

@@ -121,7 +121,7 @@ TEST(MultiLineGridWidgetEdit, OpensAsSoonAsTheGridHasACell)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "a");
     g.EditCell(0, 0);
     EXPECT_EQ(g.xEditRow, 0);

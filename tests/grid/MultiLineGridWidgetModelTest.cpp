@@ -4,6 +4,8 @@
 #include "model/LookArray.h"
 #include "model/RowHeightList.h"
 #include "grid/MultiLineGridWidgetText.h"
+#include "commands/RowCommands.h"
+#include "support/HeardChanges.h"
 #include "support/TableRows.h"
 
 #include <gtest/gtest.h>
@@ -39,19 +41,19 @@ TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
     GridOwner o;
     TestGrid &g = *o.grid;
     tablerows::addRow(g, "a");
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1", "2"}));
     EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100, 100}));
     EXPECT_EQ(g.table().cellTexts().cols(), 3);
     EXPECT_EQ(g.table().cellTexts().rows(), 1);
     EXPECT_EQ(g.table().checkMarks().cols(), 3);
 
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     EXPECT_EQ(g.table().headings().size(), 3);
     EXPECT_EQ(g.table().cellTexts().cols(), 3);
     EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100}));
 
-    g.setColumnCount(0);
+    g.table().setColumnCount(0);
     EXPECT_TRUE(g.xColumnWidth.empty());
     EXPECT_EQ(g.table().headings().size(), 3);
 }
@@ -60,13 +62,13 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     g.table().setHeading(2, "third");
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "x");
     tablerows::removeRow(g, 0);
     tablerows::addRow(g, "y");
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     EXPECT_EQ(g.table().headings()[2], "third");
     ASSERT_GE(g.table().cellTexts().cols(), 3);
     ASSERT_GE(int(g.xBold.size()), 3);
@@ -93,7 +95,7 @@ TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
     for (const Case &c : cases) {
         GridOwner o(300, 200);
         TestGrid &g = *o.grid;
-        g.setColumnCount(2);
+        g.table().setColumnCount(2);
         g.setColumnWidths(c.list);
         EXPECT_EQ(g.xColumnWidth, c.widths) << c.list.toStdString();
         EXPECT_EQ(g.ColumnWidths(), c.list);
@@ -101,12 +103,17 @@ TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
     }
 }
 
-TEST(MultiLineGridWidgetModel, EmptyWidthListRemovesTheColumns)
+TEST(MultiLineGridWidgetModel, EmptyWidthListLaysOutNoColumnAndLeavesTheTable)
 {
     GridOwner o;
-    o.grid->setColumnCount(3);
+    o.grid->table().setColumnCount(3);
+    testsupport::HeardChanges heard;
+    o.grid->table().addListener(&heard);
     o.grid->setColumnWidths("");
-    EXPECT_EQ(o.grid->ColumnCount(), 0);
+    o.grid->table().removeListener(&heard);
+    EXPECT_EQ(heard.said, QStringList());
+    EXPECT_EQ(o.grid->ColumnCount(), 3);
+    EXPECT_TRUE(o.grid->xColumnWidth.empty());
     EXPECT_EQ(o.grid->ColumnWidths(), QString());
 }
 
@@ -114,7 +121,7 @@ TEST(MultiLineGridWidgetModel, StylesBelongToTheColumn)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     g.setCellBold(5, 2, true);
     g.setCellItalic(0, 1, true);
     g.setCellUnderline(7, 0, true);
@@ -133,7 +140,7 @@ TEST(MultiLineGridWidgetModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
     for (int mode : {0, 1, 2}) {
         GridOwner o;
         TestGrid &g = *o.grid;
-        g.setColumnCount(1);
+        g.table().setColumnCount(1);
         g.setRowHeightMode(mode);
         g.setDefaultRowHeight(19);
         tablerows::addRow(g, "a");
@@ -151,7 +158,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "");
     tablerows::addRow(g, "");
     g.SetCell(1, 1, "a\rb\rc");
@@ -231,8 +238,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
              g.SetCell(0, 0, "a\rb");
          }},
         {"sorted", [](GridOwner &, TestGrid &g) {
-             g.setColumnSortDirection(0, -1);
-             g.setHeadingIndex(0);
+             commands::sortRows(g.table(), 0, -1, commands::SortKey::Text);
          }},
         {"an edit adds lines", [](GridOwner &o, TestGrid &g) {
              g.EditCell(4, 1);
@@ -258,8 +264,8 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
              g.table().permuteRows(order);
          }},
         {"columns gone and come back", [](GridOwner &, TestGrid &g) {
-             g.setColumnCount(1);
-             g.setColumnCount(3);
+             g.table().setColumnCount(1);
+             g.table().setColumnCount(3);
          }},
     };
     for (int mode : {0, 1, 2}) {
@@ -285,7 +291,7 @@ TEST(MultiLineGridWidgetModel, RowHeightRefreshAfterDirectWrites)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(1);
+    g.table().setColumnCount(1);
     for (int i = 0; i < 3; ++i)
         tablerows::addRow(g, "");
     g.table().setRowHeight(0, 17);
@@ -449,7 +455,7 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "a");
     EXPECT_EQ(g.CellText(5, 0), QString());
     g.SetCell(5, 0, "lost");
@@ -465,18 +471,18 @@ TEST(MultiLineGridWidgetModel, LoweredColumnsComeBackUntilARowOperation)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     tablerows::addRow(g, "a");
     g.SetCell(0, 2, "kept");
     g.setCellBold(0, 2, true);
-    g.setColumnCount(2);
-    g.setColumnCount(3);
+    g.table().setColumnCount(2);
+    g.table().setColumnCount(3);
     EXPECT_EQ(g.CellText(0, 2), "kept");
     EXPECT_TRUE(g.xBold[2]);
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "b"); // the arrays now hold two columns
     EXPECT_EQ(g.table().cellTexts().cols(), 2);
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     EXPECT_EQ(g.CellText(0, 2), "");
     EXPECT_FALSE(g.xBold[2]);
     EXPECT_EQ(g.CellText(1, 0), "b");

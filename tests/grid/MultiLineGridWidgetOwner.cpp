@@ -49,10 +49,6 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
         grid->MouseUp = [this](int r, int c) { log << QStringLiteral("MouseUp %1 %2").arg(r).arg(c); };
         grid->MouseMove = [this](int, int) { grid->setCursor(Qt::ArrowCursor); };
         grid->LostFocus = [this] { log << QStringLiteral("LostFocus"); };
-        grid->CompareRows = [this](int r1, int r2, int c, int &) {
-            log << QStringLiteral("CompareRows %1 %2 %3").arg(r1).arg(r2).arg(c);
-            return numericSort;
-        };
         grid->HighlightBlock = [this](int &r1, int &c1, int &r2, int &c2) {
             if (!highlight || !nameBlock)
                 return false;
@@ -68,7 +64,7 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
 
 void GridOwner::fill(int rows, int cols, int borders)
 {
-    grid->setColumnCount(cols);
+    grid->table().setColumnCount(cols);
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("100");

@@ -55,7 +55,6 @@ public:
 
     QStringList log;              // "CellClick 1 2", "MouseUp 1 2", ...
     bool openEditorOnClick = true;
-    bool numericSort = false;
     bool stripes = false;         // even rows get the stripe colour
     QColor stripeColor = QColor(0xED, 0xF3, 0xFE);
     bool highlight = false;       // the block below is highlighted

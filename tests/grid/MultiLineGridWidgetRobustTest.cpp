@@ -40,7 +40,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"fewer widths than columns", 3, 4, [](TestGrid &g) { g.setColumnWidths("50"); }},
         {"junk widths", 3, 4, [](TestGrid &g) { g.setColumnWidths("%,,-40,1e300,abc,70%"); }},
-        {"count lowered below the arrays", 3, 4, [](TestGrid &g) { g.setColumnCount(1); }},
+        {"count lowered below the arrays", 3, 4, [](TestGrid &g) { g.table().setColumnCount(1); }},
     };
     const std::vector<Poke> pokes = {
         {"rows out of range",
@@ -83,17 +83,9 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.EditCell(0, g.ColumnCount());
              g.EditCell(-1, 3);
              g.EditCell(0, 0);
-             g.setColumnCount(0); // the edited column goes away under the editor
+             g.table().setColumnCount(0); // the edited column goes away under the editor
              g.EditCell(-1, -1);
              g.Event_LostFocus();
-         }},
-        {"sorting by any column",
-         [](GridOwner &o, TestGrid &g) {
-             for (int c : {-1, 0, 1, 3, 1 << 20}) {
-                 g.setColumnSortDirection(c, 1); // dropped outside the columns
-                 o.numericSort = !o.numericSort;
-                 g.setHeadingIndex(c);
-             }
          }},
         {"scroll offsets and heights",
          [](GridOwner &, TestGrid &g) {

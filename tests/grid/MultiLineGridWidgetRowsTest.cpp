@@ -28,7 +28,7 @@ TEST(MultiLineGridWidgetRows, AddRowPutsTheTextInColumnZero)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     tablerows::addRow(g, "word");
     EXPECT_EQ(g.table().rows(), 1);
     EXPECT_EQ(g.CellText(0, 0), "word");
@@ -47,7 +47,7 @@ TEST(MultiLineGridWidgetRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWit
     tablerows::addRow(g, "text"); // no columns: a row, no text
     EXPECT_EQ(g.table().rows(), 1);
     EXPECT_EQ(g.table().heights().at(0), 17);
-    g.setColumnCount(1);
+    g.table().setColumnCount(1);
     tablerows::addRow(g, "a\rb");
     EXPECT_EQ(g.table().heights().at(1), 17);
     EXPECT_EQ(g.CellText(1, 0), "a\rb");
@@ -63,7 +63,7 @@ TEST(MultiLineGridWidgetRows, RemoveRowKeepsTheOtherRowsHeights)
     for (const Case &c : {Case{0, {20, 30}, 50}, Case{2, {10, 20}, 30}, Case{1, {10, 30}, 40}}) {
         GridOwner o;
         TestGrid &g = *o.grid;
-        g.setColumnCount(1);
+        g.table().setColumnCount(1);
         for (const char *t : {"A", "B", "C"})
             tablerows::addRow(g, t);
         heights(g, {10, 20, 30});
@@ -81,11 +81,11 @@ TEST(MultiLineGridWidgetRows, RemovingARowAfterAColumnWentNeedsNoMemory)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     for (const char *t : {"A", "B", "C"})
         tablerows::addRow(g, t);
     g.SetCell(2, 1, "C1");
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     model::testing::failAllocationAt(0);
     EXPECT_NO_THROW(tablerows::removeRow(g, 1));
     EXPECT_FALSE(model::testing::allocationFailed()) << "the removal asked for memory";
@@ -101,7 +101,7 @@ TEST(MultiLineGridWidgetRows, RemoveRowOutsideTheTableRemovesNothing)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(1);
+    g.table().setColumnCount(1);
     tablerows::addRow(g, "A");
     tablerows::removeRow(g, 0);
     EXPECT_EQ(g.table().rows(), 0);
@@ -119,7 +119,7 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     for (const char *t : {"A", "B", "C"})
         tablerows::addRow(g, t);
     heights(g, {10, 20, 30});
@@ -156,7 +156,7 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     g.setColumnWidths("40,60");
     g.setCellBold(0, 1, true);
     tablerows::addRow(g, "A");

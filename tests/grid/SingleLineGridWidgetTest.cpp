@@ -4,6 +4,8 @@
 
 #include "grid/SingleLineGridBase.h"
 
+#include "commands/RowCommands.h"
+
 #include "fw/Fonts.h"
 #include "grid/LongCellEditWindow.h"
 #include "model/AllocationFault.h"
@@ -32,7 +34,7 @@ struct Box {
         lb = new SingleLineGridBase(table, &host);
         lb->setGeometry(0, 0, 400, 200);
         lb->setDefaultRowHeight(20);
-        lb->setColumnCount(3);
+        lb->table().setColumnCount(3);
         lb->setColumnWidths("100,80,120");
         for (int r = 0; r < 5; ++r) {
             tablerows::addRow(*lb, QString("r%1").arg(r));
@@ -51,18 +53,18 @@ TEST(SingleLineGridWidget, ColumnCountKeepsCellsInPlace)
     Box b;
     EXPECT_EQ(b.lb->Heading(2), "2");
     b.lb->setHeading(2, "C");
-    b.lb->setColumnCount(4);
+    b.lb->table().setColumnCount(4);
     EXPECT_EQ(b.lb->Cell(1, 2), "1.2");
     EXPECT_EQ(b.lb->Cell(1, 3), "");
     EXPECT_EQ(b.lb->Heading(3), "3");
-    b.lb->setColumnCount(2);
+    b.lb->table().setColumnCount(2);
     EXPECT_EQ(b.lb->ColumnCount(), 2);
     EXPECT_EQ(b.lb->Cell(1, 2), ""); // the dropped column went with its cells
-    b.lb->setColumnCount(3);
+    b.lb->table().setColumnCount(3);
     EXPECT_EQ(b.lb->Cell(1, 2), "");
     EXPECT_EQ(b.lb->Heading(2), "2");
     EXPECT_EQ(b.lb->Cell(1, 1), "1.1");
-    b.lb->setColumnCount(0);
+    b.lb->table().setColumnCount(0);
     EXPECT_EQ(b.lb->ColumnCount(), 1); // a list box always shows one column
 }
 
@@ -259,7 +261,7 @@ TEST(SingleLineGridWidget, EditorKeysGoToCellKeyDownFirst)
     EXPECT_EQ(ed->text(), "a0.1"); // the caret starts at the beginning
 }
 
-TEST(SingleLineGridWidget, SortByColumnUsesOwnerComparisonAndDirection)
+TEST(SingleLineGridWidget, ShowsTheRowsSortedWholeByTheDocumentsSort)
 {
     Box b;
     const QStringList values = {"10", "9", "10", "100", "2"};
@@ -267,12 +269,7 @@ TEST(SingleLineGridWidget, SortByColumnUsesOwnerComparisonAndDirection)
         b.lb->setCell(r, 2, values[r]);
         b.lb->setCellCheck(r, 1, r == 3);
     }
-    b.lb->ev.CompareRows = [&](int r1, int r2, int column, int &result) {
-        const int a = b.lb->Cell(r1, column).toInt(), c = b.lb->Cell(r2, column).toInt();
-        result = a < c ? -1 : a > c ? 1 : 0;
-        return true;
-    };
-    b.lb->setHeadingIndex(2);
+    commands::sortRows(b.lb->table(), 2, 1, commands::SortKey::Number);
     QStringList got, first;
     for (int r = 0; r < 5; ++r) {
         got << b.lb->Cell(r, 2);
@@ -281,9 +278,7 @@ TEST(SingleLineGridWidget, SortByColumnUsesOwnerComparisonAndDirection)
     EXPECT_EQ(got, (QStringList{"2", "9", "10", "10", "100"}));
     EXPECT_EQ(first, (QStringList{"r4", "r1", "r0", "r2", "r3"})); // equal keys keep their order
     EXPECT_TRUE(b.lb->CellCheck(4, 1));                              // rows move whole
-    b.lb->setColumnSortDirection(2, -1);
-    b.lb->ev.CompareRows = nullptr; // texts compared by the list box itself
-    b.lb->setHeadingIndex(2);
+    commands::sortRows(b.lb->table(), 2, -1, commands::SortKey::Text);
     EXPECT_EQ(b.lb->Cell(0, 2), "9");
     EXPECT_EQ(b.lb->Cell(4, 2), "10");
 }
@@ -296,7 +291,7 @@ TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
     auto *lb = new fw::SingleLineGridWidget(table, &host);
     lb->setGeometry(0, 0, 400, 200);
     lb->setDefaultRowHeight(20);
-    lb->setColumnCount(20);
+    lb->table().setColumnCount(20);
     lb->setColumnWidths("100");
     for (int r = 0; r < 100000; ++r)
         tablerows::addRow(*lb, "x");
@@ -493,7 +488,7 @@ TEST(SingleLineGridBase, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsThe
         // a failure there leaves the sort done.
         bool failed = false;
         try {
-            lb.sortRowsInOrder(0, {4, 3, 2, 1, 0});
+            commands::sortRows(lb.table(), 0, -1, commands::SortKey::Number);
         } catch (const std::bad_alloc &) {
             failed = true;
         }
@@ -528,12 +523,7 @@ TEST(SingleLineGridBase, RowHeightsFollowTheRows)
     EXPECT_EQ(lb.table().heights().at(149), 249);
     EXPECT_EQ(lb.table().heights().size(), 150);
     // Sorting carries each row's height with it.
-    lb.setColumnSortDirection(0, -1);
-    lb.ev.CompareRows = [&](int a, int b, int, int &result) {
-        result = lb.Cell(a, 0).toInt() - lb.Cell(b, 0).toInt();
-        return true;
-    };
-    lb.setHeadingIndex(0);
+    commands::sortRows(lb.table(), 0, -1, commands::SortKey::Number);
     EXPECT_EQ(lb.Cell(0, 0), "149");
     EXPECT_EQ(lb.table().heights().at(0), 249);
     // Past the end reads 0 and writes are dropped.
