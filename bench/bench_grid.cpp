@@ -32,6 +32,18 @@ namespace {
 
 constexpr int kColumns = 10;
 
+// Black text on white and striped rows, as the window colours them.
+struct StripedOwner : MultiLineGridWidget::Owner {
+    void chooseCellBackground(fw::Graphics &g, int row, int) override
+    {
+        if (row % 2 == 0)
+            g.setForeColor(QColor(0xED, 0xF3, 0xFE));
+    }
+    void chooseCellTextColour(fw::Graphics &g, int, int) override { g.setForeColor(Qt::black); }
+    bool highlightedBlock(int &, int &, int &, int &) override { return false; }
+};
+StripedOwner stripedOwner;
+
 long peakRssKb()
 {
     rusage u{};
@@ -57,15 +69,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     auto g = std::make_unique<MultiLineGridWidget>(tables.emplace_back());
     g->resize(800, 600);
     g->open();
-    g->CellTextPaint = [](fw::Graphics &gr, int, int, int, int) {
-        gr.setForeColor(Qt::black);
-        return true;
-    };
-    g->CellBackgroundPaint = [](fw::Graphics &gr, int r, int) {
-        if (r % 2 == 0)
-            gr.setForeColor(QColor(0xED, 0xF3, 0xFE));
-        return false;
-    };
+    g->setOwner(&stripedOwner);
     // Loading: no drawing while the rows go in, as the window does it.
     g->setDrawMode(-1);
     g->table().setColumnCount(cols);
@@ -185,30 +189,21 @@ int demo()
     row->addWidget(up);
     row->addWidget(down);
     row->addStretch();
-    grid->xOpen = [&] {
+    QObject::connect(grid, &MultiLineGridWidget::opened, grid, [&] {
         grid->setEditor(edit);
         grid->setRowScrollBar(vbar);
-    };
+    });
     grid->open();
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
-    grid->CellTextPaint = [](fw::Graphics &g, int, int, int, int) {
-        g.setForeColor(Qt::black);
-        return true;
-    };
-    grid->CellBackgroundPaint = [](fw::Graphics &g, int r, int) {
-        if (r % 2 == 0)
-            g.setForeColor(QColor(0xED, 0xF3, 0xFE));
-        return false;
-    };
-    grid->CellClick = [&](int r, int c, int, int) {
+    grid->setOwner(&stripedOwner);
+    QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
         if (grid->CellType(r, c) == 2)
             grid->InvalidateCell(r, c, r, c);
         else
             grid->EditCell(r, c);
-        return false;
-    };
-    grid->CellLostFocus = [&](int, int) { grid->EditCell(-1, -1); };
-    grid->MouseMove = [&](int, int) { grid->setCursor(Qt::ArrowCursor); };
+    });
+    QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid, [&](int, int) { grid->EditCell(-1, -1); });
+    QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
     grid->setDrawMode(-1);
     grid->table().setColumnCount(6);
     grid->setColumnWidths(QStringLiteral("60,160,120,40,140,200"));

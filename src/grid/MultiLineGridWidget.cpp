@@ -31,10 +31,7 @@ MultiLineGridWidget::~MultiLineGridWidget()
 void MultiLineGridWidget::Event_Open()
 {
     xInit();
-    if (xOpen)
-        xOpen();
-    if (Open)
-        Open();
+    Q_EMIT opened();
 }
 
 void MultiLineGridWidget::xInit()

@@ -5,9 +5,9 @@
 // alignment and decimal offsets, grid-line codes, check-box pictures, an in-place editor supplied
 // by the owner, and a highlight frame around the owner's block.
 //
-// Events. The grid talks to its owner only through the public std::function members below. An
-// event is raised only when the owner attached a handler (the function is non-empty); with no
-// handler nothing happens and a Boolean result counts as false.
+// Events. The grid tells what happens as signals; what it must ask while it draws (the cells'
+// colours, the highlighted block) it asks its Owner, where one was set (without one: the grid's
+// own colours, and the block judged by them).
 //
 // Drawing. The table is drawn into an off-screen picture that covers the visible area, not the
 // whole table: painting and memory cost what is on screen. The picture is blitted onto the canvas
@@ -46,6 +46,8 @@ class QScrollBar;
 class QWidget;
 
 class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
+    Q_OBJECT
+
     // The table this grid shows, handed in at construction by its owner (the document, or a
     // test), which keeps it while the grid lives. The cells, check marks, headings, row heights,
     // alignments and borders are read in it (table()), and every write goes through its
@@ -53,6 +55,23 @@ class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
     model::ColumnTable &table_;
 
 public:
+    // What the grid asks of the one who shows it, where it needs an answer: the colours of a cell
+    // (left as the drawing colour in g) and the highlighted block.
+    class Owner {
+    public:
+        // The cell's background colour; g's drawing colour comes in as the grid's own choice.
+        virtual void chooseCellBackground(fw::Graphics &g, int row, int column) = 0;
+        // The colour of the cell's text.
+        virtual void chooseCellTextColour(fw::Graphics &g, int row, int column) = 0;
+        // The owner names its highlighted block (first row, first column, last row, last column)
+        // and returns true; the frame then surrounds exactly that block. False: the grid judges
+        // by the background colours the cells are given.
+        virtual bool highlightedBlock(int &row1, int &column1, int &row2, int &column2) = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
     explicit MultiLineGridWidget(model::ColumnTable &table, QWidget *parent = nullptr);
     ~MultiLineGridWidget() override;
 
@@ -95,36 +114,35 @@ public:
     QColor highlightColour() const { return highlightColour_; }
     void setHighlightColour(const QColor &colour) { highlightColour_ = colour; }
 
+    // What the grid asks of its owner while it draws (see the header comment); null: none.
+    Owner *owner() const { return owner_; }
+    void setOwner(Owner *owner) { owner_ = owner; }
+
+Q_SIGNALS:
     // ---- events (see the header comment) ----
-    std::function<void()> Open;
-    std::function<void(int row, int column)> MouseUp;
-    std::function<void(int x, int y)> MouseMove;
-    std::function<void()> xOpen;
-    std::function<bool(int row, int column, int x, int y)> CellClick;
-    // Raised after a click toggled a check-box cell (after CellClick), so that the owner can
-    // mark the document changed and spread the state over a selected block.
-    std::function<void(int row, int column)> CellAction;
-    // The handler chooses a cell's background by the drawing colour it leaves in g.
-    std::function<bool(fw::Graphics &g, int row, int column)> CellBackgroundPaint;
-    std::function<void(int row, int column)> CellLostFocus;
+    // The grid opened (Event_Open): the owner hands it its editor and scroll bar.
+    void opened();
+    void mousePressed(int x, int y);
+    // A click on a cell, after the press (and its mousePressed).
+    void cellClicked(int row, int column, int x, int y);
+    // A click toggled a check-box cell (after cellClicked), so that the owner can mark the
+    // document changed and spread the state over a selected block.
+    void checkBoxClicked(int row, int column);
+    void mouseReleased(int row, int column);
+    void mouseMoved(int x, int y);
+    void pointerLeft();
+    void cellLostFocus(int row, int column);
+    void focusLost();
     // The in-place editor opened on a cell (true) or closed (false), whoever opened or closed
     // it: the owner's idea of whether a cell is being edited follows this alone.
-    std::function<void(bool open)> EditorOpenChanged;
-    std::function<void(int row, int column)> CellTextChange;
+    void editorOpenChanged(bool open);
+    // The editor's text went into its cell, changing it.
+    void cellTextChanged(int row, int column);
     // Raised at every change made to the editor's text while it stands on a cell; not when the
     // grid itself fills the editor with a cell's text.
-    std::function<void(int row, int column)> EditorTextChange;
-    // The handler chooses the text colour by the drawing colour it leaves in g.
-    std::function<bool(fw::Graphics &g, int row, int column, int x, int y)> CellTextPaint;
-    std::function<void()> Change; // declared for the list box's vocabulary; not raised
-    std::function<bool(int x, int y)> MouseDown;
-    std::function<void()> LostFocus;
-    std::function<void(fw::Graphics &g)> Paint; // declared for the list box's vocabulary; not raised
-    // The owner names its highlighted block (first row, first column, last row, last column) and
-    // returns true; the frame then surrounds exactly that block. Without a handler (or when it
-    // returns false) the grid judges by the background colours the owner gives the cells.
-    std::function<bool(int &row1, int &column1, int &row2, int &column2)> HighlightBlock;
+    void editorTextChanged(int row, int column);
 
+public:
     // ---- canvas events handled by the grid ----
     void Event_LostFocus() override;
     void Event_MouseUp(int x, int y) override;
@@ -292,6 +310,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+    void leaveEvent(QEvent *e) override;
 
 private:
     // The editor leaves its cell without a commit, moved out of sight.
@@ -318,6 +337,7 @@ private:
     int fittedMode_ = 0;
     int fittedHeight_ = 0;
     int fittedColumns_ = 0;
+    Owner *owner_ = nullptr;
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch

@@ -298,11 +298,11 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     g.setItalic(columnItalic(column));
     g.setUnderline(columnUnderline(column));
     g.setForeColor(Qt::white);
-    if (CellBackgroundPaint)
-        CellBackgroundPaint(g, row, column);
+    if (owner_)
+        owner_->chooseCellBackground(g, row, column);
     g.FillRect(0, 0, iw, ih);
-    if (CellTextPaint)
-        CellTextPaint(g, row, column, 0, 0);
+    if (owner_)
+        owner_->chooseCellTextColour(g, row, column);
     if (CellType(row, column) == 2)
         xDrawCellChk(g, row, column);
     else

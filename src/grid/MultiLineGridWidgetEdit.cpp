@@ -159,8 +159,7 @@ bool MultiLineGridWidget::dropFarSelection()
     editWhole_.remove(from, std::abs(caret - farAnchor_));
     placeEditorWindow(from, from);
     // A change made to the editor's text, as typing one is.
-    if (EditorTextChange)
-        EditorTextChange(xEditRow, xEditCol);
+    Q_EMIT editorTextChanged(xEditRow, xEditCol);
     return true;
 }
 
@@ -211,8 +210,7 @@ bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
     const qsizetype from = std::min(at, edge);
     editWhole_.remove(from, std::abs(at - edge));
     placeEditorWindow(from, from);
-    if (EditorTextChange)
-        EditorTextChange(xEditRow, xEditCol);
+    Q_EMIT editorTextChanged(xEditRow, xEditCol);
     return true;
 }
 
@@ -261,8 +259,8 @@ void MultiLineGridWidget::replaceEditorText(const QString &text)
         return;
     fillEditorWindow(text, 0, 0);
     // A change made to the editor's text, as typing one is.
-    if (xEditRow >= 0 && EditorTextChange)
-        EditorTextChange(xEditRow, xEditCol);
+    if (xEditRow >= 0)
+        Q_EMIT editorTextChanged(xEditRow, xEditCol);
 }
 
 void MultiLineGridWidget::showCellInEditor()
@@ -502,8 +500,7 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     fillingEditor_ = false;
     fitEditorHeight();
     editor_->setFocus(Qt::OtherFocusReason);
-    if (EditorOpenChanged)
-        EditorOpenChanged(true);
+    Q_EMIT editorOpenChanged(true);
 }
 
 QFont MultiLineGridWidget::cellFont(int column) const
@@ -540,12 +537,12 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     }
     // The text colour is the one the owner gives the cell's text when it is drawn.
     QColor colour = Qt::black;
-    if (CellTextPaint) {
+    if (owner_) {
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter p(&scratch);
         fw::Graphics g(&p, 1, 1);
         g.setForeColor(colour);
-        CellTextPaint(g, row, column, 0, 0);
+        owner_->chooseCellTextColour(g, row, column);
         colour = g.ForeColor();
     }
     QPalette pal = editor_->palette();
@@ -631,8 +628,8 @@ void MultiLineGridWidget::matchCellLayout()
             fitEditorHeight();
             // A conversion step shows text that is not typed yet: the cell changes when it is
             // committed.
-            if (!fillingEditor_ && EditorTextChange && !fw::convertingOnly(editor_))
-                EditorTextChange(xEditRow, xEditCol);
+            if (!fillingEditor_ && !fw::convertingOnly(editor_))
+                Q_EMIT editorTextChanged(xEditRow, xEditCol);
         });
         // Without a document margin the edit field scrolls no further than the end of its
         // longest line, which leaves a caret after that line's last character just past its
@@ -761,8 +758,7 @@ void MultiLineGridWidget::xActiveCellDone(bool hide, bool redraw)
                 SetCell(xEditRow, xEditCol, text);
                 xRowHeightAutoResize(xEditRow, xEditCol, text);
             }
-            if (CellTextChange)
-                CellTextChange(xEditRow, xEditCol);
+            Q_EMIT cellTextChanged(xEditRow, xEditCol);
             if (redraw)
                 xDrawCell(xEditRow, xEditCol, text);
         }
@@ -772,8 +768,8 @@ void MultiLineGridWidget::xActiveCellDone(bool hide, bool redraw)
         xEditRow = -1;
         xEditCol = -1;
         dropEditorWindow();
-        if (wasOpen && EditorOpenChanged)
-            EditorOpenChanged(false);
+        if (wasOpen)
+            Q_EMIT editorOpenChanged(false);
     }
 }
 
@@ -783,8 +779,6 @@ void MultiLineGridWidget::Event_LostFocus()
     if (editor_ && (QApplication::focusWidget() == editor_ || editor_->isAncestorOf(QApplication::focusWidget())))
         return;
     EditCell(-1, -1);
-    if (CellLostFocus)
-        CellLostFocus(xRow, xCol);
-    if (LostFocus)
-        LostFocus();
+    Q_EMIT cellLostFocus(xRow, xCol);
+    Q_EMIT focusLost();
 }

@@ -178,7 +178,7 @@ void MultiLineGridWidget::xDrawListHighLight()
     int64_t left = 999999, top = 999999, right = 0, bottom = 0;
     bool found = false;
     int r1 = 0, c1 = 0, r2 = -1, c2 = -1;
-    if (HighlightBlock && HighlightBlock(r1, c1, r2, c2)) {
+    if (owner_ && owner_->highlightedBlock(r1, c1, r2, c2)) {
         // The owner names its block: frame exactly that, whatever else it colours.
         if (r1 > r2)
             std::swap(r1, r2);
@@ -195,7 +195,7 @@ void MultiLineGridWidget::xDrawListHighLight()
             top = table_.heights().top(r1);
             bottom = table_.heights().top(r2) + table_.heights().at(r2);
         }
-    } else if (CellBackgroundPaint) {
+    } else if (owner_) {
         // Judge by colour: every cell the owner paints in anything but white counts.
         fw::Picture scratch(10, 10);
         fw::Graphics &g = scratch.graphics();
@@ -207,7 +207,7 @@ void MultiLineGridWidget::xDrawListHighLight()
                 const int wc = columnWidth(c);
                 if (wc > 0) {
                     g.setForeColor(white);
-                    CellBackgroundPaint(g, r, c);
+                    owner_->chooseCellBackground(g, r, c);
                     if (g.ForeColor().rgb() != white.rgb()) {
                         found = true;
                         left = std::min(left, x);

@@ -63,10 +63,9 @@ bool MultiLineGridWidget::Event_MouseDown(int x, int y)
     lastClickX_ = x;
     lastClickY_ = y;
     listIndex_ = row;
-    if (MouseDown)
-        MouseDown(x, y);
-    if (row >= 0 && column >= 0 && (xRow_prev != xRow || xCol_prev != xCol) && CellLostFocus)
-        CellLostFocus(xRow, xCol);
+    Q_EMIT mousePressed(x, y);
+    if (row >= 0 && column >= 0 && (xRow_prev != xRow || xCol_prev != xCol))
+        Q_EMIT cellLostFocus(xRow, xCol);
     return true;
 }
 
@@ -94,22 +93,19 @@ void MultiLineGridWidget::Event_MouseUp(int x, int y)
             EditCell(-1, -1);
         }
         const int row = xRow, column = xCol;
-        if (CellClick)
-            CellClick(row, column, x, y);
-        // A toggle is a change of the document: tell the owner, after its click handler.
-        if (toggled && CellAction)
-            CellAction(row, column);
+        Q_EMIT cellClicked(row, column, x, y);
+        // A toggle is a change of the document: tell the owner, after the click.
+        if (toggled)
+            Q_EMIT checkBoxClicked(row, column);
     }
     xMousDownX = -1;
     xMousDownY = -1;
-    if (MouseUp)
-        MouseUp(xRow, xCol);
+    Q_EMIT mouseReleased(xRow, xCol);
 }
 
 void MultiLineGridWidget::Event_MouseMove(int x, int y)
 {
-    if (MouseMove)
-        MouseMove(x, y);
+    Q_EMIT mouseMoved(x, y);
     if (!xAllowResize)
         return;
     xResizeMode = false;
@@ -155,4 +151,10 @@ void MultiLineGridWidget::Event_MouseDrag(int x, int y)
         rowScrollBar_->setMaximum(int(std::max<int64_t>(0, totalHeight() - height())));
     xLastX = x;
     xLastY = y;
+}
+
+void MultiLineGridWidget::leaveEvent(QEvent *e)
+{
+    fw::Canvas::leaveEvent(e);
+    Q_EMIT pointerLeft();
 }

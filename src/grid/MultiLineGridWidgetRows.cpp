@@ -16,8 +16,7 @@ void MultiLineGridWidget::parkEditor()
         xEditRow = -1;
         xEditCol = -1;
         dropEditorWindow();
-        if (EditorOpenChanged)
-            EditorOpenChanged(false);
+        Q_EMIT editorOpenChanged(false);
     }
 }
 

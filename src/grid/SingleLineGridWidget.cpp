@@ -130,8 +130,7 @@ void SingleLineGridWidget::setListIndex(int row)
         return;
     m_listIndex = row;
     repaintCells();
-    if (ev.Change)
-        ev.Change();
+    Q_EMIT listIndexChanged();
 }
 
 int SingleLineGridWidget::ScrollPosition() const

@@ -7,7 +7,8 @@
 // their own display attributes (type, alignment and offset, styles, borders); the list box never
 // shapes its table: its column count and rows follow the table's notifications.
 //
-// Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
+// Events go out as signals; what needs an answer (a press, a click or a key the owner may take,
+// the painting of a cell) is asked of the Owner, where one was set.
 
 #include "model/RowTable.h"
 
@@ -20,7 +21,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +35,8 @@ using model::CellLook;
 using model::RowStore;
 
 class SingleLineGridWidget : public QAbstractScrollArea, private model::TableListener {
+    Q_OBJECT
+
 public:
     // Cell types.
     static constexpr int TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3;
@@ -44,30 +46,51 @@ public:
     static constexpr int BorderDefault = 0, BorderNone = 1, BorderDotted = 2, BorderThinSolid = 3,
                          BorderThickSolid = 4, BorderDouble = 5;
 
-    struct Events {
-        std::function<void()> Open;
-        // row, column, x and y inside the cell. False lets the list box toggle a check-box cell.
-        std::function<bool(int, int, int, int)> CellClick;
-        std::function<void(int, int)> CellAction;
-        std::function<void()> Change;
-        std::function<bool(int, int, const QString &)> CellKeyDown;
-        std::function<bool(const QString &)> KeyDown;
-        std::function<void(int, int)> CellTextChange;
-        std::function<void(int, int)> CellLostFocus;
-        // The in-place editor opened on a cell (true) or closed (false), whoever opened or
-        // closed it: the owner's idea of whether a cell is being edited follows this alone.
-        std::function<void(bool)> EditorOpenChanged;
-        // The painter's origin is the cell's top-left corner; its clip is the cell.
-        std::function<bool(QPainter &, int, int)> CellBackgroundPaint;
+    // What the list box asks of the one who shows it, where it needs an answer: whether the
+    // owner took a press, a click or a key itself, and how a cell is painted. Without an owner
+    // every answer is false: the list box does it all itself.
+    class Owner {
+    public:
+        // A press at x, y in the viewport, while an open editor is still open; true: the owner
+        // took it (the list box does nothing more with it).
+        virtual bool mousePressed(int x, int y) = 0;
+        // A click on a cell, x and y inside it; false lets the list box toggle a check-box cell
+        // (and select the row otherwise).
+        virtual bool cellClicked(int row, int column, int x, int y) = 0;
+        // A key typed in the open editor of a cell, and one typed on the list box; true: taken.
+        virtual bool cellKeyPressed(int row, int column, const QString &key) = 0;
+        virtual bool keyPressed(const QString &key) = 0;
+        // The painter's origin is the cell's top-left corner; its clip is the cell. True: the
+        // owner painted the background.
+        virtual bool paintCellBackground(QPainter &p, int row, int column) = 0;
         // x, y: where the text goes (baseline), after alignment and offset; the painter carries
         // the cell's font. True: the list box draws no text itself.
-        std::function<bool(QPainter &, int, int, int, int)> CellTextPaint;
-        std::function<void(int, int)> MouseMove;
-        std::function<void()> MouseExit;
-        std::function<bool(int, int)> MouseDown;
-    };
-    Events ev;
+        virtual bool paintCellText(QPainter &p, int row, int column, int x, int y) = 0;
 
+    protected:
+        ~Owner() = default;
+    };
+    Owner *owner() const { return owner_; }
+    void setOwner(Owner *owner) { owner_ = owner; }
+
+Q_SIGNALS:
+    // First shown.
+    void opened();
+    // A click toggled a check-box cell.
+    void checkBoxClicked(int row, int column);
+    // The selected row (ListIndex) changed.
+    void listIndexChanged();
+    // The editor's text changed its cell's, as typed or stored.
+    void cellTextChanged(int row, int column);
+    // The editor left its cell.
+    void cellLostFocus(int row, int column);
+    // The in-place editor opened on a cell (true) or closed (false), whoever opened or closed
+    // it: the owner's idea of whether a cell is being edited follows this alone.
+    void editorOpenChanged(bool open);
+    void mouseMoved(int x, int y);
+    void pointerLeft();
+
+public:
     // The list box shows table, which its owner (the document, or a test) keeps while the list
     // box lives.
     explicit SingleLineGridWidget(model::RowTable &table, QWidget *parent = nullptr);
@@ -273,6 +296,7 @@ private:
     bool m_contextual = false;
     bool m_pressOnCell = false;
 
+    Owner *owner_ = nullptr;
     QPointer<QLineEdit> m_editor;
     // A huge cell is edited through a part of its text around the caret: the edit field lays
     // its whole text out as one line, which for millions of characters takes minutes. The whole

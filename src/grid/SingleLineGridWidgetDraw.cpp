@@ -101,7 +101,7 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     p.save();
     p.setClipRect(r);
     p.translate(r.topLeft());
-    bool painted = ev.CellBackgroundPaint && ev.CellBackgroundPaint(p, row, column);
+    bool painted = owner_ && owner_->paintCellBackground(p, row, column);
     if (!painted && realRow && row == m_listIndex)
         p.fillRect(QRect(0, 0, r.width(), r.height()), palette().color(QPalette::Highlight));
     p.restore();
@@ -132,10 +132,10 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     if (!(row == m_editRow && column == m_editCol)) {
         const int x = r.left() + this->textLeft(row, column, text, fm, r.width());
         const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
-        const bool own = ev.CellTextPaint && [&] {
+        const bool own = owner_ && [&] {
             p.save();
             p.translate(r.topLeft());
-            const bool done = ev.CellTextPaint(p, row, column, x - r.left(), y - r.top());
+            const bool done = owner_->paintCellText(p, row, column, x - r.left(), y - r.top());
             p.restore();
             return done;
         }();

@@ -52,8 +52,7 @@ QLineEdit *SingleLineGridWidget::ActiveCell() const
             if (self->m_closing || self->m_editRow < 0)
                 return;
             self->m_editorChanged = true;
-            if (self->ev.CellTextChange)
-                self->ev.CellTextChange(self->m_editRow, self->m_editCol);
+            Q_EMIT self->cellTextChanged(self->m_editRow, self->m_editCol);
         });
         // A selection that ends ends its anchor past the part too.
         QObject::connect(self->m_editor, &QLineEdit::selectionChanged, self, [self] {
@@ -77,8 +76,7 @@ void SingleLineGridWidget::EditCell(int row, int column)
     placeEditor();
     ed->show();
     ed->setFocus(Qt::OtherFocusReason);
-    if (ev.EditorOpenChanged)
-        ev.EditorOpenChanged(true);
+    Q_EMIT editorOpenChanged(true);
 }
 
 bool SingleLineGridWidget::storeEditor()
@@ -134,10 +132,8 @@ void SingleLineGridWidget::closeEditor(bool store)
     }
     m_closing = false;
     repaintCells();
-    if (ev.EditorOpenChanged)
-        ev.EditorOpenChanged(false);
-    if (ev.CellLostFocus)
-        ev.CellLostFocus(row, col);
+    Q_EMIT editorOpenChanged(false);
+    Q_EMIT cellLostFocus(row, col);
 }
 
 QString SingleLineGridWidget::editorText() const
@@ -187,8 +183,7 @@ bool SingleLineGridWidget::dropFarSelection()
     placeEditorWindow(from, from);
     // An edit of the cell, as typing is.
     m_editorChanged = true;
-    if (ev.CellTextChange)
-        ev.CellTextChange(m_editRow, m_editCol);
+    Q_EMIT cellTextChanged(m_editRow, m_editCol);
     return true;
 }
 
@@ -239,8 +234,7 @@ void SingleLineGridWidget::replaceEditorText(const QString &text)
     fillEditorWindow(text, text.size(), text.size());
     // An edit of the cell, as typing is.
     m_editorChanged = true;
-    if (ev.CellTextChange)
-        ev.CellTextChange(m_editRow, m_editCol);
+    Q_EMIT cellTextChanged(m_editRow, m_editCol);
 }
 
 void SingleLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
@@ -366,7 +360,7 @@ void SingleLineGridWidget::placeEditor()
 
 void SingleLineGridWidget::keyPressEvent(QKeyEvent *e)
 {
-    if (ev.KeyDown && ev.KeyDown(keyString(e))) {
+    if (owner_ && owner_->keyPressed(keyString(e))) {
         e->accept();
         return;
     }
@@ -376,8 +370,7 @@ void SingleLineGridWidget::keyPressEvent(QKeyEvent *e)
 bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == viewport() && event->type() == QEvent::Leave) {
-        if (ev.MouseExit)
-            ev.MouseExit();
+        Q_EMIT pointerLeft();
     } else if (watched == m_editor) {
         // A closed editor keeps the window's keyboard focus while its window is in the back; an
         // input method's text that reaches it then belongs to no cell.
@@ -385,7 +378,7 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (event->type() == QEvent::KeyPress && m_editRow >= 0) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (ev.CellKeyDown && ev.CellKeyDown(m_editRow, m_editCol, keyString(ke)))
+            if (owner_ && owner_->cellKeyPressed(m_editRow, m_editCol, keyString(ke)))
                 return true;
             if (editorWindowForKey(ke))
                 return true;
@@ -397,8 +390,8 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
             if (contextual) {
                 const QPoint pos = m_editor->mapTo(viewport(), me->position().toPoint());
                 m_contextual = true;
-                if (ev.MouseDown)
-                    ev.MouseDown(pos.x(), pos.y());
+                if (owner_)
+                    owner_->mousePressed(pos.x(), pos.y());
                 m_contextual = false;
                 return true;
             }

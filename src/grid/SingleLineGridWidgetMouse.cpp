@@ -83,8 +83,7 @@ void SingleLineGridWidget::showEvent(QShowEvent *e)
     QAbstractScrollArea::showEvent(e);
     if (!m_opened) {
         m_opened = true;
-        if (ev.Open)
-            ev.Open();
+        Q_EMIT opened();
     }
 }
 // ---- mouse -------------------------------------------------------------------------------
@@ -97,7 +96,7 @@ void SingleLineGridWidget::mousePressEvent(QMouseEvent *e)
     m_pressOnCell = false;
     // The owner hears of the press while an open editor is still open (its context menu
     // depends on that); only then does the click take the focus and end the edit.
-    if (ev.MouseDown && ev.MouseDown(pos.x(), pos.y())) {
+    if (owner_ && owner_->mousePressed(pos.x(), pos.y())) {
         m_contextual = false;
         return;
     }
@@ -111,14 +110,13 @@ void SingleLineGridWidget::mousePressEvent(QMouseEvent *e)
     }
     m_pressOnCell = true;
     const QRect r = cellRect(row, column);
-    const bool handled = ev.CellClick && ev.CellClick(row, column, pos.x() - r.left(), pos.y() - r.top());
+    const bool handled = owner_ && owner_->cellClicked(row, column, pos.x() - r.left(), pos.y() - r.top());
     m_contextual = false;
     if (handled)
         return;
     if (CellType(row, column) == TypeCheckbox) {
         setCellCheck(row, column, !CellCheck(row, column));
-        if (ev.CellAction)
-            ev.CellAction(row, column);
+        Q_EMIT checkBoxClicked(row, column);
         return;
     }
     setListIndex(row);
@@ -133,8 +131,7 @@ void SingleLineGridWidget::mouseDoubleClickEvent(QMouseEvent *e)
 void SingleLineGridWidget::mouseMoveEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    if (ev.MouseMove)
-        ev.MouseMove(pos.x(), pos.y());
+    Q_EMIT mouseMoved(pos.x(), pos.y());
 }
 
 void SingleLineGridWidget::mouseReleaseEvent(QMouseEvent *)

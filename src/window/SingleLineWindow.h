@@ -14,7 +14,7 @@ namespace commands {
 class TextSortKeys;
 }
 
-class SingleLineWindow : public GridWindow<SingleLineGrid, SingleLineHeader> {
+class SingleLineWindow : public GridWindow<SingleLineGrid, SingleLineHeader>, private fw::SingleLineGridWidget::Owner {
     Q_OBJECT
 
 public:
@@ -27,8 +27,14 @@ public:
     void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
     QPoint gridScrollOffsets() const override;
     void gridSetScrollOffsets(int32_t x, int32_t y) override;
-    bool paintCellBackground(QPainter &g, int32_t row, int32_t column);
-    bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
+    // What the list box asks: how a cell is painted, and whether the window takes a press, a
+    // click or a key itself.
+    bool paintCellBackground(QPainter &g, int32_t row, int32_t column) override;
+    bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y) override;
+    bool mousePressed(int x, int y) override { return onGridMouseDown(x, y); }
+    bool cellClicked(int row, int column, int x, int y) override { return onCellClick(row, column, x, y); }
+    bool cellKeyPressed(int row, int column, const QString &key) override { return onCellKeyDown(row, column, key); }
+    bool keyPressed(const QString &key) override { return onGridKeyDown(key); }
 
     // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
     bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);

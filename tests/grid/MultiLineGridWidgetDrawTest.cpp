@@ -383,13 +383,11 @@ TEST(MultiLineGridWidgetDraw, PicturesAreLoadedOnceAndKept)
 TEST(MultiLineGridWidgetDraw, OnlyTheBackgroundColourOfTheHandlerCounts)
 {
     GridOwner o(400, 300, false);
-    TestGrid &g = *o.grid;
     o.fill(1, 1, 0);
-    g.CellBackgroundPaint = [](fw::Graphics &gr, int, int) {
+    o.background = [](fw::Graphics &gr, int, int) {
         gr.setForeColor(Qt::red);
         gr.FillRect(0, 0, 20, 10);
         gr.setForeColor(QColor(0, 200, 0));
-        return true;
     };
     // No text handler: the text takes the background colour and vanishes.
     const QImage img = o.render();
@@ -568,13 +566,12 @@ TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnor
     o.fill(3, 3);
     g.setColumnWidths("100,0,100");
     QList<int> asked;
-    g.CellBackgroundPaint = [&](fw::Graphics &gr, int r, int c) {
+    o.background = [&](fw::Graphics &gr, int r, int c) {
         asked << c;
         if (c == 1 || (r == 1 && c == 2))
             gr.setForeColor(QColor(10, 10, 10)); // column 1 has width 0: never asked
         else
-            gr.setForeColor(Qt::white);          // white set on purpose: does not count
-        return false;
+            gr.setForeColor(Qt::white); // white set on purpose: does not count
     };
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();

@@ -21,7 +21,7 @@ TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    EXPECT_EQ(o.log, QStringList({"xOpen", "Open"}));
+    EXPECT_EQ(o.log, QStringList({"Open"}));
     EXPECT_EQ(g.rowHeightMode(), 2);
     EXPECT_EQ(g.DefaultRowHeight(), 17);
     EXPECT_EQ(g.drawMode(), 0);

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 // The grid with its internal state visible to the tests.
 class TestGrid : public MultiLineGridWidget {
@@ -38,7 +39,7 @@ public:
     using MultiLineGridWidget::xUnderline;
 };
 
-class GridOwner : public QWidget {
+class GridOwner : public QWidget, public MultiLineGridWidget::Owner {
 public:
     // The grid sits at (kLeft, kTop) of the window, w x h pixels.
     static constexpr int kLeft = 10;
@@ -61,6 +62,25 @@ public:
     int hr1 = 0, hc1 = 0, hr2 = 0, hc2 = 0;
     bool nameBlock = true;        // answer HighlightBlock with the block
     QColor textColor = Qt::black;
+
+    // What the grid asks while it draws, as the window answers it (with attachHandlers; a test
+    // may set its own, or none).
+    std::function<void(fw::Graphics &, int, int)> background, textColour;
+    std::function<bool(int &, int &, int &, int &)> block;
+    void chooseCellBackground(fw::Graphics &g, int row, int column) override
+    {
+        if (background)
+            background(g, row, column);
+    }
+    void chooseCellTextColour(fw::Graphics &g, int row, int column) override
+    {
+        if (textColour)
+            textColour(g, row, column);
+    }
+    bool highlightedBlock(int &row1, int &column1, int &row2, int &column2) override
+    {
+        return block && block(row1, column1, row2, column2);
+    }
 
     // A grid of rows x cols with cells "r,c", 17-pixel rows and 100-pixel columns, font size 12,
     // solid lines, past the start-up countdown (DrawMode 0).

@@ -24,14 +24,35 @@
 
 namespace {
 
+// What the list box asks, answered by whatever the test gives (nothing: false).
+struct ListOwner : fw::SingleLineGridWidget::Owner {
+    std::function<bool(int, int)> mousePress;
+    std::function<bool(int, int, int, int)> cellClick;
+    std::function<bool(int, int, const QString &)> cellKey;
+    std::function<bool(const QString &)> key;
+    std::function<bool(QPainter &, int, int)> background;
+    std::function<bool(QPainter &, int, int, int, int)> text;
+    bool mousePressed(int x, int y) override { return mousePress && mousePress(x, y); }
+    bool cellClicked(int row, int column, int x, int y) override { return cellClick && cellClick(row, column, x, y); }
+    bool cellKeyPressed(int row, int column, const QString &k) override { return cellKey && cellKey(row, column, k); }
+    bool keyPressed(const QString &k) override { return key && key(k); }
+    bool paintCellBackground(QPainter &p, int row, int column) override { return background && background(p, row, column); }
+    bool paintCellText(QPainter &p, int row, int column, int x, int y) override
+    {
+        return text && text(p, row, column, x, y);
+    }
+};
+
 struct Box {
     model::RowTable table; // outlives the list box, which its host deletes
+    ListOwner owner;
     QWidget host;
     SingleLineGridBase *lb;
     Box()
     {
         host.resize(420, 220);
         lb = new SingleLineGridBase(table, &host);
+        lb->setOwner(&owner);
         lb->setGeometry(0, 0, 400, 200);
         lb->setDefaultRowHeight(20);
         lb->table().setColumnCount(3);
@@ -102,7 +123,7 @@ TEST(SingleLineGridWidget, ClickRaisesCellClickWithPointInCell)
     Box b;
     b.host.show();
     QList<QList<int>> clicks;
-    b.lb->ev.CellClick = [&](int r, int c, int x, int y) {
+    b.owner.cellClick = [&](int r, int c, int x, int y) {
         clicks << QList<int>{r, c, x, y};
         return true;
     };
@@ -122,8 +143,8 @@ TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
     b.host.show();
     b.lb->setCellType(3, 2, fw::SingleLineGridWidget::TypeCheckbox);
     QList<QPoint> actions;
-    b.lb->ev.CellClick = [](int, int, int, int) { return false; };
-    b.lb->ev.CellAction = [&](int r, int c) { actions << QPoint(c, r); };
+    b.owner.cellClick = [](int, int, int, int) { return false; };
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::checkBoxClicked, [&](int r, int c) { actions << QPoint(c, r); });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
     EXPECT_TRUE(b.lb->CellCheck(3, 2));
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
@@ -131,7 +152,7 @@ TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
     EXPECT_EQ(actions, (QList<QPoint>{QPoint(2, 3), QPoint(2, 3)}));
     // A text cell clicked without a handler's claim selects its row.
     int changes = 0;
-    b.lb->ev.Change = [&] { ++changes; };
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::listIndexChanged, [&] { ++changes; });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(1, 0));
     EXPECT_EQ(b.lb->ListIndex(), 1);
     EXPECT_EQ(changes, 1);
@@ -143,13 +164,13 @@ TEST(SingleLineGridWidget, ContextClickAndMouseEvents)
     b.host.show();
     QList<bool> contextual;
     QList<QPoint> moves;
-    b.lb->ev.MouseDown = [&](int, int) {
+    b.owner.mousePress = [&](int, int) {
         contextual << b.lb->IsContextualClick();
         return true; // consumed: no cell click follows
     };
     int cellClicks = 0;
-    b.lb->ev.CellClick = [&](int, int, int, int) { return ++cellClicks, true; };
-    b.lb->ev.MouseMove = [&](int x, int y) { moves << QPoint(x, y); };
+    b.owner.cellClick = [&](int, int, int, int) { return ++cellClicks, true; };
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::mouseMoved, [&](int x, int y) { moves << QPoint(x, y); });
     QTest::mouseMove(b.lb->viewport(), QPoint(30, 30));
     QTest::mouseMove(b.lb->viewport(), QPoint(40, 31));
     QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 31));
@@ -165,8 +186,8 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     Box b;
     b.host.show();
     QList<QPoint> changes, lost;
-    b.lb->ev.CellTextChange = [&](int r, int c) { changes << QPoint(c, r); };
-    b.lb->ev.CellLostFocus = [&](int r, int c) { lost << QPoint(c, r); };
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellTextChanged, [&](int r, int c) { changes << QPoint(c, r); });
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int r, int c) { lost << QPoint(c, r); });
     b.lb->EditCell(1, 1);
     ASSERT_TRUE(b.lb->editorOpen());
     QLineEdit *ed = b.lb->ActiveCell();
@@ -227,8 +248,8 @@ TEST(SingleLineGridWidget, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds
     b.host.show();
     int lost = 0;
     QList<bool> openAtPress;
-    b.lb->ev.CellLostFocus = [&](int, int) { ++lost; };
-    b.lb->ev.MouseDown = [&](int, int) {
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int, int) { ++lost; });
+    b.owner.mousePress = [&](int, int) {
         openAtPress << (b.lb->editorOpen() && b.lb->IsContextualClick());
         return false;
     };
@@ -247,7 +268,7 @@ TEST(SingleLineGridWidget, EditorKeysGoToCellKeyDownFirst)
     Box b;
     b.host.show();
     QStringList keys;
-    b.lb->ev.CellKeyDown = [&](int, int, const QString &k) {
+    b.owner.cellKey = [&](int, int, const QString &k) {
         keys << k;
         return k == QString(QChar(9)); // Tab is taken, letters are left to the editor
     };
@@ -286,9 +307,11 @@ TEST(SingleLineGridWidget, ShowsTheRowsSortedWholeByTheDocumentsSort)
 TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
 {
     model::RowTable table;
+    ListOwner owner;
     QWidget host;
     host.resize(420, 220);
     auto *lb = new fw::SingleLineGridWidget(table, &host);
+    lb->setOwner(&owner);
     lb->setGeometry(0, 0, 400, 200);
     lb->setDefaultRowHeight(20);
     lb->table().setColumnCount(20);
@@ -296,12 +319,12 @@ TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
     for (int r = 0; r < 100000; ++r)
         tablerows::addRow(*lb, "x");
     int backgrounds = 0, texts = 0, maxRow = 0;
-    lb->ev.CellBackgroundPaint = [&](QPainter &, int row, int) {
+    owner.background = [&](QPainter &, int row, int) {
         ++backgrounds;
         maxRow = std::max(maxRow, row);
         return false;
     };
-    lb->ev.CellTextPaint = [&](QPainter &, int, int, int, int) { return ++texts, true; };
+    owner.text = [&](QPainter &, int, int, int, int) { return ++texts, true; };
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     lb->setScrollPosition(90000);
@@ -322,7 +345,7 @@ TEST(SingleLineGridWidget, TextPositionFollowsAlignmentAndOffset)
     b.host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
     QMap<int, int> xs;
-    b.lb->ev.CellTextPaint = [&](QPainter &p, int row, int column, int x, int) {
+    b.owner.text = [&](QPainter &p, int row, int column, int x, int) {
         if (row == 0 && column == 2)
             xs[b.lb->CellAlignment(0, 2)] = x;
         Q_UNUSED(p);
@@ -349,7 +372,7 @@ TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
     // Column 1 is 80 pixels wide: the long text is wider than it.
     const QString texts[] = {"ab.c", QString("x").repeated(10) + "." + QString("y").repeated(30)};
     int drawnAt = 0;
-    b.lb->ev.CellTextPaint = [&](QPainter &, int row, int column, int x, int) {
+    b.owner.text = [&](QPainter &, int row, int column, int x, int) {
         if (row == 0 && column == 1)
             drawnAt = x;
         return true;

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,10 +71,8 @@ protected:
     // drops it: the row commands and the grid's keys act on such a row.
     void holdRow(int row)
     {
-        const auto change = g()->ev.Change;
-        g()->ev.Change = nullptr;
+        const QSignalBlocker quiet(g());
         g()->setListIndex(row);
-        g()->ev.Change = change;
     }
     QStringList column(int c) const
     {
