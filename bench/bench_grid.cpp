@@ -96,13 +96,13 @@ bench::Samples paintSeconds(MultiLineGridWidget &g)
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
     g.setDrawMode(0);
-    g.InvalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
+    g.invalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
     const int rounds = 40;
     bench::Samples s;
     for (int batch = 0; batch < 5; ++batch) {
         bench::Usage u = bench::measure([&] {
             for (int i = 0; i < rounds; ++i)
-                g.InvalidateCell(-1, -1, 0, 0);
+                g.invalidateCell(-1, -1, 0, 0);
         });
         u.wall /= rounds;
         u.user /= rounds;
@@ -197,8 +197,8 @@ int demo()
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
     grid->setOwner(&stripedOwner);
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
-        if (grid->CellType(r, c) == 2)
-            grid->InvalidateCell(r, c, r, c);
+        if (grid->cellType(r, c) == 2)
+            grid->invalidateCell(r, c, r, c);
         else
             grid->EditCell(r, c);
     });
@@ -226,7 +226,7 @@ int demo()
     grid->table().applyCellBorders(0, 0, grid->table().rightBorders()(0, 0), 2);
     grid->table().applyCellBorders(0, 0, 3, grid->table().bottomBorders()(0, 0));
     grid->setDrawMode(0);
-    grid->xResetScrollV();
+    grid->updateVerticalScroll();
     auto sort = [&](int direction, bool asNumber) {
         grid->EditCell(-1, -1);
         commands::sortRows(grid->table(), std::max(0, grid->pressedColumn()), direction,

@@ -80,7 +80,7 @@ void settle() { QCoreApplication::processEvents(); }
 // A full repaint of what the grid shows, drawn on the screen.
 void paintVisible(MultiLineWindow *w)
 {
-    w->grid()->InvalidateCell(-1, -1, 0, 0);
+    w->grid()->invalidateCell(-1, -1, 0, 0);
     w->grid()->repaint();
 }
 
@@ -151,7 +151,7 @@ int largeTable(int rows)
         switchMode(w, mode);
         settle();
         // In the middle of the table: the costs must not depend on where.
-        g->RevealCell(rows / 2, 0);
+        g->revealCell(rows / 2, 0);
         settle();
         const bench::Samples paint = bench::repeat(5, [&] { paintVisible(w); });
         const bench::Samples scroll = bench::repeat(5, [&] { scrollPage(w); });

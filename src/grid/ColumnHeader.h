@@ -49,7 +49,7 @@ public:
     void selectColumnAt(int x);
 
     // Whether the press being handled is a contextual click (right button, or Ctrl+left).
-    bool IsContextualClick() const { return contextual_; }
+    bool isContextualClick() const { return contextual_; }
 
     // The grid whose columns the header shows (null until the window gives it one).
     virtual ColumnLayout *grid() const = 0;

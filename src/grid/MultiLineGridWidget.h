@@ -157,25 +157,25 @@ public:
     // Stores the open editor's text into its cell and leaves the editor open over it; true when
     // the cell's text changed (CellTextChange has then been raised).
     bool storeEditor();
-    virtual void InvalidateCell(int row1, int column1, int row2, int column2);
+    virtual void invalidateCell(int row1, int column1, int row2, int column2);
 
     virtual int ColumnCount() const { return table_.columns(); }
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
     virtual void setCellBold(int row, int column, bool value);
-    virtual void setCellType(int row, int column, int type); // =CellType
-    virtual int CellType(int row, int column) const;
-    virtual void setColumnWidths(const QString &text);       // =ColumnWidths
-    virtual QString ColumnWidths() const { return xColumnWidths; }
+    virtual void setCellType(int row, int column, int type);
+    virtual int cellType(int row, int column) const;
+    virtual void setColumnWidths(const QString &text);
+    virtual QString columnWidths() const { return widthList_; }
     virtual void setScrollPositionX(int pixels);
-    virtual int ScrollPositionX() const { return xScrollPositionX; }
+    virtual int ScrollPositionX() const { return scrollX_; }
     virtual void setScrollPosition(int pixels);
-    virtual int ScrollPosition() const { return xScrollPosition; }
+    virtual int ScrollPosition() const { return scrollY_; }
     // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
     // shows whole, its top where it is taller than the grid, and gives the horizontal position
     // at which the column shows whole (its left part when it is wider); the owner's horizontal
     // scroll bar drives that position.
-    int RevealCell(int row, int column);
+    int revealCell(int row, int column);
     // The open editor's caret in its cell's text (lines joined by CR), and putting it there.
     int editorCaret() const;
     void setEditorCaret(int position);
@@ -195,13 +195,13 @@ public:
     void removeEditorSelection();
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
-    int CharacterAt(int row, int column, int x, int y) const;
-    virtual int TextSize() const { return xTextSize; }
+    int characterAt(int row, int column, int x, int y) const;
+    virtual int TextSize() const { return textSize_; }
     virtual void setTextSize(int size);
-    virtual void xResetScrollV();
-    virtual void xRowHeightRefresh();
+    virtual void updateVerticalScroll();
+    virtual void refreshRowHeights();
     virtual void setDefaultRowHeight(int height);
-    virtual int DefaultRowHeight() const { return xDefaultRowHeight; }
+    virtual int DefaultRowHeight() const { return defaultRowHeight_; }
     // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
     // now, where the texts changed since they were last fitted, and the row of an open editor
     // stays as tall as the editor's lines: the owner calls it after each of its commands, so
@@ -209,22 +209,22 @@ public:
     void followLines();
 
     // ---- read access for owners, printers and tests ----
-    int columnWidth(int column) const;                       // xColumnWidth(column), 0 outside
+    int columnWidth(int column) const; // 0 outside the columns
     bool columnBold(int column) const;
     bool columnItalic(int column) const;
     bool columnUnderline(int column) const;
-    int64_t totalHeight() const { return table_.heights().total(); } // xTotHeight
+    int64_t totalHeight() const { return table_.heights().total(); }
     // The height of a row whose most lines are `lines` when heights follow the lines (mode 1).
     int rowHeightForLines(int lines) const;
-    int64_t totalWidth() const;                              // sum of xColumnWidth
-    int64_t rowTop(int row) const { return table_.heights().top(row); } // Y(row)
-    int64_t columnLeft(int column) const;                    // X(column)
-    bool verticalScrollActive() const { return xVscroll; }   // xVscroll
-    int editRow() const { return xEditRow; }
-    int editColumn() const { return xEditCol; }
-    int pressedColumn() const { return xCol; }
+    int64_t totalWidth() const;
+    int64_t rowTop(int row) const { return table_.heights().top(row); }
+    int64_t columnLeft(int column) const;
+    bool verticalScrollActive() const { return verticalScroll_; }
+    int editRow() const { return editRow_; }
+    int editColumn() const { return editColumn_; }
+    int pressedColumn() const { return pressColumn_; }
     // The current off-screen picture (the visible area) and the content point of its top-left.
-    const QImage &offscreenPicture() const { return xListPic; }
+    const QImage &offscreenPicture() const { return picture_; }
     // Repaints of the table that the DrawMode let through (a full or block repaint each).
     int repaintCount() const { return repaints_; }
     // Blits of the picture onto the canvas.
@@ -233,32 +233,36 @@ public:
     // ---- hooks that the multi-line grid overrides ----
     // The grid's own defaults suffice for a stand-alone grid; MultiLineGrid refines them.
     virtual void applyLooksAndRedraw() { Refresh(); }
-    virtual void updateScrollRange() { xResetScrollV(); }
+    virtual void updateScrollRange() { updateVerticalScroll(); }
 
 protected:
-    // The in-place editor, drawing, rows and mouse handling, in the order of the method table.
-    virtual void xInit();
-    virtual void xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
-                           int column2);
-    virtual void xResizeOffScr();
-    virtual void xRedimArrays(int lastRow, int lastColumn);
-    virtual void xActiveCellDone(bool hide, bool redraw);
-    virtual void xDrawCell(int row, int column, const QString &text);
+    // The in-place editor, drawing, rows and mouse handling.
+    virtual void initState();
+    // What a redraw request asks for: the whole table, the block of cells named, or only the
+    // picture moved to the scroll offsets (what it did not hold yet is painted as it shows).
+    enum class Redraw { All,
+                        Block,
+                        Scroll };
+    virtual void drawList(Redraw what, int row1, int column1, int row2, int column2);
+    virtual void resizePicture();
+    virtual void resizeColumnArrays(int lastRow, int lastColumn);
+    virtual void finishEdit(bool hide, bool redraw);
+    virtual void drawCell(int row, int column, const QString &text);
     virtual void drawCellText(fw::Graphics &g, int row, int column, QStringView text);
-    virtual void xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
-                                  int row2, int column2);
-    virtual void xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2);
-    virtual void xRowHeightAutoResize(int row, int column, const QString &text);
+    virtual void drawDottedLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
+                                     int row2, int column2);
+    virtual void drawGridLines(fw::Graphics &g, int row1, int column1, int row2, int column2);
+    virtual void fitRowHeight(int row, int column, const QString &text);
     virtual void repaintPicture(bool full, int row1, int column1, int row2, int column2);
-    virtual void xDrawListHighLight();
-    virtual void xDrawGridLinePart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
-                                   int row2, int column2);
-    virtual void xForceRedraw();
-    virtual void xDrawCellChk(fw::Graphics &g, int row, int column);
+    virtual void drawHighlightFrame();
+    virtual void drawSolidLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
+                                    int row2, int column2);
+    virtual void forceRedraw();
+    virtual void drawCheckBox(fw::Graphics &g, int row, int column);
     virtual void blockRect(int row1, int column1, int row2, int column2, int64_t &x,
                            int64_t &y, int64_t &w, int64_t &h);
-    virtual void xDrawGridLineFull(fw::Graphics &g, int hCode, int vCode);
-    virtual void xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode);
+    virtual void drawSolidLinesFull(fw::Graphics &g, int hCode, int vCode);
+    virtual void drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode);
 
     // ---- private state (protected so that MultiLineGrid and test owners can reach it) ----
     int drawMode_ = 0;
@@ -269,40 +273,40 @@ protected:
     QPlainTextEdit *editor_ = nullptr;
     QScrollBar *rowScrollBar_ = nullptr;
     int rowHeightMode_ = 2;
-    QString xColumnWidths;
-    int xTextSize = 0;
-    int xDefaultRowHeight = 17;
-    int xScrollPositionX = 0;
-    int xScrollPosition = 0;
-    QImage xListPic;                 // the visible area of the drawn table
-    bool xVscroll = false;
-    std::vector<int> xColumnWidth = std::vector<int>(1, 0);
-    std::vector<bool> xBold = std::vector<bool>(1, false);
-    std::vector<bool> xItalic = std::vector<bool>(1, false);
-    std::vector<bool> xUnderline = std::vector<bool>(1, false);
-    int xMarginV = 0;
-    int xMarginH = 0;
-    QColor xBorderColor;
-    int xResizeBuffer = 0;
-    int xDblclickTime = 0;
-    bool xWrapText = false;
-    int xRow = 0;
-    int xCol = 0;
-    bool xAllowResize = false;
-    bool xResizeMode = false;
-    bool xResizeRow = false;
-    bool xAllowResizeRows = false;
-    int xResizeRowNum = 0;
-    int xLastX = 0;
-    int xLastY = 0;
-    int64_t xLastClicked = 0;
-    bool xPrevFlg = false;
-    int xRow_prev = 0;
-    int xCol_prev = 0;
-    int xMousDownX = 0;
-    int xMousDownY = 0;
-    int xEditRow = 0;
-    int xEditCol = 0;
+    QString widthList_;
+    int textSize_ = 0;
+    int defaultRowHeight_ = 17;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    QImage picture_; // the visible area of the drawn table
+    bool verticalScroll_ = false;
+    std::vector<int> columnWidths_ = std::vector<int>(1, 0);
+    std::vector<bool> bold_ = std::vector<bool>(1, false);
+    std::vector<bool> italic_ = std::vector<bool>(1, false);
+    std::vector<bool> underline_ = std::vector<bool>(1, false);
+    int marginV_ = 0;
+    int marginH_ = 0;
+    QColor borderColour_;
+    int resizeBuffer_ = 0;
+    int doubleClickTicks_ = 0;
+    bool wrapText_ = false;
+    int pressRow_ = 0;
+    int pressColumn_ = 0;
+    bool allowResize_ = false;
+    bool resizeMode_ = false;
+    bool resizingRow_ = false;
+    bool allowResizeRows_ = false;
+    int resizeRowNumber_ = 0;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    int64_t lastClicked_ = 0;
+    bool previousFlag_ = false;
+    int previousRow_ = 0;
+    int previousColumn_ = 0;
+    int pressX_ = 0;
+    int pressY_ = 0;
+    int editRow_ = 0;
+    int editColumn_ = 0;
 
     // Hit test of a press: the row and column under (x, y) in control coordinates, -1 for none.
     int hitRow(int y) const;
@@ -346,7 +350,7 @@ private:
     bool picValid_ = false;
     int repaints_ = 0;
     int blits_ = 0;
-    std::vector<int64_t> colLeft_;   // running sums of xColumnWidth (one more than entries)
+    std::vector<int64_t> colLeft_; // running sums of columnWidths_ (one more than entries)
     // The content rectangle being painted; the line passes draw only inside it.
     int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
     void rebuildColumnSums();

@@ -14,7 +14,7 @@ namespace {
 constexpr int kDefaultWidth = 100;
 } // namespace
 
-SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(parent), m_table(table)
+SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(parent), table_(table)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -27,30 +27,30 @@ SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *pare
     viewport()->setPalette(pal);
     viewport()->installEventFilter(this);
     verticalScrollBar()->setSingleStep(1);
-    m_fontName = QStringLiteral("System");
+    fontName_ = QStringLiteral("System");
     // A view made on a table that has columns already (a second view of a document) shows them.
-    m_columns = std::max(1, m_cells.columns());
+    columns_ = std::max(1, cells_.columns());
     layoutWidths();
-    m_table.addListener(this);
+    table_.addListener(this);
 }
 
 SingleLineGridWidget::~SingleLineGridWidget()
 {
-    m_table.removeListener(this);
+    table_.removeListener(this);
 }
 
 // ---- shape -------------------------------------------------------------------------------
 
 void SingleLineGridWidget::columnsReshaped(int n)
 {
-    m_columns = n;
+    columns_ = n;
     layoutWidths();
     repaintCells();
 }
 
 void SingleLineGridWidget::setColumnWidths(const QString &text)
 {
-    m_widthText = text;
+    widthText_ = text;
     layoutWidths();
     placeEditor();
     repaintCells();
@@ -58,11 +58,11 @@ void SingleLineGridWidget::setColumnWidths(const QString &text)
 
 void SingleLineGridWidget::layoutWidths()
 {
-    const QStringList fields = m_widthText.isEmpty() ? QStringList() : m_widthText.split(QLatin1Char(','));
+    const QStringList fields = widthText_.isEmpty() ? QStringList() : widthText_.split(QLatin1Char(','));
     const int avail = viewport() ? viewport()->width() : width();
-    m_widths.assign(size_t(m_columns), kDefaultWidth);
+    widths_.assign(size_t(columns_), kDefaultWidth);
     int last = kDefaultWidth;
-    for (int c = 0; c < m_columns; ++c) {
+    for (int c = 0; c < columns_; ++c) {
         if (c < fields.size()) {
             const QString f = fields[c].trimmed();
             int w;
@@ -72,41 +72,41 @@ void SingleLineGridWidget::layoutWidths()
                 w = f.toInt();
             last = std::max(0, w);
         }
-        m_widths[size_t(c)] = last;
+        widths_[size_t(c)] = last;
     }
-    m_lefts.assign(size_t(m_columns) + 1, 0);
-    for (int c = 0; c < m_columns; ++c)
-        m_lefts[size_t(c) + 1] = m_lefts[size_t(c)] + m_widths[size_t(c)];
+    lefts_.assign(size_t(columns_) + 1, 0);
+    for (int c = 0; c < columns_; ++c)
+        lefts_[size_t(c) + 1] = lefts_[size_t(c)] + widths_[size_t(c)];
 }
 
 int SingleLineGridWidget::columnPixelWidth(int column) const
 {
-    return column >= 0 && column < m_columns ? m_widths[size_t(column)] : 0;
+    return column >= 0 && column < columns_ ? widths_[size_t(column)] : 0;
 }
 
 int SingleLineGridWidget::totalPixelWidth() const
 {
-    return m_lefts.back();
+    return lefts_.back();
 }
 // ---- whole control -----------------------------------------------------------------------
 
 void SingleLineGridWidget::setTextFont(const QString &name)
 {
-    if (m_fontName == name)
+    if (fontName_ == name)
         return;
-    m_fontName = name;
-    if (m_editor)
-        m_editor->setFont(cellFont(0));
+    fontName_ = name;
+    if (editor_)
+        editor_->setFont(cellFont(0));
     repaintCells();
 }
 
 void SingleLineGridWidget::setTextSize(int size)
 {
-    if (m_fontSize == size)
+    if (fontSize_ == size)
         return;
-    m_fontSize = size;
-    if (m_editor)
-        m_editor->setFont(cellFont(0));
+    fontSize_ = size;
+    if (editor_)
+        editor_->setFont(cellFont(0));
     repaintCells();
 }
 
@@ -114,9 +114,9 @@ void SingleLineGridWidget::setDefaultRowHeight(int h)
 {
     if (h < 1)
         h = 1;
-    if (m_rowHeight == h)
+    if (rowHeight_ == h)
         return;
-    m_rowHeight = h;
+    rowHeight_ = h;
     updateVerticalRange();
     placeEditor();
     repaintCells();
@@ -126,9 +126,9 @@ void SingleLineGridWidget::setListIndex(int row)
 {
     if (row < -1 || row >= ListCount())
         row = -1;
-    if (m_listIndex == row)
+    if (listIndex_ == row)
         return;
-    m_listIndex = row;
+    listIndex_ = row;
     repaintCells();
     Q_EMIT listIndexChanged();
 }
@@ -147,9 +147,9 @@ void SingleLineGridWidget::setScrollPositionX(int px)
 {
     if (px < 0)
         px = 0;
-    if (m_scrollX == px)
+    if (scrollX_ == px)
         return;
-    m_scrollX = px;
+    scrollX_ = px;
     placeEditor();
     repaintCells();
 }
@@ -159,7 +159,7 @@ void SingleLineGridWidget::Refresh(bool)
     repaintCells();
 }
 
-void SingleLineGridWidget::InvalidateCell(int row, int column)
+void SingleLineGridWidget::invalidateCell(int row, int column)
 {
     const QRect r = cellRect(row, column);
     if (r.isValid())

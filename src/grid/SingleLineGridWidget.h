@@ -97,13 +97,13 @@ public:
     ~SingleLineGridWidget() override;
 
     // ---- shape ---------------------------------------------------------------------------
-    int ColumnCount() const { return m_columns; }
+    int ColumnCount() const { return columns_; }
     // The table's column count, at least one.
-    int ListCount() const { return m_cells.rows(); }
+    int ListCount() const { return cells_.rows(); }
 
     // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
     // control's width. Columns without a field get the width of the last field (100 when empty).
-    QString ColumnWidths() const { return m_widthText; }
+    QString columnWidths() const { return widthText_; }
     void setColumnWidths(const QString &text);
     // The laid-out width of a column in pixels.
     int columnPixelWidth(int column) const;
@@ -116,39 +116,39 @@ public:
     model::CellView CellView(int row, int column) const;
     // Columns 0..count-1 of a row as CellView gives them (count may pass the columns: those
     // read empty).
-    void RowViews(int row, model::CellView *out, int count) const;
+    void rowViews(int row, model::CellView *out, int count) const;
     void setCell(int row, int column, const QString &text);
     // The open editor shows its cell's text again (after the cell was written through the
     // table), as it does when it opens.
     void showCellInEditor();
     bool CellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
-    int CellType(int row, int column) const;
+    int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
-    int CellAlignment(int row, int column) const;
+    int cellAlignment(int row, int column) const;
     void setCellAlignment(int row, int column, int align);
-    int CellAlignmentOffset(int row, int column) const;
+    int cellAlignmentOffset(int row, int column) const;
     void setCellAlignmentOffset(int row, int column, int offset);
-    bool CellBold(int row, int column) const;
+    bool cellBold(int row, int column) const;
     void setCellBold(int row, int column, bool on);
-    bool CellItalic(int row, int column) const;
+    bool cellItalic(int row, int column) const;
     void setCellItalic(int row, int column, bool on);
-    bool CellUnderline(int row, int column) const;
+    bool cellUnderline(int row, int column) const;
     void setCellUnderline(int row, int column, bool on);
-    int CellBorderRight(int row, int column) const;
-    int CellBorderBottom(int row, int column) const;
+    int cellBorderRight(int row, int column) const;
+    int cellBorderBottom(int row, int column) const;
 
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
-    void reserveRows(int n) { m_table.reserveRows(n); }
+    void reserveRows(int n) { table_.reserveRows(n); }
     // Heap bytes the cells hold.
-    size_t cellBytes() const { return m_cells.bytes(); }
+    size_t cellBytes() const { return cells_.bytes(); }
     // Before the document replaces the table: the edited cell and the selected row belong to
     // the table that goes (the rest follows the table's reset).
     void prepareForNewTable();
     // The table the list box shows.
-    model::RowTable &table() { return m_table; }
-    const model::RowTable &table() const { return m_table; }
+    model::RowTable &table() { return table_; }
+    const model::RowTable &table() const { return table_; }
     void putType(int row, int column, int type);
     void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
                   bool underline);
@@ -168,21 +168,21 @@ public:
     void setHeading(int column, const QString &text);
 
     // ---- whole control -------------------------------------------------------------------
-    QString TextFont() const { return m_fontName; }
+    QString TextFont() const { return fontName_; }
     void setTextFont(const QString &name);
-    int TextSize() const { return m_fontSize; }
+    int TextSize() const { return fontSize_; }
     void setTextSize(int size);
-    int DefaultRowHeight() const { return m_rowHeight; }
+    int DefaultRowHeight() const { return rowHeight_; }
     void setDefaultRowHeight(int h);
-    int ListIndex() const { return m_listIndex; }
+    int ListIndex() const { return listIndex_; }
     void setListIndex(int row);
     int ScrollPosition() const;
     void setScrollPosition(int row);
-    int ScrollPositionX() const { return m_scrollX; }
+    int ScrollPositionX() const { return scrollX_; }
     void setScrollPositionX(int px);
     // Redraws every cell (the argument is kept for the callers' habit; both redraw all).
     void Refresh(bool eraseBackground = true);
-    void InvalidateCell(int row, int column);
+    void invalidateCell(int row, int column);
 
     // ---- in-place editor -----------------------------------------------------------------
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
@@ -205,21 +205,21 @@ public:
     void replaceEditorText(const QString &text);
     // The caret position in the cell's text nearest to x (pixels from the cell's left edge), as
     // the cell shows its text: where a click at x falls between two characters.
-    int CharacterAt(int row, int column, int x) const;
-    bool editorOpen() const { return m_editRow >= 0; }
-    int editRow() const { return m_editRow; }
-    int editColumn() const { return m_editCol; }
+    int characterAt(int row, int column, int x) const;
+    bool editorOpen() const { return editRow_ >= 0; }
+    int editRow() const { return editRow_; }
+    int editColumn() const { return editColumn_; }
 
     // The cursor shown over the cells.
     void setMouseCursor(const QCursor &c) { viewport()->setCursor(c); }
 
     // Whether the press being handled is a contextual click (right button, or Ctrl+left).
-    bool IsContextualClick() const { return m_contextual; }
+    bool isContextualClick() const { return contextual_; }
 
     // Scrolls the rows so that the row shows whole, and gives the horizontal position at which
     // the column shows whole (its left part when it is wider than the grid); the owner's
     // horizontal scroll bar drives that position.
-    int RevealCell(int row, int column);
+    int revealCell(int row, int column);
 
     // Geometry of cells in viewport coordinates.
     QRect cellRect(int row, int column) const;
@@ -262,7 +262,7 @@ private:
     bool editLook(int row, int column, F change);
     bool inside(int row, int column) const
     {
-        return row >= 0 && row < ListCount() && column >= 0 && column < m_columns;
+        return row >= 0 && row < ListCount() && column >= 0 && column < columns_;
     }
     void setFlag(int row, int column, uint8_t bit, bool on);
     // After the cells took n columns: headings, sort directions and widths follow.
@@ -279,49 +279,49 @@ private:
     int visibleRows() const;
 
     // The table shown: its cells and headings under the names the list box's code uses.
-    model::RowTable &m_table;
-    const RowStore &m_cells = m_table.cells(); // read only: writes go through the table
-    int m_columns = 1;
-    mutable QString m_editText; // what CellView shows of an edit in progress
-    const QStringList &m_headings = m_table.headings();
-    QString m_widthText;
-    std::vector<int> m_widths;  // laid-out widths, one per column
-    std::vector<int> m_lefts;   // running left edges, m_columns + 1 entries
-    QString m_fontName;
-    int m_fontSize = 12;
-    int m_rowHeight = 18;
-    int m_listIndex = -1;
-    int m_scrollX = 0;
-    bool m_opened = false;
-    bool m_contextual = false;
-    bool m_pressOnCell = false;
+    model::RowTable &table_;
+    const RowStore &cells_ = table_.cells(); // read only: writes go through the table
+    int columns_ = 1;
+    mutable QString editText_; // what CellView shows of an edit in progress
+    const QStringList &headings_ = table_.headings();
+    QString widthText_;
+    std::vector<int> widths_; // laid-out widths, one per column
+    std::vector<int> lefts_;  // running left edges, columns_ + 1 entries
+    QString fontName_;
+    int fontSize_ = 12;
+    int rowHeight_ = 18;
+    int listIndex_ = -1;
+    int scrollX_ = 0;
+    bool opened_ = false;
+    bool contextual_ = false;
+    bool pressOnCell_ = false;
 
     Owner *owner_ = nullptr;
-    QPointer<QLineEdit> m_editor;
+    QPointer<QLineEdit> editor_;
     // A huge cell is edited through a part of its text around the caret: the edit field lays
     // its whole text out as one line, which for millions of characters takes minutes. The whole
-    // text waits here, the part [m_editFrom, m_editTo) as it went into the field; the edited
+    // text waits here, the part [editFrom_, editTo_) as it went into the field; the edited
     // part goes back in place whenever the text is read (moving the part copies nothing).
-    mutable QString m_editWhole;
-    qsizetype m_editFrom = 0;
-    mutable qsizetype m_editTo = 0;
-    bool editorWindowed() const { return !m_editWhole.isNull(); }
+    mutable QString editWhole_;
+    qsizetype editFrom_ = 0;
+    mutable qsizetype editTo_ = 0;
+    bool editorWindowed() const { return !editWhole_.isNull(); }
     void syncEditWhole() const;
     void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
     void placeEditorWindow(qsizetype caret, qsizetype anchor);
     // A selection reaching past the part keeps its anchor here (-1 when none does); the edit
     // field's stands at the cut end.
-    qsizetype m_farAnchor = -1;
+    qsizetype farAnchor_ = -1;
     qsizetype editorAnchor() const;
     bool dropFarSelection();
     void copyFarSelection(bool cut);
     // Before the edit field sees a key: the part moves when the caret nears one of its cut
     // ends, or goes where Home and End go; true when the key was acted on here.
     bool editorWindowForKey(const QKeyEvent *key);
-    int m_editRow = -1;
-    int m_editCol = -1;
-    bool m_editorChanged = false;
-    bool m_closing = false;
+    int editRow_ = -1;
+    int editColumn_ = -1;
+    bool editorChanged_ = false;
+    bool closing_ = false;
 };
 
 } // namespace fw

@@ -61,7 +61,7 @@ protected:
     {
         // The window's bar drives the columns' position: it takes the one that shows the cell
         // (as far as its range reaches), and the grid and the header follow it.
-        hscrollbar->setValue(grid()->RevealCell(row, column));
+        hscrollbar->setValue(grid()->revealCell(row, column));
         if (grid()->ScrollPositionX() != hscrollbar->value()) {
             grid()->setScrollPositionX(hscrollbar->value());
             headerDrawCanvas();

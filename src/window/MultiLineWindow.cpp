@@ -171,7 +171,7 @@ void MultiLineWindow::applyGridModeAndHighlight()
 
 void MultiLineWindow::refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol)
 {
-    grid()->InvalidateCell(firstRow, firstCol, lastRow, lastCol);
+    grid()->invalidateCell(firstRow, firstCol, lastRow, lastCol);
 }
 
 QPoint MultiLineWindow::gridScrollOffsets() const

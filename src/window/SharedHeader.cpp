@@ -49,7 +49,7 @@ QStringList DocumentWindow::headerMenuItems() const
 bool DocumentWindow::onHeaderMouseDown(int32_t x, int32_t)
 {
     const int32_t selected = selectedColumn();
-    if (header()->IsContextualClick() && selected >= 0) {
+    if (header()->isContextualClick() && selected >= 0) {
         const QString item = runContextMenu(headerMenuItems());
         if (!item.isEmpty())
             onContextMenuItem(item);

@@ -27,7 +27,7 @@ protected:
         head = kit->head;
         QObject::connect(head, &ColumnHeader::pressed, [this](int x, int y) {
             rec.downs << QPoint(x, y);
-            rec.contextual << head->IsContextualClick();
+            rec.contextual << head->isContextualClick();
         });
         QObject::connect(head, &ColumnHeader::dragged, [this](int x, int y) { rec.drags << QPoint(x, y); });
         QObject::connect(head, &ColumnHeader::released, [this](int x, int y) { rec.ups << QPoint(x, y); });

@@ -159,7 +159,7 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
             table, [&](QWidget &host) { return new TestGrid(table, &host); },
             [](QWidget *g) {
                 auto *grid = static_cast<TestGrid *>(g);
-                return int(grid->xColumnWidth.size()) == grid->ColumnCount() ? grid->ColumnCount() : -1;
+                return int(grid->columnWidths_.size()) == grid->ColumnCount() ? grid->ColumnCount() : -1;
             });
     }
 }

@@ -27,11 +27,11 @@ TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
     EXPECT_EQ(g.drawMode(), 0);
     EXPECT_EQ(g.table().rows(), 0);
     EXPECT_EQ(g.ColumnCount(), 0);
-    EXPECT_EQ(g.ColumnWidths(), QString());
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.xRow_prev, -1);
-    EXPECT_EQ(g.xResizeBuffer, 2);
-    EXPECT_EQ(g.xDblclickTime, 40);
+    EXPECT_EQ(g.columnWidths(), QString());
+    EXPECT_EQ(g.editRow_, -1);
+    EXPECT_EQ(g.previousRow_, -1);
+    EXPECT_EQ(g.resizeBuffer_, 2);
+    EXPECT_EQ(g.doubleClickTicks_, 40);
     EXPECT_EQ(g.editor(), o.edit);
     EXPECT_EQ(g.rowScrollBar(), o.vbar);
 }
@@ -43,7 +43,7 @@ TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
     tablerows::addRow(g, "a");
     g.table().setColumnCount(3);
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1", "2"}));
-    EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100, 100}));
+    EXPECT_EQ(g.columnWidths_, std::vector<int>({100, 100, 100}));
     EXPECT_EQ(g.table().cellTexts().cols(), 3);
     EXPECT_EQ(g.table().cellTexts().rows(), 1);
     EXPECT_EQ(g.table().checkMarks().cols(), 3);
@@ -51,10 +51,10 @@ TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
     g.table().setColumnCount(2);
     EXPECT_EQ(g.table().headings().size(), 3);
     EXPECT_EQ(g.table().cellTexts().cols(), 3);
-    EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100}));
+    EXPECT_EQ(g.columnWidths_, std::vector<int>({100, 100}));
 
     g.table().setColumnCount(0);
-    EXPECT_TRUE(g.xColumnWidth.empty());
+    EXPECT_TRUE(g.columnWidths_.empty());
     EXPECT_EQ(g.table().headings().size(), 3);
 }
 
@@ -71,11 +71,11 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
     g.table().setColumnCount(3);
     EXPECT_EQ(g.table().headings()[2], "third");
     ASSERT_GE(g.table().cellTexts().cols(), 3);
-    ASSERT_GE(int(g.xBold.size()), 3);
+    ASSERT_GE(int(g.bold_.size()), 3);
     g.SetCell(0, 2, "written");
     EXPECT_EQ(g.CellText(0, 2), "written");
     g.setColumnWidths("100,100,100");
-    g.InvalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
+    g.invalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
     EXPECT_GT(g.repaintCount(), 0);
 }
 
@@ -97,8 +97,8 @@ TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
         TestGrid &g = *o.grid;
         g.table().setColumnCount(2);
         g.setColumnWidths(c.list);
-        EXPECT_EQ(g.xColumnWidth, c.widths) << c.list.toStdString();
-        EXPECT_EQ(g.ColumnWidths(), c.list);
+        EXPECT_EQ(g.columnWidths_, c.widths) << c.list.toStdString();
+        EXPECT_EQ(g.columnWidths(), c.list);
         EXPECT_EQ(g.ColumnCount(), 2);
     }
 }
@@ -113,8 +113,8 @@ TEST(MultiLineGridWidgetModel, EmptyWidthListLaysOutNoColumnAndLeavesTheTable)
     o.grid->table().removeListener(&heard);
     EXPECT_EQ(heard.said, QStringList());
     EXPECT_EQ(o.grid->ColumnCount(), 3);
-    EXPECT_TRUE(o.grid->xColumnWidth.empty());
-    EXPECT_EQ(o.grid->ColumnWidths(), QString());
+    EXPECT_TRUE(o.grid->columnWidths_.empty());
+    EXPECT_EQ(o.grid->columnWidths(), QString());
 }
 
 TEST(MultiLineGridWidgetModel, StylesBelongToTheColumn)
@@ -125,11 +125,11 @@ TEST(MultiLineGridWidgetModel, StylesBelongToTheColumn)
     g.setCellBold(5, 2, true);
     g.setCellItalic(0, 1, true);
     g.setCellUnderline(7, 0, true);
-    EXPECT_EQ(g.xBold, std::vector<bool>({false, false, true}));
-    EXPECT_EQ(g.xItalic, std::vector<bool>({false, true, false}));
-    EXPECT_EQ(g.xUnderline, std::vector<bool>({true, false, false}));
+    EXPECT_EQ(g.bold_, std::vector<bool>({false, false, true}));
+    EXPECT_EQ(g.italic_, std::vector<bool>({false, true, false}));
+    EXPECT_EQ(g.underline_, std::vector<bool>({true, false, false}));
     g.setCellBold(0, 99, true); // a column that does not exist changes nothing
-    EXPECT_EQ(g.xBold.size(), 3u);
+    EXPECT_EQ(g.bold_.size(), 3u);
 }
 
 TEST(MultiLineGridWidgetModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
@@ -297,7 +297,7 @@ TEST(MultiLineGridWidgetModel, RowHeightRefreshAfterDirectWrites)
     g.table().setRowHeight(0, 17);
     g.table().setRowHeight(1, 34);
     g.table().setRowHeight(2, 51);
-    g.xRowHeightRefresh();
+    g.refreshRowHeights();
     EXPECT_EQ(g.totalHeight(), 102);
 }
 
@@ -462,7 +462,7 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
     g.SetCell(-1, -1, "lost");
     EXPECT_EQ(g.CellText(5, 0), QString());
     EXPECT_EQ(g.CellText(0, 0), "a");
-    EXPECT_EQ(g.CellType(9, 9), 0);
+    EXPECT_EQ(g.cellType(9, 9), 0);
     g.setCellType(9, 9, 2);
     EXPECT_EQ(g.table().heights().at(9), 0);
 }
@@ -478,12 +478,12 @@ TEST(MultiLineGridWidgetModel, LoweredColumnsComeBackUntilARowOperation)
     g.table().setColumnCount(2);
     g.table().setColumnCount(3);
     EXPECT_EQ(g.CellText(0, 2), "kept");
-    EXPECT_TRUE(g.xBold[2]);
+    EXPECT_TRUE(g.bold_[2]);
     g.table().setColumnCount(2);
     tablerows::addRow(g, "b"); // the arrays now hold two columns
     EXPECT_EQ(g.table().cellTexts().cols(), 2);
     g.table().setColumnCount(3);
     EXPECT_EQ(g.CellText(0, 2), "");
-    EXPECT_FALSE(g.xBold[2]);
+    EXPECT_FALSE(g.bold_[2]);
     EXPECT_EQ(g.CellText(1, 0), "b");
 }

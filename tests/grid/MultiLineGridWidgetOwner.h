@@ -18,25 +18,25 @@
 // The grid with its internal state visible to the tests.
 class TestGrid : public MultiLineGridWidget {
 public:
+    using MultiLineGridWidget::bold_;
+    using MultiLineGridWidget::columnWidths_;
+    using MultiLineGridWidget::defaultRowHeight_;
+    using MultiLineGridWidget::doubleClickTicks_;
+    using MultiLineGridWidget::drawCell;
+    using MultiLineGridWidget::drawList;
+    using MultiLineGridWidget::editColumn_;
+    using MultiLineGridWidget::editRow_;
+    using MultiLineGridWidget::forceRedraw;
+    using MultiLineGridWidget::italic_;
     using MultiLineGridWidget::MultiLineGridWidget;
-    using MultiLineGridWidget::xBold;
-    using MultiLineGridWidget::xCol;
-    using MultiLineGridWidget::xCol_prev;
-    using MultiLineGridWidget::xColumnWidth;
-    using MultiLineGridWidget::xDblclickTime;
-    using MultiLineGridWidget::xDefaultRowHeight;
-    using MultiLineGridWidget::xDrawCell;
-    using MultiLineGridWidget::xDrawList;
-    using MultiLineGridWidget::xEditCol;
-    using MultiLineGridWidget::xEditRow;
-    using MultiLineGridWidget::xForceRedraw;
-    using MultiLineGridWidget::xItalic;
-    using MultiLineGridWidget::xResizeBuffer;
-    using MultiLineGridWidget::xResizeRow;
-    using MultiLineGridWidget::xResizeRowNum;
-    using MultiLineGridWidget::xRow;
-    using MultiLineGridWidget::xRow_prev;
-    using MultiLineGridWidget::xUnderline;
+    using MultiLineGridWidget::pressColumn_;
+    using MultiLineGridWidget::pressRow_;
+    using MultiLineGridWidget::previousColumn_;
+    using MultiLineGridWidget::previousRow_;
+    using MultiLineGridWidget::resizeBuffer_;
+    using MultiLineGridWidget::resizeRowNumber_;
+    using MultiLineGridWidget::resizingRow_;
+    using MultiLineGridWidget::underline_;
 };
 
 class GridOwner : public QWidget, public MultiLineGridWidget::Owner {

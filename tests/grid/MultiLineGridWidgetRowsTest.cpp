@@ -139,8 +139,8 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
     EXPECT_EQ(g.totalHeight(), 77);
     EXPECT_FALSE(g.table().check(1, 1));
     EXPECT_TRUE(g.table().check(2, 1));
-    EXPECT_EQ(g.CellType(2, 1), 2);
-    EXPECT_EQ(g.CellType(1, 1), 0);
+    EXPECT_EQ(g.cellType(2, 1), 2);
+    EXPECT_EQ(g.cellType(1, 1), 0);
     EXPECT_EQ(g.table().alignments()(2, 0), 3);
     EXPECT_EQ(g.table().alignmentOffsets()(3, 0), -20);
     EXPECT_EQ(g.table().cellBorderBottom(2, 0), 2);
@@ -170,9 +170,9 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
     tablerows::addRow(g, "");
     EXPECT_FALSE(g.table().check(0, 0));
     EXPECT_EQ(g.CellText(0, 0), "");
-    EXPECT_EQ(g.xColumnWidth, std::vector<int>({40, 60}));
+    EXPECT_EQ(g.columnWidths_, std::vector<int>({40, 60}));
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1"}));
-    EXPECT_TRUE(g.xBold[1]);
+    EXPECT_TRUE(g.bold_[1]);
 }
 
 // Rows that come and go through the table (another view's command, a load) move the open editor
@@ -185,12 +185,12 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     g.EditCell(1, 0);
     o.edit->setPlainText("typed");
     tablerows::addRow(g);
-    EXPECT_EQ(g.xEditRow, 1);
+    EXPECT_EQ(g.editRow_, 1);
     tablerows::insertRow(g, 0);
-    EXPECT_EQ(g.xEditRow, 2);
+    EXPECT_EQ(g.editRow_, 2);
     tablerows::appendRows(g, 2);
     tablerows::removeRow(g, 1);
-    EXPECT_EQ(g.xEditRow, 1);
+    EXPECT_EQ(g.editRow_, 1);
     g.EditCell(-1, -1);
     EXPECT_EQ(g.CellText(1, 0), "typed");
     EXPECT_EQ(g.CellText(2, 0), "2,0");
@@ -199,8 +199,8 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     o.edit->setPlainText("again");
     o.log.clear();
     tablerows::removeRow(g, 2);
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.xEditCol, -1);
+    EXPECT_EQ(g.editRow_, -1);
+    EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
     g.setCellType(2, 1, 0); // the column layer's redraw ends editing this way
     EXPECT_EQ(g.CellText(2, 1), "3,1");
@@ -219,8 +219,8 @@ TEST(MultiLineGridWidgetRows, EveryRowGoneForgetsTheEditedCell)
     o.edit->setPlainText("from a deleted row");
     o.log.clear();
     tablerows::removeAllRows(g);
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.xEditCol, -1);
+    EXPECT_EQ(g.editRow_, -1);
+    EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
     tablerows::addRow(g, "");
     g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way

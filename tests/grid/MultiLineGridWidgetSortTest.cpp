@@ -89,7 +89,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
     EXPECT_TRUE(g.table().check(1, 1));
     EXPECT_FALSE(g.table().check(0, 1));
-    EXPECT_EQ(g.CellType(1, 1), 2);
+    EXPECT_EQ(g.cellType(1, 1), 2);
     EXPECT_EQ(g.table().heights().at(1), 40);
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.totalHeight(), 57);

@@ -100,7 +100,7 @@ TEST(SingleLineGridWidget, WidthListLaysOutColumns)
     for (const W &w : {W{"100,80,120", {100, 80, 120}}, W{"50", {50, 50, 50}}, W{"", {100, 100, 100}},
                        W{"10,x,30", {10, 0, 30}}, W{"50%,25%,10", {avail / 2, avail / 4, 10}}}) {
         b.lb->setColumnWidths(w.text);
-        EXPECT_EQ(b.lb->ColumnWidths(), w.text);
+        EXPECT_EQ(b.lb->columnWidths(), w.text);
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(b.lb->columnPixelWidth(c), w.widths[size_t(c)]) << w.text << " column " << c;
     }
@@ -114,7 +114,7 @@ TEST(SingleLineGridWidget, OutsideCellsReadEmptyAndIgnoreWrites)
     b.lb->setCellType(0, 7, 2);
     EXPECT_EQ(b.lb->Cell(9, 0), "");
     EXPECT_FALSE(b.lb->CellCheck(-1, 0));
-    EXPECT_EQ(b.lb->CellType(0, 7), 0);
+    EXPECT_EQ(b.lb->cellType(0, 7), 0);
     EXPECT_EQ(b.lb->ListCount(), 5);
 }
 
@@ -165,7 +165,7 @@ TEST(SingleLineGridWidget, ContextClickAndMouseEvents)
     QList<bool> contextual;
     QList<QPoint> moves;
     b.owner.mousePress = [&](int, int) {
-        contextual << b.lb->IsContextualClick();
+        contextual << b.lb->isContextualClick();
         return true; // consumed: no cell click follows
     };
     int cellClicks = 0;
@@ -219,7 +219,7 @@ TEST(SingleLineGridWidget, ARowReadIsItsCellsReadOneByOne)
             for (const int count : {0, 2, 3, 5}) {
                 SCOPED_TRACE(testing::Message() << when << ", row " << row << ", " << count << " columns");
                 std::vector<model::CellView> got(size_t(count), model::CellView(QStringLiteral("stale")));
-                b.lb->RowViews(row, got.data(), count);
+                b.lb->rowViews(row, got.data(), count);
                 QStringList texts; // taken before a cell read makes the edited cell's view again
                 for (const model::CellView &v : got)
                     texts << v.toString();
@@ -235,7 +235,7 @@ TEST(SingleLineGridWidget, ARowReadIsItsCellsReadOneByOne)
     ASSERT_EQ(b.lb->Cell(1, 2), "typed 1.2");
     sameAsCells("text typed");
     std::vector<model::CellView> row(3);
-    b.lb->RowViews(1, row.data(), 3);
+    b.lb->rowViews(1, row.data(), 3);
     EXPECT_EQ(row[2].toString(), "typed 1.2");
     EXPECT_EQ(row[0].toString(), "r1");
     b.lb->EditCell(-1, -1);
@@ -250,7 +250,7 @@ TEST(SingleLineGridWidget, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds
     QList<bool> openAtPress;
     QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int, int) { ++lost; });
     b.owner.mousePress = [&](int, int) {
-        openAtPress << (b.lb->editorOpen() && b.lb->IsContextualClick());
+        openAtPress << (b.lb->editorOpen() && b.lb->isContextualClick());
         return false;
     };
     b.lb->EditCell(1, 1);
@@ -347,7 +347,7 @@ TEST(SingleLineGridWidget, TextPositionFollowsAlignmentAndOffset)
     QMap<int, int> xs;
     b.owner.text = [&](QPainter &p, int row, int column, int x, int) {
         if (row == 0 && column == 2)
-            xs[b.lb->CellAlignment(0, 2)] = x;
+            xs[b.lb->cellAlignment(0, 2)] = x;
         Q_UNUSED(p);
         return true;
     };
@@ -385,13 +385,13 @@ TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
             b.lb->setCellAlignmentOffset(0, 1, align == 4 ? -9 : 0);
             b.lb->viewport()->repaint();
             for (int k = 0; k <= text.size(); ++k)
-                EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt + fm.horizontalAdvance(text.left(k))), k)
+                EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt + fm.horizontalAdvance(text.left(k))), k)
                     << text.toStdString() << " align " << align << " at " << k;
-            EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt - 50), 0);
-            EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt + fm.horizontalAdvance(text) + 50), text.size());
+            EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt - 50), 0);
+            EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt + fm.horizontalAdvance(text) + 50), text.size());
         }
     }
-    EXPECT_EQ(b.lb->CharacterAt(9, 1, 10), 0); // no such row
+    EXPECT_EQ(b.lb->characterAt(9, 1, 10), 0); // no such row
 }
 
 TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsFromItsFirstDigit)
@@ -452,9 +452,9 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
         case SingleLineGridBase::AlignCenter: x = 40; break;
         default: x = 2 + fm.horizontalAdvance(k.before); break;
         }
-        EXPECT_EQ(b.lb->CharacterAt(0, 1, x), k.at) << "align " << k.align;
+        EXPECT_EQ(b.lb->characterAt(0, 1, x), k.at) << "align " << k.align;
         // A point a character further right gives the caret a character further on.
-        EXPECT_EQ(b.lb->CharacterAt(0, 1, x + fm.horizontalAdvance(k.next)), k.at + 1) << "align " << k.align;
+        EXPECT_EQ(b.lb->characterAt(0, 1, x + fm.horizontalAdvance(k.next)), k.at + 1) << "align " << k.align;
     }
 }
 
@@ -469,22 +469,22 @@ TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
     const int width = b.lb->viewport()->width();
     b.lb->setColumnWidths("300,200," + QString::number(width + 40));
     // Down to a row below: it becomes the last whole row shown.
-    EXPECT_EQ(b.lb->RevealCell(50, 0), 0);
+    EXPECT_EQ(b.lb->revealCell(50, 0), 0);
     EXPECT_EQ(b.lb->ScrollPosition(), 50 - shown + 1);
     EXPECT_TRUE(b.lb->viewport()->rect().contains(b.lb->cellRect(50, 0)));
     // Up to a row above: it becomes the first.
-    b.lb->RevealCell(10, 0);
+    b.lb->revealCell(10, 0);
     EXPECT_EQ(b.lb->ScrollPosition(), 10);
     // A row already shown: nothing moves.
-    b.lb->RevealCell(12, 0);
+    b.lb->revealCell(12, 0);
     EXPECT_EQ(b.lb->ScrollPosition(), 10);
     // Columns: the right edge comes in, a column wider than the grid shows its left part, and a
     // column to the left brings its left edge in.
-    EXPECT_EQ(b.lb->RevealCell(10, 1), 500 - width);
-    EXPECT_EQ(b.lb->RevealCell(10, 2), 500);
+    EXPECT_EQ(b.lb->revealCell(10, 1), 500 - width);
+    EXPECT_EQ(b.lb->revealCell(10, 2), 500);
     b.lb->setScrollPositionX(400);
-    EXPECT_EQ(b.lb->RevealCell(10, 1), 300);
-    EXPECT_EQ(b.lb->RevealCell(10, 0), 0);
+    EXPECT_EQ(b.lb->revealCell(10, 1), 300);
+    EXPECT_EQ(b.lb->revealCell(10, 0), 0);
 }
 
 // The sort's new order is taken by the cells and by their row heights together: memory running

@@ -597,14 +597,14 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
         for (int r = 0; r < g->ListCount(); ++r)
             for (int c = 0; c < g->ColumnCount(); ++c)
                 all << QStringLiteral("%1 %2 %3 %4%5%6 %7 %8 %9 %10")
-                           .arg(g->CellType(r, c))
-                           .arg(g->CellAlignment(r, c))
-                           .arg(g->CellAlignmentOffset(r, c))
-                           .arg(g->CellBold(r, c))
-                           .arg(g->CellItalic(r, c))
-                           .arg(g->CellUnderline(r, c))
-                           .arg(g->CellBorderRight(r, c))
-                           .arg(g->CellBorderBottom(r, c))
+                           .arg(g->cellType(r, c))
+                           .arg(g->cellAlignment(r, c))
+                           .arg(g->cellAlignmentOffset(r, c))
+                           .arg(g->cellBold(r, c))
+                           .arg(g->cellItalic(r, c))
+                           .arg(g->cellUnderline(r, c))
+                           .arg(g->cellBorderRight(r, c))
+                           .arg(g->cellBorderBottom(r, c))
                            .arg(g->CellCheck(r, c))
                            .arg(g->Cell(r, c));
         return all;
@@ -613,12 +613,12 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(opened.size(), 20);
     EXPECT_EQ(g->TextFont(), QStringLiteral("osaka"));
     EXPECT_EQ(g->TextSize(), 12);
-    EXPECT_EQ(g->CellAlignment(0, 0), 2);
-    EXPECT_EQ(g->CellAlignment(0, 4), 1);
-    EXPECT_EQ(g->CellType(1, 2), int(fw::SingleLineGridWidget::TypeCheckbox));
+    EXPECT_EQ(g->cellAlignment(0, 0), 2);
+    EXPECT_EQ(g->cellAlignment(0, 4), 1);
+    EXPECT_EQ(g->cellType(1, 2), int(fw::SingleLineGridWidget::TypeCheckbox));
     EXPECT_TRUE(g->CellCheck(1, 2));
-    EXPECT_EQ(g->CellBorderBottom(3, 4), 3);
-    EXPECT_EQ(g->CellBorderRight(3, 4), 2);
+    EXPECT_EQ(g->cellBorderBottom(3, 4), 3);
+    EXPECT_EQ(g->cellBorderRight(3, 4), 2);
     // Exactly what the grid gives its cells from the columns.
     g->columnLayout().applyLooksAndRedraw();
     EXPECT_EQ(looks(), opened);

@@ -1267,7 +1267,7 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
 QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
 {
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        m->grid()->InvalidateCell(-1, -1, 0, 0);
+        m->grid()->invalidateCell(-1, -1, 0, 0);
         MultiLineGrid *g = m->grid();
         cell = [g](int r, int c) {
             return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,

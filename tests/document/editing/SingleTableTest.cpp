@@ -335,8 +335,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
             out << column(c);
         for (int r = 0; r < g()->ListCount(); ++r)
             for (int c = 0; c < g()->ColumnCount(); ++c)
-                out << QStringLiteral("%1%2%3").arg(g()->CellCheck(r, c)).arg(g()->CellBold(r, c)).arg(
-                           g()->CellBorderRight(r, c));
+                out << QStringLiteral("%1%2%3").arg(g()->CellCheck(r, c)).arg(g()->cellBold(r, c)).arg(g()->cellBorderRight(r, c));
         return out;
     };
     const QStringList before = cells(), beforeHeadings = headings();
