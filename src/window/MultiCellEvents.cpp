@@ -111,11 +111,6 @@ void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
     selection.pMultiCheck = -1;
 }
 
-void MultiLineWindow::onGridRowSelected()
-{
-    grid()->setListIndex(-1);
-}
-
 bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const
 {
     // The frame surrounds the block itself, never the striped rows around it.

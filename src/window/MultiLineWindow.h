@@ -40,7 +40,6 @@ public:
     void onCellLostFocus(int32_t row, int32_t column);
     void onCellTextChange(int32_t row, int32_t column);
     void onCheckBoxClicked(int32_t row, int32_t column);
-    void onGridRowSelected();
     bool highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const;
     bool onGridMouseDown(int32_t x, int32_t y);
     void onGridMouseMove(int32_t x, int32_t y);
