@@ -69,7 +69,7 @@
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
-#include "grid/MultiLineGridWidgetText.h"
+#include "commands/SortKeys.h"
 #include "grid/MultiLineGrid.h"
 
 #include <QApplication>
@@ -606,7 +606,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         // collation (not the texts' code units: a name's kanji need not sort as their codes do).
         const model::CellUtf16 firstName(g->columnLayout().tableModel().textView(0, 1));
         const model::CellUtf16 lastName(g->columnLayout().tableModel().textView(std::max(rows - 1, 0), 1));
-        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{firstName.view(), lastName.view()}).compare(0, 1) > 0)
+        if (rows > 1 && commands::TextSortKeys(std::vector<QStringView>{firstName.view(), lastName.view()}).compare(0, 1) > 0)
             return 4;
         std::fflush(stdout);
         std::_Exit(0);
