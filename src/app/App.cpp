@@ -1,15 +1,15 @@
 #include "app/App.h"
 
-#include "app/DocumentWindows.h"
 #include "app/AppHostWindow.h"
 #include "common/AppHost.h"
 #include "common/FileTypes.h"
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
-#include "common/SettingsInUse.h"
 #include "common/AppMenuBar.h"
 #include "dialogs/AboutPanel.h"
 #include "dialogs/FindDialog.h"
+#include "fw/KeyMap.h"
+#include "fw/FileDialog.h"
 #include "fw/core/FilePath.h"
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
@@ -55,10 +55,15 @@ App::App()
       quitHandler_([] { QCoreApplication::quit(); })
 {
     g_app = this;
-    DocumentWindows::Reset();
+    // What one run keeps for its whole length starts anew: the page setup, whether the last
+    // search found a match, the folder last chosen in a file chooser, and the edition, which
+    // start-up sets.
     PageSetup::setCurrent(QString());
     FindDialog::setFoundMatch(false);
-    Globals::gUseSettings(&settings_);
+    fw::forgetChosenFolder();
+    AppHost::useEdition(std::nullopt);
+    // A question beeps first when the preferences ask for it, as they stand when it is asked.
+    Globals::setCautionBeepCheck([this] { return settings_.beep() == 1; });
     // An engine's answer to a conversion left in any field (the find field, a dialog's) must
     // not land in a cell.
     fw::followEveryField();
@@ -95,8 +100,8 @@ App::~App()
     delete hostWindow_.data();
     if (g_app == this)
         g_app = nullptr;
-    if (&Globals::gSettings() == &settings_)
-        Globals::gUseSettings(nullptr);
+    Globals::setCautionBeepCheck(nullptr);
+    AppHost::useEdition(std::nullopt);
 }
 
 App *App::instance()
@@ -209,17 +214,17 @@ QString App::commandLinePath(const QString &argument)
 
 void App::InitApp()
 {
-    Globals::gTicDbg = fw::Ticks();
+    startTicks_ = fw::Ticks();
     AsiginTarget();
     InitVal();
     InitColor();
     InitPlugins();
     InitPref();
     OpenPref();
-    Globals::gDebugTime(QStringLiteral("Pref Read End"));
+    Globals::gDebugTime(settings_.debugMode(), startTicks_, QStringLiteral("Pref Read End"));
     InitShortCut();
     OpenShortCut();
-    Globals::gDebugTime(QStringLiteral("Pref Read End"));
+    Globals::gDebugTime(settings_.debugMode(), startTicks_, QStringLiteral("Pref Read End"));
 }
 
 void App::AsiginTarget()
@@ -229,9 +234,10 @@ void App::AsiginTarget()
 
 void App::InitVal()
 {
-    Globals::InitValues();
-    DocumentWindows::gIcntS = 0;
-    DocumentWindows::gIcntM = 0;
+    startDate_ = QDate::currentDate();
+    fw::KeyState::install(); // key state is tracked from the first key event on
+    windows_.lastSingleLine = 0;
+    windows_.lastMultiLine = 0;
     AppMenuBar *bar = AppMenuBar::instance();
     bar->item(QStringLiteral("AppleAbout"))->setText(AppHost::editionName() + QStringLiteral("について..."));
     bar->item(QStringLiteral("AppleHome"))->setText(AppHost::editionName() + QStringLiteral("のホームページに接続..."));
@@ -404,14 +410,15 @@ bool App::_AddonInfo_Action()
 
 void App::GenAboutPanel()
 {
+    // The panel's texts break their lines with carriage returns.
+    const QString cr = QStringLiteral("\r");
     AboutPanel panel;
-    panel.setVersion(QStringLiteral("Version 1.0") + Globals::gCR + QStringLiteral("for") + Globals::gCR +
-                     QStringLiteral("Linux"));
-    panel.setBuildCredit(Globals::gCR + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
+    panel.setVersion(QStringLiteral("Version 1.0") + cr + QStringLiteral("for") + cr + QStringLiteral("Linux"));
+    panel.setBuildCredit(cr + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
                          QStringLiteral(" で作成されています"));
     if (AppHost::isEdition(Edition::MultiLine))
-        panel.setCredits(QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") + Globals::gCR + Globals::gCR +
-                         QStringLiteral("連絡先：プロジェクトの README をご覧下さい") + Globals::gCR.repeated(7) +
+        panel.setCredits(QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") + cr + cr +
+                         QStringLiteral("連絡先：プロジェクトの README をご覧下さい") + cr.repeated(7) +
                          QStringLiteral("プロジェクトのライセンスに従って配布されています"));
     panel.ShowModal();
     panel.close();

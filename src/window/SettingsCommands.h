@@ -8,6 +8,7 @@
 
 #include "model/DocumentSettings.h"
 
+#include <QDate>
 #include <cstdint>
 #include <optional>
 #include <QString>
@@ -25,6 +26,7 @@ public:
         ColumnHeader *header = nullptr;
         QWidget *owner = nullptr;
         bool singleLine = false;
+        QDate startDate; // the date automatic insertion proposes
     };
 
     // A column's settings as its dialog shows them.

@@ -18,7 +18,6 @@ namespace singletest {
 
 inline void setDocumentDefaults(AppSettings &settings)
 {
-    Globals::ResetAll();
     settings.setDefaultHorizontalBorder(2);
     settings.setDefaultVerticalBorder(2);
     settings.setDefaultFontSize(12);
@@ -32,6 +31,7 @@ protected:
     {
         setDocumentDefaults(settings);
         win = new SingleLineWindow;
+        win->useAppSettings(settings);
         win->InitApp();
     }
     void TearDown() override
@@ -43,7 +43,6 @@ protected:
             win->close();
             delete win;
         }
-        Globals::ResetAll();
     }
     SingleLineGrid *g() const { return win->grid(); }
     // The window on screen, for the tests that click its cells.
