@@ -383,12 +383,12 @@ public:
         fw::testing::setObserver(nullptr);
         if (QWidget *f = FindDialog::Existing())
             delete f;
-        for (auto &w : App::instance()->documentWindows().singleLine)
+        for (auto &w : app->documentWindows().singleLine)
             if (w) {
                 w->wChanged(false);
                 delete w.data();
             }
-        for (auto &w : App::instance()->documentWindows().multiLine)
+        for (auto &w : app->documentWindows().multiLine)
             if (w) {
                 w->wChanged(false);
                 delete w.data();

@@ -60,9 +60,9 @@ protected:
     {
         exchange::endAllAddonRuns();
         exchange::waitForDescriptions();
-        for (auto &w : App::instance()->documentWindows().singleLine)
+        for (auto &w : app->documentWindows().singleLine)
             delete w.data();
-        for (auto &w : App::instance()->documentWindows().multiLine)
+        for (auto &w : app->documentWindows().multiLine)
             delete w.data();
         app.reset();
         AppMenuBar::release();

@@ -64,10 +64,13 @@ void Journey::SetUp()
 
 void Journey::TearDown()
 {
-    for (auto &w : App::instance()->documentWindows().singleLine)
-        delete w.data();
-    for (auto &w : App::instance()->documentWindows().multiLine)
-        delete w.data();
+    // A journey that never started the program has no windows.
+    if (app) {
+        for (auto &w : app->documentWindows().singleLine)
+            delete w.data();
+        for (auto &w : app->documentWindows().multiLine)
+            delete w.data();
+    }
     app.reset();
     AppMenuBar::release();
     QDir(App::prefFolder()).removeRecursively();

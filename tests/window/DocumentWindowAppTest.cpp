@@ -33,12 +33,12 @@ protected:
     }
     void TearDown() override
     {
-        for (auto &w : App::instance()->documentWindows().singleLine)
+        for (auto &w : app->documentWindows().singleLine)
             if (w) {
                 w->wChanged(false);
                 delete w.data();
             }
-        for (auto &w : App::instance()->documentWindows().multiLine)
+        for (auto &w : app->documentWindows().multiLine)
             if (w) {
                 w->wChanged(false);
                 delete w.data();
