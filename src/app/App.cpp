@@ -56,12 +56,10 @@ App::App()
 {
     g_app = this;
     // What one run keeps for its whole length starts anew: the page setup, whether the last
-    // search found a match, the folder last chosen in a file chooser, and the edition, which
-    // start-up sets.
+    // search found a match, and the folder last chosen in a file chooser.
     PageSetup::setCurrent(QString());
     FindDialog::setFoundMatch(false);
     fw::forgetChosenFolder();
-    AppHost::useEdition(std::nullopt);
     // A question beeps first when the preferences ask for it, as they stand when it is asked.
     Globals::setCautionBeepCheck([this] { return settings_.beep() == 1; });
     // An engine's answer to a conversion left in any field (the find field, a dialog's) must
@@ -101,7 +99,6 @@ App::~App()
     if (g_app == this)
         g_app = nullptr;
     Globals::setCautionBeepCheck(nullptr);
-    AppHost::useEdition(std::nullopt);
 }
 
 App *App::instance()
@@ -112,6 +109,12 @@ App *App::instance()
 Edition App::buildEdition()
 {
     return Edition::QUELMO_EDITION;
+}
+
+QString App::editionName() const
+{
+    const std::optional<Edition> e = edition();
+    return e ? AppHost::editionName(*e) : QString();
 }
 
 QString App::programName(Edition edition)
@@ -229,7 +232,7 @@ void App::InitApp()
 
 void App::AsiginTarget()
 {
-    AppHost::useEdition(edition_);
+    started_ = true;
 }
 
 void App::InitVal()
@@ -239,10 +242,10 @@ void App::InitVal()
     windows_.lastSingleLine = 0;
     windows_.lastMultiLine = 0;
     AppMenuBar *bar = AppMenuBar::instance();
-    bar->item(QStringLiteral("AppleAbout"))->setText(AppHost::editionName() + QStringLiteral("について..."));
-    bar->item(QStringLiteral("AppleHome"))->setText(AppHost::editionName() + QStringLiteral("のホームページに接続..."));
+    bar->item(QStringLiteral("AppleAbout"))->setText(editionName() + QStringLiteral("について..."));
+    bar->item(QStringLiteral("AppleHome"))->setText(editionName() + QStringLiteral("のホームページに接続..."));
     if (hostWindow_)
-        hostWindow_->setWindowTitle(AppHost::editionName());
+        hostWindow_->setWindowTitle(editionName());
     pWcnt_ = 0;
 }
 
@@ -413,10 +416,11 @@ void App::GenAboutPanel()
     // The panel's texts break their lines with carriage returns.
     const QString cr = QStringLiteral("\r");
     AboutPanel panel;
+    panel.setEditionName(editionName());
     panel.setVersion(QStringLiteral("Version 1.0") + cr + QStringLiteral("for") + cr + QStringLiteral("Linux"));
     panel.setBuildCredit(cr + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
                          QStringLiteral(" で作成されています"));
-    if (AppHost::isEdition(Edition::MultiLine))
+    if (isEdition(Edition::MultiLine))
         panel.setCredits(QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") + cr + cr +
                          QStringLiteral("連絡先：プロジェクトの README をご覧下さい") + cr.repeated(7) +
                          QStringLiteral("プロジェクトのライセンスに従って配布されています"));
@@ -438,7 +442,7 @@ void App::ConnectHP()
     }
     const int32_t answer = Globals::gAskCaution(
         nullptr, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
-        AppHost::editionName() + QStringLiteral("のホームページに接続しますか？"), QString());
+        editionName() + QStringLiteral("のホームページに接続しますか？"), QString());
     if (answer != Globals::CautionAction)
         return;
     QDesktopServices::openUrl(url);

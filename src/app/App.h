@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class DocumentWindow;
 class AppHostWindow;
@@ -38,9 +39,15 @@ public:
     static App *instance();
 
     // The edition this build makes: the multi-line one unless the build chose the single-line
-    // one. Tests may pick the other edition before start-up.
+    // one. Tests may pick the other edition, before start-up or while the program runs.
     static Edition buildEdition();
     void setEdition(Edition edition) { edition_ = edition; }
+    // The edition the program runs as, from start-up on (AsiginTarget): the kind of window new
+    // documents get, the messages' owners and the About panel follow it. None before.
+    std::optional<Edition> edition() const { return started_ ? std::optional<Edition>(edition_) : std::nullopt; }
+    bool isEdition(Edition e) const { return edition() == e; }
+    // The running edition's name; empty before start-up.
+    QString editionName() const;
     // The name an edition is installed under (its program, desktop entry, icon and document
     // type files), so that the two editions can be installed side by side.
     static QString programName(Edition edition);
@@ -188,6 +195,7 @@ private:
     DocumentList documentList_;
     DocumentWindows windows_;
     Edition edition_;
+    bool started_ = false; // AsiginTarget has run
     QString homePage_;
     int32_t pWcnt_ = 0;
     int32_t pWEcnt_ = 0;

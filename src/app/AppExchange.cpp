@@ -120,6 +120,7 @@ SingleLineWindow *importWindow(const ImportOptions &o, const QString &path, cons
         app->documentWindows().append(w);
         w->useAppSettings(app->settings());
         w->setStartDate(app->startDate());
+        w->setEdition(app->edition());
     }
     w->joinDocumentList(app ? &app->documentList() : nullptr, app ? app->pWcnt() : 0);
     w->setSourceFile(QFileInfo(path).absoluteFilePath());

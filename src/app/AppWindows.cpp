@@ -335,7 +335,7 @@ void App::GenWinDoc(const QString &path)
     // The document's window is made before its file is read: the progress window of the open
     // stands by the command's clock, not by the reading's.
     fw::LongTask::commandStarts();
-    const bool single = AppHost::isEdition(Edition::SingleLine);
+    const bool single = isEdition(Edition::SingleLine);
     const int32_t index = single ? ChkWinOpenS(path) : ChkWinOpenM(path);
     if (index >= 0) {
         if (single)
@@ -396,7 +396,7 @@ bool App::acceptsDocumentHeader(const QString &path)
         Globals::gShowCaution(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), absolute(path));
         return false;
     }
-    if (AppHost::isEdition(Edition::SingleLine) && head.pref[docfile::SetRowHeightMode] != 0) {
+    if (isEdition(Edition::SingleLine) && head.pref[docfile::SetRowHeightMode] != 0) {
         const int32_t answer = Globals::gAskCaution(
             nullptr, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
             QStringLiteral("この書類はマルチラインです。それでも開きますか？"),
@@ -415,6 +415,7 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     windows_.append(w);
     w->useAppSettings(settings_);
     w->setStartDate(startDate_);
+    w->setEdition(edition());
     w->joinDocumentList(&documentList_, pWcnt_);
     w->setSourceFile(path);
     bool made = false;

@@ -72,6 +72,13 @@ const AppSettings &DocumentWindow::emptyAppSettings()
     return empty;
 }
 
+void DocumentWindow::setEdition(std::optional<Edition> edition)
+{
+    edition_ = edition;
+    if (pLw)
+        pLw->setEdition(edition);
+}
+
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
     : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
@@ -325,7 +332,7 @@ void DocumentWindow::createColumnMoveMarker(int)
 
 void DocumentWindow::startEmpty()
 {
-    pLw = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate()});
+    pLw = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate(), edition()});
     InitVal();
     InitPref();
     showEmptyTable();

@@ -10,6 +10,7 @@
 // header, the context menu, print, export and find) are the window's own, in its folder: print,
 // export and find hand the table to the printing, exchange and find code.
 
+#include "common/AppHost.h"
 #include "common/AppSettings.h"
 #include "common/DocumentList.h"
 #include "common/DoubleClick.h"
@@ -120,6 +121,9 @@ public:
     // window nobody told takes the day it was made.
     QDate startDate() const { return startDate_; }
     void setStartDate(QDate date) { startDate_ = date; }
+    // The edition the program runs as (none: a window no program made); its creator hands it in.
+    std::optional<Edition> edition() const { return edition_; }
+    void setEdition(std::optional<Edition> edition);
 
     // A cell of the table, and a block of cells from its first to its last row and column.
     struct Cell {
@@ -600,6 +604,7 @@ private:
     const AppSettings *appSettings_ = nullptr;
     static const AppSettings &emptyAppSettings();
     QDate startDate_ = QDate::currentDate();
+    std::optional<Edition> edition_;
     int cellsLeftBeforeCommand_ = 0;      // cells left unput-back before the running command
     Content *content_ = nullptr;
     QList<Placed> placed_;

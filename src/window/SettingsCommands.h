@@ -6,6 +6,7 @@
 // dialog was cancelled (or there was nothing to act on). The document settings dialog changes
 // nothing itself; the window applies what comes back.
 
+#include "common/AppHost.h"
 #include "model/DocumentSettings.h"
 
 #include <QDate>
@@ -27,6 +28,9 @@ public:
         QWidget *owner = nullptr;
         bool singleLine = false;
         QDate startDate; // the date automatic insertion proposes
+        // The edition the program runs as: messages stand by the window of its kind, and the
+        // document settings of the single-line edition keep their row mode.
+        std::optional<Edition> edition;
     };
 
     // A column's settings as its dialog shows them.
@@ -60,6 +64,7 @@ public:
     SettingsCommands &operator=(const SettingsCommands &) = delete;
 
     const View &view() const { return view_; }
+    void setEdition(std::optional<Edition> edition) { view_.edition = edition; }
     // The window that owns this object's dialogs.
     QWidget *ownerWindow() const { return view_.owner; }
 

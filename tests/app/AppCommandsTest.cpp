@@ -118,7 +118,7 @@ TEST_F(AppCommandsTest, AboutBoxNamesTheEditionAndGoesOnAClick)
     } editions[] = {{Edition::MultiLine, "Zudirevivav"}, {Edition::SingleLine, "Quelmo"}};
     for (const auto &edition : editions) {
         SCOPED_TRACE(edition.name);
-        AppHost::useEdition(edition.edition);
+        app->setEdition(edition.edition);
         QString name, credits, version;
         bool hidden = false;
         fw::testing::pushAct([&](QWidget *w) {

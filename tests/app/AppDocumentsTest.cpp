@@ -150,7 +150,7 @@ TEST_F(AppDocumentsTest, AFileWithTheHeaderButAnotherNameIsADocument)
 
 TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
 {
-    AppHost::useEdition(Edition::SingleLine);
+    app->setEdition(Edition::SingleLine);
     const QString multi = doc("multi.qlm", documentBytes("quelm:1", 2));
     const QString single = doc("single.qlm", documentBytes("quelm:1", 0));
     fw::testing::pushButton(Globals::CautionCancel);
@@ -165,7 +165,7 @@ TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
     EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), 3);
     EXPECT_EQ(fw::testing::asked().size(), 2);
     // The multi-line edition opens both kinds alike.
-    AppHost::useEdition(Edition::MultiLine);
+    app->setEdition(Edition::MultiLine);
     app->GenWinDoc(single);
     EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 2);
 }

@@ -124,7 +124,7 @@ TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
     }
     for (int i = 0; i <= 20; ++i)
         EXPECT_EQ(app->settings().strings[i], i == 10 ? QString("ttxt") : i == 11 ? QString("osaka") : QString()) << i;
-    EXPECT_EQ(AppHost::edition(), Edition::MultiLine);
+    EXPECT_EQ(app->edition(), Edition::MultiLine);
     EXPECT_EQ(QFileInfo(App::prefFolder()).fileName(), QString("Quelmo初期設定"));
     EXPECT_EQ(item("AppleAbout")->text(), QString("Zudirevivavについて..."));
     EXPECT_EQ(item("AppleHome")->text(), QString("Zudirevivavのホームページに接続..."));
@@ -143,9 +143,9 @@ TEST_F(AppStartupTest, RunLeavesTheOpenEventToTheEventLoop)
 {
     app->Run({});
     ASSERT_NE(app->defaultWindow(), nullptr);
-    EXPECT_FALSE(AppHost::edition().has_value());
-    EXPECT_TRUE(testsupport::waitFor([] { return AppHost::edition().has_value(); }));
-    EXPECT_EQ(AppHost::edition(), Edition::MultiLine);
+    EXPECT_FALSE(app->edition().has_value());
+    EXPECT_TRUE(testsupport::waitFor([this] { return app->edition().has_value(); }));
+    EXPECT_EQ(app->edition(), Edition::MultiLine);
     EXPECT_EQ(app->settings().keyCodes[7], 48);
 }
 
@@ -169,7 +169,7 @@ TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
     AppMenuBar::release();
     auto fresh = std::make_unique<App>();
     fresh->Startup({});
-    EXPECT_EQ(AppHost::edition(), App::buildEdition());
+    EXPECT_EQ(fresh->edition(), App::buildEdition());
     EXPECT_EQ(item("AppleAbout")->text(), AppHost::editionName(App::buildEdition()) + QStringLiteral("について..."));
 }
 

@@ -374,7 +374,7 @@ public:
         app->InitColor();
         app->InitPref();
         app->InitShortCut();
-        AppHost::useEdition(Edition::MultiLine);
+        app->AsiginTarget();
         shots = qEnvironmentVariable("QUELMO_DIALOG_SHOTS");
         fw::testing::setObserver([this](const fw::testing::Request &r) { look(r); });
     }
@@ -436,6 +436,7 @@ public:
         DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         documents.emplace_back(w);
         w->useAppSettings(app->settings());
+        w->setEdition(app->edition());
         w->InitApp();
         ColumnLayout *g = w->columns();
         commands::addColumns(g->tableModel(), 1, 100);
@@ -520,7 +521,7 @@ const Row kRows[] = {
     {"about box", "dialog:AboutPanel", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
              EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint) << "the box has no title bar";
-             EXPECT_EQ(w->windowTitle(), AppHost::editionName() + QStringLiteral("について"));
+             EXPECT_EQ(w->windowTitle(), QStringLiteral("Zudirevivavについて"));
          });
          t.app->GenAboutPanel();
      }},

@@ -30,6 +30,7 @@ protected:
         app->settings().setDefaultVerticalBorder(2);
         app->settings().setDefaultFontSize(12);
         app->settings().setDefaultFontName(QStringLiteral("osaka"));
+        app->AsiginTarget(); // the edition runs
     }
     void TearDown() override
     {
@@ -57,7 +58,7 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
         bool multi;
     };
     for (const Case &c : {Case{Edition::MultiLine, true}, Case{Edition::SingleLine, false}}) {
-        AppHost::useEdition(c.edition);
+        app->setEdition(c.edition);
         const qsizetype singles = App::instance()->documentWindows().singleLine.size(), multis = App::instance()->documentWindows().multiLine.size();
         AppMenuBar::instance()->dispatch(QStringLiteral("FileNew"));
         DocumentWindow *w = c.multi ? static_cast<DocumentWindow *>(App::instance()->documentWindows().multiLine.value(multis).data())
@@ -77,7 +78,7 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
 
 TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 {
-    AppHost::useEdition(Edition::MultiLine);
+    app->setEdition(Edition::MultiLine);
     app->openMultiLineWindow(QString());
     app->openMultiLineWindow(QString());
     ASSERT_GE(App::instance()->documentWindows().multiLine.size(), 2);
@@ -99,7 +100,7 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 
 TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 {
-    AppHost::useEdition(Edition::SingleLine);
+    app->setEdition(Edition::SingleLine);
     app->openSingleLineWindow(QString());
     QPointer<SingleLineWindow> w = App::instance()->documentWindows().singleLine.last().data();
     ASSERT_TRUE(w);
@@ -115,7 +116,7 @@ TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 
 TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
 {
-    AppHost::useEdition(Edition::MultiLine);
+    app->setEdition(Edition::MultiLine);
     docfile::Document doc;
     doc.pref[3] = 2;
     doc.pref[15] = doc.pref[16] = 2;
@@ -151,7 +152,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
 {
     // The file holds heights another rule gave the rows (a row of three lines too short for
     // them, a row of one line too tall); the window shows each row as its lines size it.
-    AppHost::useEdition(Edition::MultiLine);
+    app->setEdition(Edition::MultiLine);
     docfile::Document doc;
     doc.pref[3] = 1; // heights follow the lines
     doc.pref[15] = doc.pref[16] = 2;

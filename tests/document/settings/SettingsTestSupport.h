@@ -43,7 +43,6 @@ inline void setDefaults(AppSettings &settings)
     settings.setDefaultStripeColour((237 << 16) | (243 << 8) | 254);
     settings.setDefaultFontSize(12);
     settings.setDefaultFontName(QStringLiteral("osaka"));
-    AppHost::useEdition(Edition::MultiLine);
 }
 
 // Finds a dialog's control by name.
@@ -67,12 +66,14 @@ protected:
         fw::testing::setScripted(true);
         win = startWindow();
     }
-    // A window of the parameter's kind, started with the test's settings on a fixed day.
+    // A window of the parameter's kind, started with the test's settings on a fixed day, in the
+    // multi-line edition.
     DocumentWindow *startWindow()
     {
         DocumentWindow *w = GetParam().make();
         w->useAppSettings(settings);
         w->setStartDate(QDate(2024, 2, 28));
+        w->setEdition(Edition::MultiLine);
         w->InitApp();
         return w;
     }
