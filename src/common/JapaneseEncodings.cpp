@@ -129,6 +129,7 @@ QByteArray encode(const QString &text, const QString &name, bool *ok)
     return gEncGet(name).encode(text, ok);
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int freshConversions()
 {
     return g_fresh;
@@ -138,5 +139,6 @@ void resetFreshConversions()
 {
     g_fresh = 0;
 }
+#endif
 
 } // namespace JapaneseEncodings
