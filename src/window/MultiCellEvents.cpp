@@ -242,7 +242,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
     const int32_t curCol = cellEditor.pPosCellCol;
     int command = -1;
     for (int i = 0; i <= 7; ++i)
-        if (Globals::gSettings().keyCodes[size_t(i)] == code)
+        if (appSettings().keyCodes[size_t(i)] == code)
             command = i;
     if (command < 0 || code < 0)
         return false;

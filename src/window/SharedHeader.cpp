@@ -116,7 +116,7 @@ void DocumentWindow::paintColumnMoveMarker(QPainter &g, int width, int height) c
 void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
 {
     ColumnHeader *h = header();
-    if (Globals::gDblClick(x, y, h->lastPressX(), h->lastPressY())) {
+    if (headerClicks.isSecondClick(x, y, h->lastPressX(), h->lastPressY())) {
         if (selectedColumn() >= 0) {
             // The column settings and a column dropped elsewhere run as menu commands do, also
             // when memory runs out in them.

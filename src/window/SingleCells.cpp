@@ -245,11 +245,11 @@ void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 
 // ---- cell-movement keys ------------------------------------------------------------------------
 
-int SingleLineWindow::moveCommandFor(int32_t code)
+int SingleLineWindow::moveCommandFor(int32_t code) const
 {
     int command = -1;
     for (int i = 0; i <= 7; ++i)
-        if (Globals::gSettings().keyCodes[size_t(i)] == code)
+        if (appSettings().keyCodes[size_t(i)] == code)
             command = i;
     return command;
 }

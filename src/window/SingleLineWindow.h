@@ -79,7 +79,7 @@ private:
     int32_t cellKind(int32_t column) const;
     bool highlighted(int32_t row, int32_t column) const;
     void applyEditorAlign(int32_t code);
-    static int moveCommandFor(int32_t code);
+    int moveCommandFor(int32_t code) const;
     void moveEditorTo(int command, int32_t row, int32_t column, bool align);
     bool runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align);
     QString liveCellText(int row, int column) const;

@@ -35,9 +35,10 @@ struct StorageKind {
     bool multi;
 };
 
-DocumentWindow *newWindow(bool multi)
+DocumentWindow *newWindow(bool multi, const AppSettings &settings)
 {
     DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     return w;
 }
@@ -58,7 +59,6 @@ protected:
     testsupport::OwnSettings settings;
     void SetUp() override
     {
-        Globals::ResetAll();
         settings.setPositionOnlyOnSave(1);
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
@@ -70,11 +70,10 @@ protected:
             w->wChanged(false);
             delete w;
         }
-        Globals::ResetAll();
     }
     DocumentWindow *make(bool multi)
     {
-        windows.append(newWindow(multi));
+        windows.append(newWindow(multi, settings));
         return windows.last();
     }
     // Two columns (text and check box) and three rows, one of them with two lines.
@@ -305,6 +304,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     // A window started on the file says so, and stands for no file.
     DocumentWindow *started = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     windows.append(started);
+    started->useAppSettings(settings);
     started->setSourceFile(file);
     fw::testing::pushButton(0);
     EXPECT_FALSE(started->InitApp());
@@ -396,6 +396,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
 
     auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     o->setSourceFile(file);
+    o->useAppSettings(settings);
     o->InitApp();
     EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(o->columns()->tableModel().rows(), 3);
@@ -447,6 +448,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
     for (bool resize : {false, true}) {
         auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         o->setSourceFile(file);
+        o->useAppSettings(settings);
         o->InitApp();
         ASSERT_EQ(o->gridScrollOffsets(), QPoint(50, 20));
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
@@ -493,6 +495,7 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "99999999\t99999999"));
         auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         o->setSourceFile(file);
+        o->useAppSettings(settings);
         o->InitApp();
         EXPECT_LE(o->width(), avail.width()) << b;
         EXPECT_LE(o->height(), avail.height()) << b;
@@ -558,7 +561,6 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
 TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
 {
     testsupport::OwnSettings settings;
-    Globals::ResetAll();
     settings.setDefaultFontSize(12);
     settings.setDefaultFontName(QStringLiteral("osaka"));
     // One column of each look: centred bold, decimal point with places, check box, underlined
@@ -588,6 +590,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
         f.write(docfile::write(d));
     }
     SingleLineWindow w;
+    w.useAppSettings(settings);
     w.InitApp();
     w.setSourceFile(file);
     ASSERT_TRUE(WindowStorage(w).LoadFile());
@@ -622,7 +625,6 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     // Exactly what the grid gives its cells from the columns.
     g->columnLayout().applyLooksAndRedraw();
     EXPECT_EQ(looks(), opened);
-    Globals::ResetAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowStorageTest,

@@ -32,7 +32,6 @@ namespace {
 
 void setDocumentDefaults(AppSettings &settings)
 {
-    Globals::ResetAll();
     settings.setDefaultHorizontalBorder(2);
     settings.setDefaultVerticalBorder(2);
     settings.setDefaultFontSize(12);
@@ -48,6 +47,7 @@ protected:
         setDocumentDefaults(settings);
         ticks = std::make_unique<fw::ManualTicks>();
         w = new MultiLineWindow;
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -62,7 +62,6 @@ protected:
             delete w;
         }
         MultiLineWindow::linkOpener() = [](const QUrl &) {};
-        Globals::ResetAll();
     }
     // A table of rows × columns whose cell (r, c) holds "r,c".
     void table(int rows, int columns)
@@ -372,6 +371,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         w->close();
         delete w;
         w = new MultiLineWindow;
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -471,6 +471,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         w->close();
         delete w;
         w = new MultiLineWindow;
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         for (int i = 0; i < 4; ++i)
@@ -1285,6 +1286,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
             w->close();
             delete w;
             w = new MultiLineWindow;
+            w->useAppSettings(settings);
             w->InitApp();
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -19,7 +19,6 @@ namespace singletest {
 
 inline void setDocumentDefaults(AppSettings &settings)
 {
-    Globals::ResetAll();
     settings.setDefaultHorizontalBorder(2);
     settings.setDefaultVerticalBorder(2);
     settings.setDefaultFontSize(12);
@@ -33,6 +32,7 @@ protected:
     {
         setDocumentDefaults(settings);
         win = new SingleLineWindow;
+        win->useAppSettings(settings);
         win->InitApp();
     }
     void TearDown() override
@@ -44,7 +44,6 @@ protected:
             win->close();
             delete win;
         }
-        Globals::ResetAll();
     }
     SingleLineGrid *g() const { return win->grid(); }
     // The window on screen, for the tests that click its cells.
