@@ -4,6 +4,7 @@
 
 #include "commands/RowCommands.h"
 #include "fw/Memory.h"
+#include "model/ColumnTable.h"
 
 namespace {
 

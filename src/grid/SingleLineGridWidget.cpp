@@ -3,6 +3,8 @@
 // editor and keys in SingleLineGridWidgetEdit.cpp, geometry, scrolling and the mouse in SingleLineGridWidgetMouse.cpp.
 #include "grid/SingleLineGridWidget.h"
 
+#include "model/RowTable.h"
+
 #include <QLineEdit>
 #include <QPalette>
 #include <QScrollBar>
@@ -15,7 +17,8 @@ namespace {
 constexpr int kDefaultWidth = 100;
 } // namespace
 
-SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(parent), m_table(table)
+SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent)
+    : QAbstractScrollArea(parent), m_table(table), m_cells(table.cells()), m_headings(table.headings())
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -41,6 +44,12 @@ SingleLineGridWidget::~SingleLineGridWidget()
 {
     m_table.removeListener(this);
 }
+
+int SingleLineGridWidget::ListCount() const { return m_cells.rows(); }
+
+void SingleLineGridWidget::reserveRows(int n) { m_table.reserveRows(n); }
+
+size_t SingleLineGridWidget::cellBytes() const { return m_cells.bytes(); }
 
 // ---- shape -------------------------------------------------------------------------------
 

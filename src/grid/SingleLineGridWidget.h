@@ -10,7 +10,7 @@
 //
 // Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
 
-#include "model/RowTable.h"
+#include "model/TableListener.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -29,6 +29,13 @@ class QFontMetrics;
 class QLineEdit;
 class QPainter;
 class QKeyEvent;
+
+namespace model {
+struct CellLook;
+class CellView;
+class RowStore;
+class RowTable;
+} // namespace model
 
 namespace fw {
 
@@ -80,7 +87,7 @@ public:
     int ColumnCount() const { return m_columns; }
     // At least one; a new count is written through the table, which tells its listeners.
     void setColumnCount(int n);
-    int ListCount() const { return m_cells.rows(); }
+    int ListCount() const;
 
     // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
     // control's width. Columns without a field get the width of the last field (100 when empty).
@@ -121,9 +128,9 @@ public:
 
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
-    void reserveRows(int n) { m_table.reserveRows(n); }
+    void reserveRows(int n);
     // Heap bytes the cells hold.
-    size_t cellBytes() const { return m_cells.bytes(); }
+    size_t cellBytes() const;
     // Before the document replaces the table: the edited cell and the selected row belong to
     // the table that goes (the rest follows the table's reset).
     void prepareForNewTable();
@@ -282,10 +289,10 @@ private:
 
     // The table shown: its cells and headings under the names the list box's code uses.
     model::RowTable &m_table;
-    const RowStore &m_cells = m_table.cells(); // read only: writes go through the table
+    const RowStore &m_cells; // read only: writes go through the table
     int m_columns = 1;
     mutable QString m_editText; // what CellView shows of an edit in progress
-    const QStringList &m_headings = m_table.headings();
+    const QStringList &m_headings;
     QList<int> m_sortDir;
     QString m_widthText;
     std::vector<int> m_widths;  // laid-out widths, one per column

@@ -3,6 +3,7 @@
 #include "window/MultiLineWindow.h"
 
 #include "fw/Val.h"
+#include "model/CellView.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "window/SettingsCommands.h"
 #include "grid/MultiLineGridWidgetText.h"
+#include "model/RowTable.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
