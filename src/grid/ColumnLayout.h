@@ -138,7 +138,9 @@ public:
 
     // Pixels on either side of a column's right edge in which a header press grabs the edge.
     int32_t resizeGrabZone() const { return resizeGrabZone_; }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     void setResizeGrabZone(int32_t pixels) { resizeGrabZone_ = pixels; }
+#endif
     // The sum of the column widths, which the scroll range and the header follow.
     int32_t totalWidth() const { return totalWidth_; }
     void setTotalWidth(int32_t pixels) { totalWidth_ = pixels; }

@@ -84,6 +84,8 @@ void releaseGridPictures()
     releaseLinkCursor();
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int pictureLoadCount() { return loads; }
+#endif
 
 } // namespace grid

@@ -31,7 +31,9 @@ void releaseLinkCursor();
 // Runs every releaser (the program's finalisation).
 void releaseGridPictures();
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 // How many times a picture was read from the resources (tests: loaded once, then kept).
 int pictureLoadCount();
+#endif
 
 } // namespace grid

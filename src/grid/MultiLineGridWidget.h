@@ -223,16 +223,20 @@ public:
     int64_t totalWidth() const;
     int64_t rowTop(int row) const;
     int64_t columnLeft(int column) const;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     bool verticalScrollActive() const { return verticalScroll_; }
+#endif
     int editRow() const { return editRow_; }
     int editColumn() const { return editColumn_; }
     int pressedColumn() const { return pressColumn_; }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The current off-screen picture (the visible area) and the content point of its top-left.
     const QImage &offscreenPicture() const { return picture_; }
     // Repaints of the table that the DrawMode let through (a full or block repaint each).
     int repaintCount() const { return repaints_; }
     // Blits of the picture onto the canvas.
     int blitCount() const { return blits_; }
+#endif
 
     // ---- hooks that the multi-line grid overrides ----
     // The grid's own defaults suffice for a stand-alone grid; MultiLineGrid refines them.

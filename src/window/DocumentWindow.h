@@ -221,7 +221,9 @@ public:
     // The window's title without the modified mark; window titles are shown as "name[*]".
     QString Title() const;
     void SetTitle(const QString &title);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     QString statusText() const;
+#endif
     // The status line tells the table's size, after the place of the cell being edited.
     void showTableSize(int32_t columns, int32_t rows);
 

@@ -89,10 +89,12 @@ void DocumentWindow::SetTitle(const QString &title)
     setWindowTitle(title + QStringLiteral("[*]"));
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 QString DocumentWindow::statusText() const
 {
     return statusLabel ? statusLabel->text() : QString();
 }
+#endif
 
 void DocumentWindow::changeEvent(QEvent *e)
 {
