@@ -2,6 +2,7 @@
 // operations (the document's commands), which keep every per-cell array at the row count and
 // the row heights at one entry per row; the grid hears of each change once and follows it here.
 #include "grid/MultiLineGridWidget.h"
+#include "model/TableMoves.h"
 
 #include <QPlainTextEdit>
 #include <algorithm>
@@ -49,15 +50,19 @@ void MultiLineGridWidget::rowsRemoved(int at, int count)
     followTable();
 }
 
-void MultiLineGridWidget::rowsPermuted()
+void MultiLineGridWidget::rowsPermuted(const model::RowOrder &order)
 {
+    // An open editor goes with its record to the row it took: what is typed next goes on there.
+    if (xEditRow >= 0)
+        xEditRow = order.newRow(xEditRow);
+    followEditor();
     // The new order must show whatever the DrawMode: a blit alone would show the old rows
     // while clicks already hit the new ones.
     xRowHeightRefresh();
     forceRepaintShowingFrame();
 }
 
-void MultiLineGridWidget::columnsChanged()
+void MultiLineGridWidget::columnsChanged(const model::ColumnMoves &)
 {
     // A column command changed the table's count: the grid's own per-column arrays cover it.
     const size_t n = size_t(std::max(ColumnCount(), table_.cellTexts().cols()));

@@ -2,6 +2,7 @@
 #include "grid/SingleLineGridWidget.h"
 #include "grid/SingleLineGridWidgetPrivate.h"
 #include "fw/PendingInput.h"
+#include "model/TableMoves.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -113,12 +114,16 @@ void SingleLineGridWidget::rowsRemoved(int at, int count)
     placeEditor();
 }
 
-void SingleLineGridWidget::rowsPermuted()
+void SingleLineGridWidget::rowsPermuted(const model::RowOrder &order)
 {
+    // An open editor goes with its record to the row it took: what is typed next goes on there.
+    if (m_editRow >= 0)
+        m_editRow = order.newRow(m_editRow);
     repaintCells();
+    placeEditor();
 }
 
-void SingleLineGridWidget::columnsChanged()
+void SingleLineGridWidget::columnsChanged(const model::ColumnMoves &)
 {
     followTable();
 }

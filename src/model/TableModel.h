@@ -32,6 +32,9 @@
 
 namespace model {
 
+class ColumnMoves; // model/TableMoves.h, for those who follow what moved
+class RowOrder;
+
 class TableListener {
 public:
     virtual ~TableListener() = default;
@@ -40,10 +43,11 @@ public:
     // count rows were inserted before row at (or appended, at == the old row count).
     virtual void rowsInserted(int /*at*/, int /*count*/) {}
     virtual void rowsRemoved(int /*at*/, int /*count*/) {}
-    // The rows took a new order.
-    virtual void rowsPermuted() {}
-    // Columns were added, removed or moved, or their looks or headings changed.
-    virtual void columnsChanged() {}
+    // The rows took a new order (model/TableMoves.h).
+    virtual void rowsPermuted(const RowOrder & /*order*/) {}
+    // Columns were added, removed or moved, or their looks or headings changed; where each
+    // column went (model/TableMoves.h).
+    virtual void columnsChanged(const ColumnMoves & /*moves*/) {}
     // Everything may have changed (a load, a clear).
     virtual void reset() {}
     // The column looks, or the document's font or border codes, changed: a view gives the
@@ -249,8 +253,13 @@ protected:
                         Columns,
                         Reset };
     // Tells the listeners of a change other than of cells only (at, count: the rows inserted or
-    // removed).
-    void tellChange(Change kind, int at = 0, int count = 0);
+    // removed; order: the rows' new order, or where each column comes from).
+    void tellChange(Change kind, int at = 0, int count = 0, const std::vector<int> *order = nullptr);
+    // A change of headings or looks alone: every column stays where it was.
+    void tellColumnsStay();
+    // One column made (change 1) or taken away (change -1) at at, of a table that had before.
+    void tellColumnsShift(int before, int at, int change);
+    bool hasListeners() const { return !listeners_.empty(); }
     // Tells the listeners that the cells of rows r1..r2 and columns c1..c2 changed.
     void tellCells(int r1, int c1, int r2, int c2);
     // Tells every listener that everything changed (after a store was filled or taken whole).
@@ -276,7 +285,8 @@ private:
     // whole or none when memory runs short.
     void moveCellsForColumnAt(int at);
     void closeBatch();
-    void tellNow(Change kind, int at, int count);
+    void tellNow(Change kind, int at, int count, const std::vector<int> *order);
+    void keepBatchedMoves(Change kind, const std::vector<int> *order);
     // Calls f on every listener.
     template <typename F>
     void tell(F f)
@@ -306,6 +316,11 @@ private:
     bool batchedCells_ = false;
     bool batchedLooks_ = false;
     int batchR1_ = 0, batchC1_ = 0, batchR2_ = 0, batchC2_ = 0;
+    // The rows' order of a batch's one permutation, and where its columns come from over all its
+    // column changes: kept only while someone listens.
+    std::vector<int> batchedRowOrder_;
+    std::vector<int> batchedColumnsFrom_;
+    bool batchedColumns_ = false;
     static inline bool listenersFailed_ = false;
 };
 

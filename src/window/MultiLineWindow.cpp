@@ -242,8 +242,8 @@ bool MultiLineWindow::paintCellBackground(fw::Graphics &g, int32_t row, int32_t 
     QColor stripe;
     if (stripeColour(row, stripe))
         g.setForeColor(stripe);
-    if (selection.pHighLight && selection.pHighStCol <= column && column <= selection.pHighEdCol && selection.pHighStRow <= row &&
-        row <= selection.pHighEdRow)
+    if (cursor.blockShown && cursor.blockFirstColumn <= column && column <= cursor.blockLastColumn && cursor.blockFirstRow <= row &&
+        row <= cursor.blockLastRow)
         g.setForeColor(QGuiApplication::palette().color(QPalette::Highlight));
     return false;
 }
