@@ -62,8 +62,11 @@ void MultiLineGridWidget::rowsPermuted(const model::RowOrder &order)
     forceRepaintShowingFrame();
 }
 
-void MultiLineGridWidget::columnsChanged(const model::ColumnMoves &)
+void MultiLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
 {
+    // An open editor goes with its cell's column; on a column that went it stays in its place.
+    if (const int moved = moves.newColumn(xEditCol); xEditCol >= 0 && moved >= 0)
+        xEditCol = moved;
     // A column command changed the table's count: the grid's own per-column arrays cover it.
     const size_t n = size_t(std::max(ColumnCount(), table_.cellTexts().cols()));
     if (xBold.size() < n) {

@@ -123,9 +123,13 @@ void SingleLineGridWidget::rowsPermuted(const model::RowOrder &order)
     placeEditor();
 }
 
-void SingleLineGridWidget::columnsChanged(const model::ColumnMoves &)
+void SingleLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
 {
+    // An open editor goes with its cell's column; on a column that went it stays in its place.
+    if (const int moved = moves.newColumn(m_editCol); m_editRow >= 0 && moved >= 0)
+        m_editCol = moved;
     followTable();
+    placeEditor();
 }
 
 void SingleLineGridWidget::reset()

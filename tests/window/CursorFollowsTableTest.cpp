@@ -70,12 +70,15 @@ protected:
             return line->text();
         return static_cast<QPlainTextEdit *>(editor())->toPlainText();
     }
-    // Each record as its name and number.
-    QStringList records() const
+    // Each record's cells.
+    QList<QStringList> records() const
     {
-        QStringList out;
-        for (int r = 0; r < table().rows(); ++r)
-            out << table().text(r, 0) + QLatin1Char('|') + table().text(r, 1);
+        QList<QStringList> out;
+        for (int r = 0; r < table().rows(); ++r) {
+            out.append(QStringList());
+            for (int c = 0; c < table().columns(); ++c)
+                out.back() << table().text(r, c);
+        }
         return out;
     }
     DocumentWindow *w = nullptr;
@@ -85,7 +88,11 @@ protected:
 struct Move {
     const char *name;
     std::function<void(DocumentWindow &)> run;
-    int recordRow; // where record "c" (row 1 before) stands after
+    // Where the cell edited (row 1, column 1 before: record "c"'s number) and its record's name
+    // stand after.
+    int row = 1;
+    int column = 1;
+    int nameColumn = 0;
 };
 
 // From outside the window (a command on its document) and through its own menus.
@@ -95,27 +102,29 @@ const Move kMoves[] = {
          model::TableModel &t = w.document().table();
          ASSERT_TRUE(commands::insertRow(t, 0, t.rowHeight(0)));
      },
-     2},
+     2, 1, 0},
     {"two rows appended and the first removed, on the document",
      [](DocumentWindow &w) {
          model::TableModel &t = w.document().table();
          commands::appendRows(t, 2, t.rowHeight(0));
          commands::removeRow(t, 0);
      },
-     0},
+     0, 1, 0},
     {"the rows sorted, on the document",
      [](DocumentWindow &w) {
          const auto sorted = commands::sortRows(w.document().table(), 0, 1, commands::SortKey::Text);
          ASSERT_EQ(sorted.kind, commands::SortOutcome::Sorted);
      },
-     2},
+     2, 1, 0},
     {"the rows sorted downwards twice, on the document",
      [](DocumentWindow &w) {
          commands::sortRows(w.document().table(), 1, -1, commands::SortKey::Number);
          commands::sortRows(w.document().table(), 0, -1, commands::SortKey::Text);
      },
-     1},
-    {"昇順にソート from the menu", [](DocumentWindow &w) { w.RunMenuCommand(QStringLiteral("OpSortA")); }, 2},
+     1, 1, 0},
+    {"its column moved first, on the document",
+     [](DocumentWindow &w) { commands::moveColumn(w.document().table(), 1, 0); }, 1, 0, 1},
+    {"昇順にソート from the menu", [](DocumentWindow &w) { w.RunMenuCommand(QStringLiteral("OpSortA")); }, 2, 1, 0},
 };
 
 TEST_P(CursorFollowsTable, TheEditorStaysOnItsRecordAndWhatIsTypedNextLandsThere)
@@ -134,15 +143,15 @@ TEST_P(CursorFollowsTable, TheEditorStaysOnItsRecordAndWhatIsTypedNextLandsThere
 
         m.run(*w);
 
-        EXPECT_EQ(scenes::edited(w), (QList<int>{m.recordRow, 1}));
-        EXPECT_EQ(scenes::current(w), (QList<int>{m.recordRow, 1}));
-        ASSERT_EQ(table().text(m.recordRow, 0), QStringLiteral("c"));
+        EXPECT_EQ(scenes::edited(w), (QList<int>{m.row, m.column}));
+        EXPECT_EQ(scenes::current(w), (QList<int>{m.row, m.column}));
+        ASSERT_EQ(table().text(m.row, m.nameColumn), QStringLiteral("c"));
         QTest::keyClicks(editor(), QStringLiteral("y"));
         const QString more = editorText();
         EXPECT_EQ(more.size(), typed.size() + 1);
         EXPECT_TRUE(more.contains(QLatin1Char('y')));
-        QStringList expected = records();
-        expected[m.recordRow] = QStringLiteral("c|") + more;
+        QList<QStringList> expected = records();
+        expected[m.row][m.column] = more;
         w->storeEditor();
         EXPECT_EQ(records(), expected);
     }
