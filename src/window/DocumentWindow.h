@@ -519,8 +519,8 @@ protected:
     // The clicks that made the current cell and the highlighted block (the cursor below keeps
     // those).
     struct Selection {
-        int32_t pPosX = 0; // cell under the pointer as last shown, from 1
-        int32_t pPosY = 0;
+        int32_t pointerColumn = 0; // cell under the pointer as last shown, from 1
+        int32_t pointerRow = 0;
         int32_t pRow = 0; // cell last clicked
         int32_t pColumn = 0;
         bool pRCsel = false;

@@ -136,15 +136,15 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
     // The cell under the pointer, counted from 1 (0 outside the cells).
     const int64_t cx = int64_t(x) + grid()->ScrollPositionX();
     const int64_t cy = int64_t(y) + grid()->ScrollPosition();
-    selection.pPosX = 0;
+    selection.pointerColumn = 0;
     for (int c = 0; c < grid()->ColumnCount(); ++c) {
         const int64_t left = grid()->columnLeft(c);
         if (cx >= left && cx < left + grid()->columnWidth(c)) {
-            selection.pPosX = c + 1;
+            selection.pointerColumn = c + 1;
             break;
         }
     }
-    selection.pPosY = 0;
+    selection.pointerRow = 0;
     if (cy >= 0 && cy < grid()->totalHeight() && grid()->table().rows() > 0) {
         int lo = 0, hi = grid()->table().rows() - 1;
         while (lo < hi) {
@@ -154,17 +154,17 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
             else
                 hi = mid - 1;
         }
-        selection.pPosY = lo + 1;
+        selection.pointerRow = lo + 1;
     }
     // The status line names the cell under the pointer, and the pointer is an arrow except
     // over a link with Option held (the grid turns it into the row-edge shape on an edge).
-    if (selection.pPosX == 0 || selection.pPosY == 0) {
+    if (selection.pointerColumn == 0 || selection.pointerRow == 0) {
         statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         grid()->setCursor(Qt::ArrowCursor);
         return;
     }
-    statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pPosX).arg(selection.pPosY) + docState.pRCinfo);
-    const bool link = grid()->columnLayout().looks().kind.value(selection.pPosX - 1, 0) == 2 && !grid()->CellView(selection.pPosY - 1, selection.pPosX - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
+    statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pointerColumn).arg(selection.pointerRow) + docState.pRCinfo);
+    const bool link = grid()->columnLayout().looks().kind.value(selection.pointerColumn - 1, 0) == 2 && !grid()->CellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }
 
@@ -174,8 +174,8 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
         return false;
     gridContextPress_ = false;
     onGridMouseMove(x, y);
-    selection.pColumn = selection.pPosX - 1;
-    selection.pRow = selection.pPosY - 1;
+    selection.pColumn = selection.pointerColumn - 1;
+    selection.pRow = selection.pointerRow - 1;
     if (selection.pRow < 0 || selection.pColumn < 0 || selection.pColumn >= tableColumns())
         return false;
     QStringList items;

@@ -94,7 +94,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     g->MouseMove = [this](int x, int y) { onGridMouseMove(x, y); };
     g->MouseExit = [this] {
         statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
-        selection.pPosX = selection.pPosY = 0;
+        selection.pointerColumn = selection.pointerRow = 0;
     };
 }
 

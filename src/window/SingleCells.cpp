@@ -54,7 +54,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             }
         }
     }
-    if (row != selection.pPosY || col != selection.pPosX) {
+    if (row != selection.pointerRow || col != selection.pointerColumn) {
         if (outside) {
             statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         } else {
@@ -64,14 +64,14 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             g->setMouseCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
         }
     }
-    selection.pPosX = col;
-    selection.pPosY = row;
+    selection.pointerColumn = col;
+    selection.pointerRow = row;
 }
 
 void SingleLineWindow::onGridMouseExit()
 {
     statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
-    selection.pPosX = selection.pPosY = -1;
+    selection.pointerColumn = selection.pointerRow = -1;
 }
 
 // ---- clicks -----------------------------------------------------------------------------------
