@@ -57,7 +57,6 @@ const WindowKindCase kWindowKinds[] = {
 
 void setDocumentDefaults(AppSettings &settings)
 {
-    Globals::ResetAll();
     settings.setDefaultHorizontalBorder(2);
     settings.setDefaultVerticalBorder(2);
     settings.setDefaultStripesOn(0);
@@ -80,11 +79,11 @@ protected:
             delete win;
         }
         AppMenuBar::instance()->setFrontmostOverride(nullptr);
-        Globals::ResetAll();
     }
     DocumentWindow *open(bool initApp = true)
     {
         win = GetParam().make();
+        win->useAppSettings(settings);
         if (initApp)
             win->InitApp();
         return win;
@@ -709,6 +708,7 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
     testsupport::OwnSettings settings;
     setDocumentDefaults(settings);
     auto *w = new MultiLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     MultiLineGrid *grid = w->grid();
     for (int mode : {0, 1, 2}) {
@@ -801,6 +801,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
 {
     DocumentWindow *w = open();
     auto *other = static_cast<DocumentWindow *>(new MultiLineWindow);
+    other->useAppSettings(settings);
     other->InitApp();
     AppMenuBar *bar = AppMenuBar::instance();
     bar->setFrontmostOverride(w);
@@ -1064,6 +1065,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     testsupport::OwnSettings settings;
     setDocumentDefaults(settings);
     auto *w = new MultiLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     EXPECT_EQ(w->grid()->rowHeightMode(), 2);
     EXPECT_EQ(w->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
@@ -1090,6 +1092,7 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     testsupport::OwnSettings settings;
     setDocumentDefaults(settings);
     auto *w = new SingleLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     EXPECT_EQ(w->header()->attachedGrid(), w->grid());
     EXPECT_EQ(w->grid()->columnLayout().scrollBar(), w->control<QScrollBar>(QStringLiteral("hscrollbar")));
@@ -1175,6 +1178,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
     };
     for (const Case &c : cases) {
         QPointer<DocumentWindow> w = GetParam().make();
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         w->wChanged(true);
@@ -1267,7 +1271,7 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
 QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
 {
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        m->grid()->InvalidateCell(-1, -1, 0, 0);
+        m->grid()->invalidateCell(-1, -1, 0, 0);
         MultiLineGrid *g = m->grid();
         cell = [g](int r, int c) {
             return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
