@@ -29,10 +29,10 @@ protected:
     testsupport::OwnSettings settings;
     void SetUp() override
     {
-        Globals::ResetAll();
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
         w = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -55,7 +55,6 @@ protected:
         w->wChanged(false);
         delete w;
         fw::KeyState::instance().clear();
-        Globals::ResetAll();
     }
     model::TableModel &table() const { return w->document().table(); }
     QWidget *editor() const
