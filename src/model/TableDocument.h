@@ -10,7 +10,7 @@
 
 #include "model/DocumentSettings.h"
 #include "fw/core/FileIdentity.h"
-#include "model/TableModel.h"
+#include "model/TableListener.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,6 +20,8 @@
 #include <memory>
 
 namespace model {
+
+class TableModel;
 
 // Hears when the document goes from saved to changed or back (a window's modified mark).
 class DocumentObserver {
@@ -46,7 +48,7 @@ public:
     // here. Whoever changes them tells the table's views (settingsChanged).
     DocumentSettings &settings() { return settings_; }
     // The font or the border codes changed: the table's views draw the cells with them again.
-    void settingsChanged() { table_->notifyLooksChanged(); }
+    void settingsChanged();
     const DocumentSettings &settings() const { return settings_; }
     // The string settings as the document's file held them: one that still says the same is
     // written back as these bytes, whatever encoding the program that wrote them used.
@@ -66,7 +68,7 @@ public:
     void setFileIdentity(const fw::FileIdentity &id) { fileIdentity_ = id; }
 
     // ---- the changed state ----------------------------------------------------------------------
-    bool isModified() const { return outside_ != savedOutside_ || table_->stamp() != savedStamp_; }
+    bool isModified() const;
     // A change outside the table.
     void markChanged();
     // What the document holds now is what its file holds (after a save or a load).

@@ -1,5 +1,6 @@
 #include "window/WindowCursor.h"
 
+#include "model/TableModel.h"
 #include "model/TableMoves.h"
 
 #include <algorithm>

@@ -4,10 +4,14 @@
 // index follows a Qt model: rows inserted above, a sort, a column moved, whichever view or
 // command made the change, leave each on its record. No command moves them by hand.
 
-#include "model/TableModel.h"
+#include "model/TableListener.h"
 
 #include <QObject>
 #include <cstdint>
+
+namespace model {
+class TableModel;
+}
 
 class WindowCursor : public QObject, private model::TableListener {
     Q_OBJECT
