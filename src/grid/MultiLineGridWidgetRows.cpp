@@ -3,6 +3,7 @@
 // the row heights at one entry per row; the grid hears of each change once and follows it here.
 #include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
+#include "model/TableMoves.h"
 
 #include <QPlainTextEdit>
 #include <algorithm>
@@ -49,16 +50,23 @@ void MultiLineGridWidget::rowsRemoved(int at, int count)
     followTable();
 }
 
-void MultiLineGridWidget::rowsPermuted()
+void MultiLineGridWidget::rowsPermuted(const model::RowOrder &order)
 {
+    // An open editor goes with its record to the row it took: what is typed next goes on there.
+    if (editRow_ >= 0)
+        editRow_ = order.newRow(editRow_);
+    followEditor();
     // The new order must show whatever the DrawMode: a blit alone would show the old rows
     // while clicks already hit the new ones.
     refreshRowHeights();
     forceRepaintShowingFrame();
 }
 
-void MultiLineGridWidget::columnsChanged()
+void MultiLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
 {
+    // An open editor goes with its cell's column; on a column that went it stays in its place.
+    if (const int moved = moves.newColumn(editColumn_); editColumn_ >= 0 && moved >= 0)
+        editColumn_ = moved;
     // A column command changed the table's count: the grid's own per-column arrays cover it,
     // and it lays the columns out at the default width until the looks give theirs.
     if (int(columnWidths_.size()) != table_.columns())

@@ -256,8 +256,8 @@ private:
     void cellsChanged(int r1, int c1, int r2, int c2) override;
     void rowsInserted(int at, int count) override;
     void rowsRemoved(int at, int count) override;
-    void rowsPermuted() override;
-    void columnsChanged() override;
+    void rowsPermuted(const model::RowOrder &order) override;
+    void columnsChanged(const model::ColumnMoves &moves) override;
     void reset() override;
     // The list box draws the looks its cells hold; a grid that derives them from its columns'
     // looks puts them on the cells first.

@@ -3,6 +3,7 @@
 #include "grid/SingleLineGridWidgetPrivate.h"
 #include "fw/PendingInput.h"
 #include "model/RowTable.h"
+#include "model/TableMoves.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -114,14 +115,22 @@ void SingleLineGridWidget::rowsRemoved(int at, int count)
     placeEditor();
 }
 
-void SingleLineGridWidget::rowsPermuted()
+void SingleLineGridWidget::rowsPermuted(const model::RowOrder &order)
 {
+    // An open editor goes with its record to the row it took: what is typed next goes on there.
+    if (editRow_ >= 0)
+        editRow_ = order.newRow(editRow_);
     repaintCells();
+    placeEditor();
 }
 
-void SingleLineGridWidget::columnsChanged()
+void SingleLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
 {
+    // An open editor goes with its cell's column; on a column that went it stays in its place.
+    if (const int moved = moves.newColumn(editColumn_); editRow_ >= 0 && moved >= 0)
+        editColumn_ = moved;
     followTable();
+    placeEditor();
 }
 
 void SingleLineGridWidget::reset()

@@ -43,8 +43,8 @@ public:
     void cellsChanged(int r1, int c1, int r2, int c2) override;
     void rowsInserted(int at, int count) override;
     void rowsRemoved(int at, int count) override;
-    void rowsPermuted() override { forget(); }
-    void columnsChanged() override { forget(); }
+    void rowsPermuted(const model::RowOrder &) override { forget(); }
+    void columnsChanged(const model::ColumnMoves &) override { forget(); }
     void reset() override { forget(); }
 
 private:

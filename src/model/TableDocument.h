@@ -81,8 +81,8 @@ private:
     void cellsChanged(int, int, int, int) override { tableChanged(); }
     void rowsInserted(int, int) override { tableChanged(); }
     void rowsRemoved(int, int) override { tableChanged(); }
-    void rowsPermuted() override { tableChanged(); }
-    void columnsChanged() override { tableChanged(); }
+    void rowsPermuted(const model::RowOrder &) override { tableChanged(); }
+    void columnsChanged(const model::ColumnMoves &) override { tableChanged(); }
     void reset() override { tableChanged(); }
     // A change of the column looks moves the table's stamp; a view giving the cells their looks
     // again (the decimal places a column's numbers need) does not. The table's stamp says

@@ -5,6 +5,9 @@
 
 namespace model {
 
+class ColumnMoves; // model/TableMoves.h, for those who follow what moved
+class RowOrder;
+
 class TableListener {
 public:
     virtual ~TableListener() = default;
@@ -13,10 +16,11 @@ public:
     // count rows were inserted before row at (or appended, at == the old row count).
     virtual void rowsInserted(int /*at*/, int /*count*/) {}
     virtual void rowsRemoved(int /*at*/, int /*count*/) {}
-    // The rows took a new order.
-    virtual void rowsPermuted() {}
-    // Columns were added, removed or moved, or their looks or headings changed.
-    virtual void columnsChanged() {}
+    // The rows took a new order (model/TableMoves.h).
+    virtual void rowsPermuted(const RowOrder & /*order*/) {}
+    // Columns were added, removed or moved, or their looks or headings changed; where each
+    // column went (model/TableMoves.h).
+    virtual void columnsChanged(const ColumnMoves & /*moves*/) {}
     // Everything may have changed (a load, a clear).
     virtual void reset() {}
     // The column looks, or the document's font or border codes, changed: a view gives the

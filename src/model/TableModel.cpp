@@ -3,12 +3,32 @@
 #include "model/CellRollback.h"
 #include "model/CellView.h"
 #include "model/ColumnOrder.h"
+#include "model/TableMoves.h"
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace model {
+
+namespace {
+// Where each of n columns comes from after a change of a table that had `before`: one column
+// made (change 1) or taken away (change -1) at `at`, or none (0).
+std::vector<int> columnsFrom(int n, int before, int at, int change)
+{
+    std::vector<int> from(size_t(std::max(n, 0)));
+    for (int c = 0; c < n; ++c) {
+        int was = c;
+        if (c >= at && change > 0)
+            was = c == at ? -1 : c - 1;
+        else if (c >= at && change < 0)
+            was = c + 1;
+        from[size_t(c)] = was < before ? was : -1;
+    }
+    return from;
+}
+} // namespace
 
 TableModel::~TableModel() = default;
 
@@ -103,7 +123,7 @@ void TableModel::setHeading(int c, const QString &text)
     if (c < 0 || c >= columns())
         return;
     storeHeading(c, text);
-    tellChange(Change::Columns);
+    tellColumnsStay();
 }
 
 void TableModel::setRowHeight(int r, int h)
@@ -156,13 +176,19 @@ void TableModel::permuteRows(const std::vector<int> &order)
     if (order.size() != size_t(rows()))
         return;
     storePermuteRows(order);
-    tellChange(Change::RowsPermuted);
+    tellChange(Change::RowsPermuted, 0, 0, &order);
 }
 
 void TableModel::setColumnCount(int n)
 {
+    const int before = columns();
     storeColumnCount(std::max(0, n));
-    tellChange(Change::Columns);
+    if (hasListeners()) {
+        const std::vector<int> from = columnsFrom(columns(), before, before, 0);
+        tellChange(Change::Columns, 0, 0, &from);
+    } else {
+        tellChange(Change::Columns);
+    }
 }
 
 void TableModel::permuteColumnCells(const std::vector<int> &src)
@@ -201,7 +227,7 @@ void TableModel::permuteColumns(const std::vector<int> &src)
         storeHeading(c, headings[size_t(c)]);
     if (movesLooks)
         looks_ = std::move(moved);
-    tellChange(Change::Columns);
+    tellChange(Change::Columns, 0, 0, &src);
 }
 
 void TableModel::insertColumn(int at, int w)
@@ -214,7 +240,7 @@ void TableModel::insertColumn(int at, int w)
         storeHeading(c, heading(c - 1));
     storeHeading(at, QString::number(at));
     looks_.insertDefault(at, w);
-    tellChange(Change::Columns);
+    tellColumnsShift(n, at, 1);
 }
 
 void TableModel::removeColumn(int at)
@@ -235,7 +261,7 @@ void TableModel::removeColumn(int at)
         storeBorders(r, n - 1, 0, 0);
     storeColumnCount(n - 1);
     looks_.removeAt(at);
-    tellChange(Change::Columns);
+    tellColumnsShift(n, at, -1);
 }
 
 void TableModel::moveColumn(int from, int to)
@@ -251,9 +277,10 @@ bool TableModel::insertColumnCells(int at, const std::function<bool(qint64, qint
 {
     if (at < 0 || at > columns())
         return false;
+    const int n = columns();
     if (!storeInsertColumnCells(at, goOn))
         return false;
-    tellChange(Change::Columns);
+    tellColumnsShift(n, at, 1);
     return true;
 }
 
@@ -263,7 +290,7 @@ void TableModel::removeColumnCells(int at)
     if (at < 0 || at >= n || n < 2)
         return;
     storeRemoveColumnCells(at);
-    tellChange(Change::Columns);
+    tellColumnsShift(n, at, -1);
 }
 
 bool TableModel::storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn)
@@ -341,12 +368,61 @@ void TableModel::notifyLooksChanged()
     tell([](TableListener &l) { l.looksChanged(); });
 }
 
-void TableModel::tellChange(Change kind, int at, int count)
+void TableModel::tellColumnsStay()
+{
+    const int n = columns();
+    if (hasListeners()) {
+        const std::vector<int> from = columnsFrom(n, n, n, 0);
+        tellChange(Change::Columns, 0, 0, &from);
+    } else {
+        tellChange(Change::Columns);
+    }
+}
+
+void TableModel::tellColumnsShift(int before, int at, int change)
+{
+    if (hasListeners()) {
+        const std::vector<int> from = columnsFrom(columns(), before, at, change);
+        tellChange(Change::Columns, 0, 0, &from);
+    } else {
+        tellChange(Change::Columns);
+    }
+}
+
+void TableModel::keepBatchedMoves(Change kind, const std::vector<int> *order)
+{
+    // Kept aside for the batch's close, which tells the change as itself; where there is no
+    // room for them, the change is told as one of everything.
+    try {
+        if (kind == Change::RowsPermuted && order && batchedOther_ == 0) {
+            batchedRowOrder_ = *order;
+        } else if (kind == Change::Columns && order) {
+            if (!batchedColumns_) {
+                batchedColumnsFrom_ = *order;
+            } else {
+                // Where each column comes from over both changes.
+                std::vector<int> from(order->size());
+                for (size_t c = 0; c < from.size(); ++c) {
+                    const int was = (*order)[c];
+                    from[c] = was >= 0 && size_t(was) < batchedColumnsFrom_.size() ? batchedColumnsFrom_[size_t(was)] : -1;
+                }
+                batchedColumnsFrom_.swap(from);
+            }
+            batchedColumns_ = true;
+        }
+    } catch (const std::bad_alloc &) {
+        batchedAllColumns_ = false;
+        ++batchedOther_; // more than one change: told as a reset
+    }
+}
+
+void TableModel::tellChange(Change kind, int at, int count, const std::vector<int> *order)
 {
     stamp_ = ++stampsGiven_;
     if (listeners_.empty())
         return;
     if (batch_ > 0) {
+        keepBatchedMoves(kind, order);
         // Rows added one after another (a run of new rows) are one insert.
         if (kind == Change::RowsInserted && batchedOther_ > 0 && batchedKind_ == Change::RowsInserted
             && at == batchedAt_ + batchedCount_) {
@@ -360,17 +436,33 @@ void TableModel::tellChange(Change kind, int at, int count)
         batchedKind_ = kind, batchedAt_ = at, batchedCount_ = count;
         return;
     }
-    tellNow(kind, at, count);
+    tellNow(kind, at, count, order);
 }
 
-void TableModel::tellNow(Change kind, int at, int count)
+void TableModel::tellNow(Change kind, int at, int count, const std::vector<int> *order)
 {
+    if (kind == Change::RowsPermuted && order) {
+        const RowOrder rows(*order); // its inverse, once worked out, serves every listener
+        tell([&](TableListener &l) { l.rowsPermuted(rows); });
+        return;
+    }
+    if (kind == Change::Columns) {
+        std::vector<int> stay;
+        if (!order) {
+            stay = columnsFrom(columns(), columns(), columns(), 0);
+            order = &stay;
+        }
+        const ColumnMoves moves(*order);
+        tell([&](TableListener &l) { l.columnsChanged(moves); });
+        return;
+    }
+    // A new order nobody gave is no order: the rows are told as changed whole.
     tell([&](TableListener &l) {
         switch (kind) {
         case Change::RowsInserted: l.rowsInserted(at, count); break;
         case Change::RowsRemoved: l.rowsRemoved(at, count); break;
-        case Change::RowsPermuted: l.rowsPermuted(); break;
-        case Change::Columns: l.columnsChanged(); break;
+        case Change::RowsPermuted:
+        case Change::Columns:
         case Change::Reset: l.reset(); break;
         }
     });
@@ -433,12 +525,16 @@ void TableModel::closeBatch()
     // Texts written into rows after they were inserted are part of the insert.
     const bool cellsInNewRows = cells && !cellsFirst && batchedKind_ == Change::RowsInserted
                                 && batchR1_ >= batchedAt_ && batchR2_ < batchedAt_ + batchedCount_;
+    std::vector<int> rowOrder, columnsFrom;
+    rowOrder.swap(batchedRowOrder_);
+    columnsFrom.swap(batchedColumnsFrom_);
+    const bool columnsKept = std::exchange(batchedColumns_, false);
     if (other > 0 && allColumns)
-        tellNow(Change::Columns, 0, 0);
+        tellNow(Change::Columns, 0, 0, columnsKept ? &columnsFrom : nullptr);
     else if (other == 1 && (!cells || cellsInNewRows))
-        tellNow(batchedKind_, batchedAt_, batchedCount_);
+        tellNow(batchedKind_, batchedAt_, batchedCount_, batchedKind_ == Change::RowsPermuted ? &rowOrder : nullptr);
     else if (other > 0)
-        tellNow(Change::Reset, 0, 0);
+        tellNow(Change::Reset, 0, 0, nullptr);
     else if (cells)
         passOnCells(batchR1_, batchC1_, batchR2_, batchC2_);
     // The looks go on the cells as they now stand.

@@ -231,8 +231,13 @@ protected:
                         Columns,
                         Reset };
     // Tells the listeners of a change other than of cells only (at, count: the rows inserted or
-    // removed).
-    void tellChange(Change kind, int at = 0, int count = 0);
+    // removed; order: the rows' new order, or where each column comes from).
+    void tellChange(Change kind, int at = 0, int count = 0, const std::vector<int> *order = nullptr);
+    // A change of headings or looks alone: every column stays where it was.
+    void tellColumnsStay();
+    // One column made (change 1) or taken away (change -1) at at, of a table that had before.
+    void tellColumnsShift(int before, int at, int change);
+    bool hasListeners() const { return !listeners_.empty(); }
     // Tells the listeners that the cells of rows r1..r2 and columns c1..c2 changed.
     void tellCells(int r1, int c1, int r2, int c2);
     // Tells every listener that everything changed (after a store was filled or taken whole).
@@ -258,7 +263,8 @@ private:
     // whole or none when memory runs short.
     void moveCellsForColumnAt(int at);
     void closeBatch();
-    void tellNow(Change kind, int at, int count);
+    void tellNow(Change kind, int at, int count, const std::vector<int> *order);
+    void keepBatchedMoves(Change kind, const std::vector<int> *order);
     // Calls f on every listener.
     template <typename F>
     void tell(F f)
@@ -288,6 +294,11 @@ private:
     bool batchedCells_ = false;
     bool batchedLooks_ = false;
     int batchR1_ = 0, batchC1_ = 0, batchR2_ = 0, batchC2_ = 0;
+    // The rows' order of a batch's one permutation, and where its columns come from over all its
+    // column changes: kept only while someone listens.
+    std::vector<int> batchedRowOrder_;
+    std::vector<int> batchedColumnsFrom_;
+    bool batchedColumns_ = false;
     static inline bool listenersFailed_ = false;
 };
 

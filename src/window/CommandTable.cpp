@@ -197,7 +197,7 @@ CommandContext::EditPlace CommandContext::leaveEdit() const
 {
     EditPlace place;
     DocumentWindow &w = window_;
-    place.open = w.cellEditor.pEditCell && w.gridEditorCell() && *w.gridEditorCell() == DocumentWindow::Cell{w.cellEditor.pPosCellRow, w.cellEditor.pPosCellCol};
+    place.open = w.cellEditor.pEditCell && w.gridEditorCell() && *w.gridEditorCell() == DocumentWindow::Cell{w.cursor.editRow, w.cursor.editColumn};
     if (place.open && !w.editorSelStart(place.caret))
         place.caret = 0;
     endEdit();
@@ -207,7 +207,7 @@ CommandContext::EditPlace CommandContext::leaveEdit() const
 void CommandContext::backToEdit(const EditPlace &place) const
 {
     DocumentWindow &w = window_;
-    const int32_t row = w.cellEditor.pPosCellRow, column = w.cellEditor.pPosCellCol;
+    const int32_t row = w.cursor.editRow, column = w.cursor.editColumn;
     if (!place.open || row < 0 || column < 0 || row >= table().rows() || column >= tableColumns())
         return;
     w.gridRevealCell(row, column);
@@ -221,149 +221,32 @@ void CommandContext::endEdit() const
     window_.columns()->grid().commitEdit();
 }
 
-namespace {
-// The span first..last of a block after `count` lines were inserted (count > 0) or one removed
-// (count -1) at `at`; false where the block no longer covers only its own cells (a line inserted
-// inside it) or none is left.
-bool spanFollows(int32_t &first, int32_t &last, int32_t at, int32_t count)
-{
-    if (at > last)
-        return true;
-    if (count > 0) {
-        if (at > first)
-            return false;
-        first += count;
-        last += count;
-        return true;
-    }
-    if (at < first)
-        --first;
-    --last;
-    return first <= last;
-}
-} // namespace
-
-void CommandContext::blockFollowsRows(int32_t at, int32_t count) const
-{
-    auto &s = window_.selection;
-    if (s.pHighLight && !spanFollows(s.pHighStRow, s.pHighEdRow, at, count))
-        dropBlock();
-}
-
-void CommandContext::blockFollowsColumns(int32_t at, int32_t count) const
-{
-    auto &s = window_.selection;
-    if (s.pHighLight && !spanFollows(s.pHighStCol, s.pHighEdCol, at, count))
-        dropBlock();
-}
-
 void CommandContext::dropBlock() const
 {
-    auto &s = window_.selection;
-    if (!s.pHighLight)
+    if (!window_.cursor.blockShown)
         return;
-    s.pHighLight = false;
-    s.pMultiCheck = -1;
+    window_.cursor.hideBlock();
     window_.gridSetHighlightFrame(-1);
 }
 
 void CommandContext::dropStaleSelection() const
 {
-    // Rows or columns went away: a block, a current cell, an editor position or a selected column
-    // past the table must not be used to reach cells that no longer exist.
-    DocumentWindow &w = window_;
-    const int rows = table().rows(), cols = tableColumns();
-    if (w.selection.pHighLight && (w.selection.pHighEdRow >= rows || w.selection.pHighEdCol >= cols)) {
-        w.selection.pHighLight = false;
-        w.selection.pMultiCheck = -1;
-        w.gridSetHighlightFrame(-1);
-    }
-    if (w.selection.pPosRow >= rows || w.selection.pPosCol >= cols)
-        w.selection.pPosRow = w.selection.pPosCol = -1;
-    if (w.cellEditor.pPosCellRow >= rows || w.cellEditor.pPosCellCol >= cols)
-        w.cellEditor.pPosCellRow = w.cellEditor.pPosCellCol = -1;
+    // The cursor followed the rows and columns that went; a table left without real columns has
+    // no cells for it, and a selected column past the table selects none.
+    const int cols = tableColumns();
+    if (cols == 0)
+        dropCursor();
     if (columns().selectedColumn() >= cols)
         columns().setSelectedColumn(-1);
-}
-
-void CommandContext::rowsInserted(int32_t at, int32_t count) const
-{
-    // The current cell and the editor's cell stay on their records.
-    DocumentWindow &w = window_;
-    if (w.cellEditor.pPosCellRow >= at)
-        w.cellEditor.pPosCellRow += count;
-    if (w.selection.pPosRow >= at)
-        w.selection.pPosRow += count;
-}
-
-bool CommandContext::rowRemoved(int32_t at) const
-{
-    DocumentWindow &w = window_;
-    const bool kept = w.cellEditor.pPosCellRow != at;
-    if (w.cellEditor.pPosCellRow > at)
-        --w.cellEditor.pPosCellRow;
-    if (w.selection.pPosRow > at)
-        --w.selection.pPosRow;
-    return kept;
-}
-
-void CommandContext::rowsSorted(const std::vector<int32_t> &order) const
-{
-    DocumentWindow &w = window_;
-    const int32_t current = w.cellEditor.pPosCellRow;
-    if (current < 0 || size_t(current) >= order.size())
-        return;
-    const auto at = std::find(order.begin(), order.end(), current);
-    const int32_t moved = int32_t(at - order.begin());
-    if (w.selection.pPosRow == current)
-        w.selection.pPosRow = moved;
-    w.cellEditor.pPosCellRow = moved;
-}
-
-void CommandContext::columnInserted(int32_t at) const
-{
-    DocumentWindow &w = window_;
-    if (w.selection.pPosCol >= at)
-        ++w.selection.pPosCol;
-    if (w.cellEditor.pPosCellCol >= at)
-        ++w.cellEditor.pPosCellCol;
-}
-
-void CommandContext::columnMoved(int32_t from, int32_t to) const
-{
-    auto follow = [from, to](int32_t &c) {
-        if (c == from)
-            c = to;
-        else if (from < to && c > from && c <= to)
-            --c;
-        else if (to < from && c >= to && c < from)
-            ++c;
-    };
-    follow(window_.selection.pPosCol);
-    follow(window_.cellEditor.pPosCellCol);
-}
-
-void CommandContext::columnsPermuted(const std::vector<int> &order) const
-{
-    // Column c now holds the one that was order[c].
-    auto follow = [&order](int32_t &c) {
-        const auto at = std::find(order.begin(), order.end(), c);
-        if (c >= 0 && at != order.end())
-            c = int32_t(at - order.begin());
-    };
-    follow(window_.selection.pPosCol);
-    follow(window_.cellEditor.pPosCellCol);
 }
 
 void CommandContext::dropCursor() const
 {
     DocumentWindow &w = window_;
-    if (w.selection.pHighLight) {
-        w.selection.pHighLight = false;
+    if (w.cursor.blockShown)
         w.gridSetHighlightFrame(-1);
-    }
-    w.selection.pMultiCheck = -1;
-    w.selection.pPosRow = w.selection.pPosCol = w.cellEditor.pPosCellRow = w.cellEditor.pPosCellCol = -1;
+    w.cursor.hideBlock();
+    w.cursor.forgetCells();
 }
 
 int32_t CommandContext::shiftableColumn(const QString &noRows) const
@@ -385,8 +268,8 @@ void CommandContext::leaveCellsForShift() const
     DocumentWindow &w = window_;
     w.DmyField->setFocus(Qt::OtherFocusReason);
     w.gridSetListIndex(-1);
-    if (w.selection.pHighLight) {
-        w.selection.pHighLight = false;
+    if (w.cursor.blockShown) {
+        w.cursor.blockShown = false;
         w.repaintGridView();
     }
     endEdit();

@@ -69,11 +69,11 @@ public:
     void selectRow(int32_t row) const { window_.gridSetListIndex(row); }
     // Real columns only: a table without columns has none.
     int32_t tableColumns() const { return window_.tableColumns(); }
-    bool highlighted() const { return window_.selection.pHighLight; }
-    int32_t highlightFirstRow() const { return window_.selection.pHighStRow; }
-    int32_t highlightLastRow() const { return window_.selection.pHighEdRow; }
-    int32_t highlightFirstColumn() const { return window_.selection.pHighStCol; }
-    int32_t highlightLastColumn() const { return window_.selection.pHighEdCol; }
+    bool highlighted() const { return window_.cursor.blockShown; }
+    int32_t highlightFirstRow() const { return window_.cursor.blockFirstRow; }
+    int32_t highlightLastRow() const { return window_.cursor.blockLastRow; }
+    int32_t highlightFirstColumn() const { return window_.cursor.blockFirstColumn; }
+    int32_t highlightLastColumn() const { return window_.cursor.blockLastColumn; }
 
     // A command that moves rows or columns closes the editor of the cell being edited (its text
     // stored) and afterwards opens it again on that cell at its new place, the caret where it
@@ -86,21 +86,13 @@ public:
     void backToEdit(const EditPlace &place) const;
     // Stores and closes the cell editor.
     void endEdit() const;
-    // The highlighted block after `count` rows (or columns) were inserted (count > 0) or one was
-    // removed (count -1) at `at`: it stays on its cells, or goes where it would now cover others.
-    void blockFollowsRows(int32_t at, int32_t count) const;
-    void blockFollowsColumns(int32_t at, int32_t count) const;
+    // The block is no longer shown.
     void dropBlock() const;
-    // Drops what names rows or columns that went away.
+    // Drops what names columns a table without real columns no longer has, and a selected column
+    // past the table. (The cursor itself follows the rows and columns as they change.)
     void dropStaleSelection() const;
-    // The current cell and the editor's cell follow the rows and columns a command moved.
-    void rowsInserted(int32_t at, int32_t count) const;
-    // False when the editor's cell went with the row.
-    bool rowRemoved(int32_t at) const;
-    void rowsSorted(const std::vector<int32_t> &order) const;
-    void columnInserted(int32_t at) const;
-    void columnMoved(int32_t from, int32_t to) const;
-    void columnsPermuted(const std::vector<int> &order) const;
+    // The row the editor stands on or last stood on (-1 none).
+    int32_t editorRow() const { return window_.cursor.editRow; }
     // Nothing selected any more: no cell, no block, no editor.
     void dropCursor() const;
     // "一列挿入" and the column move need a selected column and rows to carry (-1 after the

@@ -81,6 +81,7 @@ void DocumentWindow::setEdition(std::optional<Edition> edition)
 
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
     : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
+      cursor(document_->table()),
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
                          [this] { storeEditor(); },
                          [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
@@ -88,6 +89,8 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
                          }})
 {
     document_->setObserver(this);
+    // A change of the table that leaves the block on other cells takes its frame away too.
+    connect(&cursor, &WindowCursor::blockDropped, this, [this] { gridSetHighlightFrame(-1); });
     setAttribute(Qt::WA_DeleteOnClose);
     content_ = new Content(this);
     setCentralWidget(content_);
@@ -145,30 +148,30 @@ QWidget *DocumentWindow::content() const
 
 std::optional<DocumentWindow::Cell> DocumentWindow::currentCell() const
 {
-    if (selection.pPosRow < 0 || selection.pPosCol < 0)
+    if (cursor.currentRow < 0 || cursor.currentColumn < 0)
         return std::nullopt;
-    return Cell{selection.pPosRow, selection.pPosCol};
+    return Cell{cursor.currentRow, cursor.currentColumn};
 }
 
 std::optional<DocumentWindow::Cell> DocumentWindow::editedCell() const
 {
-    if (!cellEditor.pEditCell || cellEditor.pPosCellRow < 0 || cellEditor.pPosCellCol < 0)
+    if (!cellEditor.pEditCell || cursor.editRow < 0 || cursor.editColumn < 0)
         return std::nullopt;
-    return Cell{cellEditor.pPosCellRow, cellEditor.pPosCellCol};
+    return Cell{cursor.editRow, cursor.editColumn};
 }
 
 std::optional<DocumentWindow::CellBlock> DocumentWindow::highlightedBlock() const
 {
-    if (!selection.pHighLight)
+    if (!cursor.blockShown)
         return std::nullopt;
-    return CellBlock{selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol};
+    return CellBlock{cursor.blockFirstRow, cursor.blockFirstColumn, cursor.blockLastRow, cursor.blockLastColumn};
 }
 
 std::optional<DocumentWindow::Cell> DocumentWindow::editorCell() const
 {
-    if (cellEditor.pPosCellRow < 0 || cellEditor.pPosCellCol < 0)
+    if (cursor.editRow < 0 || cursor.editColumn < 0)
         return std::nullopt;
-    return Cell{cellEditor.pPosCellRow, cellEditor.pPosCellCol};
+    return Cell{cursor.editRow, cursor.editColumn};
 }
 
 std::optional<DocumentWindow::Cell> DocumentWindow::currentCheckBox() const
@@ -369,7 +372,7 @@ void DocumentWindow::InitAppImported(std::unique_ptr<model::RowTable> table)
 
 void DocumentWindow::InitVal()
 {
-    selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = selection.pMultiCheck = -1;
+    cursor.currentRow = cursor.currentColumn = cursor.editRow = cursor.editColumn = cursor.blockCheckColumn = -1;
     moveControlTop(DmyField, -500);
     setEditorSingleLine();
     if (appSettings().smallWindows() == 1) {

@@ -19,6 +19,7 @@
 #include "fw/Menu.h"
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
+#include "window/WindowCursor.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -150,7 +151,7 @@ public:
     std::optional<Cell> currentCheckBox() const;
     // The column of check boxes the highlighted block lies in, whose boxes one click sets
     // together; -1 when the block is not one such column.
-    int32_t blockCheckBoxColumn() const { return selection.pMultiCheck; }
+    int32_t blockCheckBoxColumn() const { return cursor.blockCheckColumn; }
     // Whether the window was moved or resized since its place was last stored with the document.
     bool placeChangedSinceStored() const { return windowPlace.pResized; }
     // The grid's scroll offsets kept with the window's place in its file: read from the file
@@ -283,7 +284,7 @@ public:
     virtual void openCellLink(int32_t row, int32_t column) = 0;
     // Every check box of the selected column set or cleared.
     void setAllCheckBoxes(bool state);
-    // Records the block spanned by two corner cells in any order; the caller sets pHighLight.
+    // Records the block spanned by two corner cells in any order; the caller shows it (cursor.blockShown).
     void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
 
     // ---- the column header (window/SharedHeader.cpp) --------------------------------
@@ -535,31 +536,22 @@ protected:
     };
     DocumentState docState;
 
-    // The current cell, the highlighted block and the clicks that made them.
+    // The clicks that made the current cell and the highlighted block (the cursor below keeps
+    // those).
     struct Selection {
-        int32_t pPosRow = 0; // current cell (-1 none)
-        int32_t pPosCol = 0;
-        int32_t pPosX = 0; // cell under the pointer as last shown, from 1
-        int32_t pPosY = 0;
-        bool pHighLight = false; // a block of cells is highlighted
-        int32_t pHighStRow = 0;
-        int32_t pHighStCol = 0;
-        int32_t pHighEdRow = 0;
-        int32_t pHighEdCol = 0;
+        int32_t pointerColumn = 0; // cell under the pointer as last shown, from 1
+        int32_t pointerRow = 0;
         int32_t pRow = 0; // cell last clicked
         int32_t pColumn = 0;
         bool pRCsel = false;
-        int32_t pMultiCheck = 0;
         bool pCheckBox = false;
     };
     Selection selection;
 
-    // The cell open in the cell editor.
+    // The cell editor (its cell is the cursor's).
     struct CellEditorState {
-        bool pEditCell = false;  // a cell is open in the cell editor: written by gridEditorOpened only
-        int32_t pPosCellRow = 0; // (-1 none)
-        int32_t pPosCellCol = 0;
-        int32_t pCellSst = 0; // caret of the cell editor across deactivation
+        bool pEditCell = false;     // a cell is open in the cell editor: written by gridEditorOpened only
+        int32_t pCellSst = 0;       // caret of the cell editor across deactivation
         qsizetype pCellAnchor = -1; // the anchor of its selection then (-1: at the caret)
     };
     CellEditorState cellEditor;
@@ -599,6 +591,13 @@ protected:
 
 private:
     std::unique_ptr<model::TableDocument> document_;
+
+protected:
+    // The current cell, the editor's cell and the highlighted block, which follow the table as
+    // it changes (after the document: it listens to its table).
+    WindowCursor cursor;
+
+private:
     FindTarget findTarget_;               // what the find window searches and asks of this document
     QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
     const AppSettings *appSettings_ = nullptr;

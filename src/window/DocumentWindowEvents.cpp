@@ -126,9 +126,9 @@ void DocumentWindow::Event_Activate()
     // The editor is on its cell with the caret and selection it had when the window went behind,
     // or that a command run meanwhile gave it (a find opening its match). An editor still open
     // there is not opened anew: that would read its cell again for nothing.
-    if (cellEditor.pEditCell && cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
-        if (!gridEditorOn(cellEditor.pPosCellRow, cellEditor.pPosCellCol))
-            gridEditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
+    if (cellEditor.pEditCell && cursor.editRow >= 0 && cursor.editColumn >= 0) {
+        if (!gridEditorOn(cursor.editRow, cursor.editColumn))
+            gridEditCell(cursor.editRow, cursor.editColumn);
         setEditorSelection(cellEditor.pCellAnchor < 0 ? cellEditor.pCellSst : cellEditor.pCellAnchor,
                            cellEditor.pCellSst);
     }
@@ -145,7 +145,7 @@ void DocumentWindow::Event_Deactivate()
     // The input method leaves with the window's focus: a conversion under way lands in its cell
     // first (the editor stays open over it).
     storeEditor();
-    if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
+    if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
         qsizetype anchor = 0, caret = 0;
         // No editor open: the caret kept from before still holds.
         if (editorSelection(anchor, caret)) {

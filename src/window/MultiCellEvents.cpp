@@ -43,14 +43,14 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     selection.pRow = row;
     selection.pColumn = column;
     if (fw::KeyState::held(Qt::ShiftModifier)) {
-        selection.pHighLight = true;
+        cursor.blockShown = true;
         // Without a current cell yet the block starts at the clicked cell itself.
-        const bool anchored = selection.pPosRow >= 0 && selection.pPosCol >= 0;
-        setHighlightedBlock(anchored ? selection.pPosRow : row, anchored ? selection.pPosCol : column, row, column);
+        const bool anchored = cursor.currentRow >= 0 && cursor.currentColumn >= 0;
+        setHighlightedBlock(anchored ? cursor.currentRow : row, anchored ? cursor.currentColumn : column, row, column);
         return false;
     }
-    if (selection.pHighLight) {
-        selection.pHighLight = false;
+    if (cursor.blockShown) {
+        cursor.blockShown = false;
         repaintGridView();
     }
     const int32_t kind = grid()->columnLayout().looks().kind.value(column, 0);
@@ -58,7 +58,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         selection.pCheckBox = false;
         grid()->EditCell(row, column);
         placeEditorOnClick(row, column, x, y);
-        selection.pMultiCheck = -1;
+        cursor.blockCheckColumn = -1;
     };
     if (kind == 0) {
         editText();
@@ -71,7 +71,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     } else if (kind == 2) {
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.pCheckBox = false;
-            selection.pMultiCheck = -1;
+            cursor.blockCheckColumn = -1;
             openCellLink(row, column);
         } else {
             editText();
@@ -79,8 +79,8 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     }
     hscrollbar->setValue(grid()->ScrollPositionX());
     header()->drawHeadings();
-    selection.pPosRow = cellEditor.pPosCellRow = row;
-    selection.pPosCol = cellEditor.pPosCellCol = column;
+    cursor.currentRow = cursor.editRow = row;
+    cursor.currentColumn = cursor.editColumn = column;
     return false;
 }
 
@@ -99,31 +99,31 @@ void MultiLineWindow::onCellTextChange(int32_t, int32_t)
 void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
     // A check box was toggled by a click: that is a change of the document like a text edit.
-    if (selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
+    if (cursor.blockCheckColumn == column && cursor.blockFirstRow <= row && row <= cursor.blockLastRow) {
         const bool on = grid()->table().check(row, column);
-        const int32_t last = std::min(selection.pHighEdRow, grid()->table().rows() - 1);
+        const int32_t last = std::min(cursor.blockLastRow, grid()->table().rows() - 1);
         const model::TableModel::Batch batch(grid()->columnLayout().tableModel()); // the grid follows once
         model::CellRollback cells(grid()->columnLayout().tableModel());
         // The clicked box was flipped before this: it goes back too if the block cannot follow.
         cells.keepCheck(row, column, !on);
-        for (int32_t r = std::max(0, selection.pHighStRow); r <= last; ++r)
+        for (int32_t r = std::max(0, cursor.blockFirstRow); r <= last; ++r)
             cells.setCheck(r, column, on);
     }
-    selection.pMultiCheck = -1;
+    cursor.blockCheckColumn = -1;
 }
 
 bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const
 {
     // The frame surrounds the block itself, never the striped rows around it.
-    if (!selection.pHighLight) {
+    if (!cursor.blockShown) {
         row1 = column1 = 0;
         row2 = column2 = -1;
         return true;
     }
-    row1 = selection.pHighStRow;
-    column1 = selection.pHighStCol;
-    row2 = selection.pHighEdRow;
-    column2 = selection.pHighEdCol;
+    row1 = cursor.blockFirstRow;
+    column1 = cursor.blockFirstColumn;
+    row2 = cursor.blockLastRow;
+    column2 = cursor.blockLastColumn;
     return true;
 }
 
@@ -132,15 +132,15 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
     // The cell under the pointer, counted from 1 (0 outside the cells).
     const int64_t cx = int64_t(x) + grid()->ScrollPositionX();
     const int64_t cy = int64_t(y) + grid()->ScrollPosition();
-    selection.pPosX = 0;
+    selection.pointerColumn = 0;
     for (int c = 0; c < grid()->ColumnCount(); ++c) {
         const int64_t left = grid()->columnLeft(c);
         if (cx >= left && cx < left + grid()->columnWidth(c)) {
-            selection.pPosX = c + 1;
+            selection.pointerColumn = c + 1;
             break;
         }
     }
-    selection.pPosY = 0;
+    selection.pointerRow = 0;
     if (cy >= 0 && cy < grid()->totalHeight() && grid()->table().rows() > 0) {
         int lo = 0, hi = grid()->table().rows() - 1;
         while (lo < hi) {
@@ -150,17 +150,17 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
             else
                 hi = mid - 1;
         }
-        selection.pPosY = lo + 1;
+        selection.pointerRow = lo + 1;
     }
     // The status line names the cell under the pointer, and the pointer is an arrow except
     // over a link with Option held (the grid turns it into the row-edge shape on an edge).
-    if (selection.pPosX == 0 || selection.pPosY == 0) {
+    if (selection.pointerColumn == 0 || selection.pointerRow == 0) {
         statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         grid()->setCursor(Qt::ArrowCursor);
         return;
     }
-    statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pPosX).arg(selection.pPosY) + docState.pRCinfo);
-    const bool link = grid()->columnLayout().looks().kind.value(selection.pPosX - 1, 0) == 2 && !grid()->CellView(selection.pPosY - 1, selection.pPosX - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
+    statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pointerColumn).arg(selection.pointerRow) + docState.pRCinfo);
+    const bool link = grid()->columnLayout().looks().kind.value(selection.pointerColumn - 1, 0) == 2 && !grid()->CellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }
 
@@ -170,8 +170,8 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
         return false;
     gridContextPress_ = false;
     onGridMouseMove(x, y);
-    selection.pColumn = selection.pPosX - 1;
-    selection.pRow = selection.pPosY - 1;
+    selection.pColumn = selection.pointerColumn - 1;
+    selection.pRow = selection.pointerRow - 1;
     if (selection.pRow < 0 || selection.pColumn < 0 || selection.pColumn >= tableColumns())
         return false;
     QStringList items;
@@ -239,8 +239,8 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
         code = CheckKeyDown::gGetKeyCode();
     if (code == 36)
         return false; // Return always breaks the line
-    const int32_t curRow = cellEditor.pPosCellRow;
-    const int32_t curCol = cellEditor.pPosCellCol;
+    const int32_t curRow = cursor.editRow;
+    const int32_t curCol = cursor.editColumn;
     int command = -1;
     for (int i = 0; i <= 7; ++i)
         if (appSettings().keyCodes[size_t(i)] == code)
@@ -252,34 +252,40 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
     auto finish = [&] {
         // The cell the editor goes to is brought into view: typing never goes into a cell out
         // of sight.
-        gridRevealCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
-        grid()->EditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
-        if (cellEditor.pPosCellCol >= 0 && cellEditor.pPosCellCol < cols)
-            setEditorAlignment(cellEditField, editorAlignmentFor(cellEditor.pPosCellCol));
+        gridRevealCell(cursor.editRow, cursor.editColumn);
+        grid()->EditCell(cursor.editRow, cursor.editColumn);
+        if (cursor.editColumn >= 0 && cursor.editColumn < cols)
+            setEditorAlignment(cellEditField, editorAlignmentFor(cursor.editColumn));
         hscrollbar->setValue(grid()->ScrollPositionX());
         header()->drawHeadings();
     };
+    const auto goTo = [&](int32_t row, int32_t column) {
+        cursor.editRow = row;
+        cursor.editColumn = column;
+        finish();
+        return true;
+    };
     switch (command) {
-    case 0: cellEditor.pPosCellRow = 0; cellEditor.pPosCellCol = 0; finish(); return true;
-    case 1: cellEditor.pPosCellRow = 0; cellEditor.pPosCellCol = cols - 1; finish(); return true;
-    case 2: cellEditor.pPosCellRow = rows - 1; cellEditor.pPosCellCol = 0; finish(); return true;
-    case 3: cellEditor.pPosCellRow = rows - 1; cellEditor.pPosCellCol = cols - 1; finish(); return true;
+    case 0: return goTo(0, 0);
+    case 1: return goTo(0, cols - 1);
+    case 2: return goTo(rows - 1, 0);
+    case 3: return goTo(rows - 1, cols - 1);
     case 4:
     case 5: {
         const int32_t target = curRow + (command == 4 ? -1 : 1);
         if (target >= 0 && target <= rows - 1) {
-            cellEditor.pPosCellRow = target;
-            cellEditor.pPosCellCol = curCol;
-            gridRevealCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
-            grid()->EditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
+            cursor.editRow = target;
+            cursor.editColumn = curCol;
+            gridRevealCell(cursor.editRow, cursor.editColumn);
+            grid()->EditCell(cursor.editRow, cursor.editColumn);
         }
         return true;
     }
     default: {
         const int32_t target = curCol + (command == 6 ? -1 : 1);
         if (target >= 0 && target <= cols - 1) {
-            cellEditor.pPosCellRow = curRow;
-            cellEditor.pPosCellCol = target;
+            cursor.editRow = curRow;
+            cursor.editColumn = target;
             finish();
         }
         return true;

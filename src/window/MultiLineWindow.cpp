@@ -83,7 +83,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
     connect(g, &MultiLineGridWidget::pointerLeft, this, [this] {
         statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
-        selection.pPosX = selection.pPosY = 0;
+        selection.pointerColumn = selection.pointerRow = 0;
     });
 }
 
@@ -231,8 +231,8 @@ bool MultiLineWindow::paintCellBackground(fw::Graphics &g, int32_t row, int32_t 
     QColor stripe;
     if (stripeColour(row, stripe))
         g.setForeColor(stripe);
-    if (selection.pHighLight && selection.pHighStCol <= column && column <= selection.pHighEdCol && selection.pHighStRow <= row &&
-        row <= selection.pHighEdRow)
+    if (cursor.blockShown && cursor.blockFirstColumn <= column && column <= cursor.blockLastColumn && cursor.blockFirstRow <= row &&
+        row <= cursor.blockLastRow)
         g.setForeColor(QGuiApplication::palette().color(QPalette::Highlight));
     return false;
 }

@@ -23,12 +23,12 @@ int32_t DocumentWindow::tableColumns() const
 int32_t DocumentWindow::pasteRow() const
 {
     // The paste goes where the editor stands: the keys move it without moving the current cell.
-    return cellEditor.pPosCellRow >= 0 ? cellEditor.pPosCellRow : selection.pPosRow;
+    return cursor.editRow >= 0 ? cursor.editRow : cursor.currentRow;
 }
 
 int32_t DocumentWindow::pasteColumn() const
 {
-    return cellEditor.pPosCellRow >= 0 ? cellEditor.pPosCellCol : selection.pPosCol;
+    return cursor.editRow >= 0 ? cursor.editColumn : cursor.currentColumn;
 }
 
 void DocumentWindow::copyBlock(bool cut)
@@ -36,7 +36,7 @@ void DocumentWindow::copyBlock(bool cut)
     const ColumnLayout *cells = columns();
     // The clipboard has the texts before a cut empties their cells: memory running out on the
     // way leaves the cells whole.
-    clipblock::put(clipblock::build(selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol, gridRowCount(),
+    clipblock::put(clipblock::build(cursor.blockFirstRow, cursor.blockFirstColumn, cursor.blockLastRow, cursor.blockLastColumn, gridRowCount(),
                                     tableColumns(), [cells](int r, int c) { return cells->grid().shownCellText(r, c); }));
     if (cut)
         emptyBlock();
@@ -44,8 +44,8 @@ void DocumentWindow::copyBlock(bool cut)
 
 void DocumentWindow::emptyBlock()
 {
-    writeCells(std::max(selection.pHighStRow, 0), std::max(selection.pHighStCol, 0),
-               std::min(selection.pHighEdRow, gridRowCount() - 1), std::min(selection.pHighEdCol, tableColumns() - 1),
+    writeCells(std::max(cursor.blockFirstRow, 0), std::max(cursor.blockFirstColumn, 0),
+               std::min(cursor.blockLastRow, gridRowCount() - 1), std::min(cursor.blockLastColumn, tableColumns() - 1),
                [](int32_t, int32_t, QString &text) {
                    text.clear();
                    return true;
@@ -58,7 +58,7 @@ void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
     model::TableModel &table = columns()->tableModel();
     // The editor's cell in the block holds what the editor shows before anything is written,
     // so that only the table is written and put back; the editor then shows what its cell holds.
-    const int32_t er = cellEditor.pPosCellRow, ec = cellEditor.pPosCellCol;
+    const int32_t er = cursor.editRow, ec = cursor.editColumn;
     const bool editorHere = cellEditor.pEditCell && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
     if (editorHere)
         storeEditor();
@@ -87,7 +87,7 @@ void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
 
 void DocumentWindow::clipCommand(EditorClip op)
 {
-    if (selection.pHighLight) {
+    if (cursor.blockShown) {
         if (op == EditorClip::Clear) {
             emptyBlock();
         } else {

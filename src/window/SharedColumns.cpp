@@ -126,9 +126,7 @@ bool tablerun::insertColumn(CommandContext &c)
             return false;
         }
     }
-    // The current and the anchor's cells moved right with their columns; the positions would
-    // now name the new empty column.
-    c.columnInserted(column);
+    // The current and the editor's cells moved right with their columns.
     c.headerChanged();
     c.done();
     c.backToEdit(place);
@@ -156,7 +154,6 @@ bool tablerun::removeColumn(CommandContext &c)
     if (!last)
         c.columns().setSelectedColumn(selected);
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
-    c.blockFollowsColumns(column, -1);
     if (last)
         c.columnsGone();
     c.dropStaleSelection();
@@ -205,7 +202,6 @@ void tablerun::moveColumn(CommandContext &c, int32_t to)
     const CommandContext::EditPlace place = c.leaveEdit();
     c.leaveCellsForShift();
     commands::moveColumn(c.table(), from, to);
-    c.columnMoved(from, to);
     c.columns().setSelectedColumn(-1);
     c.headerChanged();
     c.done();

@@ -16,19 +16,19 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
     Grid *g = grid();
     g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
-    if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
+    if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
         // Type 0 on the edited cell closes its editor, storing what was typed.
-        if (g->columnLayout().looks().kind.value(cellEditor.pPosCellCol, 0) != 1)
-            g->setCellType(cellEditor.pPosCellRow, cellEditor.pPosCellCol, 0);
-        selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
+        if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
+            g->setCellType(cursor.editRow, cursor.editColumn, 0);
+        cursor.currentRow = cursor.currentColumn = cursor.editRow = cursor.editColumn = -1;
         cellEditor.pCellSst = 0;
     }
     DmyField->setFocus(Qt::OtherFocusReason);
     // The focus may not move in a window that is not active; the edit ends all the same.
     g->commitEdit();
     gridSetListIndex(-1);
-    if (selection.pHighLight || selection.pCheckBox) {
-        selection.pHighLight = false;
+    if (cursor.blockShown || selection.pCheckBox) {
+        cursor.blockShown = false;
         selection.pCheckBox = false;
         g->setHighlightFrame(-1);
         repaintGridView();

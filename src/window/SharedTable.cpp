@@ -89,10 +89,8 @@ bool tablerun::insertRow(CommandContext &c)
             c.backToEdit(place);
             return false;
         }
-        c.blockFollowsRows(row, 1);
         // The new row takes the chosen place, where the selection stays.
         c.selectRow(row);
-        c.rowsInserted(row, 1);
     } else {
         commands::appendRows(c.table(), 1, c.newRowHeight(), c.dressNewRows());
     }
@@ -109,6 +107,9 @@ bool tablerun::removeRow(CommandContext &c)
         return false;
     }
     CommandContext::EditPlace place = c.leaveEdit();
+    // The cell being edited goes on at its new place, unless it goes with its row.
+    if (c.editorRow() == row)
+        place.open = false;
     {
         // In the multi-line grid every row after it moves up (each column's cells and the rows'
         // heights), a step without progress of its own that a busy machine stretches past the
@@ -124,10 +125,6 @@ bool tablerun::removeRow(CommandContext &c)
         commands::removeRow(c.table(), row);
         task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     }
-    c.blockFollowsRows(row, -1);
-    // The cell being edited goes on at its new place, unless it went with its row.
-    if (!c.rowRemoved(row))
-        place.open = false;
     // The row that moves up into the removed one's place is selected now; after the last row
     // nothing is, so that another "一行削除" asks for a row.
     c.selectRow(row < c.table().rows() ? row : -1);
@@ -199,10 +196,8 @@ bool tablerun::sortRows(CommandContext &c, int direction, bool text)
     // The keys, the order and the texts' old layout are freed, sorted or cancelled: the memory
     // goes back to the system, not only to the allocator.
     fw::returnFreedMemory();
+    // The current cell (the highlighted check box among them) stayed on its record.
     if (sorted.kind != commands::SortOutcome::Stopped) {
-        // The current cell (the highlighted check box among them) stays on its record.
-        if (sorted.kind == commands::SortOutcome::Sorted)
-            c.rowsSorted(sorted.order);
         // The single-line grid's selected row stood for a record that may have moved.
         if (c.rowBlocks() && c.table().rows() >= 2)
             c.selectRow(-1);
@@ -252,7 +247,6 @@ bool tablerun::sortColumns(CommandContext &c, bool ascending, bool numeric)
         c.backToEdit(place);
         return false;
     }
-    c.columnsPermuted(order);
     c.headerChanged();
     c.done();
     c.backToEdit(place);
@@ -316,15 +310,15 @@ void DocumentWindow::setAllCheckBoxes(bool state)
 
 void DocumentWindow::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
 {
-    selection.pHighStRow = std::min(row1, row2);
-    selection.pHighEdRow = std::max(row1, row2);
-    selection.pHighStCol = std::min(col1, col2);
-    selection.pHighEdCol = std::max(col1, col2);
+    cursor.blockFirstRow = std::min(row1, row2);
+    cursor.blockLastRow = std::max(row1, row2);
+    cursor.blockFirstColumn = std::min(col1, col2);
+    cursor.blockLastColumn = std::max(col1, col2);
     repaintGridView();
     DmyField->setFocus(Qt::OtherFocusReason);
     editorLeft();
-    if (selection.pHighStCol >= 0 && selection.pHighStCol == selection.pHighEdCol && columns()->looks().kind.value(selection.pHighStCol, 0) == 1)
-        selection.pMultiCheck = selection.pHighStCol;
+    if (cursor.blockFirstColumn >= 0 && cursor.blockFirstColumn == cursor.blockLastColumn && columns()->looks().kind.value(cursor.blockFirstColumn, 0) == 1)
+        cursor.blockCheckColumn = cursor.blockFirstColumn;
 }
 
 void DocumentWindow::selectRowOrColumn(const QString &kind)
@@ -333,15 +327,15 @@ void DocumentWindow::selectRowOrColumn(const QString &kind)
     editorLeft();
     const bool row = kind == QStringLiteral("row");
     if (row) {
-        selection.pHighStRow = selection.pHighEdRow = selection.pRow;
-        selection.pHighStCol = 0;
-        selection.pHighEdCol = gridColumnCount() - 1;
+        cursor.blockFirstRow = cursor.blockLastRow = selection.pRow;
+        cursor.blockFirstColumn = 0;
+        cursor.blockLastColumn = gridColumnCount() - 1;
     } else {
-        selection.pHighStRow = 0;
-        selection.pHighEdRow = document().table().rows() - 1;
-        selection.pHighStCol = selection.pHighEdCol = selection.pColumn;
+        cursor.blockFirstRow = 0;
+        cursor.blockLastRow = document().table().rows() - 1;
+        cursor.blockFirstColumn = cursor.blockLastColumn = selection.pColumn;
     }
-    selection.pHighLight = true;
+    cursor.blockShown = true;
     gridSetHighlightFrame(1);
     repaintGridView();
     gridSetListIndex(row && menuChoosesRow() ? selection.pRow : -1);

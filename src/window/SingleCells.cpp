@@ -54,7 +54,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             }
         }
     }
-    if (row != selection.pPosY || col != selection.pPosX) {
+    if (row != selection.pointerRow || col != selection.pointerColumn) {
         if (outside) {
             statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         } else {
@@ -64,14 +64,14 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             g->setMouseCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
         }
     }
-    selection.pPosX = col;
-    selection.pPosY = row;
+    selection.pointerColumn = col;
+    selection.pointerRow = row;
 }
 
 void SingleLineWindow::onGridMouseExit()
 {
     statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
-    selection.pPosX = selection.pPosY = -1;
+    selection.pointerColumn = selection.pointerRow = -1;
 }
 
 // ---- clicks -----------------------------------------------------------------------------------
@@ -89,12 +89,12 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
     selection.pColumn = column;
     const int32_t kind = cellKind(column);
     // A Shift-click needs a current cell to span from; without one it is a plain click.
-    if (fw::KeyState::held(Qt::ShiftModifier) && selection.pPosRow >= 0 && selection.pPosCol >= 0) {
-        selection.pHighLight = true;
-        setHighlightedBlock(selection.pPosRow, selection.pPosCol, row, column);
+    if (fw::KeyState::held(Qt::ShiftModifier) && cursor.currentRow >= 0 && cursor.currentColumn >= 0) {
+        cursor.blockShown = true;
+        setHighlightedBlock(cursor.currentRow, cursor.currentColumn, row, column);
     } else {
-        if (selection.pHighLight) {
-            selection.pHighLight = false;
+        if (cursor.blockShown) {
+            cursor.blockShown = false;
             repaintGridView();
         }
         const bool option = fw::KeyState::held(Qt::AltModifier);
@@ -102,20 +102,20 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
             selection.pCheckBox = false;
             g->EditCell(row, column);
             placeEditorOnClick(row, column, x, y);
-            selection.pMultiCheck = -1;
+            cursor.blockCheckColumn = -1;
         } else if (kind == 1) {
             // The current check box shows highlighted.
             selection.pCheckBox = true;
             repaintGridView();
         } else if (kind == 2) {
             selection.pCheckBox = false;
-            selection.pMultiCheck = -1;
+            cursor.blockCheckColumn = -1;
             openCellLink(row, column);
         }
         hscrollbar->setValue(g->ScrollPositionX());
         headerDrawCanvas();
-        selection.pPosRow = cellEditor.pPosCellRow = row;
-        selection.pPosCol = cellEditor.pPosCellCol = column;
+        cursor.currentRow = cursor.editRow = row;
+        cursor.currentColumn = cursor.editColumn = column;
     }
     g->setListIndex(-1);
     return kind != 1;
@@ -125,16 +125,16 @@ void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
     // The list box drew the toggled box itself; the block's marks go through the table.
     SingleLineGrid *g = grid();
-    if (selection.pHighLight && selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
+    if (cursor.blockShown && cursor.blockCheckColumn == column && cursor.blockFirstRow <= row && row <= cursor.blockLastRow) {
         const bool state = g->CellCheck(row, column);
         const model::TableModel::Batch batch(g->columnLayout().tableModel()); // the grid follows once
         model::CellRollback cells(g->columnLayout().tableModel());
         // The clicked box was flipped before this: it goes back too if the block cannot follow.
         cells.keepCheck(row, column, !state);
-        for (int r = std::max(selection.pHighStRow, 0), last = std::min(selection.pHighEdRow, g->ListCount() - 1); r <= last; ++r)
+        for (int r = std::max(cursor.blockFirstRow, 0), last = std::min(cursor.blockLastRow, g->ListCount() - 1); r <= last; ++r)
             cells.setCheck(r, column, state);
     }
-    selection.pMultiCheck = -1;
+    cursor.blockCheckColumn = -1;
 }
 
 void SingleLineWindow::onGridRowSelected()
@@ -181,9 +181,9 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 
 bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 {
-    if (selection.pHighLight)
-        return selection.pHighStRow <= row && row <= selection.pHighEdRow && selection.pHighStCol <= column && column <= selection.pHighEdCol;
-    return selection.pCheckBox && row == cellEditor.pPosCellRow && column == cellEditor.pPosCellCol;
+    if (cursor.blockShown)
+        return cursor.blockFirstRow <= row && row <= cursor.blockLastRow && cursor.blockFirstColumn <= column && column <= cursor.blockLastColumn;
+    return selection.pCheckBox && row == cursor.editRow && column == cursor.editColumn;
 }
 
 // ---- links ------------------------------------------------------------------------------------
@@ -257,8 +257,8 @@ int SingleLineWindow::moveCommandFor(int32_t code) const
 void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bool align)
 {
     SingleLineGrid *g = grid();
-    cellEditor.pPosCellRow = row;
-    cellEditor.pPosCellCol = column;
+    cursor.editRow = row;
+    cursor.editColumn = column;
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
     gridRevealCell(row, column);
     // Moving the editor ends the edit of the cell it leaves and opens it on the next one, the
@@ -319,11 +319,11 @@ bool SingleLineWindow::onGridKeyDown(const QString &)
     if (command >= 0) {
         const int32_t lastRow = grid()->ListCount() - 1;
         const int32_t lastCol = grid()->ColumnCount() - 1;
-        const bool can = command <= 3 || (command == 4 && cellEditor.pPosCellRow >= 1) ||
-                         (command == 5 && cellEditor.pPosCellRow + 1 <= lastRow) ||
-                         (command == 6 && cellEditor.pPosCellCol >= 1) || (command == 7 && cellEditor.pPosCellCol + 1 <= lastCol);
+        const bool can = command <= 3 || (command == 4 && cursor.editRow >= 1) ||
+                         (command == 5 && cursor.editRow + 1 <= lastRow) ||
+                         (command == 6 && cursor.editColumn >= 1) || (command == 7 && cursor.editColumn + 1 <= lastCol);
         if (can)
-            return runMoveCommand(command, cellEditor.pPosCellRow, cellEditor.pPosCellCol, false);
+            return runMoveCommand(command, cursor.editRow, cursor.editColumn, false);
     }
     // Anything else goes nowhere: no cell is being edited. (A selected row is no cell the
     // person sees being edited; a key that opened one there would land unseen in its text.)
@@ -343,7 +343,7 @@ bool SingleLineWindow::runCellKey(const QString &, const QString &)
     const int command = moveCommandFor(code);
     if (command < 0)
         return false;
-    return runMoveCommand(command, cellEditor.pPosCellRow, cellEditor.pPosCellCol, true);
+    return runMoveCommand(command, cursor.editRow, cursor.editColumn, true);
 }
 
 // ---- painting ---------------------------------------------------------------------------------

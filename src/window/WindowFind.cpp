@@ -21,8 +21,8 @@ void DocumentWindow::ShowFoundCell(int32_t row, int32_t column, qsizetype from, 
 {
     // The editor now stands on the match: the cell keys, and the reopening of the editor when
     // the window comes back to the front, start from there.
-    cellEditor.pPosCellRow = row;
-    cellEditor.pPosCellCol = column;
+    cursor.editRow = row;
+    cursor.editColumn = column;
     gridRevealCell(row, column);
     gridEditCell(row, column);
     // The match shows selected, the caret at its end: what is found is what the person looks

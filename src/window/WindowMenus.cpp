@@ -62,7 +62,7 @@ QAction *DocumentWindow::AddonName(int32_t index) const
 QStringList DocumentWindow::EnabledItems() const
 {
     const bool columns = headerHasColumns();
-    const bool editOrBlock = cellEditor.pEditCell || selection.pHighLight;
+    const bool editOrBlock = cellEditor.pEditCell || cursor.blockShown;
     const int32_t heading = gridHeadingIndex();
     const bool selected = heading >= 0 && heading <= gridColumnCount() - 1;
     QStringList out;
@@ -142,14 +142,14 @@ void DocumentWindow::openAutoInsert()
 bool DocumentWindow::openAutoInsertDialog()
 {
     endEditBeforeCommand();
-    if (selection.pHighLight)
-        return pLw->openAutoInsertDialog(selection.pHighStRow, selection.pHighEdRow).has_value();
+    if (cursor.blockShown)
+        return pLw->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
     return pLw->openAutoInsertDialog(0, gridRowCount() - 1).has_value();
 }
 
 void DocumentWindow::showColumnSum()
 {
-    pLw->showColumnSum(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
+    pLw->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn, cursor.blockLastColumn);
 }
 
 void DocumentWindow::openDocumentSettings()

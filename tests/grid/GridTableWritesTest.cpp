@@ -16,8 +16,8 @@ public:
     void cellsChanged(int, int, int, int) override { said << QStringLiteral("cells"); }
     void rowsInserted(int, int) override { said << QStringLiteral("inserted"); }
     void rowsRemoved(int, int) override { said << QStringLiteral("removed"); }
-    void rowsPermuted() override { said << QStringLiteral("permuted"); }
-    void columnsChanged() override { said << QStringLiteral("columns"); }
+    void rowsPermuted(const model::RowOrder &) override { said << QStringLiteral("permuted"); }
+    void columnsChanged(const model::ColumnMoves &) override { said << QStringLiteral("columns"); }
     void reset() override { said << QStringLiteral("reset"); }
 };
 

@@ -25,8 +25,8 @@ public:
     }
     void rowsInserted(int at, int count) override { say(QStringLiteral("inserted %1+%2").arg(at).arg(count)); }
     void rowsRemoved(int at, int count) override { say(QStringLiteral("removed %1+%2").arg(at).arg(count)); }
-    void rowsPermuted() override { say(QStringLiteral("permuted")); }
-    void columnsChanged() override { say(QStringLiteral("columns")); }
+    void rowsPermuted(const model::RowOrder &) override { say(QStringLiteral("permuted")); }
+    void columnsChanged(const model::ColumnMoves &) override { say(QStringLiteral("columns")); }
     void reset() override { say(QStringLiteral("reset")); }
 
 private:

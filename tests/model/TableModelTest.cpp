@@ -7,6 +7,7 @@
 #include "model/RowHeightList.h"
 #include "model/RowTable.h"
 #include "support/HeardChanges.h"
+#include "model/TableMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 
 namespace {
@@ -302,6 +304,85 @@ TEST_P(TableModelKinds, ListenersHearWhatChangedAndNothingOfDroppedWrites)
     t->setText(0, 0, u"unheard");
     EXPECT_EQ(log.said, QStringList({"inserted 0+2", "cells 1,2-1,2", "cells 0,1-0,1", "removed 0+2",
                                      "inserted 0+1", "permuted", "columns", "reset"}));
+}
+
+// A listener that keeps positions learns where each row and column went: the rows' new order
+// and where each column of before stands now (-1: gone), alone or at a batch's close.
+struct HeardMoves : model::TableListener {
+    QStringList said;
+    int columnsBefore = 3;
+    void rowsPermuted(const model::RowOrder &order) override
+    {
+        QStringList to;
+        for (int r = 0; r < order.rows(); ++r)
+            to << QString::number(order.newRow(r));
+        said << QStringLiteral("rows ") + to.join(QLatin1Char(','));
+    }
+    void columnsChanged(const model::ColumnMoves &moves) override
+    {
+        QStringList to;
+        for (int c = 0; c < columnsBefore; ++c)
+            to << QString::number(moves.newColumn(c));
+        said << QStringLiteral("columns ") + to.join(QLatin1Char(','));
+    }
+    void reset() override { said << QStringLiteral("reset"); }
+};
+
+TEST_P(TableModelKinds, ListenersHearWhereEachRowAndColumnWent)
+{
+    struct Case {
+        const char *name;
+        std::function<void(model::TableModel &)> run;
+        const char *said;
+        bool batchOnly = false; // more than one change, heard as one at the batch's close
+    };
+    const Case cases[] = {
+        {"a sort", [](model::TableModel &t) { t.permuteRows({2, 0, 3, 1}); }, "rows 1,3,0,2"},
+        {"a heading", [](model::TableModel &t) { t.setHeading(1, QStringLiteral("h")); }, "columns 0,1,2"},
+        {"a column inserted", [](model::TableModel &t) { t.insertColumn(1, 40); }, "columns 0,2,3"},
+        {"a column removed", [](model::TableModel &t) { t.removeColumn(1); }, "columns 0,-1,1"},
+        {"a column moved", [](model::TableModel &t) { t.moveColumn(0, 2); }, "columns 2,0,1"},
+        {"fewer columns", [](model::TableModel &t) { t.setColumnCount(2); }, "columns 0,1,-1"},
+        {"cells moved for a column, then one removed",
+         [](model::TableModel &t) {
+             t.insertColumnCells(1);
+             t.removeColumnCells(0);
+         },
+         "columns -1,1,2", true},
+    };
+    for (const bool batched : {false, true}) {
+        for (const Case &k : cases) {
+            if (k.batchOnly && !batched)
+                continue;
+            SCOPED_TRACE(std::string(k.name) + (batched ? " in a batch" : ""));
+            Plain p;
+            auto t = threeColumns(GetParam(), p);
+            t->insertRows(0, 4, 17);
+            HeardMoves heard;
+            t->addListener(&heard);
+            {
+                std::optional<model::TableModel::Batch> batch;
+                if (batched)
+                    batch.emplace(*t);
+                k.run(*t);
+            }
+            EXPECT_EQ(heard.said, QStringList({QString::fromUtf8(k.said)}));
+            t->removeListener(&heard);
+        }
+    }
+    // A sort taken back in one batch (a cancelled command) is no one order: everything changed.
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    t->insertRows(0, 4, 17);
+    HeardMoves heard;
+    t->addListener(&heard);
+    {
+        const model::TableModel::Batch batch(*t);
+        t->permuteRows({2, 0, 3, 1});
+        t->permuteRows({1, 3, 0, 2});
+    }
+    EXPECT_EQ(heard.said, QStringList({"reset"}));
+    t->removeListener(&heard);
 }
 
 TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)

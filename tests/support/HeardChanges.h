@@ -19,8 +19,8 @@ struct HeardChanges : model::TableListener {
     }
     void rowsInserted(int at, int n) override { said << QStringLiteral("inserted %1+%2").arg(at).arg(n); }
     void rowsRemoved(int at, int n) override { said << QStringLiteral("removed %1+%2").arg(at).arg(n); }
-    void rowsPermuted() override { said << QStringLiteral("permuted"); }
-    void columnsChanged() override { said << QStringLiteral("columns"); }
+    void rowsPermuted(const model::RowOrder &) override { said << QStringLiteral("permuted"); }
+    void columnsChanged(const model::ColumnMoves &) override { said << QStringLiteral("columns"); }
     void reset() override { said << QStringLiteral("reset"); }
     void looksChanged() override { said << QStringLiteral("looks"); }
 };
