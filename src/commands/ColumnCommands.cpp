@@ -233,6 +233,10 @@ void applyColumnSettings(model::TableModel &t, int c, const ColumnSettings &s)
 {
     if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
         return;
+    // The settings the column has already, confirmed: nothing to write, the document stays as it
+    // was.
+    if (s.clear == ColumnSettings::Clear::Nothing && t.heading(c) == s.heading && t.looks().at(c) == s.look)
+        return;
     model::Transaction change(t);
     // The looks are made aside; the content the new kind cannot show then goes whole or not at
     // all, and the rest is taken in without allocating.

@@ -732,6 +732,12 @@ bool MultiLineGridWidget::storeEditor()
     return true;
 }
 
+bool MultiLineGridWidget::editorDiffersFromCell() const
+{
+    return xEditRow >= 0 && xEditCol >= 0 && editor_ && xEditRow < table_.rows() && xEditCol < ColumnCount() &&
+           editorText() != CellView(xEditRow, xEditCol);
+}
+
 void MultiLineGridWidget::xActiveCellDone(bool hide, bool redraw)
 {
     commitEditorInput();

@@ -95,6 +95,12 @@ bool SingleLineGridWidget::storeEditor()
     return true;
 }
 
+bool SingleLineGridWidget::editorDiffersFromCell() const
+{
+    return m_editRow >= 0 && !m_closing && m_editor && m_editorChanged && inside(m_editRow, m_editCol) &&
+           m_cells.text(m_editRow, m_editCol) != editorText();
+}
+
 void SingleLineGridWidget::closeEditor(bool store)
 {
     if (m_editRow < 0 || m_closing)

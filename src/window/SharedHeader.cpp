@@ -128,9 +128,6 @@ void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
         if (to >= 0 && to != gridHeadingIndex())
             runCommand([this, to] { moveSelectedColumn(to); });
     }
-    // The grid was drawn at every step of the drag.
-    if (h->widthChanged())
-        wChanged(true);
     columnDrag.pColMov = false;
     columnDrag.pContext = false;
     columnMoveMarker->update();

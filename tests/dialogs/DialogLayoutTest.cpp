@@ -387,19 +387,19 @@ public:
             delete f;
         for (auto &w : DocumentWindows::gIwinS)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         for (auto &w : DocumentWindows::gIwinM)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         // The windows made here are no registered documents; they go too, or a later test finds
         // documents still open.
         for (QPointer<DocumentWindow> &w : documents)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         app.reset();
@@ -479,7 +479,7 @@ std::function<void(Walk &)> onDocument(const char *item)
             fw::testing::setDeclineWhenEmpty(true);
             w->runMenuHandler(QString::fromLatin1(item), 0);
             fw::testing::setDeclineWhenEmpty(false);
-            w->wChanged(false);
+            w->document().setSavePoint();
         }
     };
 }
@@ -702,7 +702,7 @@ const Row kRows[] = {
          });
          DocumentWindow *w = t.document(true);
          w->runMenuHandler(QStringLiteral("OpResetColW"), 0);
-         w->wChanged(false);
+         w->document().setSavePoint();
      }},
 };
 

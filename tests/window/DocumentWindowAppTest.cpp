@@ -37,12 +37,12 @@ protected:
     {
         for (auto &w : DocumentWindows::gIwinS)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         for (auto &w : DocumentWindows::gIwinM)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         app.reset();
