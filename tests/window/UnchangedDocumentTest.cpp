@@ -94,6 +94,15 @@ TEST_P(UnchangedDocument, NothingToChangeLeavesNothingToSaveOnClosing)
              fw::testing::pushButton(Globals::CautionAction);
              win->runMenuHandler(QStringLiteral("OpClrAll"), 0);
          }},
+        {"全クリア of a table without rows",
+         [this] {
+             g()->tableModel().removeRows(0, g()->tableModel().rows());
+             win->document().setSavePoint();
+         },
+         [this] {
+             fw::testing::pushButton(Globals::CautionAction);
+             win->runMenuHandler(QStringLiteral("OpClrAll"), 0);
+         }},
         {"a cell given its own text",
          [this] {
              fill(0, {"a", QStringLiteral("漢字"), ""});
