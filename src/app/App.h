@@ -44,8 +44,10 @@ public:
     static QString programName(Edition edition);
     // An edition's own icon, at every size it is drawn in.
     static QIcon programIcon(Edition edition);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The maker's home page address: a build setting, empty unless the build gave one.
     void setHomePage(const QString &address) { homePage_ = address; }
+#endif
 
     // ---- start-up and quit ------------------------------------------------------------------
     // Makes the default window, then, from the event loop, the Open event and the start-up

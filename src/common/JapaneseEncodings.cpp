@@ -158,6 +158,7 @@ QByteArray encode(const QString &text, const QString &name, bool *ok)
     return gEncGet(name).encode(text, ok);
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int freshConversions()
 {
     return g_fresh;
@@ -167,5 +168,6 @@ void resetFreshConversions()
 {
     g_fresh = 0;
 }
+#endif
 
 } // namespace JapaneseEncodings

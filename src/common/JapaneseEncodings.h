@@ -76,8 +76,10 @@ QByteArray gEncUTF8alt(const QByteArray &text, const QString &fallback, bool *ok
 QString decode(const QByteArray &bytes, const QString &name, bool *ok = nullptr);
 QByteArray encode(const QString &text, const QString &name, bool *ok = nullptr);
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 // How many conversions took the fresh-converter road since the last reset (for tests).
 int freshConversions();
 void resetFreshConversions();
+#endif
 
 } // namespace JapaneseEncodings

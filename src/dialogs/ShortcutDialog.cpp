@@ -55,6 +55,7 @@ std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::Ask(const QList
     return out;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void ShortcutDialog::setHoldTime(int milliseconds)
 {
     s_holdTime = milliseconds;
@@ -63,6 +64,7 @@ void ShortcutDialog::setHoldTime(int milliseconds)
         s_instance->captureTimer_->start(int(left));
     }
 }
+#endif
 
 ShortcutDialog::ShortcutDialog()
 {

@@ -40,7 +40,9 @@ public:
     // capture waits, the new time counts from the start of that wait (a time already past ends
     // the wait at once).
     static constexpr int kHoldTime = 2000;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     static void setHoldTime(int milliseconds);
+#endif
 
 private:
     ShortcutDialog();

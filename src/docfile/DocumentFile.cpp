@@ -117,10 +117,12 @@ qint64 maxDocumentBytes()
     return g_maxDocumentBytes;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void setMaxDocumentBytes(qint64 bytes)
 {
     g_maxDocumentBytes = std::max<qint64>(bytes, 1);
 }
+#endif
 
 QString maxDocumentBytesText()
 {

@@ -45,7 +45,9 @@ inline constexpr int32_t kMaxColumns = 64;        // the most columns a table ho
 inline constexpr qint64 kMaxDocumentBytes = qint64(1024) << 20;
 // The limit in force: kMaxDocumentBytes, which tests lower to try its edge with small files.
 qint64 maxDocumentBytes();
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void setMaxDocumentBytes(qint64 bytes);
+#endif
 // The limit as the messages name it: "1024MB".
 QString maxDocumentBytesText();
 // The font sizes the settings dialog offers run from 9 to 36 points.
@@ -215,9 +217,11 @@ struct HeaderInfo {
     std::array<int32_t, 4> pref{}; // settings 0..3 (0 where the file has none)
 };
 HeaderInfo peekHeader(const QByteArray &bytes);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 // The same for a file on disk, reading only its first bytes; opened is false when the file
 // cannot be read at all ("ファイルを開けませんでした。").
 HeaderInfo peekHeaderFile(const QString &path, bool *opened = nullptr);
+#endif
 
 // The settings a file of an older version leaves at 0 (cell lines, stripes, highlight colour).
 void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighlight);

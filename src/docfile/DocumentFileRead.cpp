@@ -73,6 +73,7 @@ HeaderInfo peekHeader(const QByteArray &bytes)
     return h;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 HeaderInfo peekHeaderFile(const QString &path, bool *opened)
 {
     QFile f(path);
@@ -84,6 +85,7 @@ HeaderInfo peekHeaderFile(const QString &path, bool *opened)
     // The header and four settings of at most 255 bytes each fit in this.
     return peekHeader(f.read(8 + 4 + 4 * 256));
 }
+#endif
 
 // ---- reading --------------------------------------------------------------------------------
 

@@ -62,8 +62,10 @@ void describeAddons(const QList<QFileInfo> &items,
                     std::function<void(const QList<std::optional<AddonInfoLine>> &)> done);
 // True while description runs are going.
 bool describingAddons();
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 // Waits (the event loop running) until no description run is left.
 void waitForDescriptions();
+#endif
 // Ends every add-on run still going, with every process it started (the application quits).
 void endAllAddonRuns();
 

@@ -630,11 +630,13 @@ bool describingAddons()
     return currentScan() && !currentScan()->finished();
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void waitForDescriptions()
 {
     while (describingAddons())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
+#endif
 
 void endAllAddonRuns()
 {

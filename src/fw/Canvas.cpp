@@ -63,12 +63,14 @@ void Canvas::flush()
         update();
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 QImage Canvas::screenImage()
 {
     endScreenPainter();
     ensureScreen();
     return screen_;
 }
+#endif
 
 void Canvas::Refresh()
 {

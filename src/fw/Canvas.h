@@ -37,8 +37,10 @@ public:
     Graphics &graphics();
     // Ends the current drawing pass on the canvas's own Graphics and schedules a repaint.
     void flush();
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The canvas's current picture, as the screen shows it after the next paint.
     QImage screenImage();
+#endif
     // Asks for a Paint event (the framework's Refresh).
     void Refresh();
 

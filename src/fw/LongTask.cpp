@@ -61,6 +61,7 @@ void LongTask::setShowAfter(int ms)
     g_showAfter = ms;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void LongTask::setShowSoonAfter(int ms)
 {
     g_showSoonAfter = ms;
@@ -70,6 +71,7 @@ void LongTask::setYieldEvery(int ms)
 {
     g_yieldEvery = ms;
 }
+#endif
 
 void LongTask::commandStarts()
 {
@@ -80,10 +82,12 @@ void LongTask::commandStarts()
     goesOnFrom(now);
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void LongTask::setCellsAhead(qint64 cells)
 {
     g_cellsAhead = cells;
 }
+#endif
 
 bool LongTask::showsAhead(qint64 cells, qint64 ranFor)
 {

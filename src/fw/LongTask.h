@@ -80,7 +80,9 @@ public:
     static void commandStarts();
     // How long the command has run, by the clock the window stands by: a task made in the same
     // command just after another one ended goes on from that one's start.
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     qint64 runningFor() const { return clock_.elapsed(); }
+#endif
     // What is being done now (a print's sheet), shown from then on.
     void setLabel(const QString &label);
     // Takes the progress window away for good, before the work ends with a message of its own:
@@ -94,16 +96,22 @@ public:
     static void setShowAfter(int ms);
     // How long work announced by showSoon runs before its window shows (tests shorten it).
     static constexpr int kShowSoonAfter = 100;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     static void setShowSoonAfter(int ms);
+#endif
     // How often pending events are let through (tests make it every look at the clock, so that
     // what they queued runs at the work's first step).
     static constexpr int kYieldEvery = 50;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     static void setYieldEvery(int ms);
+#endif
     // The cells of a step without progress that show the window ahead of it (tests lower it):
     // 50 000 rows of ten columns, which a machine under load takes a good part of a second to
     // sort or save.
     static constexpr qint64 kCellsAhead = 500000;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     static void setCellsAhead(qint64 cells);
+#endif
 
 private:
     bool poll(qint64 done, qint64 total);

@@ -74,10 +74,12 @@ void releaseMemoryReserve() noexcept
         ::munmap(reserve, kReserveBytes);
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 bool memoryReserveHeld()
 {
     return g_reserve.load() != nullptr;
 }
+#endif
 
 namespace {
 std::thread::id g_mainThread;
@@ -117,10 +119,12 @@ void onAllocationFailed()
 }
 } // namespace
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int threadsWaitingForMemory()
 {
     return g_waiting.load();
 }
+#endif
 
 void keepOtherThreadsThroughAShortage()
 {

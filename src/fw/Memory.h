@@ -27,7 +27,9 @@ void returnFreedMemory();
 // there is room for it and as much again beside it. Releasing allocates nothing.
 void holdMemoryReserve();
 void releaseMemoryReserve() noexcept;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 bool memoryReserveHeld();
+#endif
 
 // A thread other than the main one (Qt's painting, file-chooser and connection threads, and our
 // own readers and writers) has no command above it to stop: an allocation that fails there would
@@ -37,8 +39,10 @@ bool memoryReserveHeld();
 // come free (the main thread's command stopping lets go of what it built) and only then fails. The main thread's failures still stop their command
 // (whileMemoryLasts), which gives the reserve back for what comes next.
 void keepOtherThreadsThroughAShortage();
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 // The threads waiting for memory that way at this moment.
 int threadsWaitingForMemory();
+#endif
 
 // Every thread allocates from an arena of the allocator's. By default a thread that finds none
 // free has one made, and the making maps a large block of address space, aligned, beside what

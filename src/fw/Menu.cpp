@@ -497,10 +497,12 @@ MenuTarget *MenuBar::frontmostTarget() const
     return dynamic_cast<MenuTarget *>(frontmostWindow());
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void MenuBar::setFrontmostOverride(QWidget *window)
 {
     frontOverride_ = window;
 }
+#endif
 
 bool MenuBar::dispatch(const QString &name, int index)
 {

@@ -147,8 +147,10 @@ public:
     // The window commands go to: the active window, or a window set for tests.
     QWidget *frontmostWindow() const;
     MenuTarget *frontmostTarget() const;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // Tests have no window manager to make a window active; this stands in (null = the active).
     void setFrontmostOverride(QWidget *window);
+#endif
 
     // Runs the command of an item as if chosen: the frontmost window's handler, else the
     // application's, then the fallback action when no handler returned true. Returns the
@@ -160,8 +162,10 @@ public:
 
     // The enabling pass.
     void EnableMenuItems();
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // How many enabling passes have run (tests read it).
     int enablingPasses() const { return passes_; }
+#endif
 
 private:
     struct Node;

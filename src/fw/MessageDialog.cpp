@@ -17,7 +17,9 @@ namespace fw {
 
 namespace {
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int g_beeps = 0;
+#endif
 
 // A message box in which Escape and the window's close button always mean "cancel", even when
 // the only button shown is the action button (QMessageBox would click that one).
@@ -277,10 +279,13 @@ QString shortName(const QString &name, int maxChars)
 
 void Beep()
 {
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     ++g_beeps;
+#endif
     QApplication::beep();
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int beepCount()
 {
     return g_beeps;
@@ -290,5 +295,6 @@ void resetBeepCount()
 {
     g_beeps = 0;
 }
+#endif
 
 } // namespace fw

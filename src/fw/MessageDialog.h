@@ -66,9 +66,12 @@ void MsgBox(const QString &message, QWidget *owner = nullptr);
 // name and not as a page. Line breaks and other control characters show as blanks.
 QString shortName(const QString &name, int maxChars = 60);
 
-// The system beep. Tests read beepCount() since the counter exists only for them.
+// The system beep.
 void Beep();
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+// The beeps so far: tests read it, and a build with the tests alone counts them.
 int beepCount();
 void resetBeepCount();
+#endif
 
 } // namespace fw

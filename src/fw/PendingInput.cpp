@@ -328,10 +328,12 @@ void followEveryField()
 
 namespace testing {
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void setInputMethod(InputMethodStandIn *standIn)
 {
     g_standIn = standIn;
 }
+#endif
 
 } // namespace testing
 

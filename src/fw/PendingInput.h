@@ -54,7 +54,9 @@ public:
     // The input method starts afresh, forgetting what it shows.
     virtual void reset() = 0;
 };
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void setInputMethod(InputMethodStandIn *standIn);
+#endif
 
 } // namespace testing
 

@@ -214,8 +214,10 @@ public:
             n += col.runs.capacity() * sizeof(Run) + col.values.capacity() * sizeof(T);
         return n;
     }
-    // Whether column c is kept one value per row (for tests and measurements).
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    // Whether column c is kept one value per row (tests read it).
     bool isDense(int c) const { return c >= 0 && c < cols_ && columns_[size_t(c)].dense; }
+#endif
 
 private:
     struct Run {

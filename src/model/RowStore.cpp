@@ -272,6 +272,7 @@ void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) con
     }
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 bool RowStore::rowHoldsBytes(int r) const
 {
     const uint32_t h = rows_[size_t(r)];
@@ -284,6 +285,7 @@ bool RowStore::rowHoldsBytes(int r) const
             return true;
     return false;
 }
+#endif
 
 void RowStore::readRow(uint32_t h, RowParts &p) const
 {

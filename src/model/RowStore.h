@@ -141,8 +141,10 @@ public:
         const char16_t *b = at(h);
         return QStringView(b + headUnits(b), qsizetype(textLength(b)));
     }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // Whether some cell of row r keeps its text as bytes (rowTexts is then no UTF-16 text).
     bool rowHoldsBytes(int r) const;
+#endif
     bool check(int r, int c) const { return word(r, c) & kCheckBit; }
     void setCheck(int r, int c, bool on);
     const CellLook &look(int r, int c) const { return palette_[word(r, c) & ~kCheckBit]; }

@@ -170,10 +170,12 @@ TextMeasure &measureOverride()
 }
 } // namespace
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void setTextMeasure(TextMeasure measure)
 {
     measureOverride() = std::move(measure);
 }
+#endif
 
 double PrintGraphics::StringWidth(const QString &text) const
 {

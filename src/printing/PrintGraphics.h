@@ -39,7 +39,9 @@ QFont fontOf(const TextState &s);
 // fixed widths so that positions can be checked to the unit). An empty function restores the
 // fonts' own.
 using TextMeasure = std::function<double(const TextState &, const QString &)>;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void setTextMeasure(TextMeasure measure);
+#endif
 
 class PrintPicture;
 

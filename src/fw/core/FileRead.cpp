@@ -60,10 +60,12 @@ qint64 fileReadLimit()
     return g_limit;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void setFileReadLimit(qint64 bytes)
 {
     g_limit = std::max<qint64>(bytes, 1);
 }
+#endif
 
 QString byteCountText(qint64 bytes)
 {

@@ -27,7 +27,9 @@ struct FileBytes {
 // them whole keeps a lower limit of its own. Tests lower it.
 inline constexpr qint64 kDefaultFileReadLimit = qint64(1) << 30;
 qint64 fileReadLimit();
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void setFileReadLimit(qint64 bytes);
+#endif
 // A byte count as the messages show it: "256 MB", "64 KB", "100 バイト".
 QString byteCountText(qint64 bytes);
 
