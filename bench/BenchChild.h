@@ -248,7 +248,6 @@ struct ChildProgramOf {
     {
         fw::testing::setScripted(true);
         fw::testing::setDeclineWhenEmpty(true);
-        Globals::ResetAll();
         return true;
     }
 };
@@ -256,18 +255,18 @@ struct ChildProgramOf {
 using ChildProgram = ChildProgramOf<QApplication>;
 
 // A benchmark that opens windows in its own process, without the program object: a home folder
-// of its own, the application, dialogs answered by the fw::testing seam, the program's state at
-// its start, and new documents in the Osaka font at 12 points.
+// of its own, the application, dialogs answered by the fw::testing seam, and the settings its
+// windows are handed: new documents in the Osaka font at 12 points.
 struct WindowsProcess {
     BenchHome env;
     QApplication qapp;
+    AppSettings settings;
     WindowsProcess(int &argc, char **argv)
         : qapp(argc, argv)
     {
         fw::testing::setScripted(true);
-        Globals::ResetAll();
-        Globals::gSettings().setDefaultFontSize(12);
-        Globals::gSettings().setDefaultFontName("osaka");
+        settings.setDefaultFontSize(12);
+        settings.setDefaultFontName("osaka");
     }
 };
 

@@ -71,9 +71,9 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     fw::testing::setScripted(true);
     fw::testing::setDeclineWhenEmpty(true); // the progress window, unanswered
-    Globals::ResetAll();
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
+    AppSettings settings;
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName("osaka");
 
     const QString path = home.filePath("big.qlm");
     if (!runChild({QStringLiteral("--make"), QString::number(rows), path}).ok) {
@@ -88,6 +88,7 @@ int main(int argc, char **argv)
         bench::Samples seconds;
         for (int run = 0; run < runs; ++run) {
             DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+            w->useAppSettings(settings);
             w->InitApp();
             w->setSourceFile(path);
             if (!WindowStorage(*w).LoadFile()) {

@@ -455,7 +455,7 @@ int main(int argc, char **argv)
         return windowMemory(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000,
                             argc >= 4 ? std::max(1, std::atoi(argv[3])) : 5);
     bench::WindowsProcess process(argc, argv);
-    Globals::gSettings().setPositionOnlyOnSave(1);
+    process.settings.setPositionOnlyOnSave(1);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("big.qlm");
@@ -474,6 +474,7 @@ int main(int argc, char **argv)
         bool ok = true;
         for (int run = 0; run < 5; ++run) {
             DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+            w->useAppSettings(process.settings);
             w->InitApp();
             w->setSourceFile(path);
             opens.add(bench::measure([&] { ok = WindowStorage(*w).LoadFile() && ok; }));

@@ -32,6 +32,18 @@ namespace {
 
 constexpr int kColumns = 10;
 
+// Black text on white and striped rows, as the window colours them.
+struct StripedOwner : MultiLineGridWidget::Owner {
+    void chooseCellBackground(fw::Graphics &g, int row, int) override
+    {
+        if (row % 2 == 0)
+            g.setForeColor(QColor(0xED, 0xF3, 0xFE));
+    }
+    void chooseCellTextColour(fw::Graphics &g, int, int) override { g.setForeColor(Qt::black); }
+    bool highlightedBlock(int &, int &, int &, int &) override { return false; }
+};
+StripedOwner stripedOwner;
+
 long peakRssKb()
 {
     rusage u{};
@@ -57,18 +69,10 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     auto g = std::make_unique<MultiLineGridWidget>(tables.emplace_back());
     g->resize(800, 600);
     g->open();
-    g->CellTextPaint = [](fw::Graphics &gr, int, int, int, int) {
-        gr.setForeColor(Qt::black);
-        return true;
-    };
-    g->CellBackgroundPaint = [](fw::Graphics &gr, int r, int) {
-        if (r % 2 == 0)
-            gr.setForeColor(QColor(0xED, 0xF3, 0xFE));
-        return false;
-    };
+    g->setOwner(&stripedOwner);
     // Loading: no drawing while the rows go in, as the window does it.
     g->setDrawMode(-1);
-    g->setColumnCount(cols);
+    g->table().setColumnCount(cols);
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("80");
@@ -92,13 +96,13 @@ bench::Samples paintSeconds(MultiLineGridWidget &g)
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
     g.setDrawMode(0);
-    g.InvalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
+    g.invalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
     const int rounds = 40;
     bench::Samples s;
     for (int batch = 0; batch < 5; ++batch) {
         bench::Usage u = bench::measure([&] {
             for (int i = 0; i < rounds; ++i)
-                g.InvalidateCell(-1, -1, 0, 0);
+                g.invalidateCell(-1, -1, 0, 0);
         });
         u.wall /= rounds;
         u.user /= rounds;
@@ -117,8 +121,7 @@ bench::Samples sortSeconds(bool numeric, bool table = false)
     const int rows = 100000;
     auto g = makeGrid(rows, 2, false);
     std::mt19937 rng(42);
-    g->CompareRows = [numeric](int, int, int, int &) { return numeric; };
-    g->setColumnSortDirection(0, 1);
+    const auto key = numeric ? commands::SortKey::Number : commands::SortKey::Text;
     bench::Samples s;
     std::vector<int> order(rows);
     std::iota(order.begin(), order.end(), 1);
@@ -138,7 +141,8 @@ bench::Samples sortSeconds(bool numeric, bool table = false)
             }
             g->SetCell(r, 1, QString::number(r));
         }
-        s.add(bench::measure([&] { g->setHeadingIndex(0); }));
+        // The document's row sort, which the grid follows as a view.
+        s.add(bench::measure([&] { commands::sortRows(g->table(), 0, 1, key); }));
     }
     return s;
 }
@@ -185,34 +189,23 @@ int demo()
     row->addWidget(up);
     row->addWidget(down);
     row->addStretch();
-    bool numeric = false;
-    grid->xOpen = [&] {
+    QObject::connect(grid, &MultiLineGridWidget::opened, grid, [&] {
         grid->setEditor(edit);
         grid->setRowScrollBar(vbar);
-    };
+    });
     grid->open();
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
-    grid->CellTextPaint = [](fw::Graphics &g, int, int, int, int) {
-        g.setForeColor(Qt::black);
-        return true;
-    };
-    grid->CellBackgroundPaint = [](fw::Graphics &g, int r, int) {
-        if (r % 2 == 0)
-            g.setForeColor(QColor(0xED, 0xF3, 0xFE));
-        return false;
-    };
-    grid->CellClick = [&](int r, int c, int, int) {
-        if (grid->CellType(r, c) == 2)
-            grid->InvalidateCell(r, c, r, c);
+    grid->setOwner(&stripedOwner);
+    QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
+        if (grid->cellType(r, c) == 2)
+            grid->invalidateCell(r, c, r, c);
         else
             grid->EditCell(r, c);
-        return false;
-    };
-    grid->CellLostFocus = [&](int, int) { grid->EditCell(-1, -1); };
-    grid->MouseMove = [&](int, int) { grid->setCursor(Qt::ArrowCursor); };
-    grid->CompareRows = [&](int, int, int, int &) { return numeric; };
+    });
+    QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid, [&](int, int) { grid->EditCell(-1, -1); });
+    QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
     grid->setDrawMode(-1);
-    grid->setColumnCount(6);
+    grid->table().setColumnCount(6);
     grid->setColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
@@ -233,12 +226,11 @@ int demo()
     grid->table().applyCellBorders(0, 0, grid->table().rightBorders()(0, 0), 2);
     grid->table().applyCellBorders(0, 0, 3, grid->table().bottomBorders()(0, 0));
     grid->setDrawMode(0);
-    grid->xResetScrollV();
+    grid->updateVerticalScroll();
     auto sort = [&](int direction, bool asNumber) {
-        numeric = asNumber;
-        const int column = std::max(0, grid->pressedColumn());
-        grid->setColumnSortDirection(column, direction);
-        grid->setHeadingIndex(column);
+        grid->EditCell(-1, -1);
+        commands::sortRows(grid->table(), std::max(0, grid->pressedColumn()), direction,
+                           asNumber ? commands::SortKey::Number : commands::SortKey::Text);
     };
     QObject::connect(up, &QPushButton::clicked, grid, [&] { sort(1, false); });
     QObject::connect(down, &QPushButton::clicked, grid, [&] { sort(-1, true); });

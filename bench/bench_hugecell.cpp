@@ -96,10 +96,12 @@ int main(int argc, char **argv)
 
     // Column 0 left-aligned, column 1 right-aligned, column 2 the cell the editor leaves for.
     auto *single = new SingleLineWindow;
+    single->useAppSettings(process.settings);
     single->InitApp();
     single->resize(800, 600);
     single->show();
     auto *multi = new MultiLineWindow;
+    multi->useAppSettings(process.settings);
     multi->InitApp();
     multi->resize(800, 600);
     multi->show();

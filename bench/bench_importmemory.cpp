@@ -37,7 +37,6 @@
 #include "common/Globals.h"
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
-#include "app/DocumentWindows.h"
 #include "exchange/ImportLoad.h"
 #include "grid/MultiLineGrid.h"
 #include "model/TableModel.h"
@@ -181,7 +180,8 @@ DocumentWindow *importMulti(const QString &csv)
     if (!read.ok() || !read.table)
         return nullptr;
     auto *m = new MultiLineWindow();
-    DocumentWindows::gIwinM.append(m);
+    if (App *app = App::instance())
+        app->documentWindows().append(m);
     m->setSourceFile(csv);
     m->InitAppImported(std::move(read.table));
     m->SetTitle(QStringLiteral("big"));
@@ -441,7 +441,6 @@ int main(int argc, char **argv)
     BenchHome home;
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);
-    Globals::ResetAll();
     App app;
 
     const int rows = 100000;

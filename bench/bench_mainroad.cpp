@@ -55,7 +55,6 @@
 //   --touch MiB [--after-pass]  a warm-up alone: that much memory taken, written and given back
 //                             (with --after-pass, right after the host's next pass; see childTouch)
 #include "app/App.h"
-#include "app/DocumentWindows.h"
 #include "BenchChild.h"
 #include "BenchCsv.h"
 #include "BenchHome.h"
@@ -207,10 +206,10 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
         return true;
     });
     int rows = -1;
-    for (const auto &w : DocumentWindows::gIwinS)
+    for (const auto &w : App::instance()->documentWindows().singleLine)
         if (w)
             rows = w->grid()->ListCount();
-    for (const auto &w : DocumentWindows::gIwinM)
+    for (const auto &w : App::instance()->documentWindows().multiLine)
         if (w)
             rows = w->grid()->table().rows();
     report("rows", rows);
@@ -434,7 +433,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     }
     program.app.Event_OpenDocument(qlm);
     if (single) {
-        for (const auto &s : DocumentWindows::gIwinS)
+        for (const auto &s : App::instance()->documentWindows().singleLine)
             if (s)
                 return commandIn<SingleLineWindow>(
                     s, command, qlm, [](SingleLineWindow *w, int row) {
@@ -447,7 +446,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
                     shuffled);
         return 2;
     }
-    for (const auto &m : DocumentWindows::gIwinM)
+    for (const auto &m : App::instance()->documentWindows().multiLine)
         if (m)
             return commandIn<MultiLineWindow>(
                 m, command, qlm, [](MultiLineWindow *w, int row) {
@@ -572,7 +571,7 @@ int childScaleReopen(int argc, char **argv, const QString &qlm)
         return true;
     });
     int rows = -1;
-    for (const auto &w : DocumentWindows::gIwinM)
+    for (const auto &w : App::instance()->documentWindows().multiLine)
         if (w)
             rows = w->grid()->table().rows();
     report("rows", rows);
@@ -588,7 +587,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
     const long warmMiB = warmArgument(argc, argv, 3);
     ChildProgram program(argc, argv);
     program.app.Event_OpenDocument(qlm);
-    for (const auto &w : DocumentWindows::gIwinM) {
+    for (const auto &w : App::instance()->documentWindows().multiLine) {
         if (!w)
             continue;
         auto *g = w->grid();

@@ -25,9 +25,10 @@ namespace {
 constexpr int kRows = 100000, kCols = 10;
 
 // A fresh window holding the table: every cell a number of its own with two decimals.
-MultiLineWindow *makeWindow()
+MultiLineWindow *makeWindow(const AppSettings &settings)
 {
     auto *w = new MultiLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     w->grid()->setDrawMode(0);
     for (int c = 0; c < kCols; ++c)
@@ -95,7 +96,7 @@ int main(int argc, char **argv)
     constexpr int kRuns = 5;
     std::vector<bench::Samples> figures(steps.size());
     for (int run = 0; run < kRuns; ++run) {
-        MultiLineWindow *w = makeWindow();
+        MultiLineWindow *w = makeWindow(process.settings);
         for (size_t i = 0; i < steps.size(); ++i)
             figures[i].add(bench::measure([&] { steps[i].second(w); }));
         w->document().setSavePoint(); // nothing to ask when it closes

@@ -82,7 +82,6 @@ int main(int argc, char **argv)
         std::vector<double> grew;
         bool read = false, readEver = false;
         for (int run = 0; run < 5; ++run) {
-            Globals::ResetAll();
             const QString folder = App::prefFolder();
             QDir(folder).removeRecursively();
             const bool written = writePadded(QDir(folder).filePath("pref"), prefBytes(), size)
@@ -106,7 +105,7 @@ int main(int argc, char **argv)
                 app.OpenShortCut();
             }));
             grew.push_back(double(statusKb("VmHWM") - rss0) / 1024);
-            read = Globals::gSettings().values[50] == 150 && Globals::gSettings().keyCodes[0] == 1;
+            read = app.settings().values[50] == 150 && app.settings().keyCodes[0] == 1;
             readEver = readEver || read;
         }
         const double ms = times.wall().median * 1e3;

@@ -55,13 +55,14 @@ namespace {
 int childPrint(int argc, char **argv)
 {
     bench::WindowsProcess process(argc, argv);
-    Globals::gSettings().setPositionOnlyOnSave(1);
+    process.settings.setPositionOnlyOnSave(1);
     const QString doc = QString::fromLocal8Bit(argv[2]);
     const bool quality = std::atoi(argv[3]) != 0;
     const bool frames = std::atoi(argv[4]) != 0;
     const QString pdf = QString::fromLocal8Bit(argv[5]);
     const bool single = argc > 6 && std::strcmp(argv[6], "single") == 0;
     DocumentWindow *w = single ? static_cast<DocumentWindow *>(new SingleLineWindow) : new MultiLineWindow;
+    w->useAppSettings(process.settings);
     w->InitApp();
     w->setSourceFile(doc);
     if (!WindowStorage(*w).LoadFile()) {
@@ -69,10 +70,10 @@ int childPrint(int argc, char **argv)
         return 1;
     }
     std::printf("loadedKb=%ld\n", statusKb("VmHWM"));
-    Globals::gSettings().setPrintHeaderFooter(111); // name, date and page number
-    Globals::gSettings().setPrintGridLines(frames ? 1 : 0);
-    Globals::gSettings().setPrintRenderer(quality ? 1 : 0);
-    Globals::gSettings().setPrintOptionsDialog(0); // no options dialog
+    process.settings.setPrintHeaderFooter(111); // name, date and page number
+    process.settings.setPrintGridLines(frames ? 1 : 0);
+    process.settings.setPrintRenderer(quality ? 1 : 0);
+    process.settings.setPrintOptionsDialog(0); // no options dialog
     fw::testing::pushText(pdf, QDialog::Accepted);
     if (const int limit = qEnvironmentVariableIntValue("BENCH_PRINT_LIMIT"); limit > 0)
         alarm(unsigned(limit));

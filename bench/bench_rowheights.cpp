@@ -13,7 +13,6 @@
 // benchmarks' texts (BenchTable.h: the real list unless told).
 #include "app/App.h"
 #include "BenchChild.h"
-#include "app/DocumentWindows.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
 #include "common/FontDescent.h"
@@ -80,7 +79,7 @@ void settle() { QCoreApplication::processEvents(); }
 // A full repaint of what the grid shows, drawn on the screen.
 void paintVisible(MultiLineWindow *w)
 {
-    w->grid()->InvalidateCell(-1, -1, 0, 0);
+    w->grid()->invalidateCell(-1, -1, 0, 0);
     w->grid()->repaint();
 }
 
@@ -150,7 +149,7 @@ int largeTable(int rows)
         switchMode(w, mode);
         settle();
         // In the middle of the table: the costs must not depend on where.
-        g->RevealCell(rows / 2, 0);
+        g->revealCell(rows / 2, 0);
         settle();
         const bench::Samples paint = bench::repeat(5, [&] { paintVisible(w); });
         const bench::Samples scroll = bench::repeat(5, [&] { scrollPage(w); });
@@ -218,7 +217,7 @@ int hugeCell(const QString &dir, int lines, int mode)
             settle();
         }));
         MultiLineWindow *w = nullptr;
-        for (const auto &m : DocumentWindows::gIwinM)
+        for (const auto &m : App::instance()->documentWindows().multiLine)
             if (m)
                 w = m;
         if (!w || w->grid()->table().rows() != kRows) {
@@ -276,7 +275,6 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);
     fw::testing::setDeclineWhenEmpty(true);
-    Globals::ResetAll();
     const int rows = argc > 1 ? std::max(0, std::atoi(argv[1])) : 1000000;
     const int lines = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000000;
     int rc = rows > 0 ? largeTable(rows) : 0;

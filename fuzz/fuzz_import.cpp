@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes through the whole text-import road: the file is decoded (or its encoding
 // guessed), cut into lines and fields, and loaded into a real document window's grid. The first
 // byte chooses the import options (ImportOptionByte.h), the rest is the file.
-#include "app/DocumentWindows.h"
 #include "common/DebugConsoleModule.h"
 #include "common/JapaneseEncodings.h"
 #include "window/SingleLineWindow.h"
@@ -71,8 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         delete w;
     }
     DebugConsoleModule::Release();
-    DocumentWindows::gIwinS.clear();
-    DocumentWindows::gMenuStat.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

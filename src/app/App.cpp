@@ -1,15 +1,15 @@
 #include "app/App.h"
 
-#include "app/DocumentWindows.h"
 #include "app/AppHostWindow.h"
 #include "common/AppHost.h"
 #include "common/FileTypes.h"
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
-#include "common/SettingsInUse.h"
 #include "common/AppMenuBar.h"
 #include "dialogs/AboutPanel.h"
 #include "dialogs/FindDialog.h"
+#include "fw/KeyMap.h"
+#include "fw/FileDialog.h"
 #include "fw/core/FilePath.h"
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
@@ -55,10 +55,13 @@ App::App()
       quitHandler_([] { QCoreApplication::quit(); })
 {
     g_app = this;
-    DocumentWindows::Reset();
+    // What one run keeps for its whole length starts anew: the page setup, whether the last
+    // search found a match, and the folder last chosen in a file chooser.
     PageSetup::setCurrent(QString());
     FindDialog::setFoundMatch(false);
-    Globals::gUseSettings(&settings_);
+    fw::forgetChosenFolder();
+    // A question beeps first when the preferences ask for it, as they stand when it is asked.
+    Globals::setCautionBeepCheck([this] { return settings_.beep() == 1; });
     // An engine's answer to a conversion left in any field (the find field, a dialog's) must
     // not land in a cell.
     fw::followEveryField();
@@ -95,8 +98,7 @@ App::~App()
     delete hostWindow_.data();
     if (g_app == this)
         g_app = nullptr;
-    if (&Globals::gSettings() == &settings_)
-        Globals::gUseSettings(nullptr);
+    Globals::setCautionBeepCheck(nullptr);
 }
 
 App *App::instance()
@@ -107,6 +109,12 @@ App *App::instance()
 Edition App::buildEdition()
 {
     return Edition::QUELMO_EDITION;
+}
+
+QString App::editionName() const
+{
+    const std::optional<Edition> e = edition();
+    return e ? AppHost::editionName(*e) : QString();
 }
 
 QString App::programName(Edition edition)
@@ -209,34 +217,35 @@ QString App::commandLinePath(const QString &argument)
 
 void App::InitApp()
 {
-    Globals::gTicDbg = fw::Ticks();
+    startTicks_ = fw::Ticks();
     AsiginTarget();
     InitVal();
     InitColor();
     InitPlugins();
     InitPref();
     OpenPref();
-    Globals::gDebugTime(QStringLiteral("Pref Read End"));
+    Globals::gDebugTime(settings_.debugMode(), startTicks_, QStringLiteral("Pref Read End"));
     InitShortCut();
     OpenShortCut();
-    Globals::gDebugTime(QStringLiteral("Pref Read End"));
+    Globals::gDebugTime(settings_.debugMode(), startTicks_, QStringLiteral("Pref Read End"));
 }
 
 void App::AsiginTarget()
 {
-    AppHost::useEdition(edition_);
+    started_ = true;
 }
 
 void App::InitVal()
 {
-    Globals::InitValues();
-    DocumentWindows::gIcntS = 0;
-    DocumentWindows::gIcntM = 0;
+    startDate_ = QDate::currentDate();
+    fw::KeyState::install(); // key state is tracked from the first key event on
+    windows_.lastSingleLine = 0;
+    windows_.lastMultiLine = 0;
     AppMenuBar *bar = AppMenuBar::instance();
-    bar->item(QStringLiteral("AppleAbout"))->setText(AppHost::editionName() + QStringLiteral("について..."));
-    bar->item(QStringLiteral("AppleHome"))->setText(AppHost::editionName() + QStringLiteral("のホームページに接続..."));
+    bar->item(QStringLiteral("AppleAbout"))->setText(editionName() + QStringLiteral("について..."));
+    bar->item(QStringLiteral("AppleHome"))->setText(editionName() + QStringLiteral("のホームページに接続..."));
     if (hostWindow_)
-        hostWindow_->setWindowTitle(AppHost::editionName());
+        hostWindow_->setWindowTitle(editionName());
     pWcnt_ = 0;
 }
 
@@ -404,14 +413,16 @@ bool App::_AddonInfo_Action()
 
 void App::GenAboutPanel()
 {
+    // The panel's texts break their lines with carriage returns.
+    const QString cr = QStringLiteral("\r");
     AboutPanel panel;
-    panel.setVersion(QStringLiteral("Version 1.0") + Globals::gCR + QStringLiteral("for") + Globals::gCR +
-                     QStringLiteral("Linux"));
-    panel.setBuildCredit(Globals::gCR + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
+    panel.setEditionName(editionName());
+    panel.setVersion(QStringLiteral("Version 1.0") + cr + QStringLiteral("for") + cr + QStringLiteral("Linux"));
+    panel.setBuildCredit(cr + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
                          QStringLiteral(" で作成されています"));
-    if (AppHost::isEdition(Edition::MultiLine))
-        panel.setCredits(QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") + Globals::gCR + Globals::gCR +
-                         QStringLiteral("連絡先：プロジェクトの README をご覧下さい") + Globals::gCR.repeated(7) +
+    if (isEdition(Edition::MultiLine))
+        panel.setCredits(QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") + cr + cr +
+                         QStringLiteral("連絡先：プロジェクトの README をご覧下さい") + cr.repeated(7) +
                          QStringLiteral("プロジェクトのライセンスに従って配布されています"));
     panel.ShowModal();
     panel.close();
@@ -431,7 +442,7 @@ void App::ConnectHP()
     }
     const int32_t answer = Globals::gAskCaution(
         nullptr, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
-        AppHost::editionName() + QStringLiteral("のホームページに接続しますか？"), QString());
+        editionName() + QStringLiteral("のホームページに接続しますか？"), QString());
     if (answer != Globals::CautionAction)
         return;
     QDesktopServices::openUrl(url);

@@ -7,12 +7,14 @@
 // minus the event loop), with scripted dialogs and the preferences folder redirected through
 // QStandardPaths test mode.
 
+#include "app/DocumentWindows.h"
 #include "app/WindowCascade.h"
 #include "common/AppHost.h"
 #include "common/AppSettings.h"
 #include "common/DocumentList.h"
 #include "fw/Menu.h"
 
+#include <QDate>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -21,6 +23,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class DocumentWindow;
 class AppHostWindow;
@@ -36,9 +39,15 @@ public:
     static App *instance();
 
     // The edition this build makes: the multi-line one unless the build chose the single-line
-    // one. Tests may pick the other edition before start-up.
+    // one. Tests may pick the other edition, before start-up or while the program runs.
     static Edition buildEdition();
     void setEdition(Edition edition) { edition_ = edition; }
+    // The edition the program runs as, from start-up on (AsiginTarget): the kind of window new
+    // documents get, the messages' owners and the About panel follow it. None before.
+    std::optional<Edition> edition() const { return started_ ? std::optional<Edition>(edition_) : std::nullopt; }
+    bool isEdition(Edition e) const { return edition() == e; }
+    // The running edition's name; empty before start-up.
+    QString editionName() const;
     // The name an edition is installed under (its program, desktop entry, icon and document
     // type files), so that the two editions can be installed side by side.
     static QString programName(Edition edition);
@@ -113,6 +122,9 @@ public:
     // front gets the check mark, a renamed document's entry its new title, and a closed
     // window's entry goes.
     DocumentList &documentList() { return documentList_; }
+    // The document windows this application made, by kind, and the window of each Window-menu row.
+    DocumentWindows &documentWindows() { return windows_; }
+    const DocumentWindows &documentWindows() const { return windows_; }
     // The Window menu: a new document's entry, one taken away, the mark on the document in front,
     // and a document's new title. Rows are counted as the menu's document entries are.
     void MenuAddDoc(const QString &title, int32_t kind);
@@ -144,10 +156,15 @@ public:
     void placeNewWindow(QWidget *w);
 
     // ---- preferences --------------------------------------------------------------------------
-    // The application's settings: preferences, palette and key table. While this object lives
-    // they are the settings the whole program reads (Globals::gSettings).
+    // The application's settings: preferences, palette and key table. The windows it makes follow
+    // them (a const reference each), and the export and printing they run are handed them; a
+    // change goes through this object (the preferences and key-assignment dialogs).
     AppSettings &settings() { return settings_; }
     const AppSettings &settings() const { return settings_; }
+    // The date the program started (at InitVal): the windows' automatic insertion proposes it.
+    QDate startDate() const { return startDate_; }
+    // The name of the preferences folder.
+    static constexpr char16_t kPrefFolderName[] = u"Quelmo初期設定";
     // The preferences folder: "Quelmo初期設定" in the user's configuration folder.
     static QString prefFolder();
     void InitPref();
@@ -175,8 +192,12 @@ private:
     void documentClosed(int32_t row);
 
     AppSettings settings_;
+    QDate startDate_ = QDate::currentDate();
+    int64_t startTicks_ = 0; // the ticks at the start of InitApp, for the debug trace
     DocumentList documentList_;
+    DocumentWindows windows_;
     Edition edition_;
+    bool started_ = false; // AsiginTarget has run
     QString homePage_;
     int32_t pWcnt_ = 0;
     int32_t pWEcnt_ = 0;

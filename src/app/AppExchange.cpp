@@ -116,8 +116,12 @@ SingleLineWindow *importWindow(const ImportOptions &o, const QString &path, cons
                                   .arg(read.widest));
     App *app = App::instance();
     auto *w = new SingleLineWindow();
-    DocumentWindows::gIwinS.append(w);
-    DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
+    if (app) {
+        app->documentWindows().append(w);
+        w->useAppSettings(app->settings());
+        w->setStartDate(app->startDate());
+        w->setEdition(app->edition());
+    }
     w->joinDocumentList(app ? &app->documentList() : nullptr, app ? app->pWcnt() : 0);
     w->setSourceFile(QFileInfo(path).absoluteFilePath());
     // A window that runs out of memory while it takes the table goes again, unshown.
@@ -153,9 +157,9 @@ SingleLineWindow *openTextImport(const ImportOptions &o, const QString &path, co
     return w;
 }
 
-void ShowImportDlgTxt(const ImportOptions &o)
+void ShowImportDlgTxt(const ImportOptions &o, const AppSettings &settings)
 {
-    const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), exchangeFolder(),
+    const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), exchangeFolder(settings),
                                          QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv *.tsv *.tab);;"
                                                         "すべてのファイル (*)"));
     if (path.isEmpty())
@@ -163,22 +167,22 @@ void ShowImportDlgTxt(const ImportOptions &o)
     openTextImport(o, path, Globals::gExtractBody(QFileInfo(path).fileName()));
 }
 
-void PluginsImport(int index)
+void PluginsImport(int index, const AppSettings &settings)
 {
     auto dlg = std::make_unique<ImportOptionsDialog>(ImportOptionsDialog::For::Addon);
     const std::optional<ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
-        PluginsImportExec(index, *o);
+        PluginsImportExec(index, *o, settings);
 }
 
-void PluginsImportExec(int index, const ImportOptions &o)
+void PluginsImportExec(int index, const ImportOptions &o, const AppSettings &settings)
 {
     const QAction *item = addonItem(index);
     const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), nullptr);
     if (program.isEmpty())
         return;
-    const QString input = fw::GetOpenFile(nullptr, QString(), exchangeFolder());
+    const QString input = fw::GetOpenFile(nullptr, QString(), exchangeFolder(settings));
     if (input.isEmpty())
         return;
     // The output goes to a file of its own as it arrives, never one the user keeps under the
@@ -265,34 +269,34 @@ void App::ShowImportDlg()
     const std::optional<exchange::ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
-        exchange::ShowImportDlgTxt(*o);
+        exchange::ShowImportDlgTxt(*o, settings_);
 }
 
 void App::Plugins(int32_t index)
 {
     const exchange::AddonInfoLine info = exchange::addonInfo(index);
     if (info.isImport()) {
-        exchange::PluginsImport(index);
+        exchange::PluginsImport(index, settings_);
         return;
     }
     if (!info.isExport())
         return;
     const int32_t row = MenuCurrentNo();
-    if (row < 0 || row >= DocumentWindows::gMenuStat.size()) {
+    if (row < 0 || row >= windows_.menuRows.size()) {
         Globals::gShowCaution(nullptr, QStringLiteral("書類が開かれていない状態では利用できません。"),
                               QStringLiteral("まず、書類を開いてください。"));
         return;
     }
-    const auto [windowIndex, kind] = DocumentWindows::gMenuStat[row];
+    const auto [windowIndex, kind] = windows_.menuRows[row];
     DocumentWindow *w = nullptr;
     if (kind == 1)
-        w = DocumentWindows::gIwinS.value(windowIndex).data();
+        w = windows_.singleLine.value(windowIndex).data();
     else if (kind == 2)
-        w = DocumentWindows::gIwinM.value(windowIndex).data();
+        w = windows_.multiLine.value(windowIndex).data();
     if (w) {
         // The add-on reads the model: what is being typed in one of its cells goes there first.
         w->storeEditor();
-        exchange::PluginsExport(w, w->columns()->tableModel(), index);
+        exchange::PluginsExport(w, w->columns()->tableModel(), index, settings_);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class SingleLineWindow;
+struct AppSettings;
 
 namespace exchange {
 
@@ -17,11 +18,11 @@ namespace exchange {
 SingleLineWindow *openTextImport(const ImportOptions &options, const QString &path, const QString &title);
 
 // The text import command after its dialog: asks for the file and opens it.
-void ShowImportDlgTxt(const ImportOptions &options);
+void ShowImportDlgTxt(const ImportOptions &options, const AppSettings &settings);
 
 // The import through an add-on: its dialog, the run, and the opening of what it wrote.
-void PluginsImport(int index);
-void PluginsImportExec(int index, const ImportOptions &options);
+void PluginsImport(int index, const AppSettings &settings);
+void PluginsImportExec(int index, const ImportOptions &options, const AppSettings &settings);
 // Opens what the add-on wrote into outputFile, read in the add-on's own encoding and titled after
 // the input file.
 void PluginsImportOut(int index, const QString &outputFile, const ImportOptions &options,

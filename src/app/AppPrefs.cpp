@@ -140,8 +140,8 @@ void boundDocumentDefaults(AppSettings &settings)
 
 QString App::prefFolder()
 {
-    const QString name = Globals::gPrefName.isEmpty() ? QStringLiteral("Quelmo初期設定") : Globals::gPrefName;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(name);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QString::fromUtf16(kPrefFolderName));
 }
 
 // ---- preferences --------------------------------------------------------------------------------

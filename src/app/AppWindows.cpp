@@ -72,9 +72,9 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 // The documents folder when it is an existing folder, else "" (the dialog's own default).
-QString documentsFolder()
+QString documentsFolder(const AppSettings &settings)
 {
-    const QString folder = Globals::gSettings().documentFolder();
+    const QString folder = settings.documentFolder();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
@@ -102,15 +102,15 @@ void App::MenuAddDoc(const QString &title, int32_t kind)
     QAction *entry = pWcnt_ == 0 ? bar->item(QStringLiteral("WinDoc"), 0) : bar->AppendClone(QStringLiteral("WinDoc"));
     entry->setText(menuText(title));
     // The table grows with the menu: there is no fixed number of documents.
-    while (DocumentWindows::gMenuStat.size() <= pWcnt_)
-        DocumentWindows::gMenuStat.append({0, 0});
+    while (windows_.menuRows.size() <= pWcnt_)
+        windows_.menuRows.append({0, 0});
     if (kind == 1)
-        DocumentWindows::gMenuStat[pWcnt_] = {DocumentWindows::gIcntS, 1};
+        windows_.menuRows[pWcnt_] = {windows_.lastSingleLine, 1};
     else if (kind == 2)
-        DocumentWindows::gMenuStat[pWcnt_] = {DocumentWindows::gIcntM, 2};
+        windows_.menuRows[pWcnt_] = {windows_.lastMultiLine, 2};
     MenuCheckDoc(pWcnt_); // not counted yet: only clears the marks of the entries before it
-    const QObject *window = kind == 1   ? static_cast<QObject *>(DocumentWindows::gIwinS.value(DocumentWindows::gIcntS).data())
-                            : kind == 2 ? static_cast<QObject *>(DocumentWindows::gIwinM.value(DocumentWindows::gIcntM).data())
+    const QObject *window = kind == 1   ? static_cast<QObject *>(windows_.singleLine.value(windows_.lastSingleLine).data())
+                            : kind == 2 ? static_cast<QObject *>(windows_.multiLine.value(windows_.lastMultiLine).data())
                                         : nullptr;
     if (window)
         QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, &fw::returnFreedMemory); });
@@ -124,7 +124,7 @@ void App::MenuDelDoc(int32_t row)
     if (pWEcnt_ <= 0)
         return;
     // A window that has already left the menu (its row freed) must not take another's place.
-    if (row >= 0 && row < pWcnt_ && row < DocumentWindows::gMenuStat.size() && DocumentWindows::gMenuStat[row][1] == 0)
+    if (row >= 0 && row < pWcnt_ && row < windows_.menuRows.size() && windows_.menuRows[row][1] == 0)
         return;
     AppMenuBar *bar = AppMenuBar::instance();
     if (pWEcnt_ == 1) {
@@ -136,16 +136,15 @@ void App::MenuDelDoc(int32_t row)
         fw::MenuBar::setChecked(first, false);
         pWcnt_ = 0;
         pWEcnt_ = 0;
-        DocumentWindows::gMenuStat =
-            QList<std::array<int32_t, 2>>(DocumentWindows::kMenuStatRows, std::array<int32_t, 2>{0, 0});
+        windows_.clearMenuRows();
         updateDefaultWindow();
         return;
     }
     if (row >= 0 && row < pWcnt_) {
         if (QAction *entry = bar->item(QStringLiteral("WinDoc"), row))
             entry->setVisible(false);
-        if (row < DocumentWindows::gMenuStat.size())
-            DocumentWindows::gMenuStat[row][1] = 0;
+        if (row < windows_.menuRows.size())
+            windows_.menuRows[row][1] = 0;
     }
     --pWEcnt_;
 }
@@ -193,13 +192,13 @@ void App::bringToFront(QWidget *w)
 
 QWidget *App::windowOfRow(int32_t row) const
 {
-    if (row < 0 || row >= pWcnt_ || row >= DocumentWindows::gMenuStat.size())
+    if (row < 0 || row >= pWcnt_ || row >= windows_.menuRows.size())
         return nullptr;
-    const auto entry = DocumentWindows::gMenuStat[row];
+    const auto entry = windows_.menuRows[row];
     if (entry[1] == 1)
-        return DocumentWindows::gIwinS.value(entry[0]);
+        return windows_.singleLine.value(entry[0]);
     if (entry[1] == 2)
-        return DocumentWindows::gIwinM.value(entry[0]);
+        return windows_.multiLine.value(entry[0]);
     return nullptr;
 }
 
@@ -249,13 +248,13 @@ void App::documentClosed(int32_t row)
 bool App::_WinDoc_Action(int32_t index)
 {
     MenuCheckDoc(index);
-    if (index < 0 || index >= DocumentWindows::gMenuStat.size())
+    if (index < 0 || index >= windows_.menuRows.size())
         return false;
-    const auto row = DocumentWindows::gMenuStat[index];
+    const auto row = windows_.menuRows[index];
     if (row[1] == 1)
-        bringToFront(DocumentWindows::gIwinS.value(row[0]));
+        bringToFront(windows_.singleLine.value(row[0]));
     else if (row[1] == 2)
-        bringToFront(DocumentWindows::gIwinM.value(row[0]));
+        bringToFront(windows_.multiLine.value(row[0]));
     return false;
 }
 
@@ -269,7 +268,7 @@ void App::Event_NewDocument()
         break;
     case 2: {
         // The start-up document: its names below the documents folder, joined by ":".
-        const QString folder = documentsFolder();
+        const QString folder = documentsFolder(settings_);
         const QString names = settings_.startupDocument();
         const QString path = folder.isEmpty() || names.isEmpty()
                                  ? QString()
@@ -284,7 +283,7 @@ void App::Event_NewDocument()
         break;
     }
     case 3: {
-        const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(),
+        const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(settings_),
                                                FileTypes::dialogFilter(QStringLiteral("List")));
         if (chosen.isEmpty() || refusedAsNonRegular(chosen))
             return;
@@ -312,7 +311,7 @@ void App::Event_OpenDocument(const QString &path)
     }
     if (refusedAsNonRegular(path))
         return;
-    if (Globals::gFileMatch(path, Globals::gListCre, QStringLiteral("Quel")))
+    if (Globals::gFileMatch(path, QLatin1String(FileTypes::kDocumentCreator), QLatin1String(FileTypes::kDocumentType)))
         GenWinDoc(absolute(path));
     else
         Globals::gShowCaution(nullptr, QStringLiteral("未登録のファイルタイプです。"), absolute(path));
@@ -320,11 +319,11 @@ void App::Event_OpenDocument(const QString &path)
 
 void App::GenWinOpen()
 {
-    const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(),
+    const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(settings_),
                                            FileTypes::dialogFilter(QStringLiteral("List")));
     if (chosen.isEmpty() || refusedAsNonRegular(chosen))
         return;
-    if (Globals::gFileMatch(chosen, Globals::gListCre, QStringLiteral("Quel")))
+    if (Globals::gFileMatch(chosen, QLatin1String(FileTypes::kDocumentCreator), QLatin1String(FileTypes::kDocumentType)))
         GenWinDoc(absolute(chosen));
     else
         // Files carry no creator and type here.
@@ -336,13 +335,13 @@ void App::GenWinDoc(const QString &path)
     // The document's window is made before its file is read: the progress window of the open
     // stands by the command's clock, not by the reading's.
     fw::LongTask::commandStarts();
-    const bool single = AppHost::isEdition(Edition::SingleLine);
+    const bool single = isEdition(Edition::SingleLine);
     const int32_t index = single ? ChkWinOpenS(path) : ChkWinOpenM(path);
     if (index >= 0) {
         if (single)
-            bringToFront(DocumentWindows::gIwinS.value(index));
+            bringToFront(windows_.singleLine.value(index));
         else
-            bringToFront(DocumentWindows::gIwinM.value(index));
+            bringToFront(windows_.multiLine.value(index));
         return;
     }
     if (single)
@@ -353,12 +352,13 @@ void App::GenWinDoc(const QString &path)
 
 namespace {
 template <class W>
-int32_t findOpen(const QList<QPointer<W>> &windows, int32_t kind, const QString &path, int32_t rows)
+int32_t findOpen(const QList<QPointer<W>> &windows, const QList<std::array<int32_t, 2>> &menuRows, int32_t kind,
+                 const QString &path, int32_t rows)
 {
     if (path.isEmpty())
         return -1;
-    for (int r = 0; r < rows && r < DocumentWindows::gMenuStat.size(); ++r) {
-        const auto row = DocumentWindows::gMenuStat[r];
+    for (int r = 0; r < rows && r < menuRows.size(); ++r) {
+        const auto row = menuRows[r];
         if (row[1] != kind || row[0] == 0)
             continue;
         const W *w = windows.value(row[0]);
@@ -371,12 +371,12 @@ int32_t findOpen(const QList<QPointer<W>> &windows, int32_t kind, const QString 
 
 int32_t App::ChkWinOpenS(const QString &path) const
 {
-    return findOpen(DocumentWindows::gIwinS, 1, path, pWcnt_);
+    return findOpen(windows_.singleLine, windows_.menuRows, 1, path, pWcnt_);
 }
 
 int32_t App::ChkWinOpenM(const QString &path) const
 {
-    return findOpen(DocumentWindows::gIwinM, 2, path, pWcnt_);
+    return findOpen(windows_.multiLine, windows_.menuRows, 2, path, pWcnt_);
 }
 
 bool App::acceptsDocumentHeader(const QString &path)
@@ -396,7 +396,7 @@ bool App::acceptsDocumentHeader(const QString &path)
         Globals::gShowCaution(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), absolute(path));
         return false;
     }
-    if (AppHost::isEdition(Edition::SingleLine) && head.pref[docfile::SetRowHeightMode] != 0) {
+    if (isEdition(Edition::SingleLine) && head.pref[docfile::SetRowHeightMode] != 0) {
         const int32_t answer = Globals::gAskCaution(
             nullptr, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
             QStringLiteral("この書類はマルチラインです。それでも開きますか？"),
@@ -412,13 +412,10 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     if (!path.isEmpty() && !acceptsDocumentHeader(path))
         return;
     auto *w = new W();
-    if constexpr (std::is_same_v<W, SingleLineWindow>) {
-        DocumentWindows::gIwinS.append(w);
-        DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
-    } else {
-        DocumentWindows::gIwinM.append(w);
-        DocumentWindows::gIcntM = static_cast<int32_t>(DocumentWindows::gIwinM.size()) - 1;
-    }
+    windows_.append(w);
+    w->useAppSettings(settings_);
+    w->setStartDate(startDate_);
+    w->setEdition(edition());
     w->joinDocumentList(&documentList_, pWcnt_);
     w->setSourceFile(path);
     bool made = false;

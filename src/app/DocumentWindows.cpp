@@ -3,23 +3,24 @@
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
 
-namespace DocumentWindows {
-
-QList<QPointer<SingleLineWindow>> gIwinS{nullptr};
-QList<QPointer<MultiLineWindow>> gIwinM{nullptr};
-int32_t gIcntS = 0;
-int32_t gIcntM = 0;
-QList<std::array<int32_t, 2>> gMenuStat(kMenuStatRows, std::array<int32_t, 2>{0, 0});
-
-void Reset()
+DocumentWindows::DocumentWindows() : singleLine{nullptr}, multiLine{nullptr}
 {
-    gIwinS.clear();
-    gIwinS.resize(1);
-    gIwinM.clear();
-    gIwinM.resize(1);
-    gIcntS = 0;
-    gIcntM = 0;
-    gMenuStat = QList<std::array<int32_t, 2>>(kMenuStatRows, std::array<int32_t, 2>{0, 0});
+    clearMenuRows();
 }
 
-} // namespace DocumentWindows
+void DocumentWindows::append(SingleLineWindow *w)
+{
+    singleLine.append(w);
+    lastSingleLine = static_cast<int32_t>(singleLine.size()) - 1;
+}
+
+void DocumentWindows::append(MultiLineWindow *w)
+{
+    multiLine.append(w);
+    lastMultiLine = static_cast<int32_t>(multiLine.size()) - 1;
+}
+
+void DocumentWindows::clearMenuRows()
+{
+    menuRows = QList<std::array<int32_t, 2>>(kMenuRows, std::array<int32_t, 2>{0, 0});
+}

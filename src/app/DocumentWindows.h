@@ -1,6 +1,6 @@
 #pragma once
-// The application's registries of document windows, one per kind, and the Window menu's table
-// (gMenuStat holds the index of each row's window here).
+// The application's registries of document windows, one per kind, and the Window menu's table of
+// which window each of its rows shows. The application object owns one.
 
 #include <QList>
 #include <QPointer>
@@ -10,22 +10,27 @@
 class SingleLineWindow;
 class MultiLineWindow;
 
-namespace DocumentWindows {
+class DocumentWindows {
+public:
+    DocumentWindows();
 
-// Element 0 stays null; windows are appended and never removed. QPointer: a window that has been
-// deleted reads as null rather than dangling.
-extern QList<QPointer<SingleLineWindow>> gIwinS;
-extern QList<QPointer<MultiLineWindow>> gIwinM;
-extern int32_t gIcntS; // index of the last window appended to gIwinS
-extern int32_t gIcntM; // index of the last window appended to gIwinM
+    // Element 0 stays null; windows are appended and never removed. QPointer: a window that has
+    // been deleted reads as null rather than dangling.
+    QList<QPointer<SingleLineWindow>> singleLine;
+    QList<QPointer<MultiLineWindow>> multiLine;
+    // The index of the window last appended to each list.
+    int32_t lastSingleLine = 0;
+    int32_t lastMultiLine = 0;
 
-// Window-menu table: per Window-menu row, [0] the window index, [1] the WindowKind.
-// Starts with kMenuStatRows rows of zeros; code that registers a window grows it as needed.
-inline constexpr int kMenuStatRows = 101;
-extern QList<std::array<int32_t, 2>> gMenuStat;
+    // Per Window-menu row: [0] the window's index in its list, [1] its kind (1 single-line,
+    // 2 multi-line, 0 none). Starts with kMenuRows rows of zeros; a window registered beyond them
+    // grows it.
+    static constexpr int kMenuRows = 101;
+    QList<std::array<int32_t, 2>> menuRows;
 
-// Both registries and the Window menu's table empty again (the application object starts with
-// them so).
-void Reset();
-
-} // namespace DocumentWindows
+    // A new window goes at the end of its list.
+    void append(SingleLineWindow *w);
+    void append(MultiLineWindow *w);
+    // Every Window-menu row free again (the last document has closed).
+    void clearMenuRows();
+};

@@ -5,7 +5,6 @@
 #include "common/AppHost.h"
 #include "common/DebugConsoleModule.h"
 #include "common/AppMenuBar.h"
-#include "common/JapaneseEncodings.h"
 #include "fw/Application.h"
 #include "fw/Memory.h"
 #include "fw/core/SystemText.h"
@@ -37,6 +36,5 @@ int main(int argc, char **argv)
     }
     DebugConsoleModule::Release();
     AppMenuBar::release();
-    JapaneseEncodings::gEncRelease();
     return result;
 }

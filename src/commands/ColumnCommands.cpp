@@ -215,6 +215,9 @@ void setColumnWidth(model::TableModel &t, int c, int32_t width)
     if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
         return;
     model::ColumnLook look = t.looks().at(c);
+    // The width the column has already (an edge pressed and let go where it was) is no change.
+    if (look.width == width)
+        return;
     look.width = width;
     t.setColumnLook(c, look);
 }

@@ -89,17 +89,21 @@ struct AppSettings {
     void setDocumentFolder(const QString &path) { strings[19] = path; }
 
     // ---- palette -----------------------------------------------------------------------------
+    // The colours the program uses are fixed; start-up puts them in the palette.
     // Text of an enabled and of a disabled label in the automatic insertion dialog.
+    static constexpr QRgb kEnabledLabelRgb = 0x000000;
+    static constexpr QRgb kDisabledLabelRgb = 0x7F7F7F;
+    // The stripe colour new and older documents get.
+    static constexpr QRgb kStripeRgb = 0xEDF3FE;
     const QColor &enabledLabelColour() const { return palette[1]; } // gClr 1
     const QColor &disabledLabelColour() const { return palette[10]; } // gClr 10
-    // The stripe colour new and older documents get.
     const QColor &stripePaletteColour() const { return palette[13]; } // gClr 13
     // The entries the program uses, set at start-up.
     void initPalette()
     {
-        palette[1] = QColor(0x00, 0x00, 0x00);
-        palette[10] = QColor(0x7F, 0x7F, 0x7F);
-        palette[13] = QColor(0xED, 0xF3, 0xFE);
+        palette[1] = QColor(kEnabledLabelRgb);
+        palette[10] = QColor(kDisabledLabelRgb);
+        palette[13] = QColor(kStripeRgb);
     }
 
 private:

@@ -1,16 +1,28 @@
 #include "common/CautionDialog.h"
-#include "common/SettingsInUse.h"
 
 #include "fw/MessageDialog.h"
 
 namespace Globals {
+
+namespace {
+std::function<bool()> &cautionBeepCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+} // namespace
+
+void setCautionBeepCheck(std::function<bool()> check)
+{
+    cautionBeepCheck() = std::move(check);
+}
 
 int32_t gAskCaution(QWidget *owner, int32_t buttons, const QString &action, const QString &cancel,
                     const QString &alternate, const QString &message, const QString &explanation,
                     int32_t dismissed)
 {
     fw::MessageDialog d;
-    if (gSettings().beep() == 1)
+    if (cautionBeepCheck() && cautionBeepCheck()())
         fw::Beep();
     d.setIcon(fw::MessageDialog::Caution);
     d.setActionCaption(action);

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -23,5 +24,9 @@ int32_t gAskCaution(QWidget *owner, int32_t buttons, const QString &action, cons
                     const QString &alternate, const QString &message, const QString &explanation,
                     int32_t dismissed = CautionCancel);
 void gShowCaution(QWidget *owner, const QString &message, const QString &explanation);
+
+// Whether a question beeps before it shows: the application answers from its preferences for as
+// long as it lives (null: no beep).
+void setCautionBeepCheck(std::function<bool()> check);
 
 } // namespace Globals

@@ -8,7 +8,7 @@ namespace Globals {
 
 // Whether the file is one of ours. Files here carry no creator and type: a document is known by
 // its ".qlm" extension (any case) or by the header bytes it starts with. creator/type name what
-// the caller expects, as the stored codes do (gListCre and the document type).
+// the caller expects, as the stored codes do (FileTypes::kDocumentCreator and kDocumentType).
 bool gFileMatch(const QString &path, const QString &creator, const QString &type);
 
 // The path text stored in a folder reference, or the input unchanged when it holds none.

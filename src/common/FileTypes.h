@@ -25,6 +25,11 @@ const FileType *byName(const QString &name);
 // extensions (or an unknown name) gives "" (any file).
 QString dialogFilter(const QString &name);
 
+// The creator and type codes of documents, as the stored settings and the file attributes name
+// them.
+inline constexpr char kDocumentCreator[] = "Wvk5";
+inline constexpr char kDocumentType[] = "Quel";
+
 // The MIME type of documents, as the installed shared-mime-info entry declares it.
 inline constexpr char kDocumentMimeType[] = "application/x-quelmo";
 

@@ -1,5 +1,7 @@
 #include "common/Globals.h"
+#include "common/DoubleClick.h"
 #include "common/FileNames.h"
+#include "common/FileTypes.h"
 #include "common/FontDescent.h"
 #include "common/SettingsInUse.h"
 
@@ -33,19 +35,10 @@ int32_t gDayCount(int32_t year, int32_t month)
     }
 }
 
-bool gDblClick(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    const int64_t now = fw::Ticks();
-    const bool dbl = (now - gTic) < fw::DoubleClickTicks() && std::abs(int64_t(x2) - x1) < 6
-                     && std::abs(int64_t(y2) - y1) < 6;
-    gTic = now;
-    return dbl;
-}
-
 bool gFileMatch(const QString &path, const QString &creator, const QString &type)
 {
-    // Only our documents are asked about: creator gListCre ("Wvk5") with the document type.
-    if (creator != QStringLiteral("Wvk5") || type != QStringLiteral("Quel"))
+    // Only our documents are asked about: their creator with the document type.
+    if (creator != QLatin1String(FileTypes::kDocumentCreator) || type != QLatin1String(FileTypes::kDocumentType))
         return false;
     // Only a regular file, reached by its own bytes whatever they are.
     if (!fw::pathExists(path) || fw::isNonRegularFile(path))
@@ -101,11 +94,11 @@ void gExtractBodyAndExtn(const QString &name, QString &body, QString &extension)
     body = name.left(dot);
 }
 
-void gDebugTime(const QString &label)
+void gDebugTime(int32_t debugMode, int64_t startTicks, const QString &label)
 {
-    if (gSettings().debugMode() != 2)
+    if (debugMode != 2)
         return;
-    const int64_t elapsed = (fw::Ticks() - gTicDbg) * 1000 / 60;
+    const int64_t elapsed = (fw::Ticks() - startTicks) * 1000 / 60;
     // "00,000": at least five digits with a thousands separator.
     QString digits = QString::number(std::max<int64_t>(elapsed, 0)).rightJustified(5, QLatin1Char('0'));
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
@@ -114,3 +107,12 @@ void gDebugTime(const QString &label)
 }
 
 } // namespace Globals
+
+bool DoubleClick::isSecondClick(int32_t upX, int32_t upY, int32_t downX, int32_t downY)
+{
+    const int64_t now = fw::Ticks();
+    const bool second = lastClickTicks_ && (now - *lastClickTicks_) < fw::DoubleClickTicks() &&
+                        std::abs(int64_t(downX) - upX) < 6 && std::abs(int64_t(downY) - upY) < 6;
+    lastClickTicks_ = now;
+    return second;
+}

@@ -5,14 +5,6 @@ namespace JapaneseEncodings {
 using fw::TextConverter;
 using fw::TextEncoding;
 
-std::optional<TextConverter> gTc_SJISUTF8;
-std::optional<TextConverter> gTc_UTF16UTF8;
-std::optional<TextConverter> gTc_UTF8SJIS;
-std::optional<TextConverter> gTc_UTF16SJIS;
-std::optional<TextConverter> gTc_UTF8UTF16;
-std::optional<TextConverter> gTc_EUCUTF8;
-std::optional<TextConverter> gTc_JISUTF8;
-
 QString nameOf(TextEncoding::Kind kind)
 {
     for (const NamedEncoding &e : kEncodings)
@@ -42,28 +34,6 @@ std::optional<QString> guessInternetName(const QByteArray &text)
 
 } // namespace
 
-void gEncInit()
-{
-    gTc_SJISUTF8.emplace(TextEncoding::ShiftJIS, TextEncoding::UTF8);
-    gTc_UTF16UTF8.emplace(TextEncoding::UTF16, TextEncoding::UTF8);
-    gTc_UTF8SJIS.emplace(TextEncoding::UTF8, TextEncoding::ShiftJIS);
-    gTc_UTF16SJIS.emplace(TextEncoding::UTF16, TextEncoding::ShiftJIS);
-    gTc_UTF8UTF16.emplace(TextEncoding::UTF8, TextEncoding::UTF16);
-    gTc_EUCUTF8.emplace(TextEncoding::EUCJP, TextEncoding::UTF8);
-    gTc_JISUTF8.emplace(TextEncoding::ISO2022JP, TextEncoding::UTF8);
-}
-
-void gEncRelease()
-{
-    gTc_SJISUTF8.reset();
-    gTc_UTF16UTF8.reset();
-    gTc_UTF8SJIS.reset();
-    gTc_UTF16SJIS.reset();
-    gTc_UTF8UTF16.reset();
-    gTc_EUCUTF8.reset();
-    gTc_JISUTF8.reset();
-}
-
 TextEncoding gEncGet(const QString &name)
 {
     for (const NamedEncoding &e : kEncodings)
@@ -87,22 +57,23 @@ QString gEncTextGetEnc(const QByteArray &text)
 QByteArray gEncText(const QByteArray &text, const QString &source, const QString &target, bool *ok)
 {
     const QString src = source == u"Auto" ? gEncTextGetEnc(text) : source;
+    // The pairs converted most often go straight to their converter.
     struct Pair {
         const QString &from, &to;
-        std::optional<TextConverter> &tc;
+        TextEncoding::Kind fromKind, toKind;
     };
     const Pair pairs[] = {
-        {kSJIS, kUTF8, gTc_SJISUTF8},   {kUTF16, kUTF8, gTc_UTF16UTF8}, {kUTF8, kSJIS, gTc_UTF8SJIS},
-        {kUTF16, kSJIS, gTc_UTF16SJIS}, {kUTF8, kUTF16, gTc_UTF8UTF16}, {kEUC, kUTF8, gTc_EUCUTF8},
-        {kJIS, kUTF8, gTc_JISUTF8},
+        {kSJIS, kUTF8, TextEncoding::ShiftJIS, TextEncoding::UTF8},
+        {kUTF16, kUTF8, TextEncoding::UTF16, TextEncoding::UTF8},
+        {kUTF8, kSJIS, TextEncoding::UTF8, TextEncoding::ShiftJIS},
+        {kUTF16, kSJIS, TextEncoding::UTF16, TextEncoding::ShiftJIS},
+        {kUTF8, kUTF16, TextEncoding::UTF8, TextEncoding::UTF16},
+        {kEUC, kUTF8, TextEncoding::EUCJP, TextEncoding::UTF8},
+        {kJIS, kUTF8, TextEncoding::ISO2022JP, TextEncoding::UTF8},
     };
-    for (const Pair &p : pairs) {
-        if (src == p.from && target == p.to) {
-            if (p.tc)
-                return p.tc->convert(text, ok);
-            break;
-        }
-    }
+    for (const Pair &p : pairs)
+        if (src == p.from && target == p.to)
+            return TextConverter(p.fromKind, p.toKind).convert(text, ok);
     return gEncTextEtc(text, src, target, ok);
 }
 

@@ -50,18 +50,6 @@ QString nameOf(fw::TextEncoding::Kind kind);
 // What an import, an export or an add-on that names none uses: "Shift-JIS".
 inline QString defaultEncodingName() { return QString::fromUtf16(kEncodings[0].name); }
 
-// The cached converters of the pairs converted most often; empty until gEncInit.
-extern std::optional<fw::TextConverter> gTc_SJISUTF8;
-extern std::optional<fw::TextConverter> gTc_UTF16UTF8;
-extern std::optional<fw::TextConverter> gTc_UTF8SJIS;
-extern std::optional<fw::TextConverter> gTc_UTF16SJIS;
-extern std::optional<fw::TextConverter> gTc_UTF8UTF16;
-extern std::optional<fw::TextConverter> gTc_EUCUTF8;
-extern std::optional<fw::TextConverter> gTc_JISUTF8;
-
-void gEncInit();
-void gEncRelease();
-
 fw::TextEncoding gEncGet(const QString &name);
 QByteArray gEncText(const QByteArray &text, const QString &source, const QString &target,
                     bool *ok = nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-// The application's settings in use: preferences, palette and key table.
+// The sizes of the application's settings tables: preferences, palette and key table.
 
 #include "common/AppSettings.h"
 
@@ -9,10 +9,5 @@ inline constexpr int kPrefCount = AppSettings::kPrefCount;   // preference slots
 inline constexpr int kPrefSCount = AppSettings::kPrefSCount; // string preference slots 0..20
 inline constexpr int kClrCount = AppSettings::kClrCount;     // palette 0..20
 inline constexpr int kKeyCount = AppSettings::kKeyCount;     // key table 0..10
-
-// The application object installs the settings it owns; while none is installed, a settings
-// object of this module answers. gUseSettings(nullptr) goes back to that one.
-AppSettings &gSettings();
-void gUseSettings(AppSettings *settings);
 
 } // namespace Globals

@@ -1,6 +1,5 @@
 #include "dialogs/AboutPanel.h"
 
-#include "common/AppHost.h"
 #include "common/Globals.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
@@ -20,7 +19,6 @@ AboutPanel::AboutPanel(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     versionLabel_ = makeLabel(QStringLiteral("versionLabel"), 280, 20, 100, 50, 10, QColor(0, 51, 102), false);
     // Wide enough for the longer edition name in its italic size.
     editionLabel_ = makeLabel(QStringLiteral("editionLabel"), 90, 25, 190, 50, 32, QColor(0, 0, 255), true);
-    showEditionName();
 }
 
 QLabel *AboutPanel::makeLabel(const QString &name, int left, int top, int width, int height, int points,
@@ -49,11 +47,11 @@ void AboutPanel::setText(QLabel *label, const QString &text)
     label->setText(t);
 }
 
-void AboutPanel::showEditionName()
+void AboutPanel::setEditionName(const QString &name)
 {
-    setText(editionLabel_, AppHost::editionName());
+    setText(editionLabel_, name);
     // The box has no title bar; the name still shows where windows are listed.
-    setWindowTitle(AppHost::editionName() + QStringLiteral("について"));
+    setWindowTitle(name + QStringLiteral("について"));
 }
 
 void AboutPanel::mousePressEvent(QMouseEvent *)

@@ -17,6 +17,8 @@ public:
     void setVersion(const QString &text) { setText(versionLabel_, text); }
     void setBuildCredit(const QString &text) { setText(buildLabel_, text); }
     void setCredits(const QString &text) { setText(creditsLabel_, text); }
+    // The name of the edition the box is about: in large type, and as the window's title.
+    void setEditionName(const QString &name);
     // Shows the box modally; returns once it has been dismissed.
     void ShowModal();
 
@@ -25,7 +27,6 @@ protected:
 
 private:
     static void setText(QLabel *label, const QString &text);
-    void showEditionName();
 
     QLabel *creditsLabel_ = nullptr;
     QLabel *buildLabel_ = nullptr;

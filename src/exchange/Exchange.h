@@ -5,13 +5,15 @@
 
 #include <QString>
 
+struct AppSettings;
+
 class QWidget;
 
 namespace exchange {
 
 // The folder the import and export file choosers open in: where the user last chose a file this
 // session, else the documents folder of the preferences, else home (each only while it exists).
-QString exchangeFolder();
+QString exchangeFolder(const AppSettings &settings);
 // The name an export proposes: the document's, its ".qlm" (or an imported text's extension)
 // replaced by the extension of what is written: ".csv" for comma-separated text, ".txt" for tab-
 // or space-separated text.
@@ -22,14 +24,15 @@ QString exportFileName(const QString &title, int32_t sepKind);
 // written (cancelled, or a failure the user has been told of). The table is written as it
 // stands: a caller with a cell edit in progress stores it first.
 bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table,
-                      const ExportOptions &options);
+                      const ExportOptions &options, const AppSettings &settings);
 // The export once its file is chosen: writes the table there and tells the user of any trouble.
 bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &options,
                     const QString &path);
 
 // The export through the add-on of the Addon menu's index-th entry: its dialog, then the run.
-void PluginsExport(QWidget *owner, const model::TableModel &table, int index);
+// The settings give the documents folder the file chooser may open in.
+void PluginsExport(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings);
 void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index, bool header,
-                       const QString &encoding, bool transpose, bool columnAttrs);
+                       const QString &encoding, bool transpose, bool columnAttrs, const AppSettings &settings);
 
 } // namespace exchange

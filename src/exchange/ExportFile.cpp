@@ -1,7 +1,7 @@
 // Text export of a document's table, and export through an add-on. The table is read from the
 // document's model, whichever kind of grid shows it.
 #include "common/CautionDialog.h"
-#include "common/SettingsInUse.h"
+#include "common/AppSettings.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
@@ -83,9 +83,9 @@ void reportUnmappable(QWidget *owner, const model::TableModel &table, const QStr
 
 } // namespace
 
-QString exchangeFolder()
+QString exchangeFolder(const AppSettings &settings)
 {
-    for (const QString &folder : {fw::lastChosenFolder(), Globals::gSettings().documentFolder()})
+    for (const QString &folder : {fw::lastChosenFolder(), settings.documentFolder()})
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             return folder;
     return QDir::homePath();
@@ -104,10 +104,11 @@ QString exportFileName(const QString &title, int32_t sepKind)
     return name + (sepKind == 1 ? QStringLiteral(".csv") : QStringLiteral(".txt"));
 }
 
-bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table, const ExportOptions &o)
+bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table, const ExportOptions &o,
+                      const AppSettings &settings)
 {
     const QString path = fw::GetSaveFile(owner, QStringLiteral("テキスト書き出し"),
-                                         QDir(exchangeFolder()).filePath(exportFileName(title, o.sepKind)));
+                                         QDir(exchangeFolder(settings)).filePath(exportFileName(title, o.sepKind)));
     if (path.isEmpty())
         return false;
     return WriteExportTxt(owner, table, o, path);
@@ -132,24 +133,24 @@ bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const Export
     return true;
 }
 
-void PluginsExport(QWidget *owner, const model::TableModel &table, int index)
+void PluginsExport(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings)
 {
     auto dlg = std::make_unique<ExportOptionsDialog>(ExportOptionsDialog::For::Addon, owner);
     const std::optional<ExportAnswer> answer = dlg->ask();
     dlg.reset();
     if (answer)
         PluginsExportExec(owner, table, index, answer->options.header, answer->options.encoding,
-                          answer->options.transpose, answer->columnAttrs);
+                          answer->options.transpose, answer->columnAttrs, settings);
 }
 
 void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index, bool header,
-                       const QString &encoding, bool transpose, bool columnAttrs)
+                       const QString &encoding, bool transpose, bool columnAttrs, const AppSettings &settings)
 {
     const QAction *item = addonItem(index);
     const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), owner);
     if (program.isEmpty())
         return;
-    const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder());
+    const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder(settings));
     if (output.isEmpty())
         return;
     // Arguments, not a command line: output file, encoding, heading flag, column attributes.

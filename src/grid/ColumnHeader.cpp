@@ -1,6 +1,5 @@
 #include "grid/ColumnHeader.h"
 
-#include "commands/ColumnCommands.h"
 #include "fw/Fonts.h"
 #include "fw/ShownText.h"
 #include "grid/ColumnLayout.h"
@@ -61,7 +60,7 @@ void ColumnHeader::buildPicture()
     // Only columns that have a width entry can be drawn.
     const int n = g->describedColumns();
     for (int i = 0; i < n; ++i) {
-        const int cw = g->looks().width[i];
+        const int cw = g->columnWidth(i);
         const bool heading = i == g->selectedColumn();
         if (heading) {
             if (backgroundStyle_ == 0)
@@ -108,7 +107,7 @@ void ColumnHeader::buildPicture()
 void ColumnHeader::drawHeadings()
 {
     buildPicture();
-    if (m_inPaint)
+    if (inPaint_)
         return; // the paint event in progress shows it
     fw::Graphics &g = graphics();
     g.DrawPicture(picture_, 0, 0);
@@ -119,9 +118,9 @@ void ColumnHeader::drawHeadings()
 
 void ColumnHeader::Event_Paint(fw::Graphics &g)
 {
-    m_inPaint = true;
+    inPaint_ = true;
     buildPicture();
-    m_inPaint = false;
+    inPaint_ = false;
     g.DrawPicture(picture_, 0, 0);
 }
 
@@ -129,10 +128,9 @@ void ColumnHeader::Event_Paint(fw::Graphics &g)
 
 void ColumnHeader::mousePressEvent(QMouseEvent *e)
 {
-    m_contextual = e->button() == Qt::RightButton
-        || (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
+    contextual_ = e->button() == Qt::RightButton || (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
     fw::Canvas::mousePressEvent(e);
-    m_contextual = false;
+    contextual_ = false;
 }
 
 void ColumnHeader::Event_MouseMove(int x, int)
@@ -146,7 +144,7 @@ void ColumnHeader::Event_MouseMove(int x, int)
         int pos = -scrollValue();
         const int n = g->describedColumns();
         for (int i = 0; i < n; ++i) {
-            const int edge = pos + g->looks().width[i];
+            const int edge = pos + g->columnWidth(i);
             if (edge - g->resizeGrabZone() < x && x < edge + g->resizeGrabZone()) {
                 onEdge_ = true;
                 edgeColumn_ = i;
@@ -170,44 +168,56 @@ bool ColumnHeader::Event_MouseDown(int x, int y)
     selectColumnAt(x);
     pressX_ = x;
     pressY_ = y;
-    return MouseDown ? MouseDown(x, y) : false;
+    Q_EMIT pressed(x, y);
+    return true;
 }
 
 void ColumnHeader::Event_MouseDrag(int x, int y)
 {
     if (!(onEdge_ && x != dragX_)) {
-        if (MouseDrag)
-            MouseDrag(x, y);
+        Q_EMIT dragged(x, y);
         return;
     }
     ColumnLayout *g = grid();
     // A state left over from before the columns changed must not reach a column that is gone.
     if (onEdge_ && showsColumns_ && g && edgeColumn_ >= 0 && edgeColumn_ < g->describedColumns()) {
-        const int32_t old = g->looks().width[edgeColumn_];
+        const int32_t old = g->columnWidth(edgeColumn_);
         const int32_t now = std::max(g->resizeGrabZone() + 5, old + x - dragX_);
-        // The width is the column's look: the table takes it, and every view of it follows.
-        commands::setColumnWidth(g->tableModel(), edgeColumn_, now);
-        if (g->scrollBar()) {
-            g->scrollBar()->setMaximum(std::max(0, g->totalWidth() - g->grid().gridWidth() + 16));
-            if (g->totalWidth() > 0) {
-                const double w = g->scrollBar()->width();
-                g->scrollBar()->setPageStep(int(w * (w / double(g->totalWidth()))));
-            }
-        }
+        // Only this view shows the new width while the pointer moves; the table takes it once,
+        // at the release.
+        g->previewColumnWidth(edgeColumn_, now);
+        widenScrollRangeForDrag(*g);
         widthChanged_ = true;
     }
     dragX_ = x;
-    // A width changes no cell's looks: a repaint of what shows is all the grid needs (restyling
-    // every cell at every pointer step would cost the whole table per step).
-    if (g)
-        g->grid().redrawGrid();
     drawHeadings();
+}
+
+void ColumnHeader::widenScrollRangeForDrag(ColumnLayout &g)
+{
+    if (!g.scrollBar())
+        return;
+    g.scrollBar()->setMaximum(std::max(0, g.totalWidth() - g.grid().gridWidth() + 16));
+    if (g.totalWidth() > 0) {
+        const double w = g.scrollBar()->width();
+        g.scrollBar()->setPageStep(int(w * (w / double(g.totalWidth()))));
+    }
 }
 
 void ColumnHeader::Event_MouseUp(int x, int y)
 {
-    if (MouseUp)
-        MouseUp(x, y);
+    ColumnLayout *g = grid();
+    if (g && g->previewingWidth()) {
+        const int column = g->previewColumn();
+        const int width = g->columnWidth(column);
+        // The listener writes the width into the table, which every view follows; the preview
+        // then ends on the widths the table holds.
+        Q_EMIT columnWidthChosen(column, width);
+        g->endWidthPreview();
+        widenScrollRangeForDrag(*g);
+        drawHeadings();
+    }
+    Q_EMIT released(x, y);
 }
 
 void ColumnHeader::selectColumnAt(int x)
@@ -219,11 +229,11 @@ void ColumnHeader::selectColumnAt(int x)
     int pos = -scrollValue();
     const int n = g->describedColumns();
     for (int i = 0; i < n; ++i) {
-        if (pos <= x && x <= pos + g->looks().width[i]) {
+        if (pos <= x && x <= pos + g->columnWidth(i)) {
             col = i;
             break;
         }
-        pos += g->looks().width[i];
+        pos += g->columnWidth(i);
     }
     if (col >= 0 && col < g->tableModel().columns()) {
         g->setSelectedColumn(col);

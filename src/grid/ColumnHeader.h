@@ -10,11 +10,12 @@
 
 #include <QImage>
 #include <cstdint>
-#include <functional>
 
 class ColumnLayout;
 
 class ColumnHeader : public fw::Canvas {
+    Q_OBJECT
+
 public:
     explicit ColumnHeader(QWidget *parent = nullptr);
 
@@ -22,7 +23,7 @@ public:
     // column's edge it is.
     bool onColumnEdge() const { return onEdge_; }
     int32_t edgeColumn() const { return edgeColumn_; }
-    // A width changed during the current drag.
+    // A width changed during the current drag (or the one that ended last).
     bool widthChanged() const { return widthChanged_; }
     // Where the last press that did not start a resize was.
     int32_t lastPressX() const { return pressX_; }
@@ -36,11 +37,6 @@ public:
     int32_t backgroundStyle() const { return backgroundStyle_; }
     void setBackgroundStyle(int32_t style) { backgroundStyle_ = style; }
 
-    // ---- events to the window ------------------------------------------------------------
-    std::function<void(int, int)> MouseDrag;
-    std::function<void(int, int)> MouseUp;
-    std::function<bool(int, int)> MouseDown;
-
     // ---- operations ----------------------------------------------------------------------
     void Event_MouseUp(int x, int y) override;
     void Event_Paint(fw::Graphics &g) override;
@@ -53,10 +49,20 @@ public:
     void selectColumnAt(int x);
 
     // Whether the press being handled is a contextual click (right button, or Ctrl+left).
-    bool IsContextualClick() const { return m_contextual; }
+    bool isContextualClick() const { return contextual_; }
 
     // The grid whose columns the header shows (null until the window gives it one).
     virtual ColumnLayout *grid() const = 0;
+
+Q_SIGNALS:
+    // A press off the column edges (after it selected the column under it), a drag that
+    // resizes no column, and every release; x, y in the header.
+    void pressed(int x, int y);
+    void dragged(int x, int y);
+    void released(int x, int y);
+    // A drag of a column's edge ended at this width: until then only the view showed it (its
+    // column layout's preview), and the table takes it now, once, through the one who listens.
+    void columnWidthChosen(int column, int width);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -64,9 +70,11 @@ protected:
 private:
     void buildPicture();
     int scrollValue() const;
+    // The scroll range a width drag leaves: room for the list box's scroll bar either way.
+    void widenScrollRangeForDrag(ColumnLayout &g);
 
-    bool m_inPaint = false;
-    bool m_contextual = false;
+    bool inPaint_ = false;
+    bool contextual_ = false;
     bool onEdge_ = false;
     int32_t edgeColumn_ = 0;
     int32_t dragX_ = 0; // the pointer's x at the last step of a resize

@@ -29,7 +29,41 @@ int ColumnLayout::describedColumns() const
 
 QString ColumnLayout::widthText() const
 {
-    return table_.looks().widthText(describedColumns());
+    if (!previewingWidth())
+        return table_.looks().widthText(describedColumns());
+    QStringList fields;
+    const int n = describedColumns();
+    for (int c = 0; c < n; ++c)
+        fields << QString::number(columnWidth(c));
+    return fields.join(QLatin1Char(','));
+}
+
+int32_t ColumnLayout::columnWidth(int column) const
+{
+    if (column < 0 || column >= describedColumns())
+        return 0;
+    return column == previewColumn_ ? previewWidth_ : looks().width[column];
+}
+
+void ColumnLayout::previewColumnWidth(int column, int32_t width)
+{
+    if (column < 0 || column >= describedColumns())
+        return;
+    previewColumn_ = column;
+    previewWidth_ = width;
+    grid_.showColumnWidths(widthText());
+    sumColumnWidths();
+    updateScrollRange();
+    // A width changes no cell's looks: a repaint of what shows is all the grid needs.
+    grid_.redrawGrid();
+}
+
+void ColumnLayout::endWidthPreview()
+{
+    if (!previewingWidth())
+        return;
+    previewColumn_ = -1;
+    followLooks();
 }
 
 void ColumnLayout::followNewTable(const std::function<void()> &replace)
@@ -37,6 +71,7 @@ void ColumnLayout::followNewTable(const std::function<void()> &replace)
     grid_.beforeTableReplaced();
     replace();
     selectedColumn_ = -1;
+    previewColumn_ = -1;
     sumColumnWidths();
     grid_.showColumnWidths(widthText());
     updateScrollRange();
@@ -154,7 +189,7 @@ void ColumnLayout::sumColumnWidths()
     totalWidth_ = 0;
     const int n = describedColumns();
     for (int i = 0; i < n; ++i)
-        totalWidth_ += looks().width[i];
+        totalWidth_ += columnWidth(i);
 }
 
 void ColumnLayout::updateScrollRange()

@@ -5,7 +5,7 @@
 //
 // It is written once. The cells, check marks, headings, borders and column looks are the grid's
 // table's (tableModel()), which the grid follows as a listener: the column commands change the
-// table (commands/ColumnCommands.h), and the layer follows (followLooks). What is the grid's own
+// table (the window runs them), and the layer follows (followLooks). What is the grid's own
 // (its width list, the cell looks it draws, its editor, its width and scroll) goes through the
 // small set of calls of ColumnLayoutGrid, which the grid implements.
 //
@@ -130,6 +130,16 @@ public:
 
     // The column looks, as the table holds them: written through the table's operations.
     const model::ColumnLooks &looks() const { return table_.looks(); }
+    // A column's width as this view shows it: the table's, or the width a drag of the column's
+    // edge is trying (0 outside the described columns).
+    int32_t columnWidth(int column) const;
+    // While a column's edge is dragged the view alone shows the column at the width tried (the
+    // grid, the header and the scroll range follow); the table changes once, when the drag ends,
+    // through the window's command. Ending the preview shows the table's widths again.
+    void previewColumnWidth(int column, int32_t width);
+    void endWidthPreview();
+    bool previewingWidth() const { return previewColumn_ >= 0; }
+    int previewColumn() const { return previewColumn_; }
 
     // Pixels on either side of a column's right edge in which a header press grabs the edge.
     int32_t resizeGrabZone() const { return resizeGrabZone_; }
@@ -212,4 +222,6 @@ private:
     int32_t defaultColumnWidth_ = 100;
     int32_t verticalMargin_ = 0;
     int32_t horizontalMargin_ = 0;
+    int previewColumn_ = -1;
+    int32_t previewWidth_ = 0;
 };

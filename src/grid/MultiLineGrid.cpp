@@ -34,7 +34,7 @@ void MultiLineGrid::styleColumn(int column, int rows, bool checkbox, int align, 
     // The canvas keeps looks by column, so a whole column is set in one step, leaving what the
     // cell-by-cell writers would leave. Where the tables are not the column's length, they run.
     // A column of check boxes has no text to edit: an editor on it closes.
-    if (checkbox && column == xEditCol && xEditRow >= 0)
+    if (checkbox && column == editColumn_ && editRow_ >= 0)
         EditCell(-1, -1);
     const model::LookArray<int> &types = table().cellTypes();
     const bool whole = rows > 0 && column >= 0 && column < types.cols() && rows == types.rows() &&
@@ -61,7 +61,7 @@ void MultiLineGrid::styleColumn(int column, int rows, bool checkbox, int align, 
 
 bool MultiLineGrid::editorParked() const
 {
-    return xEditRow < 0 && xEditCol < 0 &&
+    return editRow_ < 0 && editColumn_ < 0 &&
            (!editor_ || (editor_->y() == -500 && editor_->size() == QSize(1, 1)));
 }
 
@@ -75,5 +75,5 @@ void MultiLineGrid::commitEdit()
 void MultiLineGrid::scrollRangeUpdated()
 {
     // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
-    xResetScrollV();
+    updateVerticalScroll();
 }

@@ -13,6 +13,9 @@
 
 MultiLineGridWidget::MultiLineGridWidget(model::ColumnTable &table, QWidget *parent) : fw::Canvas(parent), table_(table)
 {
+    // A view made on a table that has columns already (a second view of a document) shows them.
+    if (table_.columns() > 0)
+        layOutColumns(table_.columns());
     rebuildColumnSums();
     table_.addListener(this);
 }
@@ -27,78 +30,62 @@ MultiLineGridWidget::~MultiLineGridWidget()
 
 void MultiLineGridWidget::Event_Open()
 {
-    xInit();
-    if (xOpen)
-        xOpen();
-    if (Open)
-        Open();
+    initState();
+    Q_EMIT opened();
 }
 
-void MultiLineGridWidget::xInit()
+void MultiLineGridWidget::initState()
 {
     rowHeightMode_ = 2;
     setDefaultRowHeight(17);
-    xRow_prev = -1;
-    xCol_prev = -1;
-    xEditRow = -1;
-    xEditCol = -1;
-    xAllowResize = true;
-    xAllowResizeRows = true;
-    xResizeBuffer = 2;
-    xDblclickTime = 40;
-    xWrapText = true;
-    xBorderColor = QColor(192, 192, 192);
-    xMarginH = 5;
-    xMarginV = -2;
+    previousRow_ = -1;
+    previousColumn_ = -1;
+    editRow_ = -1;
+    editColumn_ = -1;
+    allowResize_ = true;
+    allowResizeRows_ = true;
+    resizeBuffer_ = 2;
+    doubleClickTicks_ = 40;
+    wrapText_ = true;
+    borderColour_ = QColor(192, 192, 192);
+    marginH_ = 5;
+    marginV_ = -2;
     drawMode_ = 0;
 }
 
-void MultiLineGridWidget::xRedimArrays(int, int lastColumn)
+void MultiLineGridWidget::resizeColumnArrays(int, int lastColumn)
 {
     // The table keeps its own stores in shape; what the grid keeps per column follows.
     const size_t n = size_t(std::max(0, lastColumn + 1));
-    sortDirections_.resize(n, 0);
-    xBold.resize(n, false);
-    xItalic.resize(n, false);
-    xUnderline.resize(n, false);
-}
-
-void MultiLineGridWidget::setColumnCount(int count)
-{
-    count = std::max(0, count);
-    // Through the table (the count, the stores and numbered headings for new columns in one
-    // operation), which tells every listener, this grid too; also where the stores have not
-    // taken the table's length yet (a new table's).
-    if (count != table_.columns() || table_.cellTexts().rows() != table_.rows())
-        table_.setColumnCount(count);
-    layOutColumns(count);
+    bold_.resize(n, false);
+    italic_.resize(n, false);
+    underline_.resize(n, false);
 }
 
 void MultiLineGridWidget::layOutColumns(int count)
 {
     if (count == 0)
-        xColumnWidth.clear();
+        columnWidths_.clear();
     else
-        xColumnWidth.assign(size_t(count), 100);
+        columnWidths_.assign(size_t(count), 100);
     rebuildColumnSums();
     // The per-column arrays are always at least count columns wide, as the table's stores are:
     // a count lowered, a row operation, then the count raised again must still find room for
     // every column.
-    if (int(xBold.size()) < count)
-        xRedimArrays(table_.rows() - 1, std::max(count, table_.cellTexts().cols()) - 1);
+    if (int(bold_.size()) < count)
+        resizeColumnArrays(table_.rows() - 1, std::max(count, table_.cellTexts().cols()) - 1);
 }
 
 void MultiLineGridWidget::setColumnWidths(const QString &text)
 {
-    xColumnWidths = text;
+    widthList_ = text;
     if (text.isEmpty()) {
-        setColumnCount(0);
-        xColumnWidths = text;
+        layOutColumns(0);
         return;
     }
     const QStringList fields = text.split(QLatin1Char(','));
     const int n = std::max<int>(1, int(fields.size()));
-    xColumnWidth.assign(size_t(n), 0);
+    columnWidths_.assign(size_t(n), 0);
     for (int i = 0; i < int(fields.size()); ++i) {
         const QString &f = fields[i];
         const double v = fw::Val(f);
@@ -110,7 +97,7 @@ void MultiLineGridWidget::setColumnWidths(const QString &text)
         // Cut to whole pixels; a value out of the int range (or not a number) gives 0.
         if (!std::isfinite(w) || std::fabs(w) > 1e9)
             w = 0;
-        xColumnWidth[size_t(i)] = int(std::trunc(w));
+        columnWidths_[size_t(i)] = int(std::trunc(w));
     }
     rebuildColumnSums();
 }
@@ -122,71 +109,71 @@ void MultiLineGridWidget::setCellType(int row, int column, int type)
         EditCell(-1, -1);
 }
 
-int MultiLineGridWidget::CellType(int row, int column) const { return table_.cellType(row, column); }
+int MultiLineGridWidget::cellType(int row, int column) const { return table_.cellType(row, column); }
 
 void MultiLineGridWidget::setCellBold(int, int column, bool value)
 {
-    if (column >= 0 && size_t(column) < xBold.size())
-        xBold[size_t(column)] = value;
+    if (column >= 0 && size_t(column) < bold_.size())
+        bold_[size_t(column)] = value;
 }
 
 void MultiLineGridWidget::setCellItalic(int, int column, bool value)
 {
-    if (column >= 0 && size_t(column) < xItalic.size())
-        xItalic[size_t(column)] = value;
+    if (column >= 0 && size_t(column) < italic_.size())
+        italic_[size_t(column)] = value;
 }
 
 void MultiLineGridWidget::setCellUnderline(int, int column, bool value)
 {
-    if (column >= 0 && size_t(column) < xUnderline.size())
-        xUnderline[size_t(column)] = value;
+    if (column >= 0 && size_t(column) < underline_.size())
+        underline_[size_t(column)] = value;
 }
 
 void MultiLineGridWidget::setTextSize(int size)
 {
-    xTextSize = size;
+    textSize_ = size;
     // The default row height stays the owner's, measured from the document's font, which is
     // also what a save writes and an open measures again: a second rule here (the size and five
     // more) would show rows at one height and keep them at another. Where heights follow a rule
     // the rows are fitted to it again.
     if (rowHeightMode_ != 2)
-        setDefaultRowHeight(xDefaultRowHeight);
+        setDefaultRowHeight(defaultRowHeight_);
 }
 
 void MultiLineGridWidget::setScrollPositionX(int pixels)
 {
-    xScrollPositionX = pixels;
+    scrollX_ = pixels;
     drawMode_ = 1;
     followEditor();
-    xDrawList(QStringLiteral("ScrollPositionX"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, ColumnCount() - 1);
 }
 
 void MultiLineGridWidget::setScrollPosition(int pixels)
 {
-    xScrollPosition = pixels;
+    scrollY_ = pixels;
     drawMode_ = 1;
     followEditor();
-    xDrawList(QStringLiteral("ScrollPosition"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, ColumnCount() - 1);
 }
 
-int MultiLineGridWidget::RevealCell(int row, int column)
+int MultiLineGridWidget::revealCell(int row, int column)
 {
     if (row >= 0 && row < table_.rows()) {
         const int64_t top = table_.heights().top(row), bottom = table_.heights().top(row + 1);
-        int64_t y = xScrollPosition;
+        int64_t y = scrollY_;
         if (bottom - y > height())
             y = bottom - height();
         if (top < y)
             y = top;
         const int to = int(std::clamp<int64_t>(y, 0, INT32_MAX));
-        if (to != xScrollPosition) {
+        if (to != scrollY_) {
             if (rowScrollBar_)
                 rowScrollBar_->setValue(to);
             else
                 setScrollPosition(to);
         }
     }
-    int64_t x = xScrollPositionX;
+    int64_t x = scrollX_;
     if (column >= 0 && column < ColumnCount()) {
         const int64_t left = columnLeft(column), right = left + columnWidth(column);
         if (right - x > width())
@@ -199,22 +186,22 @@ int MultiLineGridWidget::RevealCell(int row, int column)
 
 int MultiLineGridWidget::columnWidth(int column) const
 {
-    return (column >= 0 && size_t(column) < xColumnWidth.size()) ? xColumnWidth[size_t(column)] : 0;
+    return (column >= 0 && size_t(column) < columnWidths_.size()) ? columnWidths_[size_t(column)] : 0;
 }
 
 bool MultiLineGridWidget::columnBold(int column) const
 {
-    return column >= 0 && size_t(column) < xBold.size() && xBold[size_t(column)];
+    return column >= 0 && size_t(column) < bold_.size() && bold_[size_t(column)];
 }
 
 bool MultiLineGridWidget::columnItalic(int column) const
 {
-    return column >= 0 && size_t(column) < xItalic.size() && xItalic[size_t(column)];
+    return column >= 0 && size_t(column) < italic_.size() && italic_[size_t(column)];
 }
 
 bool MultiLineGridWidget::columnUnderline(int column) const
 {
-    return column >= 0 && size_t(column) < xUnderline.size() && xUnderline[size_t(column)];
+    return column >= 0 && size_t(column) < underline_.size() && underline_[size_t(column)];
 }
 
 int64_t MultiLineGridWidget::totalWidth() const { return colLeft_.back(); }
@@ -227,7 +214,7 @@ int64_t MultiLineGridWidget::columnLeft(int column) const
 
 void MultiLineGridWidget::rebuildColumnSums()
 {
-    colLeft_.assign(xColumnWidth.size() + 1, 0);
-    for (size_t i = 0; i < xColumnWidth.size(); ++i)
-        colLeft_[i + 1] = colLeft_[i] + xColumnWidth[i];
+    colLeft_.assign(columnWidths_.size() + 1, 0);
+    for (size_t i = 0; i < columnWidths_.size(); ++i)
+        colLeft_[i + 1] = colLeft_[i] + columnWidths_[i];
 }

@@ -5,9 +5,9 @@
 // alignment and decimal offsets, grid-line codes, check-box pictures, an in-place editor supplied
 // by the owner, and a highlight frame around the owner's block.
 //
-// Events. The grid talks to its owner only through the public std::function members below. An
-// event is raised only when the owner attached a handler (the function is non-empty); with no
-// handler nothing happens and a Boolean result counts as false.
+// Events. The grid tells what happens as signals; what it must ask while it draws (the cells'
+// colours, the highlighted block) it asks its Owner, where one was set (without one: the grid's
+// own colours, and the block judged by them).
 //
 // Drawing. The table is drawn into an off-screen picture that covers the visible area, not the
 // whole table: painting and memory cost what is on screen. The picture is blitted onto the canvas
@@ -46,6 +46,8 @@ class QScrollBar;
 class QWidget;
 
 class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
+    Q_OBJECT
+
     // The table this grid shows, handed in at construction by its owner (the document, or a
     // test), which keeps it while the grid lives. The cells, check marks, headings, row heights,
     // alignments and borders are read in it (table()), and every write goes through its
@@ -53,6 +55,23 @@ class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
     model::ColumnTable &table_;
 
 public:
+    // What the grid asks of the one who shows it, where it needs an answer: the colours of a cell
+    // (left as the drawing colour in g) and the highlighted block.
+    class Owner {
+    public:
+        // The cell's background colour; g's drawing colour comes in as the grid's own choice.
+        virtual void chooseCellBackground(fw::Graphics &g, int row, int column) = 0;
+        // The colour of the cell's text.
+        virtual void chooseCellTextColour(fw::Graphics &g, int row, int column) = 0;
+        // The owner names its highlighted block (first row, first column, last row, last column)
+        // and returns true; the frame then surrounds exactly that block. False: the grid judges
+        // by the background colours the cells are given.
+        virtual bool highlightedBlock(int &row1, int &column1, int &row2, int &column2) = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
     explicit MultiLineGridWidget(model::ColumnTable &table, QWidget *parent = nullptr);
     ~MultiLineGridWidget() override;
 
@@ -77,10 +96,6 @@ public:
     // The row of the last accepted press (-1 below the rows).
     int ListIndex() const { return listIndex_; }
     void setListIndex(int row) { listIndex_ = row; }
-    // A column's sort direction: 1 up, -1 down, else none (0 outside the columns, where a new
-    // direction is dropped).
-    int ColumnSortDirection(int column) const;
-    void setColumnSortDirection(int column, int direction);
     // The owner's edit field used as the in-place editor.
     QPlainTextEdit *editor() const { return editor_; }
     void setEditor(QPlainTextEdit *editor) { editor_ = editor; }
@@ -99,45 +114,35 @@ public:
     QColor highlightColour() const { return highlightColour_; }
     void setHighlightColour(const QColor &colour) { highlightColour_ = colour; }
 
+    // What the grid asks of its owner while it draws (see the header comment); null: none.
+    Owner *owner() const { return owner_; }
+    void setOwner(Owner *owner) { owner_ = owner; }
+
+Q_SIGNALS:
     // ---- events (see the header comment) ----
-    std::function<void()> Open;
-    std::function<void(int row, int column)> MouseUp;
-    std::function<void(int x, int y)> MouseMove;
-    std::function<void()> xOpen;
-    std::function<bool(int row, int column, int x, int y)> CellClick;
-    // Raised after a click toggled a check-box cell (after CellClick), so that the owner can
-    // mark the document changed and spread the state over a selected block.
-    std::function<void(int row, int column)> CellAction;
-    // The handler chooses a cell's background by the drawing colour it leaves in g.
-    std::function<bool(fw::Graphics &g, int row, int column)> CellBackgroundPaint;
-    std::function<void(int row, int column)> CellLostFocus;
+    // The grid opened (Event_Open): the owner hands it its editor and scroll bar.
+    void opened();
+    void mousePressed(int x, int y);
+    // A click on a cell, after the press (and its mousePressed).
+    void cellClicked(int row, int column, int x, int y);
+    // A click toggled a check-box cell (after cellClicked), so that the owner can mark the
+    // document changed and spread the state over a selected block.
+    void checkBoxClicked(int row, int column);
+    void mouseReleased(int row, int column);
+    void mouseMoved(int x, int y);
+    void pointerLeft();
+    void cellLostFocus(int row, int column);
+    void focusLost();
     // The in-place editor opened on a cell (true) or closed (false), whoever opened or closed
     // it: the owner's idea of whether a cell is being edited follows this alone.
-    std::function<void(bool open)> EditorOpenChanged;
-    std::function<void(int row, int column)> CellTextChange;
+    void editorOpenChanged(bool open);
+    // The editor's text went into its cell, changing it.
+    void cellTextChanged(int row, int column);
     // Raised at every change made to the editor's text while it stands on a cell; not when the
     // grid itself fills the editor with a cell's text.
-    std::function<void(int row, int column)> EditorTextChange;
-    // The handler chooses the text colour by the drawing colour it leaves in g.
-    std::function<bool(fw::Graphics &g, int row, int column, int x, int y)> CellTextPaint;
-    std::function<void()> Change;            // declared for the list box's vocabulary; not raised
-    // Asked once per sort: true compares as numbers, false as text.
-    std::function<bool(int row1, int row2, int column, int &result)> CompareRows;
-    // Told during a sort how far it has come (rows done of total), every few thousand rows;
-    // false stops the sort, the rows left as they were. Done -1: a step over total rows without
-    // progress of its own follows (moving the rows); done -2: that step has ended, and false
-    // then puts the rows back where they were.
-    std::function<bool(int64_t done, int64_t total)> SortProgress;
-    // Raised once a sort moved the rows: row i now holds what row order[i] held.
-    std::function<void(const std::vector<int> &order)> RowsOrdered;
-    std::function<bool(int x, int y)> MouseDown;
-    std::function<void()> LostFocus;
-    std::function<void(fw::Graphics &g)> Paint; // declared for the list box's vocabulary; not raised
-    // The owner names its highlighted block (first row, first column, last row, last column) and
-    // returns true; the frame then surrounds exactly that block. Without a handler (or when it
-    // returns false) the grid judges by the background colours the owner gives the cells.
-    std::function<bool(int &row1, int &column1, int &row2, int &column2)> HighlightBlock;
+    void editorTextChanged(int row, int column);
 
+public:
     // ---- canvas events handled by the grid ----
     void Event_LostFocus() override;
     void Event_MouseUp(int x, int y) override;
@@ -154,26 +159,25 @@ public:
     bool storeEditor();
     // The open editor holds a text other than its cell's: storing it would change the cell.
     bool editorDiffersFromCell() const;
-    virtual void InvalidateCell(int row1, int column1, int row2, int column2);
+    virtual void invalidateCell(int row1, int column1, int row2, int column2);
 
-    virtual void setColumnCount(int count);                 // =ColumnCount
     virtual int ColumnCount() const { return table_.columns(); }
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
     virtual void setCellBold(int row, int column, bool value);
-    virtual void setCellType(int row, int column, int type); // =CellType
-    virtual int CellType(int row, int column) const;
-    virtual void setColumnWidths(const QString &text);       // =ColumnWidths
-    virtual QString ColumnWidths() const { return xColumnWidths; }
+    virtual void setCellType(int row, int column, int type);
+    virtual int cellType(int row, int column) const;
+    virtual void setColumnWidths(const QString &text);
+    virtual QString columnWidths() const { return widthList_; }
     virtual void setScrollPositionX(int pixels);
-    virtual int ScrollPositionX() const { return xScrollPositionX; }
+    virtual int ScrollPositionX() const { return scrollX_; }
     virtual void setScrollPosition(int pixels);
-    virtual int ScrollPosition() const { return xScrollPosition; }
+    virtual int ScrollPosition() const { return scrollY_; }
     // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
     // shows whole, its top where it is taller than the grid, and gives the horizontal position
     // at which the column shows whole (its left part when it is wider); the owner's horizontal
     // scroll bar drives that position.
-    int RevealCell(int row, int column);
+    int revealCell(int row, int column);
     // The open editor's caret in its cell's text (lines joined by CR), and putting it there.
     int editorCaret() const;
     void setEditorCaret(int position);
@@ -193,15 +197,13 @@ public:
     void removeEditorSelection();
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
-    int CharacterAt(int row, int column, int x, int y) const;
-    virtual int TextSize() const { return xTextSize; }
+    int characterAt(int row, int column, int x, int y) const;
+    virtual int TextSize() const { return textSize_; }
     virtual void setTextSize(int size);
-    virtual void xResetScrollV();
-    virtual void xRowHeightRefresh();
-    virtual void setHeadingIndex(int column);               // =HeadingIndex: sorts
-    virtual int HeadingIndex() const { return xHeadingIndex; }
+    virtual void updateVerticalScroll();
+    virtual void refreshRowHeights();
     virtual void setDefaultRowHeight(int height);
-    virtual int DefaultRowHeight() const { return xDefaultRowHeight; }
+    virtual int DefaultRowHeight() const { return defaultRowHeight_; }
     // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
     // now, where the texts changed since they were last fitted, and the row of an open editor
     // stays as tall as the editor's lines: the owner calls it after each of its commands, so
@@ -209,22 +211,22 @@ public:
     void followLines();
 
     // ---- read access for owners, printers and tests ----
-    int columnWidth(int column) const;                       // xColumnWidth(column), 0 outside
+    int columnWidth(int column) const; // 0 outside the columns
     bool columnBold(int column) const;
     bool columnItalic(int column) const;
     bool columnUnderline(int column) const;
-    int64_t totalHeight() const { return table_.heights().total(); } // xTotHeight
+    int64_t totalHeight() const { return table_.heights().total(); }
     // The height of a row whose most lines are `lines` when heights follow the lines (mode 1).
     int rowHeightForLines(int lines) const;
-    int64_t totalWidth() const;                              // sum of xColumnWidth
-    int64_t rowTop(int row) const { return table_.heights().top(row); } // Y(row)
-    int64_t columnLeft(int column) const;                    // X(column)
-    bool verticalScrollActive() const { return xVscroll; }   // xVscroll
-    int editRow() const { return xEditRow; }
-    int editColumn() const { return xEditCol; }
-    int pressedColumn() const { return xCol; }
+    int64_t totalWidth() const;
+    int64_t rowTop(int row) const { return table_.heights().top(row); }
+    int64_t columnLeft(int column) const;
+    bool verticalScrollActive() const { return verticalScroll_; }
+    int editRow() const { return editRow_; }
+    int editColumn() const { return editColumn_; }
+    int pressedColumn() const { return pressColumn_; }
     // The current off-screen picture (the visible area) and the content point of its top-left.
-    const QImage &offscreenPicture() const { return xListPic; }
+    const QImage &offscreenPicture() const { return picture_; }
     // Repaints of the table that the DrawMode let through (a full or block repaint each).
     int repaintCount() const { return repaints_; }
     // Blits of the picture onto the canvas.
@@ -233,33 +235,36 @@ public:
     // ---- hooks that the multi-line grid overrides ----
     // The grid's own defaults suffice for a stand-alone grid; MultiLineGrid refines them.
     virtual void applyLooksAndRedraw() { Refresh(); }
-    virtual void updateScrollRange() { xResetScrollV(); }
+    virtual void updateScrollRange() { updateVerticalScroll(); }
 
 protected:
-    // The in-place editor, drawing, rows and mouse handling, in the order of the method table.
-    virtual void xInit();
-    virtual void xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
-                           int column2);
-    virtual void xResizeOffScr();
-    virtual void xRedimArrays(int lastRow, int lastColumn);
-    virtual void xActiveCellDone(bool hide, bool redraw);
-    virtual void xDrawCell(int row, int column, const QString &text);
+    // The in-place editor, drawing, rows and mouse handling.
+    virtual void initState();
+    // What a redraw request asks for: the whole table, the block of cells named, or only the
+    // picture moved to the scroll offsets (what it did not hold yet is painted as it shows).
+    enum class Redraw { All,
+                        Block,
+                        Scroll };
+    virtual void drawList(Redraw what, int row1, int column1, int row2, int column2);
+    virtual void resizePicture();
+    virtual void resizeColumnArrays(int lastRow, int lastColumn);
+    virtual void finishEdit(bool hide, bool redraw);
+    virtual void drawCell(int row, int column, const QString &text);
     virtual void drawCellText(fw::Graphics &g, int row, int column, QStringView text);
-    virtual void xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
-                                  int row2, int column2);
-    virtual void xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2);
-    virtual void xRowHeightAutoResize(int row, int column, const QString &text);
+    virtual void drawDottedLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
+                                     int row2, int column2);
+    virtual void drawGridLines(fw::Graphics &g, int row1, int column1, int row2, int column2);
+    virtual void fitRowHeight(int row, int column, const QString &text);
     virtual void repaintPicture(bool full, int row1, int column1, int row2, int column2);
-    virtual void xSort(bool numeric);
-    virtual void xDrawListHighLight();
-    virtual void xDrawGridLinePart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
-                                   int row2, int column2);
-    virtual void xForceRedraw();
-    virtual void xDrawCellChk(fw::Graphics &g, int row, int column);
+    virtual void drawHighlightFrame();
+    virtual void drawSolidLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
+                                    int row2, int column2);
+    virtual void forceRedraw();
+    virtual void drawCheckBox(fw::Graphics &g, int row, int column);
     virtual void blockRect(int row1, int column1, int row2, int column2, int64_t &x,
                            int64_t &y, int64_t &w, int64_t &h);
-    virtual void xDrawGridLineFull(fw::Graphics &g, int hCode, int vCode);
-    virtual void xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode);
+    virtual void drawSolidLinesFull(fw::Graphics &g, int hCode, int vCode);
+    virtual void drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode);
 
     // ---- private state (protected so that MultiLineGrid and test owners can reach it) ----
     int drawMode_ = 0;
@@ -267,45 +272,43 @@ protected:
     QColor highlightColour_ = Qt::black;
     QString textFont_;
     int listIndex_ = 0;
-    std::vector<int> sortDirections_ = std::vector<int>(1, 0);
     QPlainTextEdit *editor_ = nullptr;
     QScrollBar *rowScrollBar_ = nullptr;
     int rowHeightMode_ = 2;
-    QString xColumnWidths;
-    int xTextSize = 0;
-    int xDefaultRowHeight = 17;
-    int xScrollPositionX = 0;
-    int xScrollPosition = 0;
-    int xHeadingIndex = 0;
-    QImage xListPic;                 // the visible area of the drawn table
-    bool xVscroll = false;
-    std::vector<int> xColumnWidth = std::vector<int>(1, 0);
-    std::vector<bool> xBold = std::vector<bool>(1, false);
-    std::vector<bool> xItalic = std::vector<bool>(1, false);
-    std::vector<bool> xUnderline = std::vector<bool>(1, false);
-    int xMarginV = 0;
-    int xMarginH = 0;
-    QColor xBorderColor;
-    int xResizeBuffer = 0;
-    int xDblclickTime = 0;
-    bool xWrapText = false;
-    int xRow = 0;
-    int xCol = 0;
-    bool xAllowResize = false;
-    bool xResizeMode = false;
-    bool xResizeRow = false;
-    bool xAllowResizeRows = false;
-    int xResizeRowNum = 0;
-    int xLastX = 0;
-    int xLastY = 0;
-    int64_t xLastClicked = 0;
-    bool xPrevFlg = false;
-    int xRow_prev = 0;
-    int xCol_prev = 0;
-    int xMousDownX = 0;
-    int xMousDownY = 0;
-    int xEditRow = 0;
-    int xEditCol = 0;
+    QString widthList_;
+    int textSize_ = 0;
+    int defaultRowHeight_ = 17;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    QImage picture_; // the visible area of the drawn table
+    bool verticalScroll_ = false;
+    std::vector<int> columnWidths_ = std::vector<int>(1, 0);
+    std::vector<bool> bold_ = std::vector<bool>(1, false);
+    std::vector<bool> italic_ = std::vector<bool>(1, false);
+    std::vector<bool> underline_ = std::vector<bool>(1, false);
+    int marginV_ = 0;
+    int marginH_ = 0;
+    QColor borderColour_;
+    int resizeBuffer_ = 0;
+    int doubleClickTicks_ = 0;
+    bool wrapText_ = false;
+    int pressRow_ = 0;
+    int pressColumn_ = 0;
+    bool allowResize_ = false;
+    bool resizeMode_ = false;
+    bool resizingRow_ = false;
+    bool allowResizeRows_ = false;
+    int resizeRowNumber_ = 0;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    int64_t lastClicked_ = 0;
+    bool previousFlag_ = false;
+    int previousRow_ = 0;
+    int previousColumn_ = 0;
+    int pressX_ = 0;
+    int pressY_ = 0;
+    int editRow_ = 0;
+    int editColumn_ = 0;
 
     // Hit test of a press: the row and column under (x, y) in control coordinates, -1 for none.
     int hitRow(int y) const;
@@ -313,6 +316,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+    void leaveEvent(QEvent *e) override;
 
 private:
     // The editor leaves its cell without a commit, moved out of sight.
@@ -330,7 +334,7 @@ private:
     void looksChanged() override;
     void followTable();
     void followStoreWidth();
-    // What the grid keeps per column (widths, styles, sort directions) for count columns.
+    // What the grid keeps per column (widths and styles) for count columns.
     void layOutColumns(int count);
     // The largest number of lines among the row's cells (0 when all are empty).
     int linesOfRow(int row) const;
@@ -339,6 +343,7 @@ private:
     int fittedMode_ = 0;
     int fittedHeight_ = 0;
     int fittedColumns_ = 0;
+    Owner *owner_ = nullptr;
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
@@ -347,7 +352,7 @@ private:
     bool picValid_ = false;
     int repaints_ = 0;
     int blits_ = 0;
-    std::vector<int64_t> colLeft_;   // running sums of xColumnWidth (one more than entries)
+    std::vector<int64_t> colLeft_; // running sums of columnWidths_ (one more than entries)
     // The content rectangle being painted; the line passes draw only inside it.
     int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
     void rebuildColumnSums();

@@ -30,28 +30,28 @@ QRect toPicture(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t px, int6
 
 void MultiLineGridWidget::Event_Paint(fw::Graphics &)
 {
-    xDrawList(QStringLiteral("Paint"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    drawList(Redraw::All, 0, 0, table_.rows() - 1, ColumnCount() - 1);
 }
 
-void MultiLineGridWidget::InvalidateCell(int row1, int column1, int row2, int column2)
+void MultiLineGridWidget::invalidateCell(int row1, int column1, int row2, int column2)
 {
     if (row1 == -1 && column1 == -1) {
         if (highlightFrame_ == 0)
-            xForceRedraw();
+            forceRedraw();
         else
-            xDrawList(QStringLiteral("InvalidateCell-1"), true, 0, 0, table_.rows() - 1,
-                      ColumnCount() - 1);
+            drawList(Redraw::All, 0, 0, table_.rows() - 1,
+                     ColumnCount() - 1);
         return;
     }
-    xDrawList(QStringLiteral("InvalidateCell-2"), false, row1, column1, row2, column2);
+    drawList(Redraw::Block, row1, column1, row2, column2);
 }
 
-void MultiLineGridWidget::xForceRedraw()
+void MultiLineGridWidget::forceRedraw()
 {
     const int kept = drawMode_;
     drawMode_ = 0;
-    xDrawList(QStringLiteral("xForce"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
-    xResetScrollV();
+    drawList(Redraw::All, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    updateVerticalScroll();
     drawMode_ = kept;
 }
 
@@ -61,12 +61,11 @@ void MultiLineGridWidget::forceRepaintShowingFrame()
     // table at once, whatever the DrawMode; a shown frame is drawn again over it.
     repaintPicture(true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
     stale_ = false;
-    xResetScrollV();
+    updateVerticalScroll();
     blit(highlightFrame_);
 }
 
-void MultiLineGridWidget::xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
-                                    int column2)
+void MultiLineGridWidget::drawList(Redraw what, int row1, int column1, int row2, int column2)
 {
     // The picture always shows the table as it is: whatever asks for a redraw gets the cells it
     // names repainted, and a highlight frame is drawn on top of them. The DrawMode only says
@@ -78,12 +77,10 @@ void MultiLineGridWidget::xDrawList(const QString &tag, bool full, int row1, int
         return;
     }
     // A scroll only moves the picture; the part it did not hold yet is painted as it is shown.
-    const bool scrollOnly =
-        tag == QLatin1String("ScrollPosition") || tag == QLatin1String("ScrollPositionX");
-    if (stale_ || (full && !scrollOnly)) {
+    if (stale_ || what == Redraw::All) {
         repaintPicture(true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
         stale_ = false;
-    } else if (!full) {
+    } else if (what == Redraw::Block) {
         repaintPicture(false, row1, column1, row2, column2);
     }
     blit(highlightFrame_);
@@ -95,7 +92,7 @@ void MultiLineGridWidget::paintEvent(QPaintEvent *e)
     if (stale_) {
         const int kept = drawMode_;
         drawMode_ = 0;
-        xDrawList(QStringLiteral("Stale"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+        drawList(Redraw::All, 0, 0, table_.rows() - 1, ColumnCount() - 1);
         drawMode_ = kept;
     }
     fw::Canvas::paintEvent(e);
@@ -105,44 +102,44 @@ void MultiLineGridWidget::blit(int action)
 {
     ensurePictureCovers();
     fw::Graphics &g = graphics();
-    g.DrawPicture(xListPic, 0, 0);
-    g.setForeColor(xBorderColor);
+    g.DrawPicture(picture_, 0, 0);
+    g.setForeColor(borderColour_);
     g.DrawLine(0, 0, width(), 0);
     ++blits_;
     // The cells may have moved or changed size under the editor since it was placed.
     followEditor();
     if (action == 1)
-        xDrawListHighLight();
+        drawHighlightFrame();
     else if (action == -1)
         highlightFrame_ = 0;
     flush();
 }
 
-void MultiLineGridWidget::xResizeOffScr()
+void MultiLineGridWidget::resizePicture()
 {
     const int w = std::max(1, width()), h = std::max(1, height());
-    xListPic = QImage();
+    picture_ = QImage();
     QImage pic(w, h, QImage::Format_RGB32);
     if (pic.isNull()) {
         picValid_ = false;
         return;
     }
     pic.fill(Qt::white);
-    xListPic = std::move(pic);
-    picX_ = xScrollPositionX;
-    picY_ = xScrollPosition;
+    picture_ = std::move(pic);
+    picX_ = scrollX_;
+    picY_ = scrollY_;
     picValid_ = true;
 }
 
 void MultiLineGridWidget::ensurePictureCovers()
 {
     const int w = std::max(1, width()), h = std::max(1, height());
-    const int64_t sx = xScrollPositionX, sy = xScrollPosition;
-    if (picValid_ && xListPic.width() == w && xListPic.height() == h && picX_ == sx && picY_ == sy)
+    const int64_t sx = scrollX_, sy = scrollY_;
+    if (picValid_ && picture_.width() == w && picture_.height() == h && picX_ == sx && picY_ == sy)
         return;
-    QImage old = picValid_ ? xListPic : QImage();
+    QImage old = picValid_ ? picture_ : QImage();
     const int64_t ox = picX_, oy = picY_;
-    xResizeOffScr();
+    resizePicture();
     if (!picValid_)
         return;
     if (old.isNull()) {
@@ -151,7 +148,7 @@ void MultiLineGridWidget::ensurePictureCovers()
     }
     // Keep what the old picture holds, paint the rest.
     {
-        QPainter p(&xListPic);
+        QPainter p(&picture_);
         p.drawImage(QPoint(int(ox - sx), int(oy - sy)), old);
     }
     const int64_t ix0 = std::max(sx, ox), iy0 = std::max(sy, oy);
@@ -174,7 +171,7 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
 {
     if (!picValid_ || x0 >= x1 || y0 >= y1)
         return;
-    QPainter p(&xListPic);
+    QPainter p(&picture_);
     p.fillRect(toPicture(x0, y0, x1, y1, picX_, picY_), Qt::white);
     // Nothing lies outside the table's picture (the larger of the table and the control).
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
@@ -190,7 +187,7 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
     regX1_ = cx1;
     regY1_ = cy1;
 
-    fw::Graphics g(&p, xListPic.width(), xListPic.height());
+    fw::Graphics g(&p, picture_.width(), picture_.height());
     const int rows = std::min(table_.rows(), table_.heights().size());
     const int cols = ColumnCount();
     for (int r = std::max(0, table_.heights().rowAt(cy0)); r < rows; ++r) {
@@ -204,17 +201,17 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
             drawCellOn(g, r, c);
         }
     }
-    g.resize(xListPic.width(), xListPic.height());
-    xDrawGrid(g, 0, 0, table_.rows() - 1, cols - 1);
+    g.resize(picture_.width(), picture_.height());
+    drawGridLines(g, 0, 0, table_.rows() - 1, cols - 1);
 }
 
 void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int row2, int column2)
 {
     ++repaints_;
     if (full) {
-        xResizeOffScr();
+        resizePicture();
         if (picValid_)
-            paintRegion(picX_, picY_, picX_ + xListPic.width(), picY_ + xListPic.height());
+            paintRegion(picX_, picY_, picX_ + picture_.width(), picY_ + picture_.height());
         return;
     }
     // A block: only the part inside the table means anything.
@@ -233,18 +230,18 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());
     const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
-    const int64_t cx1 = std::min<int64_t>(picX_ + xListPic.width(), pw);
-    const int64_t cy1 = std::min<int64_t>(picY_ + xListPic.height(), ph);
+    const int64_t cx1 = std::min<int64_t>(picX_ + picture_.width(), pw);
+    const int64_t cy1 = std::min<int64_t>(picY_ + picture_.height(), ph);
     if (cx0 >= cx1 || cy0 >= cy1)
         return;
-    QPainter p(&xListPic);
+    QPainter p(&picture_);
     p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
     p.translate(double(-picX_), double(-picY_));
     regX0_ = cx0;
     regY0_ = cy0;
     regX1_ = cx1;
     regY1_ = cy1;
-    fw::Graphics g(&p, xListPic.width(), xListPic.height());
+    fw::Graphics g(&p, picture_.width(), picture_.height());
     g.setForeColor(Qt::white);
     g.FillRect(int(x + 1), int(y + 1), int(w - 2), int(h - 1));
     for (int r = std::max(row1, table_.heights().rowAt(cy0)); r <= row2; ++r) {
@@ -257,8 +254,8 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
             drawCellOn(g, r, c);
         }
     }
-    g.resize(xListPic.width(), xListPic.height());
-    xDrawGrid(g, row1, column1, row2, column2);
+    g.resize(picture_.width(), picture_.height());
+    drawGridLines(g, row1, column1, row2, column2);
 }
 
 void MultiLineGridWidget::blockRect(int row1, int column1, int row2, int column2, int64_t &x,
@@ -293,18 +290,18 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     g.resize(iw, ih);
     g.setPenSize(1, 1);
     g.setTextFont(textFont_);
-    g.setTextSize(xTextSize);
+    g.setTextSize(textSize_);
     g.setBold(columnBold(column));
     g.setItalic(columnItalic(column));
     g.setUnderline(columnUnderline(column));
     g.setForeColor(Qt::white);
-    if (CellBackgroundPaint)
-        CellBackgroundPaint(g, row, column);
+    if (owner_)
+        owner_->chooseCellBackground(g, row, column);
     g.FillRect(0, 0, iw, ih);
-    if (CellTextPaint)
-        CellTextPaint(g, row, column, 0, 0);
-    if (CellType(row, column) == 2)
-        xDrawCellChk(g, row, column);
+    if (owner_)
+        owner_->chooseCellTextColour(g, row, column);
+    if (cellType(row, column) == 2)
+        drawCheckBox(g, row, column);
     else
         // The cell's own text is read once the owner's handlers have run: a view of it is valid
         // until the next write, and a cell of millions of characters is not copied for a paint.
@@ -312,40 +309,40 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     p->restore();
 }
 
-void MultiLineGridWidget::xDrawCell(int row, int column, const QString &text)
+void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
 {
     if (!picValid_ || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= ColumnCount())
         return;
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());
     const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
-    const int64_t cx1 = std::min<int64_t>(picX_ + xListPic.width(), pw);
-    const int64_t cy1 = std::min<int64_t>(picY_ + xListPic.height(), ph);
+    const int64_t cx1 = std::min<int64_t>(picX_ + picture_.width(), pw);
+    const int64_t cy1 = std::min<int64_t>(picY_ + picture_.height(), ph);
     const int64_t left = columnLeft(column), top = table_.heights().top(row) + 1;
     const int64_t right = left + columnWidth(column) - 1, bottom = top + table_.heights().at(row) - 1;
     if (cx0 >= cx1 || cy0 >= cy1 || right <= cx0 || left >= cx1 || bottom <= cy0 || top >= cy1)
         return;
     {
-        QPainter p(&xListPic);
+        QPainter p(&picture_);
         p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
         p.translate(double(-picX_), double(-picY_));
-        fw::Graphics g(&p, xListPic.width(), xListPic.height());
+        fw::Graphics g(&p, picture_.width(), picture_.height());
         drawCellOn(g, row, column, &text);
     }
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
     if (drawMode_ != -1) {
         // The canvas's top pixel row keeps the border line that every blit draws there.
-        const int64_t shownTop = std::max<int64_t>(top, int64_t(xScrollPosition) + 1);
+        const int64_t shownTop = std::max<int64_t>(top, int64_t(scrollY_) + 1);
         if (shownTop < bottom) {
             const QRect cell =
-                toPicture(left, shownTop, right, bottom, xScrollPositionX, xScrollPosition);
+                toPicture(left, shownTop, right, bottom, scrollX_, scrollY_);
             const QRect src = toPicture(left, shownTop, right, bottom, picX_, picY_);
             fw::Graphics &sg = graphics();
-            sg.painter()->drawImage(cell.topLeft(), xListPic, src);
+            sg.painter()->drawImage(cell.topLeft(), picture_, src);
             // A shown frame runs over the cells along its inner edge; it stays whole, as it
             // would after the next blit.
             if (highlightFrame_ == 1)
-                xDrawListHighLight();
+                drawHighlightFrame();
             flush();
         }
     }
@@ -452,12 +449,12 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
     return part;
 }
 
-void MultiLineGridWidget::xDrawCellChk(fw::Graphics &g, int row, int column)
+void MultiLineGridWidget::drawCheckBox(fw::Graphics &g, int row, int column)
 {
     g.DrawPicture(table_.checkMarks()(row, column) ? grid::checkedBox() : grid::uncheckedBox(), 4, 1);
 }
 
-void MultiLineGridWidget::xResetScrollV()
+void MultiLineGridWidget::updateVerticalScroll()
 {
     const int64_t tot = totalHeight();
     const int64_t max = std::max<int64_t>(0, tot - height());
@@ -466,10 +463,10 @@ void MultiLineGridWidget::xResetScrollV()
         // A page is what the grid shows and a step one row, as in any desktop table; the thumb
         // then stays proportional (page / (range + page)) whatever the table's size.
         rowScrollBar_->setPageStep(std::max(1, height()));
-        rowScrollBar_->setSingleStep(std::max(1, xDefaultRowHeight));
-        xVscroll = rowScrollBar_->maximum() > 0;
+        rowScrollBar_->setSingleStep(std::max(1, defaultRowHeight_));
+        verticalScroll_ = rowScrollBar_->maximum() > 0;
     } else {
-        xVscroll = max > 0;
+        verticalScroll_ = max > 0;
     }
 }
 
@@ -485,8 +482,7 @@ void MultiLineGridWidget::wheelEvent(QWheelEvent *e)
     const int notches = wheelRest_ / 120;
     wheelRest_ -= notches * 120;
     if (notches != 0) {
-        const int64_t by = int64_t(notches) * QApplication::wheelScrollLines()
-                           * std::max(1, xDefaultRowHeight);
+        const int64_t by = int64_t(notches) * QApplication::wheelScrollLines() * std::max(1, defaultRowHeight_);
         const int64_t to = std::clamp<int64_t>(int64_t(rowScrollBar_->value()) - by,
                                                rowScrollBar_->minimum(), rowScrollBar_->maximum());
         rowScrollBar_->setValue(int(to));

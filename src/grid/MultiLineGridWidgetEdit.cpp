@@ -31,7 +31,7 @@
 
 namespace {
 
-// Lines past which a closing editor is emptied before it is parked (xActiveCellDone).
+// Lines past which a closing editor is emptied before it is parked (finishEdit).
 constexpr int kLongEditorText = 4096;
 
 QString toEditor(QString s)
@@ -151,7 +151,7 @@ qsizetype MultiLineGridWidget::editorAnchor() const
 
 bool MultiLineGridWidget::dropFarSelection()
 {
-    if (!editor_ || xEditRow < 0 || !farSelection())
+    if (!editor_ || editRow_ < 0 || !farSelection())
         return false;
     const qsizetype caret = editorCaret();
     const qsizetype from = std::min(caret, farAnchor_);
@@ -159,14 +159,13 @@ bool MultiLineGridWidget::dropFarSelection()
     editWhole_.remove(from, std::abs(caret - farAnchor_));
     placeEditorWindow(from, from);
     // A change made to the editor's text, as typing one is.
-    if (EditorTextChange)
-        EditorTextChange(xEditRow, xEditCol);
+    Q_EMIT editorTextChanged(editRow_, editColumn_);
     return true;
 }
 
 void MultiLineGridWidget::copyEditorSelection(bool cut)
 {
-    if (!editor_ || xEditRow < 0)
+    if (!editor_ || editRow_ < 0)
         return;
     if (!farSelection()) {
         editor_->copy();
@@ -184,7 +183,7 @@ void MultiLineGridWidget::copyEditorSelection(bool cut)
 
 void MultiLineGridWidget::removeEditorSelection()
 {
-    if (!editor_ || xEditRow < 0 || dropFarSelection())
+    if (!editor_ || editRow_ < 0 || dropFarSelection())
         return;
     QTextCursor c = editor_->textCursor();
     c.removeSelectedText();
@@ -211,8 +210,7 @@ bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
     const qsizetype from = std::min(at, edge);
     editWhole_.remove(from, std::abs(at - edge));
     placeEditorWindow(from, from);
-    if (EditorTextChange)
-        EditorTextChange(xEditRow, xEditCol);
+    Q_EMIT editorTextChanged(editRow_, editColumn_);
     return true;
 }
 
@@ -236,7 +234,7 @@ void MultiLineGridWidget::setEditorCaret(int position)
 
 void MultiLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
 {
-    if (!editor_ || xEditRow < 0)
+    if (!editor_ || editRow_ < 0)
         return;
     const qsizetype head = windowed_ ? editFrom_ : 0;
     const qsizetype shown = editor_->document()->characterCount() - 1;
@@ -261,15 +259,15 @@ void MultiLineGridWidget::replaceEditorText(const QString &text)
         return;
     fillEditorWindow(text, 0, 0);
     // A change made to the editor's text, as typing one is.
-    if (xEditRow >= 0 && EditorTextChange)
-        EditorTextChange(xEditRow, xEditCol);
+    if (editRow_ >= 0)
+        Q_EMIT editorTextChanged(editRow_, editColumn_);
 }
 
 void MultiLineGridWidget::showCellInEditor()
 {
-    if (!editor_ || xEditRow < 0 || xEditCol < 0 || xEditRow >= table_.rows() || xEditCol >= ColumnCount())
+    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= ColumnCount())
         return;
-    fillEditorWindow(model::CellUtf16(CellView(xEditRow, xEditCol)), 0, 0);
+    fillEditorWindow(model::CellUtf16(CellView(editRow_, editColumn_)), 0, 0);
 }
 
 void MultiLineGridWidget::dropEditorWindow()
@@ -374,7 +372,7 @@ int MultiLineGridWidget::editorPageLines() const
 
 void MultiLineGridWidget::keepCaretInsideWindow()
 {
-    if (!windowed_ || !editor_ || xEditRow < 0)
+    if (!windowed_ || !editor_ || editRow_ < 0)
         return;
     const QTextCursor c = editor_->textCursor();
     const qsizetype pos = c.position();
@@ -398,7 +396,7 @@ void MultiLineGridWidget::keepCaretInsideWindow()
 
 bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
 {
-    if (!windowed_ || !editor_ || xEditRow < 0)
+    if (!windowed_ || !editor_ || editRow_ < 0)
         return false;
     if (key->matches(QKeySequence::SelectAll)) {
         // The caret at the end, as the edit field puts it.
@@ -471,7 +469,7 @@ void MultiLineGridWidget::EditCell(int row, int column)
 {
     drawMode_ = 2;
     if (row < 0 || column < 0 || row > table_.rows() - 1 || column > ColumnCount() - 1) {
-        xActiveCellDone(true, true);
+        finishEdit(true, true);
         return;
     }
     if (!editor_)
@@ -480,7 +478,7 @@ void MultiLineGridWidget::EditCell(int row, int column)
     // committed into the cell it was typed for before the field moves.
     commitEditorInput();
     editor_->move(editor_->x(), -500);
-    xActiveCellDone(false, true);
+    finishEdit(false, true);
     placeEditor(row, column);
 }
 
@@ -493,8 +491,8 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     editor_->setFont(cellFont(column));
     fillingEditor_ = true;
     editor_->setPlainText(QString());
-    xEditRow = row;
-    xEditCol = column;
+    editRow_ = row;
+    editColumn_ = column;
     matchCellLayout();
     windowed_ = false;
     // Nothing below writes a cell: the view stays valid.
@@ -502,13 +500,12 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     fillingEditor_ = false;
     fitEditorHeight();
     editor_->setFocus(Qt::OtherFocusReason);
-    if (EditorOpenChanged)
-        EditorOpenChanged(true);
+    Q_EMIT editorOpenChanged(true);
 }
 
 QFont MultiLineGridWidget::cellFont(int column) const
 {
-    return fw::fontFor(textFont_, xTextSize > 0 ? xTextSize : 12, columnBold(column), columnItalic(column),
+    return fw::fontFor(textFont_, textSize_ > 0 ? textSize_ : 12, columnBold(column), columnItalic(column),
                        columnUnderline(column));
 }
 
@@ -523,7 +520,7 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     const QFont font = cellFont(column);
     if (editor_->font() != font)
         editor_->setFont(font);
-    const QMargins margins(2, (xTextSize > 0 ? xTextSize : 12) - QFontMetrics(font).ascent(), 2, 0);
+    const QMargins margins(2, (textSize_ > 0 ? textSize_ : 12) - QFontMetrics(font).ascent(), 2, 0);
     if (EditorMargins::of(editor_) != margins)
         EditorMargins::set(editor_, margins);
     Qt::Alignment align = Qt::AlignLeft;
@@ -540,12 +537,12 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     }
     // The text colour is the one the owner gives the cell's text when it is drawn.
     QColor colour = Qt::black;
-    if (CellTextPaint) {
+    if (owner_) {
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter p(&scratch);
         fw::Graphics g(&p, 1, 1);
         g.setForeColor(colour);
-        CellTextPaint(g, row, column, 0, 0);
+        owner_->chooseCellTextColour(g, row, column);
         colour = g.ForeColor();
     }
     QPalette pal = editor_->palette();
@@ -555,7 +552,7 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     }
 }
 
-int MultiLineGridWidget::CharacterAt(int row, int column, int x, int y) const
+int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
 {
     if (row < 0 || column < 0 || row >= table_.rows() || column >= ColumnCount())
         return 0;
@@ -563,11 +560,11 @@ int MultiLineGridWidget::CharacterAt(int row, int column, int x, int y) const
     const model::CellUtf16 cell(CellView(row, column));
     const QStringView text = cell;
     // The point in the cell's interior, as drawCellOn lays the cell out.
-    const int64_t cx = int64_t(x) - (columnLeft(column) - xScrollPositionX);
-    const int64_t cy = int64_t(y) - (table_.heights().top(row) + 1 - xScrollPosition);
+    const int64_t cx = int64_t(x) - (columnLeft(column) - scrollX_);
+    const int64_t cy = int64_t(y) - (table_.heights().top(row) + 1 - scrollY_);
     // The line under the point: lines stand a line pitch apart, the first one's baseline
     // TextSize below the top; a point above or below the text takes the nearest line.
-    const int64_t pitch = fw::linePitch(xTextSize);
+    const int64_t pitch = fw::linePitch(textSize_);
     const int wanted = int(std::clamp<int64_t>(cy < 0 ? 0 : cy / pitch, 0, text.count(QLatin1Char('\r'))));
     qsizetype start = 0;
     for (int i = 0; i < wanted; ++i)
@@ -614,7 +611,7 @@ void MultiLineGridWidget::matchCellLayout()
         // back: an input method's text that reaches it then belongs to no cell.
         // (The editor may outlive the grid: the window owns it.)
         editor_->installEventFilter(new EditorEventHook(editor_, [grid = QPointer<MultiLineGridWidget>(this)](QEvent *e) {
-            return e->type() == QEvent::InputMethod && grid && grid->xEditRow < 0;
+            return e->type() == QEvent::InputMethod && grid && grid->editRow_ < 0;
         }));
         // A selection that ends ends its anchor past the part too.
         QObject::connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {
@@ -622,7 +619,7 @@ void MultiLineGridWidget::matchCellLayout()
                 farAnchor_ = -1;
         });
         QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
-            if (xEditRow < 0)
+            if (editRow_ < 0)
                 return;
             // A cell's own text going in is as tall as its row already is.
             if (!fillingEditor_)
@@ -631,8 +628,8 @@ void MultiLineGridWidget::matchCellLayout()
             fitEditorHeight();
             // A conversion step shows text that is not typed yet: the cell changes when it is
             // committed.
-            if (!fillingEditor_ && EditorTextChange && !fw::convertingOnly(editor_))
-                EditorTextChange(xEditRow, xEditCol);
+            if (!fillingEditor_ && !fw::convertingOnly(editor_))
+                Q_EMIT editorTextChanged(editRow_, editColumn_);
         });
         // Without a document margin the edit field scrolls no further than the end of its
         // longest line, which leaves a caret after that line's last character just past its
@@ -648,7 +645,7 @@ void MultiLineGridWidget::matchCellLayout()
         // enough for every line; it then scrolls back.
         QObject::connect(editor_->verticalScrollBar(), &QScrollBar::valueChanged, this,
                          [this](int value) {
-                             if (value != 0 && xEditRow >= 0)
+                             if (value != 0 && editRow_ >= 0)
                                  fitEditorHeight();
                          });
     }
@@ -660,7 +657,7 @@ void MultiLineGridWidget::fitEditorHeight()
     // cell's pitch: when its lines need more room than the cell has, it grows downwards over
     // the rows below, as far as the grid reaches, so that every line being edited can be seen;
     // otherwise it keeps to its cell.
-    if (!editor_ || xEditRow < 0)
+    if (!editor_ || editRow_ < 0)
         return;
     // The lines' height as the edit field lays them out (a paragraph not laid out yet counts
     // one line). It scrolls unless they fit with a pixel to spare; a single line never, and it
@@ -700,18 +697,18 @@ void MultiLineGridWidget::followEditor()
 {
     // An open editor stays over its cell's interior whatever moves or resizes the cells around
     // it: scrolling, row heights, column widths.
-    if (!editor_ || xEditRow < 0 || xEditCol < 0 || xEditRow >= table_.rows() || xEditCol >= ColumnCount())
+    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= ColumnCount())
         return;
     QWidget *parent = editor_->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
-    const int64_t x = columnLeft(xEditCol) - xScrollPositionX + origin.x() + 1;
-    const int64_t y = table_.heights().top(xEditRow) - xScrollPosition + origin.y() + 1;
+    const int64_t x = columnLeft(editColumn_) - scrollX_ + origin.x() + 1;
+    const int64_t y = table_.heights().top(editRow_) - scrollY_ + origin.y() + 1;
     const QPoint to(int(std::clamp<int64_t>(x, -30000, 30000)), int(std::clamp<int64_t>(y, -30000, 30000)));
     if (editor_->pos() != to)
         editor_->move(to);
-    dressEditor(xEditRow, xEditCol);
-    editorCellHeight_ = std::max(0, table_.heights().at(xEditRow) - 1);
-    const int w = std::max(0, columnWidth(xEditCol) - 1);
+    dressEditor(editRow_, editColumn_);
+    editorCellHeight_ = std::max(0, table_.heights().at(editRow_) - 1);
+    const int w = std::max(0, columnWidth(editColumn_) - 1);
     if (editor_->width() != w)
         editor_->resize(w, editor_->height());
     fitEditorHeight();
@@ -719,29 +716,29 @@ void MultiLineGridWidget::followEditor()
 
 void MultiLineGridWidget::commitEditorInput()
 {
-    if (editor_ && xEditRow >= 0 && xEditCol >= 0)
+    if (editor_ && editRow_ >= 0 && editColumn_ >= 0)
         fw::commitPendingInput(editor_);
 }
 
 bool MultiLineGridWidget::storeEditor()
 {
     commitEditorInput();
-    if (xEditRow < 0 || xEditCol < 0 || !editor_ || xEditRow >= table_.rows() || xEditCol >= ColumnCount() || editorText() == CellView(xEditRow, xEditCol))
+    if (editRow_ < 0 || editColumn_ < 0 || !editor_ || editRow_ >= table_.rows() || editColumn_ >= ColumnCount() || editorText() == CellView(editRow_, editColumn_))
         return false;
-    xActiveCellDone(false, true);
+    finishEdit(false, true);
     return true;
 }
 
 bool MultiLineGridWidget::editorDiffersFromCell() const
 {
-    return xEditRow >= 0 && xEditCol >= 0 && editor_ && xEditRow < table_.rows() && xEditCol < ColumnCount() &&
-           editorText() != CellView(xEditRow, xEditCol);
+    return editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < ColumnCount() &&
+           editorText() != CellView(editRow_, editColumn_);
 }
 
-void MultiLineGridWidget::xActiveCellDone(bool hide, bool redraw)
+void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
 {
     commitEditorInput();
-    const bool onCell = xEditRow >= 0 && xEditCol >= 0 && editor_ && xEditRow < table_.rows() && xEditCol < ColumnCount();
+    const bool onCell = editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < ColumnCount();
     const QString text = onCell ? editorText() : QString();
     if (hide) {
         if (editor_) {
@@ -760,26 +757,25 @@ void MultiLineGridWidget::xActiveCellDone(bool hide, bool redraw)
             drawMode_ = 1;
     }
     if (onCell) {
-        if (text != CellView(xEditRow, xEditCol)) {
+        if (text != CellView(editRow_, editColumn_)) {
             {
                 // The text and the row's growth reach the table as one change.
                 const model::TableModel::Batch batch(table_);
-                SetCell(xEditRow, xEditCol, text);
-                xRowHeightAutoResize(xEditRow, xEditCol, text);
+                SetCell(editRow_, editColumn_, text);
+                fitRowHeight(editRow_, editColumn_, text);
             }
-            if (CellTextChange)
-                CellTextChange(xEditRow, xEditCol);
+            Q_EMIT cellTextChanged(editRow_, editColumn_);
             if (redraw)
-                xDrawCell(xEditRow, xEditCol, text);
+                drawCell(editRow_, editColumn_, text);
         }
     }
     if (hide) {
-        const bool wasOpen = xEditRow >= 0 || xEditCol >= 0;
-        xEditRow = -1;
-        xEditCol = -1;
+        const bool wasOpen = editRow_ >= 0 || editColumn_ >= 0;
+        editRow_ = -1;
+        editColumn_ = -1;
         dropEditorWindow();
-        if (wasOpen && EditorOpenChanged)
-            EditorOpenChanged(false);
+        if (wasOpen)
+            Q_EMIT editorOpenChanged(false);
     }
 }
 
@@ -789,8 +785,6 @@ void MultiLineGridWidget::Event_LostFocus()
     if (editor_ && (QApplication::focusWidget() == editor_ || editor_->isAncestorOf(QApplication::focusWidget())))
         return;
     EditCell(-1, -1);
-    if (CellLostFocus)
-        CellLostFocus(xRow, xCol);
-    if (LostFocus)
-        LostFocus();
+    Q_EMIT cellLostFocus(pressRow_, pressColumn_);
+    Q_EMIT focusLost();
 }

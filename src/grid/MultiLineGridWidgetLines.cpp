@@ -22,7 +22,7 @@ int64_t evenAtOrAfter(int64_t v) { return (v % 2 == 0) ? v : v + 1; }
 
 } // namespace
 
-void MultiLineGridWidget::xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2)
+void MultiLineGridWidget::drawGridLines(fw::Graphics &g, int row1, int column1, int row2, int column2)
 {
     if (row1 < 0 || column1 < 0 || row2 < 0 || column2 < 0)
         return;
@@ -30,13 +30,13 @@ void MultiLineGridWidget::xDrawGrid(fw::Graphics &g, int row1, int column1, int 
     const int vCode = table_.rightBorders()(0, 0);
     const bool whole = row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == ColumnCount() - 1;
     if (whole)
-        xDrawGridDotFull(g, hCode, vCode);
+        drawDottedLinesFull(g, hCode, vCode);
     else
-        xDrawGridDotPart(g, hCode, vCode, row1, column1, row2, column2);
+        drawDottedLinesPart(g, hCode, vCode, row1, column1, row2, column2);
     if (whole)
-        xDrawGridLineFull(g, hCode, vCode);
+        drawSolidLinesFull(g, hCode, vCode);
     else
-        xDrawGridLinePart(g, hCode, vCode, row1, column1, row2, column2);
+        drawSolidLinesPart(g, hCode, vCode, row1, column1, row2, column2);
 }
 
 // Rows whose bottom line lies in the painted band: from the first whose bottom is at or below
@@ -48,7 +48,7 @@ static int firstRowEndingAtOrAfter(const model::RowHeightList &rh, int64_t y)
     return rh.rowAt(y - 1);
 }
 
-void MultiLineGridWidget::xDrawGridLineFull(fw::Graphics &g, int hCode, int vCode)
+void MultiLineGridWidget::drawSolidLinesFull(fw::Graphics &g, int hCode, int vCode)
 {
     g.setForeColor(Qt::black);
     const int64_t tw = totalWidth(), th = totalHeight();
@@ -64,8 +64,8 @@ void MultiLineGridWidget::xDrawGridLineFull(fw::Graphics &g, int hCode, int vCod
     }
     if (vCode == kSolid && table_.heights().size() > 0) {
         const int64_t y0 = std::max<int64_t>(0, regY0_), y1 = std::min(th, regY1_ - 1);
-        for (size_t c = 0; c < xColumnWidth.size(); ++c) {
-            const int64_t x = colLeft_[c] + xColumnWidth[c] - 1;
+        for (size_t c = 0; c < columnWidths_.size(); ++c) {
+            const int64_t x = colLeft_[c] + columnWidths_[c] - 1;
             if (x < regX0_ || x >= regX1_ || y0 > y1)
                 continue;
             g.DrawLine(int(x), int(y0), int(x), int(y1));
@@ -73,7 +73,7 @@ void MultiLineGridWidget::xDrawGridLineFull(fw::Graphics &g, int hCode, int vCod
     }
 }
 
-void MultiLineGridWidget::xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode)
+void MultiLineGridWidget::drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode)
 {
     g.setForeColor(Qt::black);
     const int64_t tw = totalWidth(), th = totalHeight();
@@ -96,8 +96,8 @@ void MultiLineGridWidget::xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode
         const int64_t last = 2 * (th / 2);
         const int64_t y0 = evenAtOrAfter(std::max<int64_t>(0, regY0_));
         const int64_t y1 = std::min(last, regY1_ - 1);
-        for (size_t c = 0; c < xColumnWidth.size(); ++c) {
-            const int64_t x = colLeft_[c] + xColumnWidth[c] - 1;
+        for (size_t c = 0; c < columnWidths_.size(); ++c) {
+            const int64_t x = colLeft_[c] + columnWidths_[c] - 1;
             if (x < regX0_ || x >= regX1_)
                 continue;
             for (int64_t y = y0; y <= y1; y += 2)
@@ -107,8 +107,8 @@ void MultiLineGridWidget::xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode
     g.DrawDots(dots.data(), int(dots.size()));
 }
 
-void MultiLineGridWidget::xDrawGridLinePart(fw::Graphics &g, int hCode, int vCode, int row1,
-                                            int column1, int row2, int column2)
+void MultiLineGridWidget::drawSolidLinesPart(fw::Graphics &g, int hCode, int vCode, int row1,
+                                             int column1, int row2, int column2)
 {
     g.setForeColor(Qt::black);
     const int64_t x0 = columnLeft(column1), x1 = columnLeft(column2) + columnWidth(column2);
@@ -134,8 +134,8 @@ void MultiLineGridWidget::xDrawGridLinePart(fw::Graphics &g, int hCode, int vCod
     }
 }
 
-void MultiLineGridWidget::xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode, int row1,
-                                           int column1, int row2, int column2)
+void MultiLineGridWidget::drawDottedLinesPart(fw::Graphics &g, int hCode, int vCode, int row1,
+                                              int column1, int row2, int column2)
 {
     g.setForeColor(Qt::black);
     const int64_t x0 = columnLeft(column1), x1 = columnLeft(column2) + columnWidth(column2);
@@ -173,12 +173,12 @@ void MultiLineGridWidget::xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode
     g.DrawDots(dots.data(), int(dots.size()));
 }
 
-void MultiLineGridWidget::xDrawListHighLight()
+void MultiLineGridWidget::drawHighlightFrame()
 {
     int64_t left = 999999, top = 999999, right = 0, bottom = 0;
     bool found = false;
     int r1 = 0, c1 = 0, r2 = -1, c2 = -1;
-    if (HighlightBlock && HighlightBlock(r1, c1, r2, c2)) {
+    if (owner_ && owner_->highlightedBlock(r1, c1, r2, c2)) {
         // The owner names its block: frame exactly that, whatever else it colours.
         if (r1 > r2)
             std::swap(r1, r2);
@@ -195,7 +195,7 @@ void MultiLineGridWidget::xDrawListHighLight()
             top = table_.heights().top(r1);
             bottom = table_.heights().top(r2) + table_.heights().at(r2);
         }
-    } else if (CellBackgroundPaint) {
+    } else if (owner_) {
         // Judge by colour: every cell the owner paints in anything but white counts.
         fw::Picture scratch(10, 10);
         fw::Graphics &g = scratch.graphics();
@@ -207,7 +207,7 @@ void MultiLineGridWidget::xDrawListHighLight()
                 const int wc = columnWidth(c);
                 if (wc > 0) {
                     g.setForeColor(white);
-                    CellBackgroundPaint(g, r, c);
+                    owner_->chooseCellBackground(g, r, c);
                     if (g.ForeColor().rgb() != white.rgb()) {
                         found = true;
                         left = std::min(left, x);
@@ -226,7 +226,7 @@ void MultiLineGridWidget::xDrawListHighLight()
     fw::Graphics &g = graphics();
     g.setForeColor(highlightColour_);
     g.setPenSize(2, 2);
-    g.DrawRect(int(left - 1 - xScrollPositionX), int(top - xScrollPosition), int(right - left + 1),
+    g.DrawRect(int(left - 1 - scrollX_), int(top - scrollY_), int(right - left + 1),
                int(bottom - top + 1));
     g.setPenSize(1, 1);
 }

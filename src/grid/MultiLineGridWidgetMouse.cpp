@@ -1,6 +1,6 @@
 // The canvas grid: presses, releases, pointer movement and row-edge dragging.
 //
-// Our own double-press rule: a press on a row within xDblclickTime ticks of the last accepted
+// Our own double-press rule: a press on a row within doubleClickTicks_ ticks of the last accepted
 // press and less than 6 pixels from it is swallowed (no event, no drag, no release), so a double
 // click acts once; a quick press anywhere else is a click of its own.
 #include "grid/MultiLineGridWidget.h"
@@ -13,7 +13,7 @@
 
 int MultiLineGridWidget::hitRow(int y) const
 {
-    const int64_t top = (xVscroll && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
+    const int64_t top = (verticalScroll_ && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
     const int64_t cy = int64_t(y) - top;
     const int rows = std::min(table_.rows(), table_.heights().size());
     if (cy < 0 || rows == 0)
@@ -25,7 +25,7 @@ int MultiLineGridWidget::hitRow(int y) const
 
 int MultiLineGridWidget::hitColumn(int x) const
 {
-    int64_t left = -int64_t(xScrollPositionX);
+    int64_t left = -int64_t(scrollX_);
     for (int c = 0; c < ColumnCount(); ++c) {
         const int w = columnWidth(c);
         if (left <= x && x <= left + w)
@@ -37,101 +37,95 @@ int MultiLineGridWidget::hitColumn(int x) const
 
 bool MultiLineGridWidget::Event_MouseDown(int x, int y)
 {
-    xMousDownX = x;
-    xMousDownY = y;
-    if (xResizeMode) {
-        xLastX = x;
-        xLastY = y;
+    pressX_ = x;
+    pressY_ = y;
+    if (resizeMode_) {
+        lastX_ = x;
+        lastY_ = y;
         return true;
     }
     const int64_t t = fw::Ticks();
     const int row = hitRow(y);
     const int column = hitColumn(x);
-    if (xPrevFlg) {
-        xRow_prev = xRow;
-        xCol_prev = xCol;
+    if (previousFlag_) {
+        previousRow_ = pressRow_;
+        previousColumn_ = pressColumn_;
     }
-    xPrevFlg = true;
-    xRow = row;
-    xCol = column;
+    previousFlag_ = true;
+    pressRow_ = row;
+    pressColumn_ = column;
     // A second press counts as a double click only on the cell of the first and less than 6
     // pixels from it: a quick click elsewhere is a click of its own, which must not be lost.
-    if (t - xLastClicked < xDblclickTime && row >= 0 && row == xRow_prev && column == xCol_prev
-        && std::abs(x - lastClickX_) < 6 && std::abs(y - lastClickY_) < 6)
+    if (t - lastClicked_ < doubleClickTicks_ && row >= 0 && row == previousRow_ && column == previousColumn_ && std::abs(x - lastClickX_) < 6 && std::abs(y - lastClickY_) < 6)
         return false;
-    xLastClicked = t;
+    lastClicked_ = t;
     lastClickX_ = x;
     lastClickY_ = y;
     listIndex_ = row;
-    if (MouseDown)
-        MouseDown(x, y);
-    if (row >= 0 && column >= 0 && (xRow_prev != xRow || xCol_prev != xCol) && CellLostFocus)
-        CellLostFocus(xRow, xCol);
+    Q_EMIT mousePressed(x, y);
+    if (row >= 0 && column >= 0 && (previousRow_ != pressRow_ || previousColumn_ != pressColumn_))
+        Q_EMIT cellLostFocus(pressRow_, pressColumn_);
     return true;
 }
 
 void MultiLineGridWidget::Event_MouseUp(int x, int y)
 {
-    if (xResizeRow) {
+    if (resizingRow_) {
         // The rows changed height: show the new table even while a frame is pending.
         if (highlightFrame_ == 0)
-            InvalidateCell(-1, -1, 0, 0);
+            invalidateCell(-1, -1, 0, 0);
         else
             forceRepaintShowingFrame();
-    } else if (std::abs(xMousDownX - x) < 6 && std::abs(xMousDownY - y) < 6 && xRow >= 0
-               && xCol >= 0) {
+    } else if (std::abs(pressX_ - x) < 6 && std::abs(pressY_ - y) < 6 && pressRow_ >= 0 && pressColumn_ >= 0) {
         bool toggled = false;
         if (!(lastModifiers() & Qt::ShiftModifier)) {
             if (highlightFrame_ == 1)
                 highlightFrame_ = -1;
-            if (CellType(xRow, xCol) == 2) {
+            if (cellType(pressRow_, pressColumn_) == 2) {
                 // Through the table, which has the grid draw the mark.
-                table_.setCheck(xRow, xCol, !table_.check(xRow, xCol));
+                table_.setCheck(pressRow_, pressColumn_, !table_.check(pressRow_, pressColumn_));
                 toggled = true;
             }
         } else {
             highlightFrame_ = 1;
             EditCell(-1, -1);
         }
-        const int row = xRow, column = xCol;
-        if (CellClick)
-            CellClick(row, column, x, y);
-        // A toggle is a change of the document: tell the owner, after its click handler.
-        if (toggled && CellAction)
-            CellAction(row, column);
+        const int row = pressRow_, column = pressColumn_;
+        Q_EMIT cellClicked(row, column, x, y);
+        // A toggle is a change of the document: tell the owner, after the click.
+        if (toggled)
+            Q_EMIT checkBoxClicked(row, column);
     }
-    xMousDownX = -1;
-    xMousDownY = -1;
-    if (MouseUp)
-        MouseUp(xRow, xCol);
+    pressX_ = -1;
+    pressY_ = -1;
+    Q_EMIT mouseReleased(pressRow_, pressColumn_);
 }
 
 void MultiLineGridWidget::Event_MouseMove(int x, int y)
 {
-    if (MouseMove)
-        MouseMove(x, y);
-    if (!xAllowResize)
+    Q_EMIT mouseMoved(x, y);
+    if (!allowResize_)
         return;
-    xResizeMode = false;
-    xResizeRow = false;
+    resizeMode_ = false;
+    resizingRow_ = false;
     if (rowHeightMode_ == 2) {
-        const int64_t top = (xVscroll && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
+        const int64_t top = (verticalScroll_ && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
         const int64_t cy = int64_t(y) - top;
         // The first row whose bottom edge lies above cy - buffer is the only candidate: the
         // edges only grow downwards.
-        const int64_t from = cy - xResizeBuffer;
+        const int64_t from = cy - resizeBuffer_;
         const int r = from < 0 ? 0 : table_.heights().rowAt(from);
         const int rows = std::min(table_.rows(), table_.heights().size());
         if (r >= 0 && r < rows) {
             const int64_t edge = table_.heights().top(r + 1);
-            if (edge - xResizeBuffer < cy && cy < edge + xResizeBuffer) {
-                xResizeMode = xAllowResizeRows;
-                xResizeRow = xAllowResizeRows;
-                xResizeRowNum = r;
+            if (edge - resizeBuffer_ < cy && cy < edge + resizeBuffer_) {
+                resizeMode_ = allowResizeRows_;
+                resizingRow_ = allowResizeRows_;
+                resizeRowNumber_ = r;
             }
         }
     }
-    if (xResizeRow) {
+    if (resizingRow_) {
         setCursor(grid::rowResizeCursor());
         edgeCursorShown_ = true;
     } else if (edgeCursorShown_) {
@@ -145,14 +139,20 @@ void MultiLineGridWidget::Event_MouseMove(int x, int y)
 
 void MultiLineGridWidget::Event_MouseDrag(int x, int y)
 {
-    if (!xResizeRow || rowHeightMode_ != 2)
+    if (!resizingRow_ || rowHeightMode_ != 2)
         return;
-    const int old = table_.heights().at(xResizeRowNum);
-    const int next = std::max(xResizeBuffer + 5, old + y - xLastY);
-    table_.setRowHeight(xResizeRowNum, next);
-    xVscroll = totalHeight() - height() >= 1;
+    const int old = table_.heights().at(resizeRowNumber_);
+    const int next = std::max(resizeBuffer_ + 5, old + y - lastY_);
+    table_.setRowHeight(resizeRowNumber_, next);
+    verticalScroll_ = totalHeight() - height() >= 1;
     if (rowScrollBar_)
         rowScrollBar_->setMaximum(int(std::max<int64_t>(0, totalHeight() - height())));
-    xLastX = x;
-    xLastY = y;
+    lastX_ = x;
+    lastY_ = y;
+}
+
+void MultiLineGridWidget::leaveEvent(QEvent *e)
+{
+    fw::Canvas::leaveEvent(e);
+    Q_EMIT pointerLeft();
 }

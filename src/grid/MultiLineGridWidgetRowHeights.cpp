@@ -31,7 +31,7 @@ int MultiLineGridWidget::rowHeightForLines(int lines) const
 {
     // A row's height saturates within the int range (a cell of a thousand million lines); the
     // running sums of the heights are 64-bit, so even rows that tall add up without wrapping.
-    return saturated(int64_t(xDefaultRowHeight) * std::max(lines, 1));
+    return saturated(int64_t(defaultRowHeight_) * std::max(lines, 1));
 }
 
 int MultiLineGridWidget::linesOfRow(int row) const
@@ -44,7 +44,7 @@ int MultiLineGridWidget::linesOfRow(int row) const
 
 void MultiLineGridWidget::setDefaultRowHeight(int height)
 {
-    xDefaultRowHeight = height;
+    defaultRowHeight_ = height;
     if (rowHeightMode_ != 0 && rowHeightMode_ != 1) {
         fitted_ = false;
         return;
@@ -88,13 +88,13 @@ void MultiLineGridWidget::setDefaultRowHeight(int height)
     fittedColumns_ = columns;
 }
 
-void MultiLineGridWidget::xRowHeightRefresh()
+void MultiLineGridWidget::refreshRowHeights()
 {
     // The running sums follow every write to the row heights, so the total is already the sum. The
     // table keeps one height per row: nothing was written past the rows.
 }
 
-void MultiLineGridWidget::xRowHeightAutoResize(int row, int column, const QString &text)
+void MultiLineGridWidget::fitRowHeight(int row, int column, const QString &text)
 {
     if (rowHeightMode_ != 1)
         return;
@@ -105,7 +105,7 @@ void MultiLineGridWidget::xRowHeightAutoResize(int row, int column, const QStrin
     const int h = rowHeightForLines(m);
     if (table_.heights().at(row) != h) {
         table_.setRowHeight(row, h);
-        xForceRedraw();
+        forceRedraw();
     }
 }
 
@@ -113,7 +113,7 @@ void MultiLineGridWidget::followLines()
 {
     if (rowHeightMode_ != 0 && rowHeightMode_ != 1)
         return;
-    setDefaultRowHeight(xDefaultRowHeight);
+    setDefaultRowHeight(defaultRowHeight_);
     // A command that left the editor open with lines its cell does not hold yet (one that does
     // not store the editor) leaves its row as tall as the editor.
     growRowForEditor();
@@ -128,16 +128,16 @@ int MultiLineGridWidget::editorLineCount() const
 
 void MultiLineGridWidget::growRowForEditor()
 {
-    if (rowHeightMode_ != 1 || !editor_ || xEditRow < 0 || xEditCol < 0 || xEditRow >= table_.heights().size() ||
-        xEditCol >= ColumnCount())
+    if (rowHeightMode_ != 1 || !editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.heights().size() ||
+        editColumn_ >= ColumnCount())
         return;
     // Only growth: a line taken away while typing leaves the row as it is until the text is
     // stored, when the row takes the height of the lines it then holds.
     const int h = rowHeightForLines(editorLineCount());
-    if (table_.heights().at(xEditRow) >= h)
+    if (table_.heights().at(editRow_) >= h)
         return;
-    table_.setRowHeight(xEditRow, h);
+    table_.setRowHeight(editRow_, h);
     // The rows below move down at once, as when a stored text grows its row.
-    xForceRedraw();
+    forceRedraw();
     followEditor();
 }

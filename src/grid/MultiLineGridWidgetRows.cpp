@@ -8,16 +8,15 @@
 
 void MultiLineGridWidget::parkEditor()
 {
-    if (xEditRow >= 0 || xEditCol >= 0) {
+    if (editRow_ >= 0 || editColumn_ >= 0) {
         if (editor_) {
             editor_->move(editor_->x(), -500);
             editor_->resize(1, 1);
         }
-        xEditRow = -1;
-        xEditCol = -1;
+        editRow_ = -1;
+        editColumn_ = -1;
         dropEditorWindow();
-        if (EditorOpenChanged)
-            EditorOpenChanged(false);
+        Q_EMIT editorOpenChanged(false);
     }
 }
 
@@ -30,8 +29,8 @@ void MultiLineGridWidget::cellsChanged(int, int, int, int)
 void MultiLineGridWidget::rowsInserted(int at, int count)
 {
     // The open editor stays on its cell, which moved down with its row.
-    if (xEditRow >= at)
-        xEditRow += count;
+    if (editRow_ >= at)
+        editRow_ += count;
     followStoreWidth();
     followTable();
 }
@@ -41,9 +40,9 @@ void MultiLineGridWidget::rowsRemoved(int at, int count)
     // An editor on a row that went is parked without storing: its text has nowhere to go, and
     // keeping the position would store it into whatever row comes there next. Below them, it
     // follows its cell up.
-    if (xEditRow >= at + count)
-        xEditRow -= count;
-    else if (xEditRow >= at)
+    if (editRow_ >= at + count)
+        editRow_ -= count;
+    else if (editRow_ >= at)
         parkEditor();
     followStoreWidth();
     followTable();
@@ -53,19 +52,21 @@ void MultiLineGridWidget::rowsPermuted()
 {
     // The new order must show whatever the DrawMode: a blit alone would show the old rows
     // while clicks already hit the new ones.
-    xRowHeightRefresh();
+    refreshRowHeights();
     forceRepaintShowingFrame();
 }
 
 void MultiLineGridWidget::columnsChanged()
 {
-    // A column command changed the table's count: the grid's own per-column arrays cover it.
+    // A column command changed the table's count: the grid's own per-column arrays cover it,
+    // and it lays the columns out at the default width until the looks give theirs.
+    if (int(columnWidths_.size()) != table_.columns())
+        layOutColumns(table_.columns());
     const size_t n = size_t(std::max(ColumnCount(), table_.cellTexts().cols()));
-    if (xBold.size() < n) {
-        sortDirections_.resize(n, 0);
-        xBold.resize(n, false);
-        xItalic.resize(n, false);
-        xUnderline.resize(n, false);
+    if (bold_.size() < n) {
+        bold_.resize(n, false);
+        italic_.resize(n, false);
+        underline_.resize(n, false);
     }
     followTable();
 }
@@ -74,11 +75,11 @@ void MultiLineGridWidget::reset()
 {
     fitted_ = false;
     // Every row gone (or a table of other rows): an editor past the rows has no cell left.
-    if (xEditRow >= table_.rows() || xEditCol >= table_.columns())
+    if (editRow_ >= table_.rows() || editColumn_ >= table_.columns())
         parkEditor();
     // A table taken whole may bring another column count: what the grid keeps per column is
     // made anew.
-    if (int(xColumnWidth.size()) != table_.columns())
+    if (int(columnWidths_.size()) != table_.columns())
         layOutColumns(table_.columns());
     followStoreWidth();
     followTable();
@@ -93,13 +94,13 @@ void MultiLineGridWidget::followStoreWidth()
 {
     // What the grid keeps per column follows the stores' width, which a row operation may have
     // narrowed to the column count (columns lowered before it do not come back after it).
-    xRedimArrays(table_.rows() - 1, std::max(ColumnCount(), table_.cellTexts().cols()) - 1);
+    resizeColumnArrays(table_.rows() - 1, std::max(ColumnCount(), table_.cellTexts().cols()) - 1);
 }
 
 void MultiLineGridWidget::followTable()
 {
-    xRowHeightRefresh();
-    xResetScrollV();
+    refreshRowHeights();
+    updateVerticalScroll();
     stale_ = true;
     update();
 }

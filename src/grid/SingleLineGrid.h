@@ -20,7 +20,7 @@ public:
     // headings and borders are read and written in the table itself.
     QString shownCellText(int row, int column) const override { return Cell(row, column); }
     model::CellView shownCellView(int row, int column) const override { return CellView(row, column); }
-    void shownRowViews(int row, model::CellView *out, int count) const override { RowViews(row, out, count); }
+    void shownRowViews(int row, model::CellView *out, int count) const override { rowViews(row, out, count); }
     void applyDocumentFont() override;
     void makeCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
     void styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,

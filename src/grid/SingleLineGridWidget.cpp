@@ -1,5 +1,5 @@
 // The list box's construction, its shape (rows, columns, widths), the settings of the whole
-// control and sorting. Cells are in SingleLineGridWidgetModel.cpp, drawing in SingleLineGridWidgetDraw.cpp, the in-place
+// control. Cells are in SingleLineGridWidgetModel.cpp, drawing in SingleLineGridWidgetDraw.cpp, the in-place
 // editor and keys in SingleLineGridWidgetEdit.cpp, geometry, scrolling and the mouse in SingleLineGridWidgetMouse.cpp.
 #include "grid/SingleLineGridWidget.h"
 
@@ -7,7 +7,6 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
-#include <numeric>
 
 namespace fw {
 
@@ -15,7 +14,7 @@ namespace {
 constexpr int kDefaultWidth = 100;
 } // namespace
 
-SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(parent), m_table(table)
+SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(parent), table_(table)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -28,86 +27,30 @@ SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *pare
     viewport()->setPalette(pal);
     viewport()->installEventFilter(this);
     verticalScrollBar()->setSingleStep(1);
-    m_sortDir = {1};
-    m_fontName = QStringLiteral("System");
-    if (m_cells.columns() > 1)
-        columnsReshaped(m_cells.columns());
-    else
-        layoutWidths();
-    m_table.addListener(this);
+    fontName_ = QStringLiteral("System");
+    // A view made on a table that has columns already (a second view of a document) shows them.
+    columns_ = std::max(1, cells_.columns());
+    layoutWidths();
+    table_.addListener(this);
 }
 
 SingleLineGridWidget::~SingleLineGridWidget()
 {
-    m_table.removeListener(this);
+    table_.removeListener(this);
 }
 
 // ---- shape -------------------------------------------------------------------------------
 
-void SingleLineGridWidget::setColumnCount(int n)
-{
-    if (n < 1)
-        n = 1; // the list box always shows at least one column
-    if (m_editCol >= n)
-        closeEditor(true);
-    // Through the table, which tells every listener (this list box too) of the new count.
-    if (n != m_cells.columns())
-        m_table.setColumnCount(n);
-    columnsReshaped(n);
-}
-
-bool SingleLineGridWidget::insertColumnCells(int column, const std::function<bool(qint64, qint64)> &goOn)
-{
-    if (column < 0 || column > m_columns)
-        return false;
-    const int n = m_columns + 1;
-    if (m_editCol >= column)
-        closeEditor(true);
-    // Rows half-way through the pass read wrong until it ends: a pause for the progress window
-    // must not paint them.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    bool done = false;
-    try {
-        done = m_table.insertColumnCells(column, goOn);
-    } catch (...) {
-        setUpdatesEnabled(updates);
-        throw;
-    }
-    setUpdatesEnabled(updates);
-    // In a batch the table tells its listeners at the close; the count follows now.
-    if (done && m_columns != n)
-        columnsReshaped(n);
-    return done;
-}
-
-void SingleLineGridWidget::removeColumnCells(int column)
-{
-    if (column < 0 || column >= m_columns || m_columns == 1)
-        return;
-    const int n = m_columns - 1;
-    if (m_editCol >= column)
-        closeEditor(true);
-    m_table.removeColumnCells(column);
-    if (m_columns != n)
-        columnsReshaped(n);
-}
-
 void SingleLineGridWidget::columnsReshaped(int n)
 {
-    // The table's headings follow its columns: dropped ones go, new ones are numbered.
-    m_sortDir.resize(n);
-    for (int &d : m_sortDir)
-        if (d == 0)
-            d = 1;
-    m_columns = n;
+    columns_ = n;
     layoutWidths();
     repaintCells();
 }
 
 void SingleLineGridWidget::setColumnWidths(const QString &text)
 {
-    m_widthText = text;
+    widthText_ = text;
     layoutWidths();
     placeEditor();
     repaintCells();
@@ -115,11 +58,11 @@ void SingleLineGridWidget::setColumnWidths(const QString &text)
 
 void SingleLineGridWidget::layoutWidths()
 {
-    const QStringList fields = m_widthText.isEmpty() ? QStringList() : m_widthText.split(QLatin1Char(','));
+    const QStringList fields = widthText_.isEmpty() ? QStringList() : widthText_.split(QLatin1Char(','));
     const int avail = viewport() ? viewport()->width() : width();
-    m_widths.assign(size_t(m_columns), kDefaultWidth);
+    widths_.assign(size_t(columns_), kDefaultWidth);
     int last = kDefaultWidth;
-    for (int c = 0; c < m_columns; ++c) {
+    for (int c = 0; c < columns_; ++c) {
         if (c < fields.size()) {
             const QString f = fields[c].trimmed();
             int w;
@@ -129,41 +72,41 @@ void SingleLineGridWidget::layoutWidths()
                 w = f.toInt();
             last = std::max(0, w);
         }
-        m_widths[size_t(c)] = last;
+        widths_[size_t(c)] = last;
     }
-    m_lefts.assign(size_t(m_columns) + 1, 0);
-    for (int c = 0; c < m_columns; ++c)
-        m_lefts[size_t(c) + 1] = m_lefts[size_t(c)] + m_widths[size_t(c)];
+    lefts_.assign(size_t(columns_) + 1, 0);
+    for (int c = 0; c < columns_; ++c)
+        lefts_[size_t(c) + 1] = lefts_[size_t(c)] + widths_[size_t(c)];
 }
 
 int SingleLineGridWidget::columnPixelWidth(int column) const
 {
-    return column >= 0 && column < m_columns ? m_widths[size_t(column)] : 0;
+    return column >= 0 && column < columns_ ? widths_[size_t(column)] : 0;
 }
 
 int SingleLineGridWidget::totalPixelWidth() const
 {
-    return m_lefts.back();
+    return lefts_.back();
 }
 // ---- whole control -----------------------------------------------------------------------
 
 void SingleLineGridWidget::setTextFont(const QString &name)
 {
-    if (m_fontName == name)
+    if (fontName_ == name)
         return;
-    m_fontName = name;
-    if (m_editor)
-        m_editor->setFont(cellFont(0));
+    fontName_ = name;
+    if (editor_)
+        editor_->setFont(cellFont(0));
     repaintCells();
 }
 
 void SingleLineGridWidget::setTextSize(int size)
 {
-    if (m_fontSize == size)
+    if (fontSize_ == size)
         return;
-    m_fontSize = size;
-    if (m_editor)
-        m_editor->setFont(cellFont(0));
+    fontSize_ = size;
+    if (editor_)
+        editor_->setFont(cellFont(0));
     repaintCells();
 }
 
@@ -171,9 +114,9 @@ void SingleLineGridWidget::setDefaultRowHeight(int h)
 {
     if (h < 1)
         h = 1;
-    if (m_rowHeight == h)
+    if (rowHeight_ == h)
         return;
-    m_rowHeight = h;
+    rowHeight_ = h;
     updateVerticalRange();
     placeEditor();
     repaintCells();
@@ -183,12 +126,11 @@ void SingleLineGridWidget::setListIndex(int row)
 {
     if (row < -1 || row >= ListCount())
         row = -1;
-    if (m_listIndex == row)
+    if (listIndex_ == row)
         return;
-    m_listIndex = row;
+    listIndex_ = row;
     repaintCells();
-    if (ev.Change)
-        ev.Change();
+    Q_EMIT listIndexChanged();
 }
 
 int SingleLineGridWidget::ScrollPosition() const
@@ -205,9 +147,9 @@ void SingleLineGridWidget::setScrollPositionX(int px)
 {
     if (px < 0)
         px = 0;
-    if (m_scrollX == px)
+    if (scrollX_ == px)
         return;
-    m_scrollX = px;
+    scrollX_ = px;
     placeEditor();
     repaintCells();
 }
@@ -217,7 +159,7 @@ void SingleLineGridWidget::Refresh(bool)
     repaintCells();
 }
 
-void SingleLineGridWidget::InvalidateCell(int row, int column)
+void SingleLineGridWidget::invalidateCell(int row, int column)
 {
     const QRect r = cellRect(row, column);
     if (r.isValid())
@@ -231,55 +173,4 @@ void SingleLineGridWidget::repaintCells()
     viewport()->update();
 }
 
-// ---- sorting -----------------------------------------------------------------------------
-
-int SingleLineGridWidget::ColumnSortDirection(int column) const
-{
-    return column >= 0 && column < m_sortDir.size() ? m_sortDir[column] : 1;
-}
-
-void SingleLineGridWidget::setColumnSortDirection(int column, int direction)
-{
-    if (column >= 0 && column < m_sortDir.size())
-        m_sortDir[column] = direction < 0 ? -1 : 1;
-}
-
-void SingleLineGridWidget::setHeadingIndex(int column)
-{
-    m_headingIndex = column;
-    if (column < 0 || column >= m_columns || ListCount() < 2)
-        return;
-    closeEditor(true);
-    const int dir = ColumnSortDirection(column);
-    // Rows are compared by their original index so that the owner's comparison sees the rows
-    // as they stand; the permutation is applied once at the end.
-    std::vector<int> order(static_cast<size_t>(ListCount()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        int result = 0;
-        if (!(ev.CompareRows && ev.CompareRows(a, b, column, result)))
-            result = m_cells.textView(a, column).visit([&](auto x) {
-                return m_cells.textView(b, column).visit([&](auto y) { return QtPrivate::compareStrings(x, y); });
-            });
-        return dir * result < 0;
-    });
-    applyRowOrder(order);
-}
-
-void SingleLineGridWidget::sortRowsInOrder(int column, const std::vector<int> &order)
-{
-    m_headingIndex = column;
-    if (column < 0 || column >= m_columns || ListCount() < 2 || order.size() != size_t(ListCount()))
-        return;
-    closeEditor(true);
-    applyRowOrder(order);
-}
-
-void SingleLineGridWidget::applyRowOrder(const std::vector<int> &order)
-{
-    // Through the table, which moves the cells and their row heights together or not at all.
-    m_table.permuteRows(order);
-    m_listIndex = -1;
-    repaintCells();
-}
 } // namespace fw

@@ -5,10 +5,10 @@
 // Rows scroll vertically by whole rows (its own vertical bar); horizontally it scrolls by pixels
 // through ScrollPositionX, which the owning window drives from its own scroll bar. The cells keep
 // their own display attributes (type, alignment and offset, styles, borders); the list box never
-// moves cells between columns by itself: raising the column count adds an empty column at the
-// right, lowering it drops the last columns with their cells.
+// shapes its table: its column count and rows follow the table's notifications.
 //
-// Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
+// Events go out as signals; what needs an answer (a press, a click or a key the owner may take,
+// the painting of a cell) is asked of the Owner, where one was set.
 
 #include "model/RowTable.h"
 
@@ -21,7 +21,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +35,8 @@ using model::CellLook;
 using model::RowStore;
 
 class SingleLineGridWidget : public QAbstractScrollArea, private model::TableListener {
+    Q_OBJECT
+
 public:
     // Cell types.
     static constexpr int TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3;
@@ -45,46 +46,64 @@ public:
     static constexpr int BorderDefault = 0, BorderNone = 1, BorderDotted = 2, BorderThinSolid = 3,
                          BorderThickSolid = 4, BorderDouble = 5;
 
-    struct Events {
-        std::function<void()> Open;
-        // row, column, x and y inside the cell. False lets the list box toggle a check-box cell.
-        std::function<bool(int, int, int, int)> CellClick;
-        std::function<void(int, int)> CellAction;
-        std::function<void()> Change;
-        std::function<bool(int, int, const QString &)> CellKeyDown;
-        std::function<bool(const QString &)> KeyDown;
-        std::function<void(int, int)> CellTextChange;
-        std::function<void(int, int)> CellLostFocus;
-        // The in-place editor opened on a cell (true) or closed (false), whoever opened or
-        // closed it: the owner's idea of whether a cell is being edited follows this alone.
-        std::function<void(bool)> EditorOpenChanged;
-        // The painter's origin is the cell's top-left corner; its clip is the cell.
-        std::function<bool(QPainter &, int, int)> CellBackgroundPaint;
+    // What the list box asks of the one who shows it, where it needs an answer: whether the
+    // owner took a press, a click or a key itself, and how a cell is painted. Without an owner
+    // every answer is false: the list box does it all itself.
+    class Owner {
+    public:
+        // A press at x, y in the viewport, while an open editor is still open; true: the owner
+        // took it (the list box does nothing more with it).
+        virtual bool mousePressed(int x, int y) = 0;
+        // A click on a cell, x and y inside it; false lets the list box toggle a check-box cell
+        // (and select the row otherwise).
+        virtual bool cellClicked(int row, int column, int x, int y) = 0;
+        // A key typed in the open editor of a cell, and one typed on the list box; true: taken.
+        virtual bool cellKeyPressed(int row, int column, const QString &key) = 0;
+        virtual bool keyPressed(const QString &key) = 0;
+        // The painter's origin is the cell's top-left corner; its clip is the cell. True: the
+        // owner painted the background.
+        virtual bool paintCellBackground(QPainter &p, int row, int column) = 0;
         // x, y: where the text goes (baseline), after alignment and offset; the painter carries
         // the cell's font. True: the list box draws no text itself.
-        std::function<bool(QPainter &, int, int, int, int)> CellTextPaint;
-        std::function<void(int, int)> MouseMove;
-        std::function<void()> MouseExit;
-        std::function<bool(int, int)> MouseDown;
-        // row1, row2, column, result: true when the handler compared the rows itself.
-        std::function<bool(int, int, int, int &)> CompareRows;
-    };
-    Events ev;
+        virtual bool paintCellText(QPainter &p, int row, int column, int x, int y) = 0;
 
+    protected:
+        ~Owner() = default;
+    };
+    Owner *owner() const { return owner_; }
+    void setOwner(Owner *owner) { owner_ = owner; }
+
+Q_SIGNALS:
+    // First shown.
+    void opened();
+    // A click toggled a check-box cell.
+    void checkBoxClicked(int row, int column);
+    // The selected row (ListIndex) changed.
+    void listIndexChanged();
+    // The editor's text changed its cell's, as typed or stored.
+    void cellTextChanged(int row, int column);
+    // The editor left its cell.
+    void cellLostFocus(int row, int column);
+    // The in-place editor opened on a cell (true) or closed (false), whoever opened or closed
+    // it: the owner's idea of whether a cell is being edited follows this alone.
+    void editorOpenChanged(bool open);
+    void mouseMoved(int x, int y);
+    void pointerLeft();
+
+public:
     // The list box shows table, which its owner (the document, or a test) keeps while the list
     // box lives.
     explicit SingleLineGridWidget(model::RowTable &table, QWidget *parent = nullptr);
     ~SingleLineGridWidget() override;
 
     // ---- shape ---------------------------------------------------------------------------
-    int ColumnCount() const { return m_columns; }
-    // At least one; a new count is written through the table, which tells its listeners.
-    void setColumnCount(int n);
-    int ListCount() const { return m_cells.rows(); }
+    int ColumnCount() const { return columns_; }
+    // The table's column count, at least one.
+    int ListCount() const { return cells_.rows(); }
 
     // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
     // control's width. Columns without a field get the width of the last field (100 when empty).
-    QString ColumnWidths() const { return m_widthText; }
+    QString columnWidths() const { return widthText_; }
     void setColumnWidths(const QString &text);
     // The laid-out width of a column in pixels.
     int columnPixelWidth(int column) const;
@@ -97,39 +116,39 @@ public:
     model::CellView CellView(int row, int column) const;
     // Columns 0..count-1 of a row as CellView gives them (count may pass the columns: those
     // read empty).
-    void RowViews(int row, model::CellView *out, int count) const;
+    void rowViews(int row, model::CellView *out, int count) const;
     void setCell(int row, int column, const QString &text);
     // The open editor shows its cell's text again (after the cell was written through the
     // table), as it does when it opens.
     void showCellInEditor();
     bool CellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
-    int CellType(int row, int column) const;
+    int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
-    int CellAlignment(int row, int column) const;
+    int cellAlignment(int row, int column) const;
     void setCellAlignment(int row, int column, int align);
-    int CellAlignmentOffset(int row, int column) const;
+    int cellAlignmentOffset(int row, int column) const;
     void setCellAlignmentOffset(int row, int column, int offset);
-    bool CellBold(int row, int column) const;
+    bool cellBold(int row, int column) const;
     void setCellBold(int row, int column, bool on);
-    bool CellItalic(int row, int column) const;
+    bool cellItalic(int row, int column) const;
     void setCellItalic(int row, int column, bool on);
-    bool CellUnderline(int row, int column) const;
+    bool cellUnderline(int row, int column) const;
     void setCellUnderline(int row, int column, bool on);
-    int CellBorderRight(int row, int column) const;
-    int CellBorderBottom(int row, int column) const;
+    int cellBorderRight(int row, int column) const;
+    int cellBorderBottom(int row, int column) const;
 
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
-    void reserveRows(int n) { m_table.reserveRows(n); }
+    void reserveRows(int n) { table_.reserveRows(n); }
     // Heap bytes the cells hold.
-    size_t cellBytes() const { return m_cells.bytes(); }
+    size_t cellBytes() const { return cells_.bytes(); }
     // Before the document replaces the table: the edited cell and the selected row belong to
     // the table that goes (the rest follows the table's reset).
     void prepareForNewTable();
     // The table the list box shows.
-    model::RowTable &table() { return m_table; }
-    const model::RowTable &table() const { return m_table; }
+    model::RowTable &table() { return table_; }
+    const model::RowTable &table() const { return table_; }
     void putType(int row, int column, int type);
     void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
                   bool underline);
@@ -144,46 +163,26 @@ public:
         int right = 0, bottom = 0;
     };
     void putColumnLooks(const std::vector<ColumnLook> &looks);
-    // Through the table, which tells its listeners once, and in one pass over the rows each: a
-    // column of empty, unchecked cells before column (what setColumnCount(ColumnCount() + 1),
-    // then moving the texts from there one place right, leave), and column's texts and check
-    // marks gone with the last column (the later ones moved left, then
-    // setColumnCount(ColumnCount() - 1)). The cells' looks stay where they are.
-    // goOn, when given, is asked now and then with the rows done and all of them; false stops
-    // the insert, leaving the cells as they were, and the answer is false.
-    bool insertColumnCells(int column, const std::function<bool(qint64, qint64)> &goOn = {});
-    void removeColumnCells(int column);
 
     QString Heading(int column) const;
     void setHeading(int column, const QString &text);
 
     // ---- whole control -------------------------------------------------------------------
-    QString TextFont() const { return m_fontName; }
+    QString TextFont() const { return fontName_; }
     void setTextFont(const QString &name);
-    int TextSize() const { return m_fontSize; }
+    int TextSize() const { return fontSize_; }
     void setTextSize(int size);
-    int DefaultRowHeight() const { return m_rowHeight; }
+    int DefaultRowHeight() const { return rowHeight_; }
     void setDefaultRowHeight(int h);
-    int ListIndex() const { return m_listIndex; }
+    int ListIndex() const { return listIndex_; }
     void setListIndex(int row);
     int ScrollPosition() const;
     void setScrollPosition(int row);
-    int ScrollPositionX() const { return m_scrollX; }
+    int ScrollPositionX() const { return scrollX_; }
     void setScrollPositionX(int px);
     // Redraws every cell (the argument is kept for the callers' habit; both redraw all).
     void Refresh(bool eraseBackground = true);
-    void InvalidateCell(int row, int column);
-
-    // ---- sorting -------------------------------------------------------------------------
-    int ColumnSortDirection(int column) const;
-    void setColumnSortDirection(int column, int direction);
-    int HeadingIndex() const { return m_headingIndex; }
-    // Sorts all rows by that column (stable), whole rows moving with all their cells.
-    void setHeadingIndex(int column);
-    // The end of a sort by column whose order the owner worked out itself (row i takes old row
-    // order[i], a permutation of the rows): the same as setHeadingIndex leaves, without a
-    // comparison per pair of rows.
-    void sortRowsInOrder(int column, const std::vector<int> &order);
+    void invalidateCell(int row, int column);
 
     // ---- in-place editor -----------------------------------------------------------------
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
@@ -208,21 +207,21 @@ public:
     void replaceEditorText(const QString &text);
     // The caret position in the cell's text nearest to x (pixels from the cell's left edge), as
     // the cell shows its text: where a click at x falls between two characters.
-    int CharacterAt(int row, int column, int x) const;
-    bool editorOpen() const { return m_editRow >= 0; }
-    int editRow() const { return m_editRow; }
-    int editColumn() const { return m_editCol; }
+    int characterAt(int row, int column, int x) const;
+    bool editorOpen() const { return editRow_ >= 0; }
+    int editRow() const { return editRow_; }
+    int editColumn() const { return editColumn_; }
 
     // The cursor shown over the cells.
     void setMouseCursor(const QCursor &c) { viewport()->setCursor(c); }
 
     // Whether the press being handled is a contextual click (right button, or Ctrl+left).
-    bool IsContextualClick() const { return m_contextual; }
+    bool isContextualClick() const { return contextual_; }
 
     // Scrolls the rows so that the row shows whole, and gives the horizontal position at which
     // the column shows whole (its left part when it is wider than the grid); the owner's
     // horizontal scroll bar drives that position.
-    int RevealCell(int row, int column);
+    int revealCell(int row, int column);
 
     // Geometry of cells in viewport coordinates.
     QRect cellRect(int row, int column) const;
@@ -265,13 +264,12 @@ private:
     bool editLook(int row, int column, F change);
     bool inside(int row, int column) const
     {
-        return row >= 0 && row < ListCount() && column >= 0 && column < m_columns;
+        return row >= 0 && row < ListCount() && column >= 0 && column < columns_;
     }
     void setFlag(int row, int column, uint8_t bit, bool on);
     // After the cells took n columns: headings, sort directions and widths follow.
     void columnsReshaped(int n);
     void layoutWidths();
-    void applyRowOrder(const std::vector<int> &order);
     void updateVerticalRange();
     void placeEditor();
     void closeEditor(bool store);
@@ -283,50 +281,49 @@ private:
     int visibleRows() const;
 
     // The table shown: its cells and headings under the names the list box's code uses.
-    model::RowTable &m_table;
-    const RowStore &m_cells = m_table.cells(); // read only: writes go through the table
-    int m_columns = 1;
-    mutable QString m_editText; // what CellView shows of an edit in progress
-    const QStringList &m_headings = m_table.headings();
-    QList<int> m_sortDir;
-    QString m_widthText;
-    std::vector<int> m_widths;  // laid-out widths, one per column
-    std::vector<int> m_lefts;   // running left edges, m_columns + 1 entries
-    QString m_fontName;
-    int m_fontSize = 12;
-    int m_rowHeight = 18;
-    int m_listIndex = -1;
-    int m_scrollX = 0;
-    int m_headingIndex = -1;
-    bool m_opened = false;
-    bool m_contextual = false;
-    bool m_pressOnCell = false;
+    model::RowTable &table_;
+    const RowStore &cells_ = table_.cells(); // read only: writes go through the table
+    int columns_ = 1;
+    mutable QString editText_; // what CellView shows of an edit in progress
+    const QStringList &headings_ = table_.headings();
+    QString widthText_;
+    std::vector<int> widths_; // laid-out widths, one per column
+    std::vector<int> lefts_;  // running left edges, columns_ + 1 entries
+    QString fontName_;
+    int fontSize_ = 12;
+    int rowHeight_ = 18;
+    int listIndex_ = -1;
+    int scrollX_ = 0;
+    bool opened_ = false;
+    bool contextual_ = false;
+    bool pressOnCell_ = false;
 
-    QPointer<QLineEdit> m_editor;
+    Owner *owner_ = nullptr;
+    QPointer<QLineEdit> editor_;
     // A huge cell is edited through a part of its text around the caret: the edit field lays
     // its whole text out as one line, which for millions of characters takes minutes. The whole
-    // text waits here, the part [m_editFrom, m_editTo) as it went into the field; the edited
+    // text waits here, the part [editFrom_, editTo_) as it went into the field; the edited
     // part goes back in place whenever the text is read (moving the part copies nothing).
-    mutable QString m_editWhole;
-    qsizetype m_editFrom = 0;
-    mutable qsizetype m_editTo = 0;
-    bool editorWindowed() const { return !m_editWhole.isNull(); }
+    mutable QString editWhole_;
+    qsizetype editFrom_ = 0;
+    mutable qsizetype editTo_ = 0;
+    bool editorWindowed() const { return !editWhole_.isNull(); }
     void syncEditWhole() const;
     void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
     void placeEditorWindow(qsizetype caret, qsizetype anchor);
     // A selection reaching past the part keeps its anchor here (-1 when none does); the edit
     // field's stands at the cut end.
-    qsizetype m_farAnchor = -1;
+    qsizetype farAnchor_ = -1;
     qsizetype editorAnchor() const;
     bool dropFarSelection();
     void copyFarSelection(bool cut);
     // Before the edit field sees a key: the part moves when the caret nears one of its cut
     // ends, or goes where Home and End go; true when the key was acted on here.
     bool editorWindowForKey(const QKeyEvent *key);
-    int m_editRow = -1;
-    int m_editCol = -1;
-    bool m_editorChanged = false;
-    bool m_closing = false;
+    int editRow_ = -1;
+    int editColumn_ = -1;
+    bool editorChanged_ = false;
+    bool closing_ = false;
 };
 
 } // namespace fw

@@ -18,12 +18,12 @@ using namespace singleline;
 
 QFont SingleLineGridWidget::cellFont(uint8_t f) const
 {
-    return fw::fontFor(m_fontName, m_fontSize, f & kBold, f & kItalic, f & kUnderline);
+    return fw::fontFor(fontName_, fontSize_, f & kBold, f & kItalic, f & kUnderline);
 }
 
 int SingleLineGridWidget::textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const
 {
-    const CellLook &c = m_cells.look(row, column);
+    const CellLook &c = cells_.look(row, column);
     int x;
     switch (c.align) {
     case AlignCenter: x = (width - fm.horizontalAdvance(text)) / 2; break;
@@ -37,20 +37,20 @@ int SingleLineGridWidget::textLeft(int row, int column, const QString &text, con
     }
     default:
         // A check box stands at the left; the text follows it.
-        x = c.type == TypeCheckbox ? 3 + std::min(12, m_rowHeight - 4) + 3 : 2;
+        x = c.type == TypeCheckbox ? 3 + std::min(12, rowHeight_ - 4) + 3 : 2;
         break;
     }
     return x + c.alignOffset;
 }
 
-int SingleLineGridWidget::CharacterAt(int row, int column, int x) const
+int SingleLineGridWidget::characterAt(int row, int column, int x) const
 {
     if (!inside(row, column))
         return 0;
-    const model::CellUtf16 cell(m_cells.textView(row, column));
+    const model::CellUtf16 cell(cells_.textView(row, column));
     const QStringView whole = cell;
-    const CellLook &c = m_cells.look(row, column);
-    const int width = m_widths[size_t(column)];
+    const CellLook &c = cells_.look(row, column);
+    const int width = widths_[size_t(column)];
     // Only the part of the text the cell draws is laid out, placed as it is drawn: the click
     // finds the character it fell on whatever part the alignment puts in the cell, and a text of
     // millions of characters costs what the cell shows.
@@ -75,21 +75,21 @@ void SingleLineGridWidget::paintEvent(QPaintEvent *e)
     QPainter p(viewport());
     const QRect clip = e->rect();
     p.fillRect(clip, Qt::white);
-    if (m_columns <= 0 || m_rowHeight <= 0)
+    if (columns_ <= 0 || rowHeight_ <= 0)
         return;
     const int first = ScrollPosition();
-    const int rowsShown = viewport()->height() / m_rowHeight + 1;
+    const int rowsShown = viewport()->height() / rowHeight_ + 1;
     // Columns that meet the painted area only.
-    const int xFrom = clip.left() + m_scrollX, xTo = clip.right() + m_scrollX;
-    int c0 = int(std::upper_bound(m_lefts.begin() + 1, m_lefts.end(), xFrom) - m_lefts.begin()) - 1;
+    const int xFrom = clip.left() + scrollX_, xTo = clip.right() + scrollX_;
+    int c0 = int(std::upper_bound(lefts_.begin() + 1, lefts_.end(), xFrom) - lefts_.begin()) - 1;
     c0 = std::max(0, c0);
     for (int i = 0; i <= rowsShown; ++i) {
         const int row = first + i;
-        const QRect rowRect(0, i * m_rowHeight, viewport()->width(), m_rowHeight);
+        const QRect rowRect(0, i * rowHeight_, viewport()->width(), rowHeight_);
         if (!rowRect.intersects(clip))
             continue;
         // The empty rows below the last one get their backgrounds too.
-        for (int c = c0; c < m_columns && m_lefts[size_t(c)] <= xTo; ++c)
+        for (int c = c0; c < columns_ && lefts_[size_t(c)] <= xTo; ++c)
             paintCell(p, row, c, cellRect(row, c), row < ListCount());
     }
 }
@@ -101,14 +101,14 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     p.save();
     p.setClipRect(r);
     p.translate(r.topLeft());
-    bool painted = ev.CellBackgroundPaint && ev.CellBackgroundPaint(p, row, column);
-    if (!painted && realRow && row == m_listIndex)
+    bool painted = owner_ && owner_->paintCellBackground(p, row, column);
+    if (!painted && realRow && row == listIndex_)
         p.fillRect(QRect(0, 0, r.width(), r.height()), palette().color(QPalette::Highlight));
     p.restore();
     if (!realRow)
         return;
-    const CellLook &c = m_cells.look(row, column);
-    const model::CellUtf16 cell(m_cells.textView(row, column));
+    const CellLook &c = cells_.look(row, column);
+    const model::CellUtf16 cell(cells_.textView(row, column));
     const QString text = fw::shownText(cell, c.align, r.width()).toString();
     p.save();
     p.setClipRect(r);
@@ -121,7 +121,7 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
         const QRect b(r.left() + 3, r.top() + (r.height() - box) / 2, box, box);
         p.fillRect(b, Qt::white);
         p.drawRect(b.adjusted(0, 0, -1, -1));
-        if (m_cells.check(row, column)) {
+        if (cells_.check(row, column)) {
             QPen pen(Qt::black, 2);
             p.setPen(pen);
             p.drawLine(b.left() + 2, b.center().y(), b.center().x() - 1, b.bottom() - 2);
@@ -129,13 +129,13 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
             p.setPen(Qt::black);
         }
     }
-    if (!(row == m_editRow && column == m_editCol)) {
+    if (!(row == editRow_ && column == editColumn_)) {
         const int x = r.left() + this->textLeft(row, column, text, fm, r.width());
         const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
-        const bool own = ev.CellTextPaint && [&] {
+        const bool own = owner_ && [&] {
             p.save();
             p.translate(r.topLeft());
-            const bool done = ev.CellTextPaint(p, row, column, x - r.left(), y - r.top());
+            const bool done = owner_->paintCellText(p, row, column, x - r.left(), y - r.top());
             p.restore();
             return done;
         }();

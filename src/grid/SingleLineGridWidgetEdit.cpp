@@ -35,33 +35,32 @@ LongCellEditWindow setLongCellEditWindow(LongCellEditWindow sizes)
 
 QLineEdit *SingleLineGridWidget::ActiveCell() const
 {
-    if (!m_editor) {
+    if (!editor_) {
         auto *self = const_cast<SingleLineGridWidget *>(this);
-        self->m_editor = new QLineEdit(self->viewport());
-        self->m_editor->setFrame(false);
+        self->editor_ = new QLineEdit(self->viewport());
+        self->editor_->setFrame(false);
         // A cell holds text of any length (imports and pastes make very long ones); the edit
         // field's own limit would cut it when the editor opens.
-        self->m_editor->setMaxLength(std::numeric_limits<int>::max());
-        self->m_editor->setContextMenuPolicy(Qt::NoContextMenu);
-        self->m_editor->hide();
+        self->editor_->setMaxLength(std::numeric_limits<int>::max());
+        self->editor_->setContextMenuPolicy(Qt::NoContextMenu);
+        self->editor_->hide();
         // The conversion is followed after the list box has seen each of its steps.
-        fw::followPendingInput(self->m_editor);
-        self->m_editor->installEventFilter(self);
-        self->m_editor->setFont(cellFont(0));
-        QObject::connect(self->m_editor, &QLineEdit::textChanged, self, [self] {
-            if (self->m_closing || self->m_editRow < 0)
+        fw::followPendingInput(self->editor_);
+        self->editor_->installEventFilter(self);
+        self->editor_->setFont(cellFont(0));
+        QObject::connect(self->editor_, &QLineEdit::textChanged, self, [self] {
+            if (self->closing_ || self->editRow_ < 0)
                 return;
-            self->m_editorChanged = true;
-            if (self->ev.CellTextChange)
-                self->ev.CellTextChange(self->m_editRow, self->m_editCol);
+            self->editorChanged_ = true;
+            Q_EMIT self->cellTextChanged(self->editRow_, self->editColumn_);
         });
         // A selection that ends ends its anchor past the part too.
-        QObject::connect(self->m_editor, &QLineEdit::selectionChanged, self, [self] {
-            if (!self->m_editor->hasSelectedText())
-                self->m_farAnchor = -1;
+        QObject::connect(self->editor_, &QLineEdit::selectionChanged, self, [self] {
+            if (!self->editor_->hasSelectedText())
+                self->farAnchor_ = -1;
         });
     }
-    return m_editor;
+    return editor_;
 }
 
 void SingleLineGridWidget::EditCell(int row, int column)
@@ -70,131 +69,127 @@ void SingleLineGridWidget::EditCell(int row, int column)
     if (!inside(row, column))
         return;
     QLineEdit *ed = ActiveCell();
-    m_editRow = row;
-    m_editCol = column;
-    m_editorChanged = false;
-    fillEditorWindow(m_cells.text(row, column), 0, 0);
+    editRow_ = row;
+    editColumn_ = column;
+    editorChanged_ = false;
+    fillEditorWindow(cells_.text(row, column), 0, 0);
     placeEditor();
     ed->show();
     ed->setFocus(Qt::OtherFocusReason);
-    if (ev.EditorOpenChanged)
-        ev.EditorOpenChanged(true);
+    Q_EMIT editorOpenChanged(true);
 }
 
 bool SingleLineGridWidget::storeEditor()
 {
     // A conversion under way is part of what the cell shows.
-    if (m_editRow >= 0 && !m_closing && m_editor)
-        commitPendingInput(m_editor);
-    if (m_editRow < 0 || m_closing || !m_editor || !m_editorChanged || !inside(m_editRow, m_editCol))
+    if (editRow_ >= 0 && !closing_ && editor_)
+        commitPendingInput(editor_);
+    if (editRow_ < 0 || closing_ || !editor_ || !editorChanged_ || !inside(editRow_, editColumn_))
         return false;
     const QString text = editorText();
-    if (m_cells.text(m_editRow, m_editCol) == text)
+    if (cells_.text(editRow_, editColumn_) == text)
         return false;
-    m_table.setText(m_editRow, m_editCol, text);
+    table_.setText(editRow_, editColumn_, text);
     return true;
 }
 
 bool SingleLineGridWidget::editorDiffersFromCell() const
 {
-    return m_editRow >= 0 && !m_closing && m_editor && m_editorChanged && inside(m_editRow, m_editCol) &&
-           m_cells.text(m_editRow, m_editCol) != editorText();
+    return editRow_ >= 0 && !closing_ && editor_ && editorChanged_ && inside(editRow_, editColumn_) &&
+           cells_.text(editRow_, editColumn_) != editorText();
 }
 
 void SingleLineGridWidget::closeEditor(bool store)
 {
-    if (m_editRow < 0 || m_closing)
+    if (editRow_ < 0 || closing_)
         return;
     // The conversion under way lands in the cell it was typed for (or goes with a text that
     // is thrown away), never in the next cell the editor opens on.
-    if (m_editor) {
+    if (editor_) {
         if (store)
-            commitPendingInput(m_editor);
+            commitPendingInput(editor_);
         else
-            dropPendingInput(m_editor);
+            dropPendingInput(editor_);
     }
-    m_closing = true;
-    const int row = m_editRow, col = m_editCol;
+    closing_ = true;
+    const int row = editRow_, col = editColumn_;
     // The text the cell already holds is not stored again: a save stores the edit and sets its
     // save point with the editor open, and the editor closing afterwards (to open again on its
     // cell as the window comes back from the save's progress window) must not mark the
     // document changed anew.
-    if (store && m_editorChanged && m_editor && inside(row, col)) {
+    if (store && editorChanged_ && editor_ && inside(row, col)) {
         const QString text = editorText();
-        if (m_cells.text(row, col) != text)
-            m_table.setText(row, col, text);
+        if (cells_.text(row, col) != text)
+            table_.setText(row, col, text);
     }
-    m_editRow = m_editCol = -1;
-    m_editorChanged = false;
-    if (m_editor) {
+    editRow_ = editColumn_ = -1;
+    editorChanged_ = false;
+    if (editor_) {
         // The parked editor keeps nothing of a huge cell.
-        if (editorWindowed() || m_editor->text().size() > g_windowSizes.windowed)
-            m_editor->setText(QString());
-        m_editWhole = QString();
-        m_editFrom = m_editTo = 0;
-        m_farAnchor = -1;
-        const bool hadFocus = m_editor->hasFocus();
-        m_editor->hide();
+        if (editorWindowed() || editor_->text().size() > g_windowSizes.windowed)
+            editor_->setText(QString());
+        editWhole_ = QString();
+        editFrom_ = editTo_ = 0;
+        farAnchor_ = -1;
+        const bool hadFocus = editor_->hasFocus();
+        editor_->hide();
         if (hadFocus && isVisible())
             setFocus(Qt::OtherFocusReason);
     }
-    m_closing = false;
+    closing_ = false;
     repaintCells();
-    if (ev.EditorOpenChanged)
-        ev.EditorOpenChanged(false);
-    if (ev.CellLostFocus)
-        ev.CellLostFocus(row, col);
+    Q_EMIT editorOpenChanged(false);
+    Q_EMIT cellLostFocus(row, col);
 }
 
 QString SingleLineGridWidget::editorText() const
 {
-    if (!m_editor)
+    if (!editor_)
         return QString();
     if (!editorWindowed())
-        return m_editor->text();
+        return editor_->text();
     syncEditWhole();
-    return m_editWhole; // shared, not copied
+    return editWhole_; // shared, not copied
 }
 
 void SingleLineGridWidget::syncEditWhole() const
 {
-    if (!editorWindowed() || !m_editor)
+    if (!editorWindowed() || !editor_)
         return;
-    const QString part = m_editor->text();
-    m_editWhole.replace(m_editFrom, m_editTo - m_editFrom, part);
-    m_editTo = m_editFrom + part.size();
+    const QString part = editor_->text();
+    editWhole_.replace(editFrom_, editTo_ - editFrom_, part);
+    editTo_ = editFrom_ + part.size();
 }
 
 int SingleLineGridWidget::editorCaret() const
 {
-    return m_editor ? int(m_editFrom + m_editor->cursorPosition()) : 0;
+    return editor_ ? int(editFrom_ + editor_->cursorPosition()) : 0;
 }
 
 qsizetype SingleLineGridWidget::editorAnchor() const
 {
-    if (!m_editor)
+    if (!editor_)
         return 0;
-    if (m_farAnchor >= 0)
-        return m_farAnchor;
-    const qsizetype pos = m_editor->cursorPosition();
-    if (!m_editor->hasSelectedText())
-        return m_editFrom + pos;
-    return m_editFrom + (m_editor->selectionStart() == pos ? m_editor->selectionEnd() : m_editor->selectionStart());
+    if (farAnchor_ >= 0)
+        return farAnchor_;
+    const qsizetype pos = editor_->cursorPosition();
+    if (!editor_->hasSelectedText())
+        return editFrom_ + pos;
+    return editFrom_ + (editor_->selectionStart() == pos ? editor_->selectionEnd() : editor_->selectionStart());
 }
 
 bool SingleLineGridWidget::dropFarSelection()
 {
-    if (!m_editor || m_editRow < 0 || m_farAnchor < 0)
+    if (!editor_ || editRow_ < 0 || farAnchor_ < 0)
         return false;
     const qsizetype caret = editorCaret();
-    const qsizetype from = std::min(caret, m_farAnchor);
+    const qsizetype from = std::min(caret, farAnchor_);
     syncEditWhole();
-    m_editWhole.remove(from, std::abs(caret - m_farAnchor));
+    editWhole_.remove(from, std::abs(caret - farAnchor_));
     placeEditorWindow(from, from);
     // An edit of the cell, as typing is.
-    m_editorChanged = true;
-    if (ev.CellTextChange)
-        ev.CellTextChange(m_editRow, m_editCol);
+    editorChanged_ = true;
+    Q_EMIT cellTextChanged(editRow_, editColumn_);
     return true;
 }
 
@@ -203,19 +198,19 @@ void SingleLineGridWidget::copyFarSelection(bool cut)
     const qsizetype caret = editorCaret();
     syncEditWhole();
     QApplication::clipboard()->setText(
-        m_editWhole.mid(std::min(caret, m_farAnchor), std::abs(caret - m_farAnchor)));
+        editWhole_.mid(std::min(caret, farAnchor_), std::abs(caret - farAnchor_)));
     if (cut)
         dropFarSelection();
 }
 
 void SingleLineGridWidget::setEditorCaret(int position)
 {
-    if (!m_editor)
+    if (!editor_)
         return;
-    const qsizetype head = m_editFrom;
-    const qsizetype shown = m_editor->text().size();
+    const qsizetype head = editFrom_;
+    const qsizetype shown = editor_->text().size();
     if (!editorWindowed() || (position >= head && position <= head + shown)) {
-        m_editor->setCursorPosition(int(position - head));
+        editor_->setCursorPosition(int(position - head));
         return;
     }
     syncEditWhole();
@@ -224,14 +219,14 @@ void SingleLineGridWidget::setEditorCaret(int position)
 
 void SingleLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
 {
-    if (!m_editor || m_editRow < 0)
+    if (!editor_ || editRow_ < 0)
         return;
     if (!editorWindowed()) {
-        const qsizetype n = m_editor->text().size();
+        const qsizetype n = editor_->text().size();
         anchor = std::clamp<qsizetype>(anchor, 0, n);
         caret = std::clamp<qsizetype>(caret, 0, n);
-        m_farAnchor = -1;
-        m_editor->setSelection(int(anchor), int(caret - anchor));
+        farAnchor_ = -1;
+        editor_->setSelection(int(anchor), int(caret - anchor));
         return;
     }
     syncEditWhole();
@@ -240,31 +235,30 @@ void SingleLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
 
 void SingleLineGridWidget::replaceEditorText(const QString &text)
 {
-    if (!m_editor || m_editRow < 0)
+    if (!editor_ || editRow_ < 0)
         return;
     fillEditorWindow(text, text.size(), text.size());
     // An edit of the cell, as typing is.
-    m_editorChanged = true;
-    if (ev.CellTextChange)
-        ev.CellTextChange(m_editRow, m_editCol);
+    editorChanged_ = true;
+    Q_EMIT cellTextChanged(editRow_, editColumn_);
 }
 
 void SingleLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
 {
     // Copied once, with room for what is typed.
-    m_editWhole = QString();
+    editWhole_ = QString();
     if (text.size() > g_windowSizes.windowed) {
-        m_editWhole.reserve(text.size() + kTypingRoom);
-        m_editWhole.append(text);
+        editWhole_.reserve(text.size() + kTypingRoom);
+        editWhole_.append(text);
     }
-    m_farAnchor = -1;
+    farAnchor_ = -1;
     if (!editorWindowed()) {
-        const bool closing = m_closing;
-        m_closing = true; // the text going into the field is no edit
-        m_editor->setText(text.toString());
-        m_closing = closing;
-        m_editFrom = m_editTo = 0;
-        m_editor->setCursorPosition(int(std::clamp<qsizetype>(caret, 0, text.size())));
+        const bool closing = closing_;
+        closing_ = true; // the text going into the field is no edit
+        editor_->setText(text.toString());
+        closing_ = closing;
+        editFrom_ = editTo_ = 0;
+        editor_->setCursorPosition(int(std::clamp<qsizetype>(caret, 0, text.size())));
         return;
     }
     placeEditorWindow(caret, anchor);
@@ -272,7 +266,7 @@ void SingleLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, q
 
 void SingleLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
 {
-    const QStringView text(m_editWhole);
+    const QStringView text(editWhole_);
     const qsizetype n = text.size();
     caret = std::clamp<qsizetype>(caret, 0, n);
     qsizetype from = 0, to = n;
@@ -285,33 +279,33 @@ void SingleLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
         if (to < n && text.at(to).isLowSurrogate())
             ++to;
     }
-    m_editFrom = from;
-    m_editTo = to;
-    const bool closing = m_closing;
-    m_closing = true; // the text moving in the field is no edit
-    m_editor->setText(text.mid(from, to - from).toString());
-    m_closing = closing;
+    editFrom_ = from;
+    editTo_ = to;
+    const bool closing = closing_;
+    closing_ = true; // the text moving in the field is no edit
+    editor_->setText(text.mid(from, to - from).toString());
+    closing_ = closing;
     anchor = std::clamp<qsizetype>(anchor, 0, n);
     const qsizetype shownAnchor = std::clamp(anchor, from, to);
     if (shownAnchor == caret)
-        m_editor->setCursorPosition(int(caret - from));
+        editor_->setCursorPosition(int(caret - from));
     else
-        m_editor->setSelection(int(shownAnchor - from), int(caret - shownAnchor));
-    m_farAnchor = anchor < from || anchor > to ? anchor : -1;
+        editor_->setSelection(int(shownAnchor - from), int(caret - shownAnchor));
+    farAnchor_ = anchor < from || anchor > to ? anchor : -1;
 }
 
 bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
 {
-    if (!m_editor || !editorWindowed())
+    if (!editor_ || !editorWindowed())
         return false;
     if (key->matches(QKeySequence::SelectAll)) {
         // The caret at the end, as the edit field puts it.
         syncEditWhole();
-        placeEditorWindow(m_editWhole.size(), 0);
+        placeEditorWindow(editWhole_.size(), 0);
         return true;
     }
     const int k = key->key();
-    if (m_farAnchor >= 0) {
+    if (farAnchor_ >= 0) {
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
             copyFarSelection(key->matches(QKeySequence::Cut));
@@ -323,8 +317,8 @@ bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
         }
         if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right)) {
             // The caret goes to the selection's start or end.
-            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), m_farAnchor)
-                                                   : std::max<qsizetype>(editorCaret(), m_farAnchor);
+            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), farAnchor_)
+                                                   : std::max<qsizetype>(editorCaret(), farAnchor_);
             syncEditWhole();
             placeEditorWindow(to, to);
             return true;
@@ -337,20 +331,20 @@ bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
             return false;
         }
     }
-    const qsizetype head = m_editFrom;
-    const qsizetype pos = m_editor->cursorPosition();
-    const qsizetype shown = m_editor->text().size();
+    const qsizetype head = editFrom_;
+    const qsizetype pos = editor_->cursorPosition();
+    const qsizetype shown = editor_->text().size();
     // The selection's other end, wherever the part goes.
     const qsizetype anchor = editorAnchor();
     if (k == Qt::Key_Home || k == Qt::Key_End) {
         // The cell's one line starts and ends where its whole text does; the key then finds the
         // caret where it goes.
         syncEditWhole();
-        const qsizetype to = k == Qt::Key_Home ? 0 : m_editWhole.size();
+        const qsizetype to = k == Qt::Key_Home ? 0 : editWhole_.size();
         placeEditorWindow(to, key->modifiers() & Qt::ShiftModifier ? anchor : to);
         return false;
     }
-    const bool tail = m_editTo < m_editWhole.size(); // before the part is put back
+    const bool tail = editTo_ < editWhole_.size(); // before the part is put back
     if ((head > 0 && pos < g_windowSizes.margin) || (tail && shown - pos < g_windowSizes.margin)) {
         syncEditWhole();
         placeEditorWindow(head + pos, anchor);
@@ -360,19 +354,19 @@ bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
 
 void SingleLineGridWidget::placeEditor()
 {
-    if (!m_editor || m_editRow < 0)
+    if (!editor_ || editRow_ < 0)
         return;
-    if (m_editRow >= ListCount() || m_editCol >= m_columns) {
+    if (editRow_ >= ListCount() || editColumn_ >= columns_) {
         closeEditor(false);
         return;
     }
-    m_editor->setGeometry(cellRect(m_editRow, m_editCol).adjusted(1, 1, -1, -1));
+    editor_->setGeometry(cellRect(editRow_, editColumn_).adjusted(1, 1, -1, -1));
 }
 // ---- keys --------------------------------------------------------------------------------
 
 void SingleLineGridWidget::keyPressEvent(QKeyEvent *e)
 {
-    if (ev.KeyDown && ev.KeyDown(keyString(e))) {
+    if (owner_ && owner_->keyPressed(keyString(e))) {
         e->accept();
         return;
     }
@@ -382,16 +376,15 @@ void SingleLineGridWidget::keyPressEvent(QKeyEvent *e)
 bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == viewport() && event->type() == QEvent::Leave) {
-        if (ev.MouseExit)
-            ev.MouseExit();
-    } else if (watched == m_editor) {
+        Q_EMIT pointerLeft();
+    } else if (watched == editor_) {
         // A closed editor keeps the window's keyboard focus while its window is in the back; an
         // input method's text that reaches it then belongs to no cell.
-        if (event->type() == QEvent::InputMethod && m_editRow < 0)
+        if (event->type() == QEvent::InputMethod && editRow_ < 0)
             return true;
-        if (event->type() == QEvent::KeyPress && m_editRow >= 0) {
+        if (event->type() == QEvent::KeyPress && editRow_ >= 0) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (ev.CellKeyDown && ev.CellKeyDown(m_editRow, m_editCol, keyString(ke)))
+            if (owner_ && owner_->cellKeyPressed(editRow_, editColumn_, keyString(ke)))
                 return true;
             if (editorWindowForKey(ke))
                 return true;
@@ -401,11 +394,11 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
             const bool contextual = me->button() == Qt::RightButton
                 || (me->button() == Qt::LeftButton && (me->modifiers() & Qt::ControlModifier));
             if (contextual) {
-                const QPoint pos = m_editor->mapTo(viewport(), me->position().toPoint());
-                m_contextual = true;
-                if (ev.MouseDown)
-                    ev.MouseDown(pos.x(), pos.y());
-                m_contextual = false;
+                const QPoint pos = editor_->mapTo(viewport(), me->position().toPoint());
+                contextual_ = true;
+                if (owner_)
+                    owner_->mousePressed(pos.x(), pos.y());
+                contextual_ = false;
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonRelease &&
@@ -413,15 +406,15 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
             // The selection pasted with the middle button goes in as a paste of the cell's
             // one line does (the press put the caret where it fell).
             const QClipboard *clipboard = QGuiApplication::clipboard();
-            if (clipboard->supportsSelection() && !m_editor->isReadOnly())
-                m_editor->insert(grid::pastedLine(clipboard->text(QClipboard::Selection)));
+            if (clipboard->supportsSelection() && !editor_->isReadOnly())
+                editor_->insert(grid::pastedLine(clipboard->text(QClipboard::Selection)));
             return true;
         } else if (event->type() == QEvent::Drop) {
             // Text dropped from elsewhere likewise; a move inside the field is the field's own.
             auto *drop = static_cast<QDropEvent *>(event);
-            if (drop->source() != m_editor && drop->mimeData() && drop->mimeData()->hasText()) {
-                m_editor->setCursorPosition(m_editor->cursorPositionAt(drop->position().toPoint()));
-                m_editor->insert(grid::pastedLine(drop->mimeData()->text()));
+            if (drop->source() != editor_ && drop->mimeData() && drop->mimeData()->hasText()) {
+                editor_->setCursorPosition(editor_->cursorPositionAt(drop->position().toPoint()));
+                editor_->insert(grid::pastedLine(drop->mimeData()->text()));
                 drop->acceptProposedAction();
                 return true;
             }
@@ -437,8 +430,7 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
             // hears of it: the press itself ends the edit, once the owner has seen it with the
             // editor still open (the cell menu is offered only then).
             const bool pressOnCells = reason == Qt::MouseFocusReason && QApplication::focusWidget() == this;
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !pressOnCells
-                && !m_closing)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !pressOnCells && !closing_)
                 closeEditor(true);
         }
     }

@@ -15,70 +15,70 @@ bool SingleLineGridWidget::editLook(int row, int column, F change)
 {
     if (!inside(row, column))
         return false;
-    CellLook l = m_cells.look(row, column);
+    CellLook l = cells_.look(row, column);
     const CellLook before = l;
     change(l);
     if (l == before)
         return false;
-    m_table.applyCellLook(row, column, l);
+    table_.applyCellLook(row, column, l);
     return true;
 }
 
 QString SingleLineGridWidget::Cell(int row, int column) const
 {
-    if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged)
+    if (row == editRow_ && column == editColumn_ && editor_ && editorChanged_)
         return editorText(); // the edit in progress is the cell's text
-    return inside(row, column) ? m_cells.text(row, column) : QString();
+    return inside(row, column) ? cells_.text(row, column) : QString();
 }
 
 model::CellView SingleLineGridWidget::CellView(int row, int column) const
 {
-    if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged) {
-        m_editText = editorText();
-        return model::CellView(m_editText);
+    if (row == editRow_ && column == editColumn_ && editor_ && editorChanged_) {
+        editText_ = editorText();
+        return model::CellView(editText_);
     }
-    return inside(row, column) ? m_cells.textView(row, column) : model::CellView();
+    return inside(row, column) ? cells_.textView(row, column) : model::CellView();
 }
 
-void SingleLineGridWidget::RowViews(int row, model::CellView *out, int count) const
+void SingleLineGridWidget::rowViews(int row, model::CellView *out, int count) const
 {
     const bool in = row >= 0 && row < ListCount();
-    const int n = in ? std::min(count, m_columns) : 0;
+    const int n = in ? std::min(count, columns_) : 0;
     if (n > 0)
-        m_cells.rowViews(row, 0, n, out);
+        cells_.rowViews(row, 0, n, out);
     for (int c = n; c < count; ++c)
         out[c] = model::CellView();
     // The edited cell reads as CellView reads it: the editor's text once it was typed in.
-    if (row == m_editRow && m_editCol >= 0 && m_editCol < count)
-        out[m_editCol] = CellView(row, m_editCol);
+    if (row == editRow_ && editColumn_ >= 0 && editColumn_ < count)
+        out[editColumn_] = CellView(row, editColumn_);
 }
 
 void SingleLineGridWidget::setCell(int row, int column, const QString &text)
 {
     if (!inside(row, column))
         return;
-    m_table.setText(row, column, text);
-    if (row == m_editRow && column == m_editCol)
+    table_.setText(row, column, text);
+    if (row == editRow_ && column == editColumn_)
         showCellInEditor();
     repaintCells();
 }
 
 void SingleLineGridWidget::showCellInEditor()
 {
-    if (m_editRow < 0 || !m_editor || !inside(m_editRow, m_editCol))
+    if (editRow_ < 0 || !editor_ || !inside(editRow_, editColumn_))
         return;
-    dropPendingInput(m_editor); // it was typed over the text replaced here
+    dropPendingInput(editor_); // it was typed over the text replaced here
     // A programmatic change is not the user's edit; the caret goes to the end, as the edit field
     // puts it.
-    const QString text = m_cells.text(m_editRow, m_editCol);
+    const QString text = cells_.text(editRow_, editColumn_);
     fillEditorWindow(text, text.size(), text.size());
-    m_editorChanged = false;
+    editorChanged_ = false;
 }
 
 void SingleLineGridWidget::prepareForNewTable()
 {
     closeEditor(false);
-    m_listIndex = -1;
+    listIndex_ = -1;
 }
 
 void SingleLineGridWidget::cellsChanged(int, int, int, int)
@@ -89,10 +89,10 @@ void SingleLineGridWidget::cellsChanged(int, int, int, int)
 void SingleLineGridWidget::rowsInserted(int at, int count)
 {
     // The editor and the selected row stay on their rows, which moved down.
-    if (m_editRow >= at)
-        m_editRow += count;
-    if (m_listIndex >= at)
-        m_listIndex += count;
+    if (editRow_ >= at)
+        editRow_ += count;
+    if (listIndex_ >= at)
+        listIndex_ += count;
     followTable();
     placeEditor();
 }
@@ -101,14 +101,14 @@ void SingleLineGridWidget::rowsRemoved(int at, int count)
 {
     // An editor on a row that went closes without storing (its cell is gone); a selected row
     // that went leaves none selected. Below them, both follow their rows up.
-    if (m_editRow >= at + count)
-        m_editRow -= count;
-    else if (m_editRow >= at)
+    if (editRow_ >= at + count)
+        editRow_ -= count;
+    else if (editRow_ >= at)
         closeEditor(false);
-    if (m_listIndex >= at + count)
-        m_listIndex -= count;
-    else if (m_listIndex >= at)
-        m_listIndex = -1;
+    if (listIndex_ >= at + count)
+        listIndex_ -= count;
+    else if (listIndex_ >= at)
+        listIndex_ = -1;
     followTable();
     placeEditor();
 }
@@ -126,8 +126,8 @@ void SingleLineGridWidget::columnsChanged()
 void SingleLineGridWidget::reset()
 {
     // Every row gone (or a table of other rows): what stood past the rows has no row left.
-    if (m_listIndex >= ListCount())
-        m_listIndex = -1;
+    if (listIndex_ >= ListCount())
+        listIndex_ = -1;
     followTable();
     placeEditor();
 }
@@ -139,8 +139,13 @@ void SingleLineGridWidget::looksChanged()
 
 void SingleLineGridWidget::followTable()
 {
-    if (m_columns != m_cells.columns())
-        setColumnCount(m_cells.columns());
+    const int columns = std::max(1, cells_.columns());
+    if (columns_ != columns) {
+        // The edited cell's column went with the cells it held: nothing is left to store into.
+        if (editColumn_ >= columns)
+            closeEditor(false);
+        columnsReshaped(columns);
+    }
     updateVerticalRange();
     repaintCells();
 }
@@ -200,12 +205,12 @@ void SingleLineGridWidget::putColumnLooks(const std::vector<ColumnLook> &looks)
             l.borderB = int8_t(k.bottom);
         });
     }
-    m_table.applyColumnLooks(change);
+    table_.applyColumnLooks(change);
 }
 
 bool SingleLineGridWidget::CellCheck(int row, int column) const
 {
-    return inside(row, column) && m_cells.check(row, column);
+    return inside(row, column) && cells_.check(row, column);
 }
 
 void SingleLineGridWidget::setCellCheck(int row, int column, bool on)
@@ -219,9 +224,9 @@ void SingleLineGridWidget::setFlag(int row, int column, uint8_t bit, bool on)
         return;
     bool changed;
     if (bit == kCheck) {
-        changed = m_cells.check(row, column) != on;
+        changed = cells_.check(row, column) != on;
         if (changed)
-            m_table.setCheck(row, column, on);
+            table_.setCheck(row, column, on);
     } else {
         changed = editLook(row, column, [&](CellLook &l) {
             l.styles = on ? uint8_t(l.styles | bit) : uint8_t(l.styles & ~bit);
@@ -231,39 +236,39 @@ void SingleLineGridWidget::setFlag(int row, int column, uint8_t bit, bool on)
         repaintCells();
 }
 
-int SingleLineGridWidget::CellType(int row, int column) const
+int SingleLineGridWidget::cellType(int row, int column) const
 {
-    return inside(row, column) ? m_cells.look(row, column).type : 0;
+    return inside(row, column) ? cells_.look(row, column).type : 0;
 }
 
 void SingleLineGridWidget::setCellType(int row, int column, int type)
 {
     if (!inside(row, column))
         return;
-    if (type == 0 && row == m_editRow && column == m_editCol)
+    if (type == 0 && row == editRow_ && column == editColumn_)
         closeEditor(true);
-    if (m_cells.look(row, column).type != type) {
+    if (cells_.look(row, column).type != type) {
         editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
         repaintCells();
     }
 }
 
-int SingleLineGridWidget::CellAlignment(int row, int column) const
+int SingleLineGridWidget::cellAlignment(int row, int column) const
 {
-    return inside(row, column) ? m_cells.look(row, column).align : 0;
+    return inside(row, column) ? cells_.look(row, column).align : 0;
 }
 
 void SingleLineGridWidget::setCellAlignment(int row, int column, int align)
 {
-    if (inside(row, column) && m_cells.look(row, column).align != align) {
+    if (inside(row, column) && cells_.look(row, column).align != align) {
         editLook(row, column, [align](CellLook &l) { l.align = int8_t(align); });
         repaintCells();
     }
 }
 
-int SingleLineGridWidget::CellAlignmentOffset(int row, int column) const
+int SingleLineGridWidget::cellAlignmentOffset(int row, int column) const
 {
-    return inside(row, column) ? m_cells.look(row, column).alignOffset : 0;
+    return inside(row, column) ? cells_.look(row, column).alignOffset : 0;
 }
 
 void SingleLineGridWidget::setCellAlignmentOffset(int row, int column, int offset)
@@ -272,42 +277,42 @@ void SingleLineGridWidget::setCellAlignmentOffset(int row, int column, int offse
         repaintCells();
 }
 
-bool SingleLineGridWidget::CellBold(int row, int column) const
+bool SingleLineGridWidget::cellBold(int row, int column) const
 {
-    return inside(row, column) && (m_cells.look(row, column).styles & kBold);
+    return inside(row, column) && (cells_.look(row, column).styles & kBold);
 }
 void SingleLineGridWidget::setCellBold(int row, int column, bool on) { setFlag(row, column, kBold, on); }
 
-bool SingleLineGridWidget::CellItalic(int row, int column) const
+bool SingleLineGridWidget::cellItalic(int row, int column) const
 {
-    return inside(row, column) && (m_cells.look(row, column).styles & kItalic);
+    return inside(row, column) && (cells_.look(row, column).styles & kItalic);
 }
 void SingleLineGridWidget::setCellItalic(int row, int column, bool on) { setFlag(row, column, kItalic, on); }
 
-bool SingleLineGridWidget::CellUnderline(int row, int column) const
+bool SingleLineGridWidget::cellUnderline(int row, int column) const
 {
-    return inside(row, column) && (m_cells.look(row, column).styles & kUnderline);
+    return inside(row, column) && (cells_.look(row, column).styles & kUnderline);
 }
 void SingleLineGridWidget::setCellUnderline(int row, int column, bool on) { setFlag(row, column, kUnderline, on); }
 
-int SingleLineGridWidget::CellBorderRight(int row, int column) const
+int SingleLineGridWidget::cellBorderRight(int row, int column) const
 {
-    return inside(row, column) ? m_cells.look(row, column).borderR : 0;
+    return inside(row, column) ? cells_.look(row, column).borderR : 0;
 }
 
-int SingleLineGridWidget::CellBorderBottom(int row, int column) const
+int SingleLineGridWidget::cellBorderBottom(int row, int column) const
 {
-    return inside(row, column) ? m_cells.look(row, column).borderB : 0;
+    return inside(row, column) ? cells_.look(row, column).borderB : 0;
 }
 
 QString SingleLineGridWidget::Heading(int column) const
 {
-    return column >= 0 && column < m_headings.size() ? m_headings[column] : QString();
+    return column >= 0 && column < headings_.size() ? headings_[column] : QString();
 }
 
 void SingleLineGridWidget::setHeading(int column, const QString &text)
 {
-    if (column >= 0 && column < m_headings.size())
-        m_table.setHeading(column, text);
+    if (column >= 0 && column < headings_.size())
+        table_.setHeading(column, text);
 }
 } // namespace fw

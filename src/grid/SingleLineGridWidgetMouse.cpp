@@ -10,7 +10,7 @@ namespace fw {
 
 int SingleLineGridWidget::visibleRows() const
 {
-    return std::max(1, viewport()->height() / m_rowHeight);
+    return std::max(1, viewport()->height() / rowHeight_);
 }
 
 void SingleLineGridWidget::updateVerticalRange()
@@ -22,11 +22,11 @@ void SingleLineGridWidget::updateVerticalRange()
 
 QRect SingleLineGridWidget::cellRect(int row, int column) const
 {
-    if (column < 0 || column >= m_columns || row < 0)
+    if (column < 0 || column >= columns_ || row < 0)
         return {};
-    const int x = m_lefts[size_t(column)] - m_scrollX;
-    const int y = (row - ScrollPosition()) * m_rowHeight;
-    return QRect(x, y, m_widths[size_t(column)], m_rowHeight);
+    const int x = lefts_[size_t(column)] - scrollX_;
+    const int y = (row - ScrollPosition()) * rowHeight_;
+    return QRect(x, y, widths_[size_t(column)], rowHeight_);
 }
 
 bool SingleLineGridWidget::cellAt(const QPoint &p, int &row, int &column) const
@@ -34,17 +34,17 @@ bool SingleLineGridWidget::cellAt(const QPoint &p, int &row, int &column) const
     row = column = -1;
     if (p.y() < 0)
         return false;
-    const int r = p.y() / m_rowHeight + ScrollPosition();
-    const int x = p.x() + m_scrollX;
+    const int r = p.y() / rowHeight_ + ScrollPosition();
+    const int x = p.x() + scrollX_;
     if (r >= ListCount() || x < 0 || x >= totalPixelWidth())
         return false;
     // The first column whose right edge lies beyond x.
-    const auto it = std::upper_bound(m_lefts.begin() + 1, m_lefts.end(), x);
+    const auto it = std::upper_bound(lefts_.begin() + 1, lefts_.end(), x);
     row = r;
-    column = int(it - m_lefts.begin()) - 1;
-    return column >= 0 && column < m_columns;
+    column = int(it - lefts_.begin()) - 1;
+    return column >= 0 && column < columns_;
 }
-int SingleLineGridWidget::RevealCell(int row, int column)
+int SingleLineGridWidget::revealCell(int row, int column)
 {
     if (row >= 0 && row < ListCount()) {
         const int first = ScrollPosition(), shown = visibleRows();
@@ -53,9 +53,9 @@ int SingleLineGridWidget::RevealCell(int row, int column)
         else if (row >= first + shown)
             setScrollPosition(row - shown + 1);
     }
-    int x = m_scrollX;
-    if (column >= 0 && column < m_columns) {
-        const int left = m_lefts[size_t(column)], right = m_lefts[size_t(column) + 1];
+    int x = scrollX_;
+    if (column >= 0 && column < columns_) {
+        const int left = lefts_[size_t(column)], right = lefts_[size_t(column) + 1];
         if (right - x > viewport()->width())
             x = right - viewport()->width();
         if (left < x)
@@ -66,7 +66,7 @@ int SingleLineGridWidget::RevealCell(int row, int column)
 void SingleLineGridWidget::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    if (m_widthText.contains(QLatin1Char('%')))
+    if (widthText_.contains(QLatin1Char('%')))
         layoutWidths();
     updateVerticalRange();
     placeEditor();
@@ -81,10 +81,9 @@ void SingleLineGridWidget::scrollContentsBy(int, int)
 void SingleLineGridWidget::showEvent(QShowEvent *e)
 {
     QAbstractScrollArea::showEvent(e);
-    if (!m_opened) {
-        m_opened = true;
-        if (ev.Open)
-            ev.Open();
+    if (!opened_) {
+        opened_ = true;
+        Q_EMIT opened();
     }
 }
 // ---- mouse -------------------------------------------------------------------------------
@@ -92,13 +91,12 @@ void SingleLineGridWidget::showEvent(QShowEvent *e)
 void SingleLineGridWidget::mousePressEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    m_contextual = e->button() == Qt::RightButton
-        || (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
-    m_pressOnCell = false;
+    contextual_ = e->button() == Qt::RightButton || (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
+    pressOnCell_ = false;
     // The owner hears of the press while an open editor is still open (its context menu
     // depends on that); only then does the click take the focus and end the edit.
-    if (ev.MouseDown && ev.MouseDown(pos.x(), pos.y())) {
-        m_contextual = false;
+    if (owner_ && owner_->mousePressed(pos.x(), pos.y())) {
+        contextual_ = false;
         return;
     }
     // A press anywhere on the cells but the editor ends the edit, focus events or not.
@@ -106,19 +104,18 @@ void SingleLineGridWidget::mousePressEvent(QMouseEvent *e)
     setFocus(Qt::MouseFocusReason);
     int row, column;
     if (!cellAt(pos, row, column)) {
-        m_contextual = false;
+        contextual_ = false;
         return;
     }
-    m_pressOnCell = true;
+    pressOnCell_ = true;
     const QRect r = cellRect(row, column);
-    const bool handled = ev.CellClick && ev.CellClick(row, column, pos.x() - r.left(), pos.y() - r.top());
-    m_contextual = false;
+    const bool handled = owner_ && owner_->cellClicked(row, column, pos.x() - r.left(), pos.y() - r.top());
+    contextual_ = false;
     if (handled)
         return;
-    if (CellType(row, column) == TypeCheckbox) {
+    if (cellType(row, column) == TypeCheckbox) {
         setCellCheck(row, column, !CellCheck(row, column));
-        if (ev.CellAction)
-            ev.CellAction(row, column);
+        Q_EMIT checkBoxClicked(row, column);
         return;
     }
     setListIndex(row);
@@ -133,13 +130,12 @@ void SingleLineGridWidget::mouseDoubleClickEvent(QMouseEvent *e)
 void SingleLineGridWidget::mouseMoveEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    if (ev.MouseMove)
-        ev.MouseMove(pos.x(), pos.y());
+    Q_EMIT mouseMoved(pos.x(), pos.y());
 }
 
 void SingleLineGridWidget::mouseReleaseEvent(QMouseEvent *)
 {
-    m_pressOnCell = false;
+    pressOnCell_ = false;
 }
 
 void SingleLineGridWidget::leaveEvent(QEvent *e)

@@ -3,7 +3,7 @@
 #include "printing/PrintDocument.h"
 
 #include "common/CautionDialog.h"
-#include "common/SettingsInUse.h"
+#include "common/AppSettings.h"
 #include "fw/LongTask.h"
 #include "fw/ModalDialog.h"
 #include "fw/core/SystemText.h"
@@ -304,10 +304,9 @@ void printToPrinter(QWidget *owner, QPrinter &printer, const PrintSource &src, c
 namespace printing {
 
 void printDocument(QWidget *owner, const QString &title, const model::TableDocument &document,
-                   const PrintMetrics &metrics)
+                   const PrintMetrics &metrics, const AppSettings &app)
 {
     // 1. The options as the preferences give them.
-    const AppSettings &app = Globals::gSettings();
     PrintOptions opt =
         optionsFromPrefs(app.printHeaderFooter(), app.printGridLines(), app.printRenderer());
     QPointer<QWidget> self(owner);

@@ -8,14 +8,15 @@
 #include <QString>
 
 class QWidget;
+struct AppSettings;
 
 namespace printing {
 
 // Prints a document titled title (the name on the sheets and of a file printed to), with the
 // measures of the grid that shows it. owner is the window the dialogs and messages belong to,
 // and the document's keeper: the print stops when it goes, and the document is not read after
-// that.
+// that. The preferences in settings choose the options and whether their dialog shows first.
 void printDocument(QWidget *owner, const QString &title, const model::TableDocument &document,
-                   const PrintMetrics &metrics);
+                   const PrintMetrics &metrics, const AppSettings &settings);
 
 } // namespace printing

@@ -66,6 +66,19 @@ private:
     DocumentWindow *owner_;
 };
 
+const AppSettings &DocumentWindow::emptyAppSettings()
+{
+    static const AppSettings empty;
+    return empty;
+}
+
+void DocumentWindow::setEdition(std::optional<Edition> edition)
+{
+    edition_ = edition;
+    if (pLw)
+        pLw->setEdition(edition);
+}
+
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
     : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
@@ -319,7 +332,7 @@ void DocumentWindow::createColumnMoveMarker(int)
 
 void DocumentWindow::startEmpty()
 {
-    pLw = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle});
+    pLw = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate(), edition()});
     InitVal();
     InitPref();
     showEmptyTable();
@@ -359,7 +372,7 @@ void DocumentWindow::InitVal()
     selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = selection.pMultiCheck = -1;
     moveControlTop(DmyField, -500);
     setEditorSingleLine();
-    if (Globals::gSettings().smallWindows() == 1) {
+    if (appSettings().smallWindows() == 1) {
         content_->setMinimumHeight(kSmallMinHeight);
         resizeContent(content_->width(), content_->height());
     }
@@ -368,7 +381,7 @@ void DocumentWindow::InitVal()
 
 void DocumentWindow::InitPref()
 {
-    const AppSettings &app = Globals::gSettings();
+    const AppSettings &app = appSettings();
     DocumentSettings s;
     s.setRowHeightMode(kind() == KindMulti ? 2 : 0);
     s.setReserved5(100);
@@ -426,7 +439,6 @@ void DocumentWindow::showEmptyTable()
     ColumnLayout *g = columns();
     // An empty document shows one placeholder column, which the first added column takes over.
     commands::deleteAll(document().table());
-    gridSetColumnCount(1);
     g->setTotalWidth(g->defaultColumnWidth());
     applyDocumentFont();
     g->setSelectedColumn(-1);

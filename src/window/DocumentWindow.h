@@ -10,7 +10,10 @@
 // header, the context menu, print, export and find) are the window's own, in its folder: print,
 // export and find hand the table to the printing, exchange and find code.
 
+#include "common/AppHost.h"
+#include "common/AppSettings.h"
 #include "common/DocumentList.h"
+#include "common/DoubleClick.h"
 #include "dialogs/FindDialog.h"
 #include "fw/core/FileRead.h"
 #include "fw/Menu.h"
@@ -20,6 +23,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QPoint>
@@ -107,6 +111,19 @@ public:
         docState.pNo = row;
     }
     DocumentList *documentList() const { return documentList_; }
+    // The application's settings the window follows (preferences and key table): its creator
+    // hands them in before the start (InitApp) and keeps them alive as long as the window; a
+    // changed preference is seen at its next use. A window nobody handed any follows empty
+    // settings (every preference 0, no key assigned).
+    const AppSettings &appSettings() const { return appSettings_ ? *appSettings_ : emptyAppSettings(); }
+    void useAppSettings(const AppSettings &settings) { appSettings_ = &settings; }
+    // The date the program started: automatic insertion proposes it. Its creator hands it in; a
+    // window nobody told takes the day it was made.
+    QDate startDate() const { return startDate_; }
+    void setStartDate(QDate date) { startDate_ = date; }
+    // The edition the program runs as (none: a window no program made); its creator hands it in.
+    std::optional<Edition> edition() const { return edition_; }
+    void setEdition(std::optional<Edition> edition);
 
     // A cell of the table, and a block of cells from its first to its last row and column.
     struct Cell {
@@ -263,7 +280,10 @@ public:
     // ---- the column header (window/SharedHeader.cpp) --------------------------------
     bool onHeaderMouseDown(int32_t x, int32_t y);
     void onHeaderMouseDrag(int32_t x, int32_t y);
+    // A release on the header within the double-click interval of the last one, near where it
+    // was pressed, opens the column settings. The next release is a first click again.
     void onHeaderMouseUp(int32_t x, int32_t y);
+    void forgetHeaderClicks() { headerClicks = DoubleClick(); }
     // The column-move marker, of the given size.
     void paintColumnMoveMarker(QPainter &g, int width, int height) const;
     // A click on the status placard ends editing and drops every selection.
@@ -396,7 +416,6 @@ protected:
     // Kind-specific start-up steps.
     virtual void applyGridLooks() {}
     virtual void setEditorSingleLine() = 0;
-    virtual void gridSetColumnCount(int32_t n) = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
     void applyDocumentFont();
     // Its part that sets the rows' default height and the cells' margin, for a command that
@@ -564,6 +583,8 @@ protected:
         bool pContext = false;
     };
     ColumnDrag columnDrag;
+    // Tells a second click on the header (the column settings) from a first.
+    DoubleClick headerClicks;
 
     // The window position as stored with the document.
     struct WindowPlace {
@@ -577,6 +598,10 @@ private:
     std::unique_ptr<model::TableDocument> document_;
     FindTarget findTarget_;               // what the find window searches and asks of this document
     QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
+    const AppSettings *appSettings_ = nullptr;
+    static const AppSettings &emptyAppSettings();
+    QDate startDate_ = QDate::currentDate();
+    std::optional<Edition> edition_;
     int cellsLeftBeforeCommand_ = 0;      // cells left unput-back before the running command
     Content *content_ = nullptr;
     QList<Placed> placed_;

@@ -23,5 +23,5 @@ void DocumentWindow::ShowExportDlg()
     }
     // The export reads the model: what is being typed in a cell goes there first.
     storeEditor();
-    exchange::ShowExportDlgTxt(this, Title(), columns()->tableModel(), o);
+    exchange::ShowExportDlgTxt(this, Title(), columns()->tableModel(), o, appSettings());
 }

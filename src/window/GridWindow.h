@@ -38,7 +38,6 @@ protected:
     }
 
     void gridSetHighlightFrame(int state) override { grid()->setHighlightFrame(state); }
-    void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }
     int32_t gridDefaultRowHeight() const override { return grid()->DefaultRowHeight(); }
     void gridSetScrollX(int32_t pixels) override { grid()->setScrollPositionX(pixels); }
@@ -62,7 +61,7 @@ protected:
     {
         // The window's bar drives the columns' position: it takes the one that shows the cell
         // (as far as its range reaches), and the grid and the header follow it.
-        hscrollbar->setValue(grid()->RevealCell(row, column));
+        hscrollbar->setValue(grid()->revealCell(row, column));
         if (grid()->ScrollPositionX() != hscrollbar->value()) {
             grid()->setScrollPositionX(hscrollbar->value());
             headerDrawCanvas();

@@ -230,7 +230,7 @@ void MultiLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x,
     setEditorAlignment(cellEditField, editorAlignmentFor(column));
     // The caret goes between the characters the click fell between, as the cell showed its
     // text: a decimal-point column stands its text elsewhere than the right-aligned editor.
-    grid()->setEditorCaret(grid()->CharacterAt(row, column, x, y));
+    grid()->setEditorCaret(grid()->characterAt(row, column, x, y));
 }
 
 // ---- keys of the cell editor --------------------------------------------------------------------
@@ -247,7 +247,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
     const int32_t curCol = cellEditor.pPosCellCol;
     int command = -1;
     for (int i = 0; i <= 7; ++i)
-        if (Globals::gSettings().keyCodes[size_t(i)] == code)
+        if (appSettings().keyCodes[size_t(i)] == code)
             command = i;
     if (command < 0 || code < 0)
         return false;

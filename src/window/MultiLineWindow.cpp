@@ -66,36 +66,24 @@ void MultiLineWindow::createRedrawButton()
 // The grid's events go to the window's handlers.
 void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
 {
-    g->Open = [this] { linkHeaderToGrid(); };
-    g->xOpen = [this] { linkGridControls(); };
-    g->CellBackgroundPaint = [this](fw::Graphics &gr, int row, int column) {
-        return paintCellBackground(gr, row, column);
-    };
-    g->CellTextPaint = [this](fw::Graphics &gr, int row, int column, int x, int y) {
-        return paintCellText(gr, row, column, x, y);
-    };
-    g->CellClick = [this](int row, int column, int x, int y) {
-        return onCellClick(row, column, x, y);
-    };
-    g->CellLostFocus = [this](int row, int column) { onCellLostFocus(row, column); };
-    g->EditorOpenChanged = [this](bool open) { gridEditorOpened(open); };
-    g->CellTextChange = [this](int row, int column) { onCellTextChange(row, column); };
+    g->setOwner(this);
+    // The grid's open links it to the editor, the scroll bar and the header.
+    connect(g, &MultiLineGridWidget::opened, this, [this] { linkGridControls(); });
+    connect(g, &MultiLineGridWidget::cellClicked, this,
+            [this](int row, int column, int x, int y) { onCellClick(row, column, x, y); });
+    connect(g, &MultiLineGridWidget::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
+    connect(g, &MultiLineGridWidget::editorOpenChanged, this, [this](bool open) { gridEditorOpened(open); });
+    connect(g, &MultiLineGridWidget::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
     // Typing is a change at once, as in the single-line window, not only when the cell is left.
-    g->EditorTextChange = [this](int row, int column) { onCellTextChange(row, column); };
-    g->CellAction = [this](int row, int column) { onCheckBoxClicked(row, column); };
-    g->Change = [this] { onGridRowSelected(); };
-    g->CompareRows = [this](int row1, int row2, int column, int &result) {
-        return compareRows(row1, row2, column, result);
-    };
-    g->HighlightBlock = [this](int &row1, int &column1, int &row2, int &column2) {
-        return highlightedBlockCorners(row1, column1, row2, column2);
-    };
-    g->MouseDown = [this](int x, int y) { return onGridMouseDown(x, y); };
-    g->MouseMove = [this](int x, int y) { onGridMouseMove(x, y); };
-    g->MouseExit = [this] {
+    connect(g, &MultiLineGridWidget::editorTextChanged, this,
+            [this](int row, int column) { onCellTextChange(row, column); });
+    connect(g, &MultiLineGridWidget::checkBoxClicked, this, [this](int row, int column) { onCheckBoxClicked(row, column); });
+    connect(g, &MultiLineGridWidget::mousePressed, this, [this](int x, int y) { onGridMouseDown(x, y); });
+    connect(g, &MultiLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
+    connect(g, &MultiLineGridWidget::pointerLeft, this, [this] {
         statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         selection.pPosX = selection.pPosY = 0;
-    };
+    });
 }
 
 void MultiLineWindow::createCellEditor()
@@ -183,7 +171,7 @@ void MultiLineWindow::applyGridModeAndHighlight()
 
 void MultiLineWindow::refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol)
 {
-    grid()->InvalidateCell(firstRow, firstCol, lastRow, lastCol);
+    grid()->invalidateCell(firstRow, firstCol, lastRow, lastCol);
 }
 
 QPoint MultiLineWindow::gridScrollOffsets() const

@@ -13,7 +13,7 @@
 class QPainter;
 class QToolButton;
 
-class MultiLineWindow : public GridWindow<MultiLineGrid, MultiLineHeader> {
+class MultiLineWindow : public GridWindow<MultiLineGrid, MultiLineHeader>, private MultiLineGridWidget::Owner {
     Q_OBJECT
 
 public:
@@ -27,6 +27,13 @@ public:
     void gridSetScrollOffsets(int32_t x, int32_t y) override;
     bool paintCellBackground(fw::Graphics &g, int32_t row, int32_t column);
     bool paintCellText(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y);
+    // What the grid asks while it draws: the colours above and the highlighted block.
+    void chooseCellBackground(fw::Graphics &g, int row, int column) override { paintCellBackground(g, row, column); }
+    void chooseCellTextColour(fw::Graphics &g, int row, int column) override { paintCellText(g, row, column, 0, 0); }
+    bool highlightedBlock(int &row1, int &column1, int &row2, int &column2) override
+    {
+        return highlightedBlockCorners(row1, column1, row2, column2);
+    }
 
     // ---- cell events (window/MultiCellEvents.cpp) ----
     bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
@@ -45,9 +52,6 @@ public:
     void openCellLink(int32_t row, int32_t column) override;
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();
-
-    // ---- row sort (window/MultiSort.cpp) ----
-    bool compareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
 protected:
     void createControls() override;

@@ -32,9 +32,9 @@ QWidget *SettingsCommands::messageOwner(bool &show) const
     // Messages follow the edition, not the kind of window: a window of the other edition's kind
     // has no owner for them, so its messages stand free.
     show = true;
-    if (AppHost::isEdition(Edition::SingleLine))
+    if (view_.edition == Edition::SingleLine)
         return view_.singleLine ? view_.owner : nullptr;
-    if (AppHost::isEdition(Edition::MultiLine))
+    if (view_.edition == Edition::MultiLine)
         return !view_.singleLine ? view_.owner : nullptr;
     show = false;
     return nullptr;

@@ -6,8 +6,10 @@
 // dialog was cancelled (or there was nothing to act on). The document settings dialog changes
 // nothing itself; the window applies what comes back.
 
+#include "common/AppHost.h"
 #include "model/DocumentSettings.h"
 
+#include <QDate>
 #include <cstdint>
 #include <optional>
 #include <QString>
@@ -25,6 +27,10 @@ public:
         ColumnHeader *header = nullptr;
         QWidget *owner = nullptr;
         bool singleLine = false;
+        QDate startDate; // the date automatic insertion proposes
+        // The edition the program runs as: messages stand by the window of its kind, and the
+        // document settings of the single-line edition keep their row mode.
+        std::optional<Edition> edition;
     };
 
     // A column's settings as its dialog shows them.
@@ -58,6 +64,7 @@ public:
     SettingsCommands &operator=(const SettingsCommands &) = delete;
 
     const View &view() const { return view_; }
+    void setEdition(std::optional<Edition> edition) { view_.edition = edition; }
     // The window that owns this object's dialogs.
     QWidget *ownerWindow() const { return view_.owner; }
 

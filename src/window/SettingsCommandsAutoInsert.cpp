@@ -48,9 +48,9 @@ std::optional<SettingsCommands::Insertion> SettingsCommands::openAutoInsertDialo
     preset.firstRow = firstRow;
     preset.lastRow = lastRow;
     preset.rowCount = g->tableModel().rows();
-    preset.year = Globals::gYY;
-    preset.month = Globals::gMM;
-    preset.day = Globals::gDD;
+    preset.year = view_.startDate.year();
+    preset.month = view_.startDate.month();
+    preset.day = view_.startDate.day();
     const std::optional<AutoInsertDialog::Answer> a = AutoInsertDialog::Ask(preset);
     if (!a)
         return std::nullopt;

@@ -24,7 +24,7 @@ std::optional<DocumentSettings> SettingsCommands::openDocumentSettingsDialog(Doc
     shown.ownHighlight = gConvIB(pPref.ownHighlight(), true);
     shown.highlightColour = pPref.highlightColour();
     // The single-line edition has one row height mode: the document's stays.
-    const auto use = AppHost::isEdition(Edition::SingleLine)
+    const auto use = view_.edition == Edition::SingleLine
                          ? DocumentSettingsDialog::For::DocumentOfSingleLineEdition
                          : DocumentSettingsDialog::For::Document;
     const std::optional<Looks> chosen = DocumentSettingsDialog::Ask(shown, use);

@@ -3,6 +3,7 @@
 // itself is moveSelectedColumn, with the table commands in SharedTable.cpp).
 #include "window/DocumentWindow.h"
 
+#include "commands/ColumnCommands.h"
 #include "common/Globals.h"
 #include "window/SettingsCommands.h"
 #include "fw/PopupMenu.h"
@@ -15,9 +16,13 @@
 
 void DocumentWindow::wireHeader(ColumnHeader *h)
 {
-    h->MouseDown = [this](int x, int y) { return onHeaderMouseDown(x, y); };
-    h->MouseDrag = [this](int x, int y) { onHeaderMouseDrag(x, y); };
-    h->MouseUp = [this](int x, int y) { onHeaderMouseUp(x, y); };
+    connect(h, &ColumnHeader::pressed, this, [this](int x, int y) { onHeaderMouseDown(x, y); });
+    connect(h, &ColumnHeader::dragged, this, [this](int x, int y) { onHeaderMouseDrag(x, y); });
+    connect(h, &ColumnHeader::released, this, [this](int x, int y) { onHeaderMouseUp(x, y); });
+    // The width a column's edge was dragged to is the column's look: the table takes it once,
+    // and every view of it follows.
+    connect(h, &ColumnHeader::columnWidthChosen, this,
+            [this](int column, int width) { commands::setColumnWidth(document().table(), column, width); });
 }
 
 QString DocumentWindow::runContextMenu(const QStringList &items)
@@ -44,7 +49,7 @@ QStringList DocumentWindow::headerMenuItems() const
 bool DocumentWindow::onHeaderMouseDown(int32_t x, int32_t)
 {
     const int32_t selected = selectedColumn();
-    if (header()->IsContextualClick() && selected >= 0) {
+    if (header()->isContextualClick() && selected >= 0) {
         const QString item = runContextMenu(headerMenuItems());
         if (!item.isEmpty())
             onContextMenuItem(item);
@@ -111,7 +116,7 @@ void DocumentWindow::paintColumnMoveMarker(QPainter &g, int width, int height) c
 void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
 {
     ColumnHeader *h = header();
-    if (Globals::gDblClick(x, y, h->lastPressX(), h->lastPressY())) {
+    if (headerClicks.isSecondClick(x, y, h->lastPressX(), h->lastPressY())) {
         if (selectedColumn() >= 0) {
             // The column settings and a column dropped elsewhere run as menu commands do, also
             // when memory runs out in them.

@@ -12,7 +12,7 @@
 #include "fw/Memory.h"
 #include "fw/Val.h"
 #include "grid/ColumnLayout.h"
-#include "grid/MultiLineGridWidgetText.h"
+#include "commands/SortKeys.h"
 
 #include <QPlainTextEdit>
 #include <algorithm>
@@ -225,12 +225,12 @@ bool tablerun::sortColumns(CommandContext &c, bool ascending, bool numeric)
         std::vector<double> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             keys[size_t(i)] = fw::Val(headings[size_t(i)]);
-        order = grid::stableOrderByNumber(keys, dir);
+        order = commands::stableOrderByNumber(keys, dir);
     } else {
         std::vector<const QString *> ptrs(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             ptrs[size_t(i)] = &headings[size_t(i)];
-        order = grid::stableOrderByText(grid::TextSortKeys(ptrs), dir);
+        order = commands::stableOrderByText(commands::TextSortKeys(ptrs), dir);
     }
     bool moved = false;
     for (int i = 0; i < n && !moved; ++i)

@@ -158,7 +158,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
     SingleLineGrid *g = grid();
-    if (g->IsContextualClick() && cellEditor.pEditCell) {
+    if (g->isContextualClick() && cellEditor.pEditCell) {
         // The press that opened the menu goes on to a cell click, which the row or column
         // selection swallows. A press on the open editor, or off the cells, reaches no cell
         // click: the selection would swallow the person's next click instead, and the keys
@@ -228,7 +228,7 @@ void SingleLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x
     // The caret goes between the characters the click fell between, as the cell showed its text
     // when it was clicked: the editor has not laid out the new text yet, and a text wider than
     // the column or in a decimal-point column stands elsewhere in the editor than in the cell.
-    g->setEditorCaret(g->CharacterAt(row, column, x));
+    g->setEditorCaret(g->characterAt(row, column, x));
 }
 
 void SingleLineWindow::onCellTextChange(int32_t, int32_t)
@@ -245,11 +245,11 @@ void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 
 // ---- cell-movement keys ------------------------------------------------------------------------
 
-int SingleLineWindow::moveCommandFor(int32_t code)
+int SingleLineWindow::moveCommandFor(int32_t code) const
 {
     int command = -1;
     for (int i = 0; i <= 7; ++i)
-        if (Globals::gSettings().keyCodes[size_t(i)] == code)
+        if (appSettings().keyCodes[size_t(i)] == code)
             command = i;
     return command;
 }
@@ -370,7 +370,7 @@ bool SingleLineWindow::paintCellText(QPainter &g, int32_t row, int32_t column, i
     // The list box would draw in its own colour; the column's colour is the document's.
     g.setPen(columnTextColour(column));
     const model::CellUtf16 cell(grid()->CellView(row, column));
-    g.drawText(QPoint(x, y), fw::shownText(cell, grid()->CellAlignment(row, column),
+    g.drawText(QPoint(x, y), fw::shownText(cell, grid()->cellAlignment(row, column),
                                            g.clipBoundingRect().toRect().width())
                                  .toString());
     return true;

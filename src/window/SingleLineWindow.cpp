@@ -1,7 +1,6 @@
 #include "window/SingleLineWindow.h"
 
 #include "window/SettingsCommands.h"
-#include "grid/MultiLineGridWidgetText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,7 +32,6 @@ void SingleLineWindow::createControls()
     createColumnMoveMarker(4);
     // The grid shows the document's table.
     auto *g = new SingleLineGrid(document());
-    g->setColumnCount(1);
     g->setColumnWidths(QStringLiteral("100"));
     g->setTextFont(QStringLiteral("Osaka"));
     g->setTextSize(12);
@@ -43,36 +41,19 @@ void SingleLineWindow::createControls()
     g->setFocusPolicy(Qt::StrongFocus);
     gridView = place(QStringLiteral("gridView"), nullptr, -1, 44, 422, 269,
                      AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
-    g->ev.Open = [this] { linkHeaderToGrid(); };
-    g->ev.CellBackgroundPaint = [this](QPainter &p, int row, int column) {
-        return paintCellBackground(p, row, column);
-    };
-    g->ev.CellTextPaint = [this](QPainter &p, int row, int column, int x, int y) {
-        return paintCellText(p, row, column, x, y);
-    };
-    g->ev.CellClick = [this](int row, int column, int x, int y) { return onCellClick(row, column, x, y); };
-    g->ev.CellAction = [this](int row, int column) { onCheckBoxClicked(row, column); };
-    g->ev.CellKeyDown = [this](int row, int column, const QString &key) {
-        return onCellKeyDown(row, column, key);
-    };
-    g->ev.KeyDown = [this](const QString &key) { return onGridKeyDown(key); };
-    g->ev.CellTextChange = [this](int row, int column) { onCellTextChange(row, column); };
-    g->ev.CellLostFocus = [this](int row, int column) { onCellLostFocus(row, column); };
-    g->ev.EditorOpenChanged = [this](bool open) { gridEditorOpened(open); };
-    g->ev.MouseMove = [this](int x, int y) { onGridMouseMove(x, y); };
-    g->ev.MouseExit = [this] { onGridMouseExit(); };
-    g->ev.MouseDown = [this](int x, int y) { return onGridMouseDown(x, y); };
+    g->setOwner(this);
+    connect(g, &SingleLineGrid::opened, this, [this] { linkHeaderToGrid(); });
+    connect(g, &SingleLineGrid::checkBoxClicked, this, [this](int row, int column) { onCheckBoxClicked(row, column); });
+    connect(g, &SingleLineGrid::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
+    connect(g, &SingleLineGrid::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
+    connect(g, &SingleLineGrid::editorOpenChanged, this, [this](bool open) { gridEditorOpened(open); });
+    connect(g, &SingleLineGrid::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
+    connect(g, &SingleLineGrid::pointerLeft, this, [this] { onGridMouseExit(); });
     // No row stays selected of the list box's own accord: a click edits a cell instead.
-    g->ev.Change = [this] { onGridRowSelected(); };
+    connect(g, &SingleLineGrid::listIndexChanged, this, [this] { onGridRowSelected(); });
     statusPlacard->installEventFilter(this);
     DmyField->installEventFilter(this);
     columnMoveMarker->installEventFilter(this);
-    g->ev.CompareRows = [this](int row1, int row2, int column, int &result) {
-        int32_t r = 0;
-        const bool own = compareRows(row1, row2, column, r);
-        result = r;
-        return own;
-    };
     // Tab order of the controls that take the focus.
     setTabOrder(DmyField, hscrollbar);
     setTabOrder(hscrollbar, gridView);

@@ -14,7 +14,7 @@ namespace commands {
 class TextSortKeys;
 }
 
-class SingleLineWindow : public GridWindow<SingleLineGrid, SingleLineHeader> {
+class SingleLineWindow : public GridWindow<SingleLineGrid, SingleLineHeader>, private fw::SingleLineGridWidget::Owner {
     Q_OBJECT
 
 public:
@@ -27,11 +27,14 @@ public:
     void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
     QPoint gridScrollOffsets() const override;
     void gridSetScrollOffsets(int32_t x, int32_t y) override;
-    bool paintCellBackground(QPainter &g, int32_t row, int32_t column);
-    bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
-
-    // ---- table commands (the rest are the kind's, window/SharedTable.cpp) ----------
-    bool compareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
+    // What the list box asks: how a cell is painted, and whether the window takes a press, a
+    // click or a key itself.
+    bool paintCellBackground(QPainter &g, int32_t row, int32_t column) override;
+    bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y) override;
+    bool mousePressed(int x, int y) override { return onGridMouseDown(x, y); }
+    bool cellClicked(int row, int column, int x, int y) override { return onCellClick(row, column, x, y); }
+    bool cellKeyPressed(int row, int column, const QString &key) override { return onCellKeyDown(row, column, key); }
+    bool keyPressed(const QString &key) override { return onGridKeyDown(key); }
 
     // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
     bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
@@ -76,14 +79,11 @@ private:
     int32_t cellKind(int32_t column) const;
     bool highlighted(int32_t row, int32_t column) const;
     void applyEditorAlign(int32_t code);
-    static int moveCommandFor(int32_t code);
+    int moveCommandFor(int32_t code) const;
     void moveEditorTo(int command, int32_t row, int32_t column, bool align);
     bool runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align);
     QString liveCellText(int row, int column) const;
 
-    // Keys of the row sort under way, by row index before the sort.
-    std::unique_ptr<commands::TextSortKeys> sortTextKeys_;
-    std::vector<double> sortNumKeys_;
     // A row is being chosen from the cell menu: the list box's selection is meant to stay.
     bool choosingRow_ = false;
 };

@@ -36,5 +36,5 @@ void DocumentWindow::PrintFile()
     } restore{self, previousMode};
     // The print reads the model: what is being typed in a cell goes there first.
     storeEditor();
-    printing::printDocument(this, Title(), document(), printMetrics());
+    printing::printDocument(this, Title(), document(), printMetrics(), appSettings());
 }

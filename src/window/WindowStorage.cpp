@@ -49,8 +49,8 @@ StorageView WindowStorage::view() const
 DocumentStorage WindowStorage::storage() const
 {
     StoragePreferences prefs;
-    prefs.positionOnlyOnSave = Globals::gSettings().positionOnlyOnSave();
-    prefs.scrollWithPosition = Globals::gSettings().scrollWithPosition();
+    prefs.positionOnlyOnSave = w.appSettings().positionOnlyOnSave();
+    prefs.scrollWithPosition = w.appSettings().scrollWithPosition();
     prefs.highlight = Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
     return DocumentStorage(w.document(), view(), prefs);
 }
@@ -77,7 +77,7 @@ bool WindowStorage::chooseFile(const QString &suggested, QString &chosen) const
     for (const QString &known : {path, importedFrom})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
-    const QString &preferred = Globals::gSettings().documentFolder();
+    const QString &preferred = w.appSettings().documentFolder();
     if (folder.isEmpty() && !preferred.isEmpty() && QFileInfo(preferred).isDir())
         folder = preferred;
     if (folder.isEmpty())
@@ -302,7 +302,7 @@ void WindowStorage::SaveFileRscs(bool explicitSave)
 {
     const DocumentStorage s = storage();
     // The scroll offsets stored are those of the last explicit save, or of a resize since.
-    if (s.keepsPlace(explicitSave) && Globals::gSettings().scrollWithPosition() == 1 && (explicitSave || w.placeChangedSinceStored()))
+    if (s.keepsPlace(explicitSave) && w.appSettings().scrollWithPosition() == 1 && (explicitSave || w.placeChangedSinceStored()))
         w.keepScrollWithPlace(w.gridScrollOffsets());
     s.SavePlace(w.geometry(), w.scrollKeptWithPlace(), explicitSave);
     if (!explicitSave)

@@ -1,6 +1,6 @@
 // The application's own commands: their enabling, page setup, the about box, the home page, the
 // quit road, and the file types.
-#include "app/DocumentWindows.h"
+#include "app/App.h"
 #include "AppFixture.h"
 #include "UrlCatcher.h"
 #include "support/MenuTable.h"
@@ -118,7 +118,7 @@ TEST_F(AppCommandsTest, AboutBoxNamesTheEditionAndGoesOnAClick)
     } editions[] = {{Edition::MultiLine, "Zudirevivav"}, {Edition::SingleLine, "Quelmo"}};
     for (const auto &edition : editions) {
         SCOPED_TRACE(edition.name);
-        AppHost::useEdition(edition.edition);
+        app->setEdition(edition.edition);
         QString name, credits, version;
         bool hidden = false;
         fw::testing::pushAct([&](QWidget *w) {
@@ -173,9 +173,9 @@ TEST_F(AppCommandsTest, HomePage)
 static int openDocumentWindows()
 {
     int n = 0;
-    for (const auto &w : DocumentWindows::gIwinS)
+    for (const auto &w : App::instance()->documentWindows().singleLine)
         n += w ? 1 : 0;
-    for (const auto &w : DocumentWindows::gIwinM)
+    for (const auto &w : App::instance()->documentWindows().multiLine)
         n += w ? 1 : 0;
     return n;
 }
@@ -213,7 +213,7 @@ TEST_F(AppCommandsTest, DialogCommandsShowTheirDialogAndCancelChangesNothing)
 TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
 {
     bar()->choose("FileNew");
-    MultiLineWindow *w = DocumentWindows::gIwinM[1];
+    MultiLineWindow *w = App::instance()->documentWindows().multiLine[1];
     w->document().dropSavePoint();
     QFile::remove(prefPath());
     fw::testing::pushButton(Globals::CautionCancel);

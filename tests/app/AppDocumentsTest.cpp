@@ -1,6 +1,6 @@
 // New and open, the already-open check, the header check, and the Window menu with the window
 // registry behind it.
-#include "app/DocumentWindows.h"
+#include "app/App.h"
 #include "AppFixture.h"
 
 #include "app/AppHostWindow.h"
@@ -35,7 +35,7 @@ protected:
                 out << bar()->item("WinDoc", i)->text();
         return out;
     }
-    static int32_t kindOfRow(int row) { return DocumentWindows::gMenuStat[row][1]; }
+    static int32_t kindOfRow(int row) { return App::instance()->documentWindows().menuRows[row][1]; }
     QTemporaryDir dir;
 };
 
@@ -45,38 +45,37 @@ TEST_F(AppDocumentsTest, NewTwiceGivesTwoWindowsOfTheEditionsKind)
 {
     EXPECT_TRUE(bar()->choose("FileNew"));
     bar()->choose("FileNew");
-    ASSERT_EQ(DocumentWindows::gIwinM.size(), 3);
-    EXPECT_EQ(DocumentWindows::gIcntM, 2);
-    EXPECT_EQ(DocumentWindows::gIwinM[0], nullptr);
-    EXPECT_TRUE(DocumentWindows::gIwinM[1] && DocumentWindows::gIwinM[2]);
-    EXPECT_EQ(DocumentWindows::gIwinS.size(), 1);
+    ASSERT_EQ(App::instance()->documentWindows().multiLine.size(), 3);
+    EXPECT_EQ(App::instance()->documentWindows().lastMultiLine, 2);
+    EXPECT_EQ(App::instance()->documentWindows().multiLine[0], nullptr);
+    EXPECT_TRUE(App::instance()->documentWindows().multiLine[1] && App::instance()->documentWindows().multiLine[2]);
+    EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), 1);
     EXPECT_EQ(visibleEntries(), (QStringList{"名称未設定", "名称未設定"}));
-    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{1, 2}));
-    EXPECT_EQ(DocumentWindows::gMenuStat[1], (std::array<int32_t, 2>{2, 2}));
-    EXPECT_EQ(DocumentWindows::gIwinM[2]->windowMenuRow(), 1);
-    EXPECT_TRUE(DocumentWindows::gIwinM[2]->sourceFile().isEmpty());
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[0], (std::array<int32_t, 2>{1, 2}));
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[1], (std::array<int32_t, 2>{2, 2}));
+    EXPECT_EQ(App::instance()->documentWindows().multiLine[2]->windowMenuRow(), 1);
+    EXPECT_TRUE(App::instance()->documentWindows().multiLine[2]->sourceFile().isEmpty());
     EXPECT_EQ(app->ChkWinOpenM(QString()), -1);
     EXPECT_EQ(app->pWEcnt(), 2);
     // The small menu window steps aside while documents are open.
     EXPECT_FALSE(app->defaultWindow()->isVisible());
-    EXPECT_TRUE(DocumentWindows::gIwinM[1]->isVisible());
+    EXPECT_TRUE(App::instance()->documentWindows().multiLine[1]->isVisible());
 }
 
 TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
 {
     app.reset();
     AppMenuBar::release();
-    Globals::ResetAll();
     app = std::make_unique<App>();
     app->setEdition(Edition::SingleLine);
     app->setQuitHandler([] {});
     app->Startup({});
     EXPECT_EQ(item("AppleAbout")->text(), QString("Quelmoについて..."));
     bar()->choose("FileNew");
-    ASSERT_EQ(DocumentWindows::gIwinS.size(), 2);
-    EXPECT_EQ(DocumentWindows::gIwinM.size(), 1);
-    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{1, 1}));
-    EXPECT_EQ(DocumentWindows::gIwinS[1]->kind(), DocumentWindow::KindSingle);
+    ASSERT_EQ(App::instance()->documentWindows().singleLine.size(), 2);
+    EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 1);
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[0], (std::array<int32_t, 2>{1, 1}));
+    EXPECT_EQ(App::instance()->documentWindows().singleLine[1]->kind(), DocumentWindow::KindSingle);
 }
 
 TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
@@ -84,9 +83,9 @@ TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
     const QString a = doc("a.qlm");
     fw::testing::pushText(a);
     bar()->choose("FileOpen");
-    ASSERT_EQ(DocumentWindows::gIwinM.size(), 2);
-    EXPECT_EQ(DocumentWindows::gIwinM[1]->sourceFile(), a);
-    EXPECT_EQ(DocumentWindows::gIwinM[1]->Title(), QString("a.qlm"));
+    ASSERT_EQ(App::instance()->documentWindows().multiLine.size(), 2);
+    EXPECT_EQ(App::instance()->documentWindows().multiLine[1]->sourceFile(), a);
+    EXPECT_EQ(App::instance()->documentWindows().multiLine[1]->Title(), QString("a.qlm"));
     EXPECT_EQ(visibleEntries(), QStringList{"a.qlm"});
     EXPECT_EQ(app->ChkWinOpenM(a), 1);
     fw::testing::pushText(a);
@@ -99,7 +98,7 @@ TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
     QDir::setCurrent(dir.path());
     app->Event_OpenDocument("a.qlm");
     QDir::setCurrent(cwd);
-    EXPECT_EQ(DocumentWindows::gIwinM.size(), 2);
+    EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 2);
     EXPECT_EQ(app->pWcnt(), 1);
     const fw::testing::Request &open = fw::testing::asked()[0];
     EXPECT_EQ(open.kind, QString("open"));
@@ -128,13 +127,13 @@ TEST_F(AppDocumentsTest, RefusedFilesMakeNoWindow)
         bar()->choose("FileOpen");
         EXPECT_EQ(fw::testing::asked().last().message, c.message);
         EXPECT_EQ(fw::testing::asked().last().explanation, c.explanation);
-        EXPECT_EQ(DocumentWindows::gIwinM.size(), 1);
+        EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 1);
         EXPECT_EQ(app->pWcnt(), 0);
     }
     // Another keyword with version 1 passes this check.
     fw::testing::pushText(doc("other.qlm", documentBytes("other:1")));
     bar()->choose("FileOpen");
-    EXPECT_EQ(DocumentWindows::gIwinM.size(), 2);
+    EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 2);
     // A cancelled dialog does nothing.
     fw::testing::pushText(QString());
     bar()->choose("FileOpen");
@@ -151,7 +150,7 @@ TEST_F(AppDocumentsTest, AFileWithTheHeaderButAnotherNameIsADocument)
 
 TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
 {
-    AppHost::useEdition(Edition::SingleLine);
+    app->setEdition(Edition::SingleLine);
     const QString multi = doc("multi.qlm", documentBytes("quelm:1", 2));
     const QString single = doc("single.qlm", documentBytes("quelm:1", 0));
     fw::testing::pushButton(Globals::CautionCancel);
@@ -159,16 +158,16 @@ TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
     EXPECT_EQ(fw::testing::asked().last().message, QString("この書類はマルチラインです。それでも開きますか？"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("マルチライン書類をQuelmoで開くことは推奨していません。"));
     EXPECT_EQ(fw::testing::asked().last().buttons.first(), QString("実行"));
-    EXPECT_EQ(DocumentWindows::gIwinS.size(), 1);
+    EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), 1);
     fw::testing::pushButton(Globals::CautionAction);
     app->GenWinDoc(multi);
     app->GenWinDoc(single); // asks nothing
-    EXPECT_EQ(DocumentWindows::gIwinS.size(), 3);
+    EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), 3);
     EXPECT_EQ(fw::testing::asked().size(), 2);
     // The multi-line edition opens both kinds alike.
-    AppHost::useEdition(Edition::MultiLine);
+    app->setEdition(Edition::MultiLine);
     app->GenWinDoc(single);
-    EXPECT_EQ(DocumentWindows::gIwinM.size(), 2);
+    EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 2);
 }
 
 TEST_F(AppDocumentsTest, AFileThatFailsToLoadLeavesNoWindowTiedToIt)
@@ -185,15 +184,15 @@ TEST_F(AppDocumentsTest, AFileThatFailsToLoadLeavesNoWindowTiedToIt)
     EXPECT_TRUE(app->defaultWindow()->isVisible());
     // The next document still gets the next window index.
     bar()->choose("FileNew");
-    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{2, 2}));
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[0], (std::array<int32_t, 2>{2, 2}));
 }
 
 TEST_F(AppDocumentsTest, DocumentWindowsKeepTheirEntriesUpToDate)
 {
     bar()->choose("FileNew");
     bar()->choose("FileNew");
-    MultiLineWindow *first = DocumentWindows::gIwinM[1];
-    MultiLineWindow *second = DocumentWindows::gIwinM[2];
+    MultiLineWindow *first = App::instance()->documentWindows().multiLine[1];
+    MultiLineWindow *second = App::instance()->documentWindows().multiLine[2];
     first->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(first));
     EXPECT_TRUE(item("WinDoc", 0)->isChecked());
@@ -282,7 +281,7 @@ TEST_F(AppDocumentsTest, EveryRoadToOneFileFindsItsOpenWindow)
     app->HandleStartupRequest({"sub/far/../doc.qlm"});
     QDir::setCurrent(cwd);
     ASSERT_EQ(app->pWEcnt(), 2);
-    EXPECT_EQ(DocumentWindows::gIwinM.last()->sourceFile(), QFileInfo(other).canonicalFilePath());
+    EXPECT_EQ(App::instance()->documentWindows().multiLine.last()->sourceFile(), QFileInfo(other).canonicalFilePath());
 }
 
 TEST_F(AppDocumentsTest, FilesOnTheCommandLineOpenAsDocuments)
@@ -310,7 +309,7 @@ TEST_F(AppDocumentsTest, WindowMenuListsHidesAndReusesRows)
     app->MenuDelDoc(1);
     EXPECT_FALSE(item("WinDoc", 1)->isVisible());
     EXPECT_EQ(kindOfRow(1), 0);
-    EXPECT_EQ(DocumentWindows::gMenuStat[1][0], 2); // the window index stays
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[1][0], 2); // the window index stays
     app->GenWinDoc(d);
     EXPECT_EQ(visibleEntries(), (QStringList{"A.qlm", "C.qlm", "D.qlm"}));
     EXPECT_EQ(app->pWcnt(), 4);
@@ -330,14 +329,14 @@ TEST_F(AppDocumentsTest, WindowMenuListsHidesAndReusesRows)
     EXPECT_EQ(item("WinDoc", 0)->text(), QString("＜なし＞"));
     EXPECT_FALSE(item("WinDoc", 0)->isChecked());
     EXPECT_EQ(app->pWcnt(), 0);
-    EXPECT_EQ(DocumentWindows::gMenuStat.size(), 101);
-    EXPECT_EQ(DocumentWindows::gMenuStat[2], (std::array<int32_t, 2>{0, 0}));
+    EXPECT_EQ(App::instance()->documentWindows().menuRows.size(), 101);
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[2], (std::array<int32_t, 2>{0, 0}));
     EXPECT_TRUE(app->defaultWindow()->isVisible());
 
     // The next document takes row 0 again; its window index continues.
     bar()->choose("FileNew");
     EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
-    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{5, 2}));
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[0], (std::array<int32_t, 2>{5, 2}));
 }
 
 TEST_F(AppDocumentsTest, CheckMarksFollowActivationAndTheCurrentRowSkipsHiddenOnes)
@@ -369,8 +368,8 @@ TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
 {
     bar()->choose("FileNew");
     bar()->choose("FileNew");
-    MultiLineWindow *first = DocumentWindows::gIwinM[1];
-    EXPECT_EQ(DocumentWindows::gIwinM[2]->windowMenuRow(), 1);
+    MultiLineWindow *first = App::instance()->documentWindows().multiLine[1];
+    EXPECT_EQ(App::instance()->documentWindows().multiLine[2]->windowMenuRow(), 1);
     EXPECT_TRUE(bar()->item("WinDoc", 0)->isVisible());
     bar()->EnableMenuItems();
     EXPECT_TRUE(item("WinDoc", 0)->isEnabled());
@@ -390,13 +389,13 @@ TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
 TEST_F(AppDocumentsTest, TheTableGrowsBeyondAHundredAndOneDocuments)
 {
     for (int i = 0; i < 150; ++i) {
-        DocumentWindows::gIwinM.append(nullptr);
-        DocumentWindows::gIcntM = int32_t(DocumentWindows::gIwinM.size()) - 1;
+        App::instance()->documentWindows().multiLine.append(nullptr);
+        App::instance()->documentWindows().lastMultiLine = int32_t(App::instance()->documentWindows().multiLine.size()) - 1;
         app->MenuAddDoc(QString::number(i), 2);
     }
     EXPECT_EQ(app->pWcnt(), 150);
     EXPECT_EQ(bar()->count("WinDoc"), 150);
-    EXPECT_EQ(DocumentWindows::gMenuStat[149], (std::array<int32_t, 2>{150, 2}));
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[149], (std::array<int32_t, 2>{150, 2}));
     app->MenuCheckDoc(140);
     EXPECT_EQ(app->MenuCurrentNo(), 140);
     for (int i = 149; i >= 0; --i)

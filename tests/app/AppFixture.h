@@ -1,8 +1,7 @@
 #pragma once
-// A fresh application object per test: the globals at their first values, a new menu bar, an
-// empty preferences folder (redirected by the test harness), and a quit that only counts.
+// A fresh application object per test: a new menu bar, an empty preferences folder (redirected by
+// the test harness), and a quit that only counts.
 #include "app/App.h"
-#include "app/DocumentWindows.h"
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "common/AppMenuBar.h"
@@ -22,7 +21,6 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::ResetAll();
         AppMenuBar::release();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
@@ -33,13 +31,14 @@ protected:
 
     void TearDown() override
     {
-        for (auto &w : DocumentWindows::gIwinS)
-            delete w.data();
-        for (auto &w : DocumentWindows::gIwinM)
-            delete w.data();
+        if (app) {
+            for (auto &w : app->documentWindows().singleLine)
+                delete w.data();
+            for (auto &w : app->documentWindows().multiLine)
+                delete w.data();
+        }
         app.reset();
         AppMenuBar::release();
-        Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
     }
 
@@ -70,7 +69,6 @@ protected:
         app->InitColor();
         app->InitPref();
         app->SavePref();
-        Globals::ResetAll();
         app->Startup({});
     }
 
@@ -78,9 +76,9 @@ protected:
     static int liveWindows()
     {
         int n = 0;
-        for (auto &w : DocumentWindows::gIwinS)
+        for (auto &w : App::instance()->documentWindows().singleLine)
             n += w ? 1 : 0;
-        for (auto &w : DocumentWindows::gIwinM)
+        for (auto &w : App::instance()->documentWindows().multiLine)
             n += w ? 1 : 0;
         return n;
     }

@@ -5,6 +5,7 @@
 #include "app/AppHostWindow.h"
 #include "common/AliasPath.h"
 #include "common/AppHost.h"
+#include "common/CautionDialog.h"
 #include "common/CheckKeyDown.h"
 #include "dialogs/FindDialog.h"
 #include "fw/MessageDialog.h"
@@ -123,9 +124,8 @@ TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
     }
     for (int i = 0; i <= 20; ++i)
         EXPECT_EQ(app->settings().strings[i], i == 10 ? QString("ttxt") : i == 11 ? QString("osaka") : QString()) << i;
-    EXPECT_EQ(AppHost::edition(), Edition::MultiLine);
-    EXPECT_EQ(Globals::gListCre, QString("Wvk5"));
-    EXPECT_EQ(Globals::gPrefName, QString("Quelmo初期設定"));
+    EXPECT_EQ(app->edition(), Edition::MultiLine);
+    EXPECT_EQ(QFileInfo(App::prefFolder()).fileName(), QString("Quelmo初期設定"));
     EXPECT_EQ(item("AppleAbout")->text(), QString("Zudirevivavについて..."));
     EXPECT_EQ(item("AppleHome")->text(), QString("Zudirevivavのホームページに接続..."));
     EXPECT_EQ(app->settings().stripePaletteColour(), QColor(0xED, 0xF3, 0xFE));
@@ -143,9 +143,9 @@ TEST_F(AppStartupTest, RunLeavesTheOpenEventToTheEventLoop)
 {
     app->Run({});
     ASSERT_NE(app->defaultWindow(), nullptr);
-    EXPECT_FALSE(AppHost::edition().has_value());
-    EXPECT_TRUE(testsupport::waitFor([] { return AppHost::edition().has_value(); }));
-    EXPECT_EQ(AppHost::edition(), Edition::MultiLine);
+    EXPECT_FALSE(app->edition().has_value());
+    EXPECT_TRUE(testsupport::waitFor([this] { return app->edition().has_value(); }));
+    EXPECT_EQ(app->edition(), Edition::MultiLine);
     EXPECT_EQ(app->settings().keyCodes[7], 48);
 }
 
@@ -169,25 +169,41 @@ TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
     AppMenuBar::release();
     auto fresh = std::make_unique<App>();
     fresh->Startup({});
-    EXPECT_EQ(AppHost::edition(), App::buildEdition());
+    EXPECT_EQ(fresh->edition(), App::buildEdition());
     EXPECT_EQ(item("AppleAbout")->text(), AppHost::editionName(App::buildEdition()) + QStringLiteral("について..."));
 }
 
+// A question beeps first only while the preference says 1, as it stands when the question is
+// asked.
+TEST_F(AppStartupTest, QuestionsBeepOnlyWhileThePreferenceIsOne)
+{
+    app->Startup({});
+    for (int pref : {0, 2, -1, 1}) {
+        app->settings().setBeep(pref);
+        fw::resetBeepCount();
+        fw::testing::pushButton(Globals::CautionAction);
+        Globals::gShowCaution(nullptr, QStringLiteral("notice"), QString());
+        EXPECT_EQ(fw::beepCount(), pref == 1 ? 1 : 0) << pref;
+    }
+    app.reset();
+    AppMenuBar::release();
+    fw::resetBeepCount();
+    fw::testing::pushButton(Globals::CautionAction);
+    Globals::gShowCaution(nullptr, QStringLiteral("notice"), QString());
+    EXPECT_EQ(fw::beepCount(), 0) << "no application, no preference to beep by";
+}
+
 // What one run of the application keeps for its whole length starts anew with the next one: the
-// page setup, whether the last search found a match, and the Window menu's table.
-TEST_F(AppStartupTest, ANewApplicationStartsWithoutTheLastOnesPageSetupSearchHitAndWindowRows)
+// page setup and whether the last search found a match.
+TEST_F(AppStartupTest, ANewApplicationStartsWithoutTheLastOnesPageSetupAndSearchHit)
 {
     app.reset();
     AppMenuBar::release();
     PageSetup::setCurrent(QStringLiteral("size=9;w=595;h=842;orientation=1;margins=0,0,0,0"));
     FindDialog::setFoundMatch(true);
-    DocumentWindows::gMenuStat.resize(150);
-    DocumentWindows::gMenuStat[0] = {3, 2};
     app = std::make_unique<App>();
     EXPECT_TRUE(PageSetup::current().isEmpty());
     EXPECT_FALSE(FindDialog::foundMatch());
-    EXPECT_EQ(DocumentWindows::gMenuStat.size(), DocumentWindows::kMenuStatRows);
-    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{0, 0}));
 }
 
 TEST_F(AppStartupTest, MissingFileInAnExistingFolderShowsTheNotice)
@@ -280,7 +296,6 @@ TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
     const auto prefS = app->settings().strings;
 
     app.reset();
-    Globals::ResetAll();
     AppMenuBar::release();
     app = std::make_unique<App>();
     app->Startup({});
@@ -306,7 +321,6 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
         const QString names = QString::fromUtf16(sample.names);
         SCOPED_TRACE(names.toStdString());
         app = std::make_unique<App>();
-        Globals::ResetAll();
         AppMenuBar::release();
         app->Startup({});
         app->settings().setStartupDocument(names);
@@ -318,7 +332,6 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
         EXPECT_TRUE(readFile(prefPath()).contains(stored));
 
         app.reset();
-        Globals::ResetAll();
         AppMenuBar::release();
         app = std::make_unique<App>();
         app->Startup({});
@@ -331,7 +344,6 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
     PrefFile old = fullPrefFile(0);
     old.texts[14] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).encode(QStringLiteral("書類:表.qlm"));
     writeFile(prefPath(), old.bytes());
-    Globals::ResetAll();
     app->InitColor();
     app->InitPref();
     app->OpenPref();
@@ -344,7 +356,6 @@ TEST_F(AppStartupTest, LongTextsAreCutOnACharacterBoundaryAndKeepTheFileInStep)
     app->settings().setDefaultFontName(QString(200, QChar(0x3042))); // 400 bytes in Shift-JIS
     app->settings().strings[20] = QStringLiteral("end");
     app->CloseApp();
-    Globals::ResetAll();
     app->InitColor();
     app->InitPref();
     app->OpenPref();
@@ -371,8 +382,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gSettings().values[50], 0);
-             EXPECT_EQ(Globals::gSettings().defaultFontName(), QString("osaka"));
+             EXPECT_EQ(App::instance()->settings().values[50], 0);
+             EXPECT_EQ(App::instance()->settings().defaultFontName(), QString("osaka"));
          }},
         {"more entries than slots are read past",
          [] {
@@ -386,9 +397,9 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gSettings().values[50], 0);
-             EXPECT_TRUE(Globals::gSettings().strings[0].isEmpty());
-             EXPECT_TRUE(Globals::gSettings().strings[20].isEmpty());
+             EXPECT_EQ(App::instance()->settings().values[50], 0);
+             EXPECT_TRUE(App::instance()->settings().strings[0].isEmpty());
+             EXPECT_TRUE(App::instance()->settings().strings[20].isEmpty());
          }},
         {"negative counts read nothing",
          [] {
@@ -400,9 +411,9 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gSettings().beep(), 1);
-             EXPECT_EQ(Globals::gSettings().defaultHorizontalBorder(), 2);
-             EXPECT_EQ(Globals::gSettings().exportCreator(), QString("ttxt"));
+             EXPECT_EQ(App::instance()->settings().beep(), 1);
+             EXPECT_EQ(App::instance()->settings().defaultHorizontalBorder(), 2);
+             EXPECT_EQ(App::instance()->settings().exportCreator(), QString("ttxt"));
          }},
         {"a folder block with a huge length",
          [] {
@@ -413,7 +424,7 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_TRUE(Globals::gSettings().strings[16].isEmpty());
+             EXPECT_TRUE(App::instance()->settings().strings[16].isEmpty());
          }},
         {"a folder block with a negative length",
          [] {
@@ -422,7 +433,7 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              f.tail = QByteArray("\xff\xff\xff\xf0", 4);
              return f;
          },
-         [] { EXPECT_TRUE(Globals::gSettings().strings[17].isEmpty()); }},
+         [] { EXPECT_TRUE(App::instance()->settings().strings[17].isEmpty()); }},
         {"cut in the middle of the integers",
          [] {
              PrefFile f = fullPrefFile(100);
@@ -431,17 +442,17 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gSettings().values[19], 1);
-             EXPECT_EQ(Globals::gSettings().documentFolderOn(), 0);
-             EXPECT_EQ(Globals::gSettings().defaultHorizontalBorder(), 2);
-             EXPECT_EQ(Globals::gSettings().defaultFontSize(), 12);
+             EXPECT_EQ(App::instance()->settings().values[19], 1);
+             EXPECT_EQ(App::instance()->settings().documentFolderOn(), 0);
+             EXPECT_EQ(App::instance()->settings().defaultHorizontalBorder(), 2);
+             EXPECT_EQ(App::instance()->settings().defaultFontSize(), 12);
          }},
         {"an empty file",
          [] {
              PrefFile f;
              return f;
          },
-         [] { EXPECT_EQ(Globals::gSettings().defaultHorizontalBorder(), 2); }},
+         [] { EXPECT_EQ(App::instance()->settings().defaultHorizontalBorder(), 2); }},
         {"letters in an integer field read as 0",
          [] {
              PrefFile f = fullPrefFile(100);
@@ -450,8 +461,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gSettings().startupAction(), 0);
-             EXPECT_EQ(Globals::gSettings().printHeaderFooter(), 12);
+             EXPECT_EQ(App::instance()->settings().startupAction(), 0);
+             EXPECT_EQ(App::instance()->settings().printHeaderFooter(), 12);
          },
          false},
         {"another header text",
@@ -461,8 +472,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gSettings().values[50], 0);
-             EXPECT_TRUE(Globals::gSettings().strings[20].isEmpty());
+             EXPECT_EQ(App::instance()->settings().values[50], 0);
+             EXPECT_TRUE(App::instance()->settings().strings[20].isEmpty());
          }},
         {"bytes that are no preferences at all",
          [] {
@@ -472,7 +483,7 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              f.tail = QByteArray(5000, '\xef');
              return f;
          },
-         [] { EXPECT_EQ(Globals::gSettings().defaultFontSize(), 12); }},
+         [] { EXPECT_EQ(App::instance()->settings().defaultFontSize(), 12); }},
         {"a text count of 17 leaves 17 to 20 alone",
          [] {
              PrefFile f = fullPrefFile(100);
@@ -481,14 +492,13 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gSettings().strings[16], QString("t16"));
-             EXPECT_TRUE(Globals::gSettings().strings[20].isEmpty());
+             EXPECT_EQ(App::instance()->settings().strings[16], QString("t16"));
+             EXPECT_TRUE(App::instance()->settings().strings[20].isEmpty());
          },
          false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
         writeFile(prefPath(), c.make().bytes());
         fw::testing::reset();
@@ -578,7 +588,6 @@ TEST_F(AppStartupTest, LostFolderIsAskedForAgain)
     QTemporaryDir other;
     for (bool chooses : {true, false}) {
         SCOPED_TRACE(chooses);
-        Globals::ResetAll();
         PrefFile f = fullPrefFile(100);
         f.texts[19] = "/nowhere/書類";
         writeFile(prefPath(), f.bytes());
@@ -665,7 +674,6 @@ TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
     for (const qsizetype size : {kLimit, kLimit + 1}) {
         SCOPED_TRACE(size);
         const bool read = size <= kLimit;
-        Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
         writeFile(prefPath(), padded(fullPrefFile(100).bytes(), size));
         writeFile(keyPath(), padded(keys.data(), size));
@@ -716,7 +724,6 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
         SCOPED_TRACE(c.name);
         app.reset();
         AppMenuBar::release();
-        Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
         app->setEdition(Edition::MultiLine);

@@ -1,6 +1,6 @@
 // Every input a fuzz run once stopped at (tests/data/fuzz/<reader>/) goes through its reader
 // again: each must be read, or refused, quickly and without harm.
-#include "app/DocumentWindows.h"
+#include "app/App.h"
 #include "app/PrefFiles.h"
 #include "common/CheckKeyDown.h"
 #include "common/DebugConsoleModule.h"
@@ -96,8 +96,6 @@ TEST(FuzzFindings, TextImport)
             EXPECT_GE(w->gridColumnCount(), 1);
             delete w;
         }
-        DocumentWindows::gIwinS.clear();
-        DocumentWindows::gMenuStat.clear();
     }
     DebugConsoleModule::Release();
     fw::testing::reset();

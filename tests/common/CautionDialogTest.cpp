@@ -1,7 +1,6 @@
 #include "common/CautionDialog.h"
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
-#include "support/OwnSettings.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,7 +14,7 @@ namespace t = fw::testing;
 namespace {
 struct CautionFixture : ::testing::Test {
     void SetUp() override { fw::resetBeepCount(); }
-    testsupport::OwnSettings settings;
+    void TearDown() override { setCautionBeepCheck(nullptr); }
 };
 using CautionDialog = CautionFixture;
 
@@ -136,16 +135,21 @@ TEST_F(CautionDialog, OwnerMakesItWindowModal)
     gAskCaution(nullptr, 1, "OK", "", "", "m", "");
 }
 
-TEST_F(CautionDialog, BeepsOnlyWhenPreferenceIsOne)
+TEST_F(CautionDialog, BeepsOnlyWhenTheBeepCheckSaysSo)
 {
-    for (int pref : {0, 2, -1, 1}) {
-        settings.setBeep(pref);
+    struct Case {
+        const char *name;
+        std::function<bool()> check;
+        int beeps;
+    } cases[] = {{"none", nullptr, 0}, {"no", [] { return false; }, 0}, {"yes", [] { return true; }, 2}};
+    for (const Case &c : cases) {
+        setCautionBeepCheck(c.check);
         fw::resetBeepCount();
         t::pushButton(CautionAction);
         gShowCaution(nullptr, "notice", "");
         t::pushButton(CautionCancel);
         gAskCaution(nullptr, 2, "実行", "キャンセル", "", "q", "");
-        EXPECT_EQ(fw::beepCount(), pref == 1 ? 2 : 0) << pref;
+        EXPECT_EQ(fw::beepCount(), c.beeps) << c.name;
     }
 }
 

@@ -1,10 +1,10 @@
+#include "common/DoubleClick.h"
 #include "common/FileNames.h"
 #include "common/FontDescent.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "model/ValueCodes.h"
 #include "fw/Ticks.h"
-#include "support/OwnSettings.h"
 
 #include <QDate>
 #include <QFile>
@@ -108,18 +108,20 @@ TEST(GlobalsHelpers, DoubleClickNeedsTimeAndDistance)
     fw::ManualTicks clock;
     const int64_t interval = fw::DoubleClickTicks();
     ASSERT_GT(interval, 1);
-    gTic = clock.now;
+    DoubleClick clicks;
+    EXPECT_FALSE(clicks.isSecondClick(10, 10, 10, 10)); // the first click of all
+    EXPECT_EQ(clicks.lastClickTicks(), clock.now);
     clock.advance(1);
-    EXPECT_TRUE(gDblClick(10, 10, 15, 10));   // 5 px: close enough
+    EXPECT_TRUE(clicks.isSecondClick(10, 10, 15, 10)); // 5 px: close enough
     clock.advance(1);
-    EXPECT_FALSE(gDblClick(10, 10, 16, 10));  // 6 px: too far
+    EXPECT_FALSE(clicks.isSecondClick(10, 10, 16, 10)); // 6 px: too far
     clock.advance(1);
-    EXPECT_FALSE(gDblClick(10, 10, 10, 16));
+    EXPECT_FALSE(clicks.isSecondClick(10, 10, 10, 16));
     clock.advance(1);
-    EXPECT_TRUE(gDblClick(10, 10, 10, 10));   // the false call still restarted the interval
-    EXPECT_EQ(gTic, clock.now);
+    EXPECT_TRUE(clicks.isSecondClick(10, 10, 10, 10)); // the false call still restarted the interval
+    EXPECT_EQ(clicks.lastClickTicks(), clock.now);
     clock.advance(interval);
-    EXPECT_FALSE(gDblClick(0, 0, 0, 0));      // too late
+    EXPECT_FALSE(clicks.isSecondClick(0, 0, 0, 0)); // too late
 }
 
 TEST(GlobalsHelpers, FileMatchKnowsDocuments)
@@ -195,36 +197,16 @@ TEST(GlobalsHelpers, FileNameSplitting)
     }
 }
 
-TEST(Globals, FirstStateAndInitialisation)
+TEST(AppSettings, PaletteStartsBlackAndStartUpSetsTheColoursInUse)
 {
-    ResetAll();
-    EXPECT_EQ(Globals::gSettings().palette[0], QColor(0, 0, 0));
-    InitValues();
-    InitColor();
-    EXPECT_EQ(gListCre, u"Wvk5");
-    EXPECT_EQ(gPrefName, u"Quelmo初期設定");
-    EXPECT_EQ(gCR, QString(QChar(13)));
-    EXPECT_EQ(gSp, u":");
-    EXPECT_EQ(QDate(gYY, gMM, gDD), QDate::currentDate());
-    EXPECT_EQ(Globals::gSettings().enabledLabelColour(), QColor(0, 0, 0));
-    EXPECT_EQ(Globals::gSettings().disabledLabelColour(), QColor(0x7F, 0x7F, 0x7F));
-    EXPECT_EQ(Globals::gSettings().stripePaletteColour(), QColor(0xED, 0xF3, 0xFE));
-    EXPECT_EQ(Globals::gSettings().palette[0], QColor(0, 0, 0));
-    ResetAll();
-}
-
-TEST(Globals, SettingsInUseAreTheInstalledOnes)
-{
-    AppSettings &own = Globals::gSettings();
-    {
-        testsupport::OwnSettings mine;
-        EXPECT_EQ(&Globals::gSettings(), &mine);
-        mine.setBeep(1);
-        EXPECT_EQ(Globals::gSettings().beep(), 1);
-        ResetAll(); // puts the settings in use back to their first state
-        EXPECT_EQ(mine.beep(), 0);
-    }
-    EXPECT_EQ(&Globals::gSettings(), &own);
+    AppSettings settings;
+    for (const QColor &c : settings.palette)
+        EXPECT_EQ(c, QColor(0, 0, 0));
+    settings.initPalette();
+    EXPECT_EQ(settings.enabledLabelColour(), QColor(0, 0, 0));
+    EXPECT_EQ(settings.disabledLabelColour(), QColor(0x7F, 0x7F, 0x7F));
+    EXPECT_EQ(settings.stripePaletteColour(), QColor(0xED, 0xF3, 0xFE));
+    EXPECT_EQ(settings.palette[0], QColor(0, 0, 0));
 }
 
 namespace {
@@ -241,18 +223,15 @@ TEST(GlobalsHelpers, DebugTimeLinesOnlyInDebugModeTwo)
     QLoggingCategory::setFilterRules(QStringLiteral("quelmo.trace.debug=true"));
     const QtMessageHandler old = qInstallMessageHandler(captureTrace);
     fw::ManualTicks clock;
-    gTicDbg = clock.now;
+    const int64_t start = clock.now;
     g_traced.clear();
-    testsupport::OwnSettings settings;
-    settings.setDebugMode(1);
-    gDebugTime(QStringLiteral("off"));
-    settings.setDebugMode(2);
+    gDebugTime(1, start, QStringLiteral("off"));
     clock.advance(5); // 83 ms
-    gDebugTime(QStringLiteral("start"));
+    gDebugTime(2, start, QStringLiteral("start"));
     clock.advance(115); // 2000 ms
-    gDebugTime(QStringLiteral("prefs"));
+    gDebugTime(2, start, QStringLiteral("prefs"));
     clock.advance(60000 - 120); // 1 000 000 ms
-    gDebugTime(QStringLiteral("late"));
+    gDebugTime(2, start, QStringLiteral("late"));
     qInstallMessageHandler(old);
     QLoggingCategory::setFilterRules(QString());
     EXPECT_EQ(g_traced, (QStringList{"00,083  // start", "02,000  // prefs", "1,000,000  // late"}));

@@ -16,12 +16,7 @@ QByteArray euc(const QString &s) { return TextEncoding(TextEncoding::EUCJP).enco
 QByteArray jis(const QString &s) { return TextEncoding(TextEncoding::ISO2022JP).encode(s); }
 
 struct JapaneseEncodingsFixture : ::testing::Test {
-    void SetUp() override
-    {
-        JapaneseEncodings::gEncInit();
-        JapaneseEncodings::resetFreshConversions();
-    }
-    void TearDown() override { JapaneseEncodings::gEncInit(); }
+    void SetUp() override { JapaneseEncodings::resetFreshConversions(); }
 };
 using JapaneseEncodings_ = JapaneseEncodingsFixture;
 
@@ -82,10 +77,6 @@ TEST_F(JapaneseEncodings_, OtherPairsTakeAFreshConverter)
     JapaneseEncodings::gEncText(utf8(kPlain), "Auto", "JIS");
     EXPECT_EQ(JapaneseEncodings::gEncText(utf8(QStringLiteral("会議")), "Auto", "EUC"), euc(QStringLiteral("会議")));
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 2);
-    // Before start-up has made the cached converters, the fresh road still converts.
-    JapaneseEncodings::gEncRelease();
-    EXPECT_EQ(JapaneseEncodings::gEncText(sjis(kText), "Shift-JIS", "UTF-8"), utf8(kText));
-    EXPECT_EQ(JapaneseEncodings::freshConversions(), 3);
 }
 
 TEST_F(JapaneseEncodings_, EqualEncodingsCopyTheText)

@@ -5,7 +5,6 @@
 // answered. With QUELMO_DIALOG_SHOTS set to a folder, every dialog is also saved there as a PNG.
 #include "app/App.h"
 #include "commands/ColumnCommands.h"
-#include "app/DocumentWindows.h"
 #include "common/AppHost.h"
 #include "common/ColourSwatch.h"
 #include "common/Globals.h"
@@ -366,7 +365,6 @@ class Walk : public testing::Test {
 public:
     void SetUp() override
     {
-        Globals::ResetAll();
         AppMenuBar::release();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
@@ -376,7 +374,7 @@ public:
         app->InitColor();
         app->InitPref();
         app->InitShortCut();
-        AppHost::useEdition(Edition::MultiLine);
+        app->AsiginTarget();
         shots = qEnvironmentVariable("QUELMO_DIALOG_SHOTS");
         fw::testing::setObserver([this](const fw::testing::Request &r) { look(r); });
     }
@@ -385,12 +383,12 @@ public:
         fw::testing::setObserver(nullptr);
         if (QWidget *f = FindDialog::Existing())
             delete f;
-        for (auto &w : DocumentWindows::gIwinS)
+        for (auto &w : app->documentWindows().singleLine)
             if (w) {
                 w->document().setSavePoint();
                 delete w.data();
             }
-        for (auto &w : DocumentWindows::gIwinM)
+        for (auto &w : app->documentWindows().multiLine)
             if (w) {
                 w->document().setSavePoint();
                 delete w.data();
@@ -404,7 +402,6 @@ public:
             }
         app.reset();
         AppMenuBar::release();
-        Globals::ResetAll();
     }
 
     // Every request that carries a widget: shown, checked, saved when asked, put back.
@@ -438,6 +435,8 @@ public:
     {
         DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         documents.emplace_back(w);
+        w->useAppSettings(app->settings());
+        w->setEdition(app->edition());
         w->InitApp();
         ColumnLayout *g = w->columns();
         commands::addColumns(g->tableModel(), 1, 100);
@@ -522,7 +521,7 @@ const Row kRows[] = {
     {"about box", "dialog:AboutPanel", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
              EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint) << "the box has no title bar";
-             EXPECT_EQ(w->windowTitle(), AppHost::editionName() + QStringLiteral("について"));
+             EXPECT_EQ(w->windowTitle(), QStringLiteral("Zudirevivavについて"));
          });
          t.app->GenAboutPanel();
      }},
@@ -551,7 +550,7 @@ const Row kRows[] = {
     {"clear column", "message", onDocument("OpClrCol")},
     {"clear all", "message", onDocument("OpClrAll")},
     {"print options", "dialog:PrintOptionsDialog", [](Walk &t) {
-         Globals::gSettings().setPrintOptionsDialog(1); // the options are asked before printing
+         t.app->settings().setPrintOptionsDialog(1); // the options are asked before printing
          onDocument("FilePrint")(t);
      }},
     {"find window", "", [](Walk &t) {
@@ -656,7 +655,7 @@ const Row kRows[] = {
          fw::SelectColor(c, QStringLiteral("色を指定して下さい。"));
      }},
     {"print", "dialog:PrintDialog", [](Walk &t) {
-         Globals::gSettings().setPrintOptionsDialog(0); // straight to the printer's dialog
+         t.app->settings().setPrintOptionsDialog(0); // straight to the printer's dialog
          onDocument("FilePrint")(t);
      }},
     {"page setup", "dialog:PageSetupDialog", [](Walk &t) {

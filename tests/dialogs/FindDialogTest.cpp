@@ -78,8 +78,7 @@ protected:
     testsupport::OwnSettings settings;
     void SetUp() override
     {
-        Globals::ResetAll();
-        Globals::InitColor();
+        settings.initPalette();
         settings.setDefaultHorizontalBorder(2);
         settings.setDefaultVerticalBorder(2);
         settings.setDefaultFontSize(12);
@@ -96,7 +95,6 @@ protected:
                 delete w;
             }
         AppMenuBar::instance()->setFrontmostOverride(nullptr);
-        Globals::ResetAll();
         FindDialog::setFoundMatch(false);
     }
     // A shown document of the kind under test holding the rows given (every row as wide as
@@ -104,6 +102,7 @@ protected:
     DocumentWindow *document(const QList<QStringList> &rows)
     {
         DocumentWindow *w = GetParam().make();
+        w->useAppSettings(settings);
         w->InitApp();
         wins << w;
         ColumnLayout *g = w->columns();
@@ -447,7 +446,6 @@ TEST_P(Find, GoesWithTheLastDocument)
 
 TEST(FindDialogNoDocument, BothMessagesInOrder)
 {
-    Globals::ResetAll();
     FindDialog::setFoundMatch(false);
     FindDialog *f = FindDialog::Instance();
     AppMenuBar::instance()->setFrontmostOverride(f);

@@ -153,7 +153,6 @@ class Pref : public testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::ResetAll();
         AppMenuBar::release();
         app = std::make_unique<App>();
         app->InitColor();
@@ -165,7 +164,6 @@ protected:
         fw::KeyState::instance().clear();
         app.reset();
         AppMenuBar::release();
-        Globals::ResetAll();
     }
     // Runs the application's driver; act plays the user.
     void run(std::function<void(QWidget *)> act)

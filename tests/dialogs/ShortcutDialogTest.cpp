@@ -78,7 +78,6 @@ class ShortCut : public testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::ResetAll();
         AppMenuBar::release();
         app = std::make_unique<App>();
         app->InitShortCut();
@@ -92,7 +91,6 @@ protected:
         fw::KeyState::instance().clear();
         app.reset();
         AppMenuBar::release();
-        Globals::ResetAll();
     }
     // Runs the application's driver; act plays the user, who dismisses as many messages.
     void run(std::function<void(QWidget *)> act, int messages = 0)

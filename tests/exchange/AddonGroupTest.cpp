@@ -1,7 +1,7 @@
 // Add-ons that start other programs: whenever a run is stopped, nothing it started is left
 // running; a failed run is reported with its real reason; the start-up does not wait for the
 // descriptions before its window shows.
-#include "app/DocumentWindows.h"
+#include "app/App.h"
 #include "ExchangeFixture.h"
 #include "fw/core/FileRead.h"
 #include "support/TestSupport.h"
@@ -148,11 +148,10 @@ TEST_F(AddonGroups, ADescriptionRunPastItsTimeEndsWithEverythingItStarted)
     app->InitColor();
     app->InitPref();
     app->SavePref();
-    Globals::ResetAll();
     app->Startup({});
     // The start-up is done and its window made while the description still runs.
     EXPECT_TRUE(exchange::describingAddons());
-    EXPECT_FALSE(DocumentWindows::gIwinS.isEmpty() && DocumentWindows::gIwinM.isEmpty());
+    EXPECT_FALSE(App::instance()->documentWindows().singleLine.isEmpty() && App::instance()->documentWindows().multiLine.isEmpty());
     const qint64 pid = recordedPid(pidFile);
     pids << pid;
     ASSERT_GT(pid, 0);
@@ -335,7 +334,7 @@ TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
     fw::setFileReadLimit(1024 * 1024);
     const QString input = files.filePath(QStringLiteral("in.dat"));
     writeFile(input, "x");
-    const qsizetype windows = DocumentWindows::gIwinS.size();
+    const qsizetype windows = App::instance()->documentWindows().singleLine.size();
     fw::testing::pushButton(1);
     fw::testing::pushText(input);
     fw::testing::pushButton(1);
@@ -344,7 +343,7 @@ TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0], QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。|"
                                             "プログラム「flood」の出力が1 MBを超えたので止めました。読み込めるのは1 MBまでです。"));
-    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
+    EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
     EXPECT_TRUE(QDir(App::prefFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
     EXPECT_TRUE(groupGoneSoon(recordedPid(dir + "/group")));
 }
@@ -369,7 +368,7 @@ TEST_F(AddonGroups, AnImportAddonMayPrintWhatTheImportReadsAndNotOneByteMore)
     };
     for (const Case c : {Case{0, true}, Case{1, false}}) {
         SCOPED_TRACE(c.index);
-        const qsizetype windows = DocumentWindows::gIwinS.size();
+        const qsizetype windows = App::instance()->documentWindows().singleLine.size();
         const qsizetype shown = messages().size();
         fw::testing::pushButton(1);
         fw::testing::pushText(input);
@@ -377,7 +376,7 @@ TEST_F(AddonGroups, AnImportAddonMayPrintWhatTheImportReadsAndNotOneByteMore)
             fw::testing::pushButton(1);
         app->Plugins(c.index);
         EXPECT_EQ(fw::testing::pending(), 0);
-        EXPECT_EQ(DocumentWindows::gIwinS.size(), windows + (c.imported ? 1 : 0));
+        EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows + (c.imported ? 1 : 0));
         if (c.imported) {
             EXPECT_EQ(messages().size(), shown);
             ASSERT_NE(lastImport(), nullptr);

@@ -1,6 +1,6 @@
 // Add-ons: discovery at start-up, import and export through an add-on, the menu command and
 // the information window. The add-ons are shell scripts the tests write.
-#include "app/DocumentWindows.h"
+#include "app/App.h"
 #include "support/LookEdits.h"
 #include "ExchangeFixture.h"
 
@@ -116,9 +116,9 @@ TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
         hands::click(d, "okButton");
     });
     fw::testing::pushText(input);
-    const int windows = int(DocumentWindows::gIwinS.size());
+    const int windows = int(App::instance()->documentWindows().singleLine.size());
     app->Plugins(0);
-    ASSERT_EQ(DocumentWindows::gIwinS.size(), windows + 1);
+    ASSERT_EQ(App::instance()->documentWindows().singleLine.size(), windows + 1);
     SingleLineWindow *w = lastImport();
     EXPECT_EQ(w->Title(), QStringLiteral("sales $(touch pwned) \"q\""));
     EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("名前"));
@@ -163,7 +163,7 @@ TEST_F(Addons, ImportFailuresAreReported)
         {2, false, "アドオン・プログラムを取得できませんでした。|gone"},
         {3, false, "アドオン・ソフトウェアを取得できませんでした。|hollow"},
     };
-    const int windows = int(DocumentWindows::gIwinS.size());
+    const int windows = int(App::instance()->documentWindows().singleLine.size());
     for (const Case &k : cases) {
         fw::testing::pushButton(1);
         if (k.asksFile)
@@ -172,7 +172,7 @@ TEST_F(Addons, ImportFailuresAreReported)
         app->Plugins(k.index);
         EXPECT_EQ(messages().last(), QString::fromUtf8(k.message));
     }
-    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
+    EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
     EXPECT_EQ(QDir(App::prefFolder()).entryList({"*.txt"}, QDir::Files), QStringList());
 }
 
@@ -224,7 +224,7 @@ TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
     writeAddon("html", "HTML,1,export,UTF-8");
     start();
     app->openMultiLineWindow(QString());
-    MultiLineWindow *m = DocumentWindows::gIwinM.last().data();
+    MultiLineWindow *m = App::instance()->documentWindows().multiLine.last().data();
     ASSERT_NE(m, nullptr);
     app->MenuCheckDoc(m->windowMenuRow());
     fw::testing::pushButton(1);

@@ -2,7 +2,6 @@
 // A started application with an empty preferences folder (a defaults file in it) and an add-on
 // folder the test fills with small shell-script add-ons before start-up.
 #include "app/App.h"
-#include "app/DocumentWindows.h"
 #include "common/DebugConsole.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
@@ -45,7 +44,6 @@ class ExchangeFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::ResetAll();
         AppMenuBar::release();
         QDir(App::prefFolder()).removeRecursively();
         QDir(exchange::addonFolder()).removeRecursively();
@@ -62,14 +60,13 @@ protected:
     {
         exchange::endAllAddonRuns();
         exchange::waitForDescriptions();
-        for (auto &w : DocumentWindows::gIwinS)
+        for (auto &w : app->documentWindows().singleLine)
             delete w.data();
-        for (auto &w : DocumentWindows::gIwinM)
+        for (auto &w : app->documentWindows().multiLine)
             delete w.data();
         app.reset();
         AppMenuBar::release();
         DebugConsoleModule::Release();
-        Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
         QDir(exchange::addonFolder()).removeRecursively();
         exchange::describeTimeoutMs() = describeTimeout;
@@ -83,7 +80,6 @@ protected:
         app->InitColor();
         app->InitPref();
         app->SavePref();
-        Globals::ResetAll();
         app->Startup({});
         // The add-ons describe themselves while the first window paints.
         exchange::waitForDescriptions();
@@ -134,7 +130,7 @@ protected:
     // The messages shown so far (kind "message"), as "message|explanation".
     static QStringList messages() { return testsupport::shownMessages(); }
 
-    static SingleLineWindow *lastImport() { return DocumentWindows::gIwinS.isEmpty() ? nullptr : DocumentWindows::gIwinS.last().data(); }
+    static SingleLineWindow *lastImport() { return App::instance()->documentWindows().singleLine.isEmpty() ? nullptr : App::instance()->documentWindows().singleLine.last().data(); }
 
     std::unique_ptr<App> app;
     int describeTimeout = 0;

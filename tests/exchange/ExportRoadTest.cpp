@@ -1,5 +1,5 @@
 // File > text export from both window kinds: the dialog, the save dialog and the written file.
-#include "app/DocumentWindows.h"
+#include "app/App.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
 #include "ExchangeFixture.h"
@@ -179,7 +179,7 @@ TEST_F(ExportRoad, ASpaceCountThatIsNoneNegativeOrTooLargeIsRefusedInTheDialog)
 TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
 {
     app->openMultiLineWindow(QString());
-    MultiLineWindow *m = DocumentWindows::gIwinM.last().data();
+    MultiLineWindow *m = App::instance()->documentWindows().multiLine.last().data();
     ASSERT_NE(m, nullptr);
     MultiLineGrid *g = m->grid();
     commands::addColumns(g->columnLayout().tableModel(), 1, 100);

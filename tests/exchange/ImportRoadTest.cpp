@@ -1,5 +1,5 @@
 // File > text import: the options dialog, the file, the column scan and the loaded window.
-#include "app/DocumentWindows.h"
+#include "app/App.h"
 #include "ExchangeFixture.h"
 
 #include "exchange/ExchangeDialogs.h"
@@ -83,13 +83,13 @@ protected:
     {
         const QString path = files.filePath(name);
         writeFile(path, bytes);
-        const int before = int(DocumentWindows::gIwinS.size());
+        const int before = int(App::instance()->documentWindows().singleLine.size());
         answerImport(encoding, more);
         fw::testing::pushText(path);
         if (answersMessage)
             fw::testing::pushButton(2);
         app->ShowImportDlg();
-        return DocumentWindows::gIwinS.size() > before ? lastImport() : nullptr;
+        return App::instance()->documentWindows().singleLine.size() > before ? lastImport() : nullptr;
     }
 };
 
@@ -99,10 +99,10 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     SingleLineWindow *w = import(QStringLiteral("list.txt"), "名前,数\r\nりんご,3\r\nみかん,\"10\"\r\n");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Title(), QStringLiteral("list"));
-    EXPECT_EQ(DocumentWindows::gIcntS, DocumentWindows::gIwinS.size() - 1);
+    EXPECT_EQ(App::instance()->documentWindows().lastSingleLine, App::instance()->documentWindows().singleLine.size() - 1);
     EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
-    EXPECT_EQ(DocumentWindows::gMenuStat[rowsBefore][0], DocumentWindows::gIcntS);
-    EXPECT_EQ(DocumentWindows::gMenuStat[rowsBefore][1], 1);
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][0], App::instance()->documentWindows().lastSingleLine);
+    EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][1], 1);
     EXPECT_EQ(w->windowMenuRow(), rowsBefore);
     SingleLineGrid *g = w->grid();
     ASSERT_EQ(g->ColumnCount(), 2);
@@ -119,7 +119,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(g->columnLayout().looks().width, (QList<int32_t>{100, 100}));
     EXPECT_EQ(g->columnLayout().totalWidth(), 200);
-    EXPECT_EQ(g->ColumnWidths(), QStringLiteral("100,100"));
+    EXPECT_EQ(g->columnWidths(), QStringLiteral("100,100"));
     EXPECT_EQ(g->columnLayout().looks().kind, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->columnLayout().selectedColumn(), -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
@@ -231,12 +231,12 @@ TEST_F(ImportRoad, WhatIsNoRegularFileIsRefusedAtOnce)
     QDir().mkpath(folder);
     for (const QString &path : {fifo, QStringLiteral("/dev/zero"), folder}) {
         SCOPED_TRACE(path.toStdString());
-        const int windows = int(DocumentWindows::gIwinS.size());
+        const int windows = int(App::instance()->documentWindows().singleLine.size());
         answerImport(QStringLiteral("UTF-8"));
         fw::testing::pushText(path);
         fw::testing::pushButton(2);
         app->ShowImportDlg();
-        EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
+        EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_EQ(messages().last(), QStringLiteral("ファイルを開けませんでした。|") + path +
                                          QStringLiteral("\n通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
@@ -248,9 +248,9 @@ TEST_F(ImportRoad, AFileOverTheReadLimitIsRefusedNamingTheLimit)
 {
     fw::setFileReadLimit(64 * 1024);
     const QByteArray line("0123456,abcdefg\n"); // 16 bytes
-    const int windows = int(DocumentWindows::gIwinS.size());
+    const int windows = int(App::instance()->documentWindows().singleLine.size());
     EXPECT_EQ(import(QStringLiteral("over.csv"), line.repeated(4096) + "x", QStringLiteral("UTF-8"), {}, true), nullptr);
-    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
+    EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + files.filePath(QStringLiteral("over.csv")) +
                                       QStringLiteral("\nファイルが大きすぎます（読み込めるのは 64 KB までです）。")});
     // Up to the limit is fine.
@@ -268,7 +268,7 @@ TEST_F(ImportRoad, TheProgressWindowStandsBeforeTheFileIsRead)
     writeFile(path, bytes);
     // A small import first makes what every import shares (dialogs, fonts).
     ASSERT_NE(import(QStringLiteral("small.csv"), "a,b\n1,2\n"), nullptr);
-    const int windows = int(DocumentWindows::gIwinS.size());
+    const int windows = int(App::instance()->documentWindows().singleLine.size());
     qint64 grown = -1;
     QString label;
     const qint64 before = testsupport::residentNow();
@@ -280,8 +280,8 @@ TEST_F(ImportRoad, TheProgressWindowStandsBeforeTheFileIsRead)
     EXPECT_EQ(label, QStringLiteral("「big.csv」を読み込んでいます…"));
     ASSERT_GE(grown, 0) << "no progress window came up";
     EXPECT_LT(grown, bytes.size() / 4) << "the file was read before the progress window stood";
-    for (int i = windows; i < DocumentWindows::gIwinS.size(); ++i)
-        EXPECT_TRUE(DocumentWindows::gIwinS[i].isNull()) << "a window of the cancelled import is left";
+    for (int i = windows; i < App::instance()->documentWindows().singleLine.size(); ++i)
+        EXPECT_TRUE(App::instance()->documentWindows().singleLine[i].isNull()) << "a window of the cancelled import is left";
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -325,7 +325,7 @@ TEST_F(ImportRoadSlow, ACancelledImportGivesItsMemoryBack)
     if (!testsupport::kSanitized) {
         EXPECT_LT(resident, 5 << 20) << resident;
     }
-    for (const auto &w : DocumentWindows::gIwinS)
+    for (const auto &w : App::instance()->documentWindows().singleLine)
         EXPECT_FALSE(w && w->sourceFile() == QFileInfo(path).absoluteFilePath()) << "a window of a cancelled import is left";
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_TRUE(messages().isEmpty());
@@ -388,10 +388,10 @@ TEST_F(ImportRoad, TextWithoutFieldsOpensNothing)
     const std::pair<QByteArray, std::function<void(QWidget *)>> cases[] = {
         {"", {}}, {"\n\n\n", {}}, {"a,b\n", mixedNone}};
     for (const auto &[bytes, setup] : cases) {
-        const int windows = int(DocumentWindows::gIwinS.size());
+        const int windows = int(App::instance()->documentWindows().singleLine.size());
         const int rows = app->pWcnt();
         EXPECT_EQ(import(QStringLiteral("e.txt"), bytes, QStringLiteral("UTF-8"), setup, true), nullptr);
-        EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
+        EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
         EXPECT_EQ(app->pWcnt(), rows);
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_EQ(messages().last(), QStringLiteral("列のないデータは開けません。|"));
@@ -434,25 +434,25 @@ TEST_F(ImportRoad, BytesTheChosenEncodingCannotReadAreReportedAndTheTableStillOp
 
 TEST_F(ImportRoad, AFileThatCannotBeReadIsReportedAndNoWindowMade)
 {
-    const int windows = int(DocumentWindows::gIwinS.size());
+    const int windows = int(App::instance()->documentWindows().singleLine.size());
     answerImport(QStringLiteral("UTF-8"));
     const QString missing = files.filePath(QStringLiteral("gone.txt"));
     fw::testing::pushText(missing);
     fw::testing::pushButton(2);
     app->ShowImportDlg();
-    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
+    EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + missing});
 }
 
 TEST_F(ImportRoad, CancellingEitherDialogDoesNothing)
 {
-    const int windows = int(DocumentWindows::gIwinS.size());
+    const int windows = int(App::instance()->documentWindows().singleLine.size());
     fw::testing::pushButton(0); // the options dialog: キャンセル
     app->ShowImportDlg();
     answerImport(QStringLiteral("UTF-8"));
     fw::testing::pushText(QString()); // the Open dialog: cancelled
     app->ShowImportDlg();
-    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
+    EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
     EXPECT_TRUE(messages().isEmpty());
     QStringList kinds;
     for (const auto &r : fw::testing::asked())
@@ -467,7 +467,7 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
         text += QByteArray::number(i) + ",x,y\n";
     const QString path = files.filePath(QStringLiteral("long.csv"));
     writeFile(path, text);
-    const int windows = int(DocumentWindows::gIwinS.size());
+    const int windows = int(App::instance()->documentWindows().singleLine.size());
     fw::LongTask::setShowAfter(0); // short work here: the window comes up at the first look at the clock
     answerImport(QStringLiteral("UTF-8"));
     fw::testing::pushText(path);
@@ -487,8 +487,8 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
 
     EXPECT_TRUE(shown);
     EXPECT_EQ(fw::testing::pending(), 0);
-    for (int i = windows; i < DocumentWindows::gIwinS.size(); ++i)
-        EXPECT_TRUE(DocumentWindows::gIwinS[i].isNull()) << "a window of the cancelled import is left";
+    for (int i = windows; i < App::instance()->documentWindows().singleLine.size(); ++i)
+        EXPECT_TRUE(App::instance()->documentWindows().singleLine[i].isNull()) << "a window of the cancelled import is left";
     for (QWidget *t : QApplication::topLevelWidgets())
         EXPECT_FALSE(t->isVisible() && (qobject_cast<DocumentWindow *>(t) || qobject_cast<QProgressDialog *>(t)));
     EXPECT_TRUE(messages().isEmpty());
@@ -496,13 +496,13 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
 
 TEST_F(ImportRoad, TheSameFileTwiceMakesTwoWindows)
 {
-    const int s = DocumentWindows::gIcntS;
+    const int s = App::instance()->documentWindows().lastSingleLine;
     const int rows = app->pWcnt();
     SingleLineWindow *a = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
     SingleLineWindow *b = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
-    EXPECT_EQ(DocumentWindows::gIcntS, s + 2);
+    EXPECT_EQ(App::instance()->documentWindows().lastSingleLine, s + 2);
     EXPECT_EQ(app->pWcnt(), rows + 2);
 }
 
@@ -628,7 +628,7 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     exchange::ImportRead read = exchange::readImport(path, o, task);
     ASSERT_TRUE(read.ok() && read.table);
     auto *m = new MultiLineWindow();
-    DocumentWindows::gIwinM.append(m);
+    App::instance()->documentWindows().multiLine.append(m);
     m->setSourceFile(path);
     m->InitAppImported(std::move(read.table));
     MultiLineGrid *g = m->grid();
@@ -679,7 +679,7 @@ TEST_F(ImportRoad, Latin1TextsComeInAByteACharacterInBothWindowKinds)
     exchange::ImportRead read = exchange::readImport(path, o, task);
     ASSERT_TRUE(read.ok() && read.table);
     auto *m = new MultiLineWindow();
-    DocumentWindows::gIwinM.append(m);
+    App::instance()->documentWindows().multiLine.append(m);
     m->setSourceFile(path);
     m->InitAppImported(std::move(read.table));
     // The multi-line store keeps a column narrow while all its texts are Latin-1: every column

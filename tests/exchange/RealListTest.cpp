@@ -138,14 +138,14 @@ protected:
     {
         const QString path = files.filePath(QStringLiteral("list%1.csv").arg(cols));
         writeFile(path, benchRealCsv(list, rows, cols));
-        const int before = int(DocumentWindows::gIwinS.size());
+        const int before = int(App::instance()->documentWindows().singleLine.size());
         fw::testing::pushAct([](QWidget *d) {
             hands::choose(d, "encodingPopup", QStringLiteral("Shift-JIS"));
             hands::click(d, "okButton");
         });
         fw::testing::pushText(path);
         app->ShowImportDlg();
-        return DocumentWindows::gIwinS.size() > before ? lastImport() : nullptr;
+        return App::instance()->documentWindows().singleLine.size() > before ? lastImport() : nullptr;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "GridKit.h"
 #include "commands/ColumnCommands.h"
+#include "support/HeardChanges.h"
 
 #include "grid/GridPictures.h"
 
@@ -24,13 +25,16 @@ protected:
         kit->build({100, 80}, 2);
         kit->host.show();
         head = kit->head;
-        head->MouseDown = [this](int x, int y) {
+        QObject::connect(head, &ColumnHeader::pressed, [this](int x, int y) {
             rec.downs << QPoint(x, y);
-            rec.contextual << head->IsContextualClick();
-            return true;
-        };
-        head->MouseDrag = [this](int x, int y) { rec.drags << QPoint(x, y); };
-        head->MouseUp = [this](int x, int y) { rec.ups << QPoint(x, y); };
+            rec.contextual << head->isContextualClick();
+        });
+        QObject::connect(head, &ColumnHeader::dragged, [this](int x, int y) { rec.drags << QPoint(x, y); });
+        QObject::connect(head, &ColumnHeader::released, [this](int x, int y) { rec.ups << QPoint(x, y); });
+        // As the window does: the width chosen goes into the table.
+        QObject::connect(head, &ColumnHeader::columnWidthChosen, [this](int column, int width) {
+            commands::setColumnWidth(kit->model->tableModel(), column, width);
+        });
         // The first pointer movement into a new window only enters it.
         QTest::mouseMove(head, QPoint(390, 15));
     }
@@ -158,31 +162,42 @@ TEST_P(HeaderMouse, ContextClickSelectsFirstThenTellsWindow)
     EXPECT_EQ(kit->model->selectedColumn(), 0);
 }
 
-TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimum)
+TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimumAndTheTableTakesTheWidthOnce)
 {
+    testsupport::HeardChanges heard;
+    kit->model->tableModel().addListener(&heard);
+    const uint64_t stamp = kit->model->tableModel().stamp();
     move(100);
     ASSERT_TRUE(head->onColumnEdge());
     press(100);
     EXPECT_TRUE(rec.downs.isEmpty()); // a press on an edge selects nothing and is not forwarded
     EXPECT_EQ(kit->model->selectedColumn(), -1);
     move(130);
-    EXPECT_EQ(kit->model->looks().width[0], 130);
+    EXPECT_EQ(kit->model->columnWidth(0), 130);
     EXPECT_EQ(kit->model->totalWidth(), 210);
     EXPECT_EQ(kit->gridWidthText(), "130,80");
     EXPECT_TRUE(head->widthChanged());
     move(5);
-    EXPECT_EQ(kit->model->looks().width[0], 7);
+    EXPECT_EQ(kit->model->columnWidth(0), 7);
     EXPECT_EQ(kit->model->totalWidth(), 87);
     EXPECT_EQ(kit->gridWidthText(), "7,80");
     // Back to the right: the column widens at once by the pointer's step.
     move(15);
-    EXPECT_EQ(kit->model->looks().width[0], 17);
+    EXPECT_EQ(kit->model->columnWidth(0), 17);
     EXPECT_TRUE(rec.drags.isEmpty());
     // A step that only moves vertically changes no width and goes to the window.
     QTest::mouseMove(head, QPoint(15, 4));
     EXPECT_EQ(rec.drags, (QList<QPoint>{QPoint(15, 4)}));
-    EXPECT_EQ(kit->model->looks().width[0], 17);
+    EXPECT_EQ(kit->model->columnWidth(0), 17);
+    // Only the view showed the widths tried: the table has not changed yet.
+    EXPECT_EQ(kit->model->looks().width[0], 100);
+    EXPECT_EQ(kit->model->tableModel().stamp(), stamp);
+    EXPECT_EQ(heard.take(), QStringList());
     release(15);
+    EXPECT_EQ(heard.take(), QStringList({"looks"}));
+    kit->model->tableModel().removeListener(&heard);
+    EXPECT_EQ(kit->model->looks().width[0], 17);
+    EXPECT_EQ(kit->gridWidthText(), "17,80");
     EXPECT_EQ(rec.ups.size(), 1);
     EXPECT_TRUE(rec.downs.isEmpty());
     EXPECT_EQ(kit->model->totalWidth(), 97);

@@ -130,13 +130,13 @@ struct SingleKit : GridKit {
         gridWidget = g;
     }
     void addRow(const QString &text) override { tablerows::addRow(*g, text); }
-    int cellType(int r, int c) const override { return g->CellType(r, c); }
-    int cellAlign(int r, int c) const override { return g->CellAlignment(r, c); }
-    int cellOffset(int r, int c) const override { return g->CellAlignmentOffset(r, c); }
-    int borderRight(int r, int c) const override { return g->CellBorderRight(r, c); }
-    int borderBottom(int r, int c) const override { return g->CellBorderBottom(r, c); }
-    bool bold(int r, int c) const override { return g->CellBold(r, c); }
-    QString gridWidthText() const override { return g->ColumnWidths(); }
+    int cellType(int r, int c) const override { return g->cellType(r, c); }
+    int cellAlign(int r, int c) const override { return g->cellAlignment(r, c); }
+    int cellOffset(int r, int c) const override { return g->cellAlignmentOffset(r, c); }
+    int borderRight(int r, int c) const override { return g->cellBorderRight(r, c); }
+    int borderBottom(int r, int c) const override { return g->cellBorderBottom(r, c); }
+    bool bold(int r, int c) const override { return g->cellBold(r, c); }
+    QString gridWidthText() const override { return g->columnWidths(); }
     int allowance() const override { return 16; }
     void startEdit(int r, int c, const QString &typed) override
     {
@@ -163,13 +163,13 @@ struct MultiKit : GridKit {
         gridWidget = g;
     }
     void addRow(const QString &text) override { tablerows::addRow(*g, text); }
-    int cellType(int r, int c) const override { return g->CellType(r, c); }
+    int cellType(int r, int c) const override { return g->cellType(r, c); }
     int cellAlign(int r, int c) const override { return g->table().alignment(r, c); }
     int cellOffset(int r, int c) const override { return g->table().alignmentOffset(r, c); }
     int borderRight(int r, int c) const override { return g->table().cellBorderRight(r, c); }
     int borderBottom(int r, int c) const override { return g->table().cellBorderBottom(r, c); }
     bool bold(int, int c) const override { return g->columnBold(c); }
-    QString gridWidthText() const override { return g->ColumnWidths(); }
+    QString gridWidthText() const override { return g->columnWidths(); }
     int allowance() const override { return 0; }
     void startEdit(int r, int c, const QString &typed) override
     {

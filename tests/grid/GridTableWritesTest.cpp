@@ -35,7 +35,7 @@ TEST(GridTableWrites, AColumnCountIsOneChangeHeardOnceOrNoneWhenMemoryRunsOut)
         second.said.clear();
         model::testing::failAllocationsFrom(n);
         try {
-            o.grid->setColumnCount(6);
+            o.grid->table().setColumnCount(6);
             through = true;
         } catch (const std::bad_alloc &) {
             ++failures;
@@ -67,8 +67,8 @@ TEST(GridTableWrites, AColumnCountIsOneChangeHeardOnceOrNoneWhenMemoryRunsOut)
     second.said.clear();
     {
         model::Transaction change(o.table);
-        o.grid->setColumnCount(4);
-        o.grid->setColumnCount(6);
+        o.grid->table().setColumnCount(4);
+        o.grid->table().setColumnCount(6);
     }
     EXPECT_EQ(o.table.stamp(), six);
     EXPECT_EQ(second.said, QStringList({"columns"}));

@@ -1,6 +1,6 @@
 // What the grids' own roads tell the table's other listeners (the document, a second view): each
-// row operation, an edit reaching its cell, a sort, a check mark and emptying the grid is heard
-// once, as what it is; so is each change of the single-line grid's columns.
+// row operation, an edit reaching its cell, a check mark and emptying the grid is heard once, as
+// what it is; a grid made on a table, or following its column count, tells nothing.
 #include "grid/SingleLineGridBase.h"
 #include "grid/MultiLineGridWidgetOwner.h"
 #include "support/HeardChanges.h"
@@ -57,11 +57,6 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
              o.grid->EditCell(-1, -1);
          },
          {}},
-        {"a sort", [](GridOwner &o) {
-             o.grid->setColumnSortDirection(0, -1);
-             o.grid->setHeadingIndex(0);
-         },
-         {"permuted"}},
         {"every row deleted", [](GridOwner &o) { tablerows::removeAllRows(*o.grid); }, {"reset"}},
     };
     for (const Case &k : cases) {
@@ -103,19 +98,7 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
          {"cells 2,0-2,0"}},
         {"a cell written", [](SingleLineGridBase &b) { b.setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
         {"a check mark", [](SingleLineGridBase &b) { b.setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
-        {"a sort",
-         [](SingleLineGridBase &b) {
-             b.setColumnSortDirection(0, -1);
-             b.setHeadingIndex(0);
-         },
-         {"permuted"}},
         {"every row deleted", [](SingleLineGridBase &b) { tablerows::removeAllRows(b); }, {"reset"}},
-        {"columns added", [](SingleLineGridBase &b) { b.setColumnCount(5); }, {"columns"}},
-        {"columns dropped", [](SingleLineGridBase &b) { b.setColumnCount(2); }, {"columns"}},
-        {"the count it has", [](SingleLineGridBase &b) { b.setColumnCount(3); }, {}},
-        {"a column of cells inserted", [](SingleLineGridBase &b) { b.insertColumnCells(0); }, {"columns"}},
-        {"an insert stopped", [](SingleLineGridBase &b) { b.insertColumnCells(0, [](qint64, qint64) { return false; }); }, {}},
-        {"a column of cells removed", [](SingleLineGridBase &b) { b.removeColumnCells(0); }, {"columns"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -124,7 +107,7 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
         host.resize(420, 220);
         auto *b = new SingleLineGridBase(table, &host);
         b->setGeometry(0, 0, 400, 200);
-        b->setColumnCount(3);
+        b->table().setColumnCount(3);
         for (int r = 0; r < 3; ++r)
             tablerows::addRow(*b, QStringLiteral("r%1").arg(r));
         host.show();
@@ -137,5 +120,46 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
         EXPECT_EQ(b->ColumnCount(), table.columns());
         // The heights travel with the rows, one entry each.
         EXPECT_GE(b->table().heights().size(), b->ListCount());
+    }
+}
+
+TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
+{
+    // A view shows the table's columns: made on a table that has some (a second view), or told
+    // of a new count, it adds nothing to what the table's other listeners hear.
+    const auto check = [](model::TableModel &table, const std::function<QWidget *(QWidget &)> &make,
+                          const std::function<int(QWidget *)> &columnsShown) {
+        table.setColumnCount(4);
+        QWidget host;
+        HeardChanges heard;
+        table.addListener(&heard);
+        QWidget *grid = make(host);
+        host.show();
+        EXPECT_EQ(heard.take(), QStringList());
+        EXPECT_EQ(columnsShown(grid), 4);
+        for (const int n : {6, 2, 1}) {
+            table.setColumnCount(n);
+            EXPECT_EQ(heard.take(), QStringList({"columns"})) << n;
+            EXPECT_EQ(columnsShown(grid), n);
+        }
+        delete grid;
+        table.removeListener(&heard);
+    };
+    {
+        SCOPED_TRACE("single-line");
+        model::RowTable table;
+        check(
+            table, [&](QWidget &host) { return new SingleLineGridBase(table, &host); },
+            [](QWidget *g) { return static_cast<SingleLineGridBase *>(g)->ColumnCount(); });
+    }
+    {
+        SCOPED_TRACE("multi-line");
+        model::ColumnTable table;
+        check(
+            table, [&](QWidget &host) { return new TestGrid(table, &host); },
+            [](QWidget *g) {
+                auto *grid = static_cast<TestGrid *>(g);
+                return int(grid->columnWidths_.size()) == grid->ColumnCount() ? grid->ColumnCount() : -1;
+            });
     }
 }

@@ -42,7 +42,7 @@ TEST(MultiLineGridWidgetDraw, FromTheFirstRequestEveryPaintRepaints)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     // Row operations come in runs: the next paint shows the end of the run.
     tablerows::addRow(g, "a");
     tablerows::addRow(g, "b");
@@ -63,8 +63,8 @@ TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
     EXPECT_EQ(g.drawMode(), 1);
     const int before = g.repaintCount();
     g.Event_Paint(g.graphics());
-    g.InvalidateCell(1, 1, 2, 2);
-    g.InvalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(1, 1, 2, 2);
+    g.invalidateCell(-1, -1, 0, 0);
     EXPECT_EQ(g.repaintCount(), before + 3);
     EXPECT_EQ(g.drawMode(), 1);
 }
@@ -77,7 +77,7 @@ TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
     o.render();
     g.setDrawMode(-1);
     g.SetCell(0, 0, QString());
-    g.InvalidateCell(0, 0, 0, 0);
+    g.invalidateCell(0, 0, 0, 0);
     EXPECT_NE(inkBox(g.screenImage(), QRect(1, 2, 97, 15)), QRect());
     // The control's own paint shows the change, whatever the DrawMode.
     const QImage shown = g.grab().toImage();
@@ -93,12 +93,12 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     g.setDrawMode(-1);
     const int blits = g.blitCount(), repaints = g.repaintCount();
     g.Event_Paint(g.graphics());
-    g.InvalidateCell(0, 0, 1, 1);
+    g.invalidateCell(0, 0, 1, 1);
     tablerows::addRow(g, "");
     tablerows::removeAllRows(g);
     EXPECT_EQ(g.blitCount(), blits);
     EXPECT_EQ(g.repaintCount(), repaints);
-    g.InvalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(-1, -1, 0, 0);
     EXPECT_EQ(g.repaintCount(), repaints + 1);
     EXPECT_EQ(g.blitCount(), blits + 1);
     EXPECT_EQ(g.drawMode(), -1);
@@ -135,13 +135,13 @@ TEST(MultiLineGridWidgetDraw, DottedLinesEveryOtherPixel)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(1);
+    g.table().setColumnCount(1);
     g.setColumnWidths("7");
     tablerows::addRow(g, "");
     g.table().setRowHeight(0, 6);
     g.table().applyCellBorders(0, 0, g.table().cellBorderRight(0, 0), 2);
     g.table().applyCellBorders(0, 0, 2, g.table().cellBorderBottom(0, 0));
-    g.InvalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(-1, -1, 0, 0);
     const QImage pic = g.offscreenPicture();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
     for (int x = 0; x < 6; ++x)
@@ -195,9 +195,9 @@ TEST(MultiLineGridWidgetDraw, BlockRepaintDrawsOnlyTheLinesInsideTheBlock)
     o.render();
     g.table().applyCellBorders(0, 0, g.table().cellBorderRight(0, 0), 3);
     g.table().applyCellBorders(0, 0, 3, g.table().cellBorderBottom(0, 0));
-    g.InvalidateCell(1, 1, 1, 1); // one cell: no line at all
+    g.invalidateCell(1, 1, 1, 1); // one cell: no line at all
     EXPECT_FALSE(inkBox(g.screenImage(), QRect(0, 1, 399, 299)).isValid());
-    g.InvalidateCell(0, 0, 1, 1); // 2 x 2: one line each way through the middle
+    g.invalidateCell(0, 0, 1, 1); // 2 x 2: one line each way through the middle
     const QImage img = g.screenImage();
     EXPECT_TRUE(isBlack(img, 0, 17));
     EXPECT_TRUE(isBlack(img, 199, 17));
@@ -242,7 +242,7 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
     const auto rowOf = [](int lines) {
         GridOwner o;
         TestGrid &g = *o.grid;
-        g.setColumnCount(1);
+        g.table().setColumnCount(1);
         g.setColumnWidths(QStringLiteral("100"));
         g.setRowHeightMode(1);
         g.setTextSize(12);
@@ -383,13 +383,11 @@ TEST(MultiLineGridWidgetDraw, PicturesAreLoadedOnceAndKept)
 TEST(MultiLineGridWidgetDraw, OnlyTheBackgroundColourOfTheHandlerCounts)
 {
     GridOwner o(400, 300, false);
-    TestGrid &g = *o.grid;
     o.fill(1, 1, 0);
-    g.CellBackgroundPaint = [](fw::Graphics &gr, int, int) {
+    o.background = [](fw::Graphics &gr, int, int) {
         gr.setForeColor(Qt::red);
         gr.FillRect(0, 0, 20, 10);
         gr.setForeColor(QColor(0, 200, 0));
-        return true;
     };
     // No text handler: the text takes the background colour and vanishes.
     const QImage img = o.render();
@@ -416,7 +414,7 @@ TEST(MultiLineGridWidgetDraw, HighlightFrameSurroundsTheOwnersBlock)
             g.setHighlightColour(QColor(255, 0, 0));
             o.render();
             g.setHighlightFrame(1);
-            g.InvalidateCell(-1, -1, 0, 0);
+            g.invalidateCell(-1, -1, 0, 0);
             const QImage img = g.screenImage();
             const QRgb red = qRgb(255, 0, 0);
             // The rectangle (99, 34) 201 x 35, two pixels wide, inside its bounds.
@@ -445,12 +443,12 @@ TEST(MultiLineGridWidgetDraw, AFrameIsDrawnOverARepaintedPictureAndGoesAway)
     o.render();
     g.setHighlightFrame(1);
     const int before = g.repaintCount();
-    g.InvalidateCell(-1, -1, 0, 0);
-    g.InvalidateCell(0, 0, 1, 1);
+    g.invalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(0, 0, 1, 1);
     EXPECT_EQ(g.repaintCount(), before + 2);
     EXPECT_EQ(g.highlightFrame(), 1);
     g.setHighlightFrame(-1);
-    g.InvalidateCell(0, 0, 0, 0);
+    g.invalidateCell(0, 0, 0, 0);
     EXPECT_EQ(g.highlightFrame(), 0);
 }
 
@@ -463,7 +461,7 @@ TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(1);
-    g.InvalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(-1, -1, 0, 0);
     const QImage img = g.screenImage();
     for (int y = 0; y < img.height(); y += 3)
         for (int x = 0; x < img.width(); x += 3)
@@ -487,7 +485,7 @@ TEST(MultiLineGridWidgetDraw, ScrolledPictureEqualsAFreshRepaint)
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
         const QImage moved = g.screenImage();
-        g.xForceRedraw();
+        g.forceRedraw();
         const QImage fresh = g.screenImage();
         EXPECT_EQ(moved, fresh) << c.sx << "," << c.sy;
     }
@@ -498,7 +496,7 @@ TEST(MultiLineGridWidgetDraw, VerticalScrollBarFollowsTheTotalHeight)
     GridOwner o(400, 300);
     TestGrid &g = *o.grid;
     o.fill(10, 2); // 170 pixels: shorter than the grid
-    g.xResetScrollV();
+    g.updateVerticalScroll();
     EXPECT_EQ(o.vbar->maximum(), 0);
     EXPECT_FALSE(g.verticalScrollActive());
     for (int i = 0; i < 50; ++i)
@@ -511,7 +509,7 @@ TEST(MultiLineGridWidgetDraw, VerticalScrollBarFollowsTheTotalHeight)
     EXPECT_EQ(o.vbar->singleStep(), g.DefaultRowHeight());
     // Without rows a page is still the height shown.
     tablerows::removeAllRows(g);
-    g.xResetScrollV();
+    g.updateVerticalScroll();
     EXPECT_EQ(o.vbar->maximum(), 0);
     EXPECT_EQ(o.vbar->pageStep(), 300);
     EXPECT_FALSE(g.verticalScrollActive());
@@ -521,17 +519,17 @@ TEST(MultiLineGridWidgetDraw, EmptyAndDegenerateGridsDrawWithoutTrouble)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.InvalidateCell(-1, -1, 0, 0);    // no rows, no columns
-    g.InvalidateCell(5, 5, 9, 9);      // a block outside the table
-    g.setColumnCount(2);
+    g.invalidateCell(-1, -1, 0, 0); // no rows, no columns
+    g.invalidateCell(5, 5, 9, 9);   // a block outside the table
+    g.table().setColumnCount(2);
     g.setColumnWidths("1,0");
     tablerows::addRow(g, "x");
     g.table().setRowHeight(0, 1);
-    g.InvalidateCell(-1, -1, 0, 0);
-    g.InvalidateCell(0, -1, 0, 3);
+    g.invalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(0, -1, 0, 3);
     g.setScrollPosition(-50);
     g.setScrollPositionX(1 << 30);
-    g.xDrawCell(7, 7, "nowhere");
+    g.drawCell(7, 7, "nowhere");
     SUCCEED();
 }
 
@@ -543,9 +541,9 @@ TEST(MultiLineGridWidgetDraw, AGrownControlShowsTheTableInItsNewArea)
     o.render();
     g.setDrawMode(1); // blit only: the picture must still cover the new area
     g.resize(380, 260);
-    g.InvalidateCell(0, 0, 0, 0);
+    g.invalidateCell(0, 0, 0, 0);
     const QImage grown = g.screenImage();
-    g.xForceRedraw();
+    g.forceRedraw();
     EXPECT_EQ(grown, g.screenImage());
 }
 
@@ -568,19 +566,18 @@ TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnor
     o.fill(3, 3);
     g.setColumnWidths("100,0,100");
     QList<int> asked;
-    g.CellBackgroundPaint = [&](fw::Graphics &gr, int r, int c) {
+    o.background = [&](fw::Graphics &gr, int r, int c) {
         asked << c;
         if (c == 1 || (r == 1 && c == 2))
             gr.setForeColor(QColor(10, 10, 10)); // column 1 has width 0: never asked
         else
-            gr.setForeColor(Qt::white);          // white set on purpose: does not count
-        return false;
+            gr.setForeColor(Qt::white); // white set on purpose: does not count
     };
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
     asked.clear();
     g.setHighlightFrame(1);
-    g.InvalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(-1, -1, 0, 0);
     EXPECT_FALSE(asked.contains(1));
     // Only cell (1, 2) counts: its frame starts on the line left of x 100.
     const QImage img = g.screenImage();
@@ -600,7 +597,7 @@ TEST(MultiLineGridWidgetDraw, AFrameFollowsTheTableWhenItScrolls)
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(1);
-    g.InvalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
     EXPECT_EQ(g.screenImage().pixel(0, 90), red);
     g.setScrollPosition(17);

@@ -46,8 +46,8 @@ TEST(MultiLineGridWidgetEdit, EditorCoversTheCellInterior)
         EXPECT_EQ(o.edit->document()->documentMargin(), 0);
         EXPECT_EQ(o.edit->toPlainText(), "one\ntwo");
         EXPECT_EQ(o.edit->textCursor().position(), 0);
-        EXPECT_EQ(g.xEditRow, c.row);
-        EXPECT_EQ(g.xEditCol, c.col);
+        EXPECT_EQ(g.editRow_, c.row);
+        EXPECT_EQ(g.editColumn_, c.col);
         EXPECT_EQ(g.drawMode(), 2);
     }
 }
@@ -98,8 +98,8 @@ TEST(MultiLineGridWidgetEdit, AnInvalidCellEndsEditing)
         g.setHighlightFrame(c.highlight);
         g.EditCell(c.row, c.col);
         EXPECT_TRUE(parked(o.edit));
-        EXPECT_EQ(g.xEditRow, -1);
-        EXPECT_EQ(g.xEditCol, -1);
+        EXPECT_EQ(g.editRow_, -1);
+        EXPECT_EQ(g.editColumn_, -1);
         EXPECT_EQ(g.drawMode(), c.mode);
         EXPECT_EQ(g.CellText(0, 0), "kept");
     }
@@ -121,10 +121,10 @@ TEST(MultiLineGridWidgetEdit, OpensAsSoonAsTheGridHasACell)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "a");
     g.EditCell(0, 0);
-    EXPECT_EQ(g.xEditRow, 0);
+    EXPECT_EQ(g.editRow_, 0);
     EXPECT_EQ(o.edit->toPlainText(), "a");
 }
 
@@ -137,7 +137,7 @@ TEST(MultiLineGridWidgetEdit, CellTypeZeroCommitsTheEditor)
     o.edit->setPlainText("done");
     g.setCellType(1, 1, 0);
     EXPECT_EQ(g.CellText(0, 0), "done");
-    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.editRow_, -1);
 }
 
 TEST(MultiLineGridWidgetEdit, LosingFocusCommitsThenReportsThePressedCell)
@@ -145,8 +145,8 @@ TEST(MultiLineGridWidgetEdit, LosingFocusCommitsThenReportsThePressedCell)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(3, 2);
-    g.xRow = 2;
-    g.xCol = 1;
+    g.pressRow_ = 2;
+    g.pressColumn_ = 1;
     g.EditCell(0, 0);
     o.edit->setPlainText("typed");
     o.log.clear();
@@ -213,7 +213,7 @@ TEST(MultiLineGridWidgetEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     o.render();
     g.setHighlightFrame(1);
     g.EditCell(1, 1); // DrawMode 2: the frame is drawn after each blit
-    g.InvalidateCell(-1, -1, 0, 0);
+    g.invalidateCell(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
     ASSERT_EQ(g.screenImage().pixel(100, 25), red); // the frame's inner column is the cell's first
     o.edit->setPlainText("typed");
@@ -295,13 +295,13 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
                           Case{3, left + 99 - 2 - fm.horizontalAdvance("ef"), top + pitch + 5, 5},
                           Case{3, left + 5, top + 5, 0}}) {
         g.table().applyCellAlignment(1, 1, c.align, g.table().alignmentOffsets()(1, 1));
-        EXPECT_EQ(g.CharacterAt(1, 1, c.x, c.y), c.at) << c.align << " " << c.x << "," << c.y;
+        EXPECT_EQ(g.characterAt(1, 1, c.x, c.y), c.at) << c.align << " " << c.x << "," << c.y;
     }
     // Scrolled: the point is on the screen, the cell where the scroll puts it.
     g.table().applyCellAlignment(1, 1, 1, g.table().alignmentOffsets()(1, 1));
     g.setScrollPositionX(30);
     g.setScrollPosition(10);
-    EXPECT_EQ(g.CharacterAt(1, 1, left - 30 + 2 + cd, top - 10 + pitch + 5), 5);
+    EXPECT_EQ(g.characterAt(1, 1, left - 30 + 2 + cd, top - 10 + pitch + 5), 5);
 }
 
 TEST(MultiLineGridWidgetEdit, RevealCellShowsTheWholeCell)
@@ -310,25 +310,25 @@ TEST(MultiLineGridWidgetEdit, RevealCellShowsTheWholeCell)
     TestGrid &g = *o.grid;
     o.fill(100, 10);
     g.table().setRowHeight(80, 500);
-    g.xResetScrollV();
+    g.updateVerticalScroll();
     auto bottomOf = [&](int row) { return int(g.rowTop(row + 1)); };
     // Down: the row's bottom edge comes to the grid's bottom, through the owner's bar.
-    EXPECT_EQ(g.RevealCell(50, 0), 0);
+    EXPECT_EQ(g.revealCell(50, 0), 0);
     EXPECT_EQ(g.ScrollPosition(), bottomOf(50) - 300);
     EXPECT_EQ(o.vbar->value(), g.ScrollPosition());
     // Up: the row's top comes to the grid's top; a row already shown moves nothing.
-    g.RevealCell(10, 0);
+    g.revealCell(10, 0);
     EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(10)));
-    g.RevealCell(12, 0);
+    g.revealCell(12, 0);
     EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(10)));
     // A row taller than the grid shows its top.
-    g.RevealCell(80, 0);
+    g.revealCell(80, 0);
     EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(80)));
     // Columns: the position that shows the column whole.
-    EXPECT_EQ(g.RevealCell(0, 7), 800 - 400);
+    EXPECT_EQ(g.revealCell(0, 7), 800 - 400);
     g.setScrollPositionX(400);
-    EXPECT_EQ(g.RevealCell(0, 1), 100);
-    EXPECT_EQ(g.RevealCell(0, 5), 400);
+    EXPECT_EQ(g.revealCell(0, 1), 100);
+    EXPECT_EQ(g.revealCell(0, 5), 400);
 }
 
 TEST(MultiLineGridWidgetEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatShows)

@@ -4,6 +4,8 @@
 #include "model/LookArray.h"
 #include "model/RowHeightList.h"
 #include "grid/MultiLineGridWidgetText.h"
+#include "commands/RowCommands.h"
+#include "support/HeardChanges.h"
 #include "support/TableRows.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +21,17 @@ TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    EXPECT_EQ(o.log, QStringList({"xOpen", "Open"}));
+    EXPECT_EQ(o.log, QStringList({"Open"}));
     EXPECT_EQ(g.rowHeightMode(), 2);
     EXPECT_EQ(g.DefaultRowHeight(), 17);
     EXPECT_EQ(g.drawMode(), 0);
     EXPECT_EQ(g.table().rows(), 0);
     EXPECT_EQ(g.ColumnCount(), 0);
-    EXPECT_EQ(g.ColumnWidths(), QString());
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.xRow_prev, -1);
-    EXPECT_EQ(g.xResizeBuffer, 2);
-    EXPECT_EQ(g.xDblclickTime, 40);
+    EXPECT_EQ(g.columnWidths(), QString());
+    EXPECT_EQ(g.editRow_, -1);
+    EXPECT_EQ(g.previousRow_, -1);
+    EXPECT_EQ(g.resizeBuffer_, 2);
+    EXPECT_EQ(g.doubleClickTicks_, 40);
     EXPECT_EQ(g.editor(), o.edit);
     EXPECT_EQ(g.rowScrollBar(), o.vbar);
 }
@@ -39,20 +41,20 @@ TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
     GridOwner o;
     TestGrid &g = *o.grid;
     tablerows::addRow(g, "a");
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1", "2"}));
-    EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100, 100}));
+    EXPECT_EQ(g.columnWidths_, std::vector<int>({100, 100, 100}));
     EXPECT_EQ(g.table().cellTexts().cols(), 3);
     EXPECT_EQ(g.table().cellTexts().rows(), 1);
     EXPECT_EQ(g.table().checkMarks().cols(), 3);
 
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     EXPECT_EQ(g.table().headings().size(), 3);
     EXPECT_EQ(g.table().cellTexts().cols(), 3);
-    EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100}));
+    EXPECT_EQ(g.columnWidths_, std::vector<int>({100, 100}));
 
-    g.setColumnCount(0);
-    EXPECT_TRUE(g.xColumnWidth.empty());
+    g.table().setColumnCount(0);
+    EXPECT_TRUE(g.columnWidths_.empty());
     EXPECT_EQ(g.table().headings().size(), 3);
 }
 
@@ -60,20 +62,20 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     g.table().setHeading(2, "third");
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "x");
     tablerows::removeRow(g, 0);
     tablerows::addRow(g, "y");
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     EXPECT_EQ(g.table().headings()[2], "third");
     ASSERT_GE(g.table().cellTexts().cols(), 3);
-    ASSERT_GE(int(g.xBold.size()), 3);
+    ASSERT_GE(int(g.bold_.size()), 3);
     g.SetCell(0, 2, "written");
     EXPECT_EQ(g.CellText(0, 2), "written");
     g.setColumnWidths("100,100,100");
-    g.InvalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
+    g.invalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
     EXPECT_GT(g.repaintCount(), 0);
 }
 
@@ -93,36 +95,41 @@ TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
     for (const Case &c : cases) {
         GridOwner o(300, 200);
         TestGrid &g = *o.grid;
-        g.setColumnCount(2);
+        g.table().setColumnCount(2);
         g.setColumnWidths(c.list);
-        EXPECT_EQ(g.xColumnWidth, c.widths) << c.list.toStdString();
-        EXPECT_EQ(g.ColumnWidths(), c.list);
+        EXPECT_EQ(g.columnWidths_, c.widths) << c.list.toStdString();
+        EXPECT_EQ(g.columnWidths(), c.list);
         EXPECT_EQ(g.ColumnCount(), 2);
     }
 }
 
-TEST(MultiLineGridWidgetModel, EmptyWidthListRemovesTheColumns)
+TEST(MultiLineGridWidgetModel, EmptyWidthListLaysOutNoColumnAndLeavesTheTable)
 {
     GridOwner o;
-    o.grid->setColumnCount(3);
+    o.grid->table().setColumnCount(3);
+    testsupport::HeardChanges heard;
+    o.grid->table().addListener(&heard);
     o.grid->setColumnWidths("");
-    EXPECT_EQ(o.grid->ColumnCount(), 0);
-    EXPECT_EQ(o.grid->ColumnWidths(), QString());
+    o.grid->table().removeListener(&heard);
+    EXPECT_EQ(heard.said, QStringList());
+    EXPECT_EQ(o.grid->ColumnCount(), 3);
+    EXPECT_TRUE(o.grid->columnWidths_.empty());
+    EXPECT_EQ(o.grid->columnWidths(), QString());
 }
 
 TEST(MultiLineGridWidgetModel, StylesBelongToTheColumn)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     g.setCellBold(5, 2, true);
     g.setCellItalic(0, 1, true);
     g.setCellUnderline(7, 0, true);
-    EXPECT_EQ(g.xBold, std::vector<bool>({false, false, true}));
-    EXPECT_EQ(g.xItalic, std::vector<bool>({false, true, false}));
-    EXPECT_EQ(g.xUnderline, std::vector<bool>({true, false, false}));
+    EXPECT_EQ(g.bold_, std::vector<bool>({false, false, true}));
+    EXPECT_EQ(g.italic_, std::vector<bool>({false, true, false}));
+    EXPECT_EQ(g.underline_, std::vector<bool>({true, false, false}));
     g.setCellBold(0, 99, true); // a column that does not exist changes nothing
-    EXPECT_EQ(g.xBold.size(), 3u);
+    EXPECT_EQ(g.bold_.size(), 3u);
 }
 
 TEST(MultiLineGridWidgetModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
@@ -133,7 +140,7 @@ TEST(MultiLineGridWidgetModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
     for (int mode : {0, 1, 2}) {
         GridOwner o;
         TestGrid &g = *o.grid;
-        g.setColumnCount(1);
+        g.table().setColumnCount(1);
         g.setRowHeightMode(mode);
         g.setDefaultRowHeight(19);
         tablerows::addRow(g, "a");
@@ -151,7 +158,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "");
     tablerows::addRow(g, "");
     g.SetCell(1, 1, "a\rb\rc");
@@ -231,8 +238,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
              g.SetCell(0, 0, "a\rb");
          }},
         {"sorted", [](GridOwner &, TestGrid &g) {
-             g.setColumnSortDirection(0, -1);
-             g.setHeadingIndex(0);
+             commands::sortRows(g.table(), 0, -1, commands::SortKey::Text);
          }},
         {"an edit adds lines", [](GridOwner &o, TestGrid &g) {
              g.EditCell(4, 1);
@@ -258,8 +264,8 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
              g.table().permuteRows(order);
          }},
         {"columns gone and come back", [](GridOwner &, TestGrid &g) {
-             g.setColumnCount(1);
-             g.setColumnCount(3);
+             g.table().setColumnCount(1);
+             g.table().setColumnCount(3);
          }},
     };
     for (int mode : {0, 1, 2}) {
@@ -285,13 +291,13 @@ TEST(MultiLineGridWidgetModel, RowHeightRefreshAfterDirectWrites)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(1);
+    g.table().setColumnCount(1);
     for (int i = 0; i < 3; ++i)
         tablerows::addRow(g, "");
     g.table().setRowHeight(0, 17);
     g.table().setRowHeight(1, 34);
     g.table().setRowHeight(2, 51);
-    g.xRowHeightRefresh();
+    g.refreshRowHeights();
     EXPECT_EQ(g.totalHeight(), 102);
 }
 
@@ -449,14 +455,14 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "a");
     EXPECT_EQ(g.CellText(5, 0), QString());
     g.SetCell(5, 0, "lost");
     g.SetCell(-1, -1, "lost");
     EXPECT_EQ(g.CellText(5, 0), QString());
     EXPECT_EQ(g.CellText(0, 0), "a");
-    EXPECT_EQ(g.CellType(9, 9), 0);
+    EXPECT_EQ(g.cellType(9, 9), 0);
     g.setCellType(9, 9, 2);
     EXPECT_EQ(g.table().heights().at(9), 0);
 }
@@ -465,19 +471,19 @@ TEST(MultiLineGridWidgetModel, LoweredColumnsComeBackUntilARowOperation)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     tablerows::addRow(g, "a");
     g.SetCell(0, 2, "kept");
     g.setCellBold(0, 2, true);
-    g.setColumnCount(2);
-    g.setColumnCount(3);
+    g.table().setColumnCount(2);
+    g.table().setColumnCount(3);
     EXPECT_EQ(g.CellText(0, 2), "kept");
-    EXPECT_TRUE(g.xBold[2]);
-    g.setColumnCount(2);
+    EXPECT_TRUE(g.bold_[2]);
+    g.table().setColumnCount(2);
     tablerows::addRow(g, "b"); // the arrays now hold two columns
     EXPECT_EQ(g.table().cellTexts().cols(), 2);
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     EXPECT_EQ(g.CellText(0, 2), "");
-    EXPECT_FALSE(g.xBold[2]);
+    EXPECT_FALSE(g.bold_[2]);
     EXPECT_EQ(g.CellText(1, 0), "b");
 }

@@ -47,7 +47,7 @@ TEST_F(MultiLineGridWidgetMouse, ClickOnACellRaisesItsEventsInOrder)
     EXPECT_EQ(o.log, QStringList({"MouseDown 150 25", "CellLostFocus 1 1", "CellClick 1 1 150 25",
                                   "MouseUp 1 1"}));
     EXPECT_EQ(g.ListIndex(), 1);
-    EXPECT_EQ(g.xEditRow, 1); // the owner opened the editor there
+    EXPECT_EQ(g.editRow_, 1); // the owner opened the editor there
     later();
     o.log.clear();
     click({160, 30}); // the same cell again: no CellLostFocus
@@ -66,8 +66,8 @@ TEST_F(MultiLineGridWidgetMouse, BoundaryLinesBelongToTheUpperRowAndLeftColumn)
                           Case{{101, 5}, 0, 1}, Case{{1, 1}, 0, 0}}) {
         later();
         click(c.p);
-        EXPECT_EQ(g.xRow, c.row) << c.p.x() << "," << c.p.y();
-        EXPECT_EQ(g.xCol, c.col) << c.p.x() << "," << c.p.y();
+        EXPECT_EQ(g.pressRow_, c.row) << c.p.x() << "," << c.p.y();
+        EXPECT_EQ(g.pressColumn_, c.col) << c.p.x() << "," << c.p.y();
     }
 }
 
@@ -117,9 +117,9 @@ TEST_F(MultiLineGridWidgetMouse, AQuickPressOnAnotherCellIsAClickOfItsOwn)
     o.log.clear();
     click({250, 40}); // another cell, 10 ticks later
     EXPECT_EQ(g.ListIndex(), 2);
-    EXPECT_EQ(g.xRow, 2);
-    EXPECT_EQ(g.xCol, 2);
-    EXPECT_EQ(g.xRow_prev, 0);
+    EXPECT_EQ(g.pressRow_, 2);
+    EXPECT_EQ(g.pressColumn_, 2);
+    EXPECT_EQ(g.previousRow_, 0);
     EXPECT_EQ(events("CellClick"), QStringList({"CellClick 2 2 250 40"}));
 }
 
@@ -146,12 +146,12 @@ TEST_F(MultiLineGridWidgetMouse, ShiftClickAsksForTheFrameAndNeverToggles)
     g.setCellType(3, 1, 2);
     later();
     click({50, 5});
-    EXPECT_EQ(g.xEditRow, 0);
+    EXPECT_EQ(g.editRow_, 0);
     later();
     click({150, 60}, Qt::ShiftModifier);
     EXPECT_FALSE(g.table().check(3, 1));
     EXPECT_EQ(g.highlightFrame(), 1);
-    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.editRow_, -1);
     EXPECT_EQ(events("CellAction").size(), 0);
     later();
     click({150, 60}); // an ordinary click lets the frame go
@@ -179,8 +179,8 @@ TEST_F(MultiLineGridWidgetMouse, PressesOutsideTheCells)
 TEST_F(MultiLineGridWidgetMouse, DraggingARowEdgeResizesTheRow)
 {
     move({50, 16}); // within the edge zone of row 0 (edge 17)
-    EXPECT_TRUE(g.xResizeRow);
-    EXPECT_EQ(g.xResizeRowNum, 0);
+    EXPECT_TRUE(g.resizingRow_);
+    EXPECT_EQ(g.resizeRowNumber_, 0);
     EXPECT_EQ(g.cursor().shape(), Qt::SplitVCursor);
     const int repaints = g.repaintCount();
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 16});
@@ -208,7 +208,7 @@ TEST_F(MultiLineGridWidgetMouse, RowEdgesAreOnlyDraggableInModeTwo)
     for (int mode : {0, 1}) {
         g.setRowHeightMode(mode);
         move({50, 17});
-        EXPECT_FALSE(g.xResizeRow);
+        EXPECT_FALSE(g.resizingRow_);
         EXPECT_EQ(g.cursor().shape(), Qt::ArrowCursor);
         later();
         o.log.clear();
@@ -219,7 +219,7 @@ TEST_F(MultiLineGridWidgetMouse, RowEdgesAreOnlyDraggableInModeTwo)
     g.setRowHeightMode(2);
     for (int y : {15, 19}) { // the zone is edge - 1 .. edge + 1
         move({50, y});
-        EXPECT_FALSE(g.xResizeRow) << y;
+        EXPECT_FALSE(g.resizingRow_) << y;
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(MultiLineGridWidgetMouse, AnEdgePressReleasedInPlaceRepaintsWithoutAClick
     click({150, 25}); // a cell press first
     o.log.clear();
     move({50, 34});
-    ASSERT_TRUE(g.xResizeRow);
+    ASSERT_TRUE(g.resizingRow_);
     const int repaints = g.repaintCount();
     click({50, 34});
     EXPECT_GT(g.repaintCount(), repaints);
@@ -257,11 +257,11 @@ TEST_F(MultiLineGridWidgetMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheN
 {
     for (int i = 0; i < 34; ++i)
         tablerows::addRow(g, "");
-    g.xResetScrollV();
+    g.updateVerticalScroll();
     o.vbar->setValue(o.vbar->maximum()); // 40 rows of 17 in 300 pixels: 380
     ASSERT_EQ(g.ScrollPosition(), 380);
     move({50, 28}); // the lower edge of row 23 (content 408)
-    ASSERT_TRUE(g.xResizeRow);
+    ASSERT_TRUE(g.resizingRow_);
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 28});
     move({50, 18}, Qt::LeftButton);
     // The table is 10 pixels shorter: the bar pulls the grid back to 370 at once, which scrolls
@@ -273,7 +273,7 @@ TEST_F(MultiLineGridWidgetMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheN
     // The release shows the new heights where the grid now stands.
     const QImage shown = g.screenImage();
     EXPECT_EQ(shown.pixel(0, 23 * 17 + 7 - 370), qRgb(0, 0, 0)); // the shrunk row's lower line
-    g.xForceRedraw();
+    g.forceRedraw();
     EXPECT_EQ(shown, g.screenImage());
 }
 
@@ -281,15 +281,15 @@ TEST_F(MultiLineGridWidgetMouse, ScrolledClicksHitTheRowOnScreen)
 {
     for (int i = 0; i < 40; ++i)
         tablerows::addRow(g, "");
-    g.xResetScrollV();
+    g.updateVerticalScroll();
     ASSERT_TRUE(g.verticalScrollActive());
     o.vbar->setValue(34); // two rows up: the window hands the value to the grid
     EXPECT_EQ(g.ScrollPosition(), 34);
     g.setScrollPositionX(100);
     later();
     click({50, 5});
-    EXPECT_EQ(g.xRow, 2);
-    EXPECT_EQ(g.xCol, 1);
+    EXPECT_EQ(g.pressRow_, 2);
+    EXPECT_EQ(g.pressColumn_, 1);
     // The editor opens over that cell where it is shown.
     EXPECT_EQ(o.edit->x(), 100 - 100 + GridOwner::kLeft + 1);
     EXPECT_EQ(o.edit->y(), 34 - 34 + GridOwner::kTop + 1);
@@ -318,7 +318,7 @@ TEST_F(MultiLineGridWidgetMouse, ARefreshBringsAPaintEvent)
     QApplication::processEvents();
     EXPECT_EQ(g.repaintCount(), repaints + 1);
     // Showing what the grid drew raises no further Paint.
-    g.InvalidateCell(0, 0, 0, 0);
+    g.invalidateCell(0, 0, 0, 0);
     QApplication::processEvents();
     EXPECT_EQ(g.repaintCount(), repaints + 2);
 }

@@ -11,49 +11,24 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
     edit->setGeometry(251, -8, 80, 22);
     vbar = new QScrollBar(Qt::Vertical, this);
     vbar->setGeometry(kLeft + w + 4, kTop, 16, h);
-    grid->xOpen = [this] {
+    grid->setOwner(this);
+    QObject::connect(grid, &MultiLineGridWidget::opened, grid, [this] {
         grid->setEditor(edit);
         grid->setRowScrollBar(vbar);
-        log << QStringLiteral("xOpen");
-    };
-    grid->Open = [this] { log << QStringLiteral("Open"); };
+        log << QStringLiteral("Open");
+    });
     QObject::connect(vbar, &QScrollBar::valueChanged, vbar, [this](int v) { grid->setScrollPosition(v); });
     if (attachHandlers) {
-        grid->CellBackgroundPaint = [this](fw::Graphics &g, int r, int c) {
+        background = [this](fw::Graphics &g, int r, int c) {
             if (r > grid->table().rows())
-                return false;
+                return;
             if (stripes && r % 2 == 0)
                 g.setForeColor(stripeColor);
             if (highlight && r >= hr1 && r <= hr2 && c >= hc1 && c <= hc2)
                 g.setForeColor(QColor(0x33, 0x66, 0xCC));
-            return false;
         };
-        grid->CellTextPaint = [this](fw::Graphics &g, int, int, int, int) {
-            g.setForeColor(textColor);
-            return true;
-        };
-        grid->CellClick = [this](int r, int c, int x, int y) {
-            log << QStringLiteral("CellClick %1 %2 %3 %4").arg(r).arg(c).arg(x).arg(y);
-            if (openEditorOnClick && grid->CellType(r, c) != 2
-                && !(grid->lastModifiers() & Qt::ShiftModifier))
-                grid->EditCell(r, c);
-            return false;
-        };
-        grid->CellAction = [this](int r, int c) { log << QStringLiteral("CellAction %1 %2").arg(r).arg(c); };
-        grid->CellLostFocus = [this](int r, int c) { log << QStringLiteral("CellLostFocus %1 %2").arg(r).arg(c); };
-        grid->CellTextChange = [this](int r, int c) { log << QStringLiteral("CellTextChange %1 %2").arg(r).arg(c); };
-        grid->MouseDown = [this](int x, int y) {
-            log << QStringLiteral("MouseDown %1 %2").arg(x).arg(y);
-            return false;
-        };
-        grid->MouseUp = [this](int r, int c) { log << QStringLiteral("MouseUp %1 %2").arg(r).arg(c); };
-        grid->MouseMove = [this](int, int) { grid->setCursor(Qt::ArrowCursor); };
-        grid->LostFocus = [this] { log << QStringLiteral("LostFocus"); };
-        grid->CompareRows = [this](int r1, int r2, int c, int &) {
-            log << QStringLiteral("CompareRows %1 %2 %3").arg(r1).arg(r2).arg(c);
-            return numericSort;
-        };
-        grid->HighlightBlock = [this](int &r1, int &c1, int &r2, int &c2) {
+        textColour = [this](fw::Graphics &g, int, int) { g.setForeColor(textColor); };
+        block = [this](int &r1, int &c1, int &r2, int &c2) {
             if (!highlight || !nameBlock)
                 return false;
             r1 = hr1;
@@ -62,13 +37,30 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
             c2 = hc2;
             return true;
         };
+        QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [this](int r, int c, int x, int y) {
+            log << QStringLiteral("CellClick %1 %2 %3 %4").arg(r).arg(c).arg(x).arg(y);
+            if (openEditorOnClick && grid->cellType(r, c) != 2 && !(grid->lastModifiers() & Qt::ShiftModifier))
+                grid->EditCell(r, c);
+        });
+        QObject::connect(grid, &MultiLineGridWidget::checkBoxClicked, grid,
+                         [this](int r, int c) { log << QStringLiteral("CellAction %1 %2").arg(r).arg(c); });
+        QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid,
+                         [this](int r, int c) { log << QStringLiteral("CellLostFocus %1 %2").arg(r).arg(c); });
+        QObject::connect(grid, &MultiLineGridWidget::cellTextChanged, grid,
+                         [this](int r, int c) { log << QStringLiteral("CellTextChange %1 %2").arg(r).arg(c); });
+        QObject::connect(grid, &MultiLineGridWidget::mousePressed, grid,
+                         [this](int x, int y) { log << QStringLiteral("MouseDown %1 %2").arg(x).arg(y); });
+        QObject::connect(grid, &MultiLineGridWidget::mouseReleased, grid,
+                         [this](int r, int c) { log << QStringLiteral("MouseUp %1 %2").arg(r).arg(c); });
+        QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [this](int, int) { grid->setCursor(Qt::ArrowCursor); });
+        QObject::connect(grid, &MultiLineGridWidget::focusLost, grid, [this] { log << QStringLiteral("LostFocus"); });
     }
     grid->open();
 }
 
 void GridOwner::fill(int rows, int cols, int borders)
 {
-    grid->setColumnCount(cols);
+    grid->table().setColumnCount(cols);
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("100");
@@ -85,6 +77,6 @@ void GridOwner::fill(int rows, int cols, int borders)
 
 QImage GridOwner::render()
 {
-    grid->xForceRedraw();
+    grid->forceRedraw();
     return grid->screenImage();
 }

@@ -13,32 +13,33 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 // The grid with its internal state visible to the tests.
 class TestGrid : public MultiLineGridWidget {
 public:
+    using MultiLineGridWidget::bold_;
+    using MultiLineGridWidget::columnWidths_;
+    using MultiLineGridWidget::defaultRowHeight_;
+    using MultiLineGridWidget::doubleClickTicks_;
+    using MultiLineGridWidget::drawCell;
+    using MultiLineGridWidget::drawList;
+    using MultiLineGridWidget::editColumn_;
+    using MultiLineGridWidget::editRow_;
+    using MultiLineGridWidget::forceRedraw;
+    using MultiLineGridWidget::italic_;
     using MultiLineGridWidget::MultiLineGridWidget;
-    using MultiLineGridWidget::xBold;
-    using MultiLineGridWidget::xCol;
-    using MultiLineGridWidget::xCol_prev;
-    using MultiLineGridWidget::xColumnWidth;
-    using MultiLineGridWidget::xDblclickTime;
-    using MultiLineGridWidget::xDefaultRowHeight;
-    using MultiLineGridWidget::xDrawCell;
-    using MultiLineGridWidget::xDrawList;
-    using MultiLineGridWidget::xEditCol;
-    using MultiLineGridWidget::xEditRow;
-    using MultiLineGridWidget::xForceRedraw;
-    using MultiLineGridWidget::xItalic;
-    using MultiLineGridWidget::xResizeBuffer;
-    using MultiLineGridWidget::xResizeRow;
-    using MultiLineGridWidget::xResizeRowNum;
-    using MultiLineGridWidget::xRow;
-    using MultiLineGridWidget::xRow_prev;
-    using MultiLineGridWidget::xUnderline;
+    using MultiLineGridWidget::pressColumn_;
+    using MultiLineGridWidget::pressRow_;
+    using MultiLineGridWidget::previousColumn_;
+    using MultiLineGridWidget::previousRow_;
+    using MultiLineGridWidget::resizeBuffer_;
+    using MultiLineGridWidget::resizeRowNumber_;
+    using MultiLineGridWidget::resizingRow_;
+    using MultiLineGridWidget::underline_;
 };
 
-class GridOwner : public QWidget {
+class GridOwner : public QWidget, public MultiLineGridWidget::Owner {
 public:
     // The grid sits at (kLeft, kTop) of the window, w x h pixels.
     static constexpr int kLeft = 10;
@@ -55,13 +56,31 @@ public:
 
     QStringList log;              // "CellClick 1 2", "MouseUp 1 2", ...
     bool openEditorOnClick = true;
-    bool numericSort = false;
     bool stripes = false;         // even rows get the stripe colour
     QColor stripeColor = QColor(0xED, 0xF3, 0xFE);
     bool highlight = false;       // the block below is highlighted
     int hr1 = 0, hc1 = 0, hr2 = 0, hc2 = 0;
     bool nameBlock = true;        // answer HighlightBlock with the block
     QColor textColor = Qt::black;
+
+    // What the grid asks while it draws, as the window answers it (with attachHandlers; a test
+    // may set its own, or none).
+    std::function<void(fw::Graphics &, int, int)> background, textColour;
+    std::function<bool(int &, int &, int &, int &)> block;
+    void chooseCellBackground(fw::Graphics &g, int row, int column) override
+    {
+        if (background)
+            background(g, row, column);
+    }
+    void chooseCellTextColour(fw::Graphics &g, int row, int column) override
+    {
+        if (textColour)
+            textColour(g, row, column);
+    }
+    bool highlightedBlock(int &row1, int &column1, int &row2, int &column2) override
+    {
+        return block && block(row1, column1, row2, column2);
+    }
 
     // A grid of rows x cols with cells "r,c", 17-pixel rows and 100-pixel columns, font size 12,
     // solid lines, past the start-up countdown (DrawMode 0).

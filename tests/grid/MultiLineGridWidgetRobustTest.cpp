@@ -40,7 +40,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"fewer widths than columns", 3, 4, [](TestGrid &g) { g.setColumnWidths("50"); }},
         {"junk widths", 3, 4, [](TestGrid &g) { g.setColumnWidths("%,,-40,1e300,abc,70%"); }},
-        {"count lowered below the arrays", 3, 4, [](TestGrid &g) { g.setColumnCount(1); }},
+        {"count lowered below the arrays", 3, 4, [](TestGrid &g) { g.table().setColumnCount(1); }},
     };
     const std::vector<Poke> pokes = {
         {"rows out of range",
@@ -61,19 +61,19 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.setCellUnderline(-5, 99, true);
              g.SetCell(-1, 0, "lost");
              g.table().setCheck(7, -7, true);
-             (void)g.CellType(-1, -1);
+             (void)g.cellType(-1, -1);
          }},
         {"blocks inside out and outside",
          [](GridOwner &, TestGrid &g) {
              for (auto b : {std::array<int, 4>{-1, -1, 0, 0}, {5, 5, 1, 1}, {-1, 3, 2, -9},
                             {0, 0, 1 << 30, 1 << 30}, {-5, -5, -2, -2}, {2, 0, 2, 99}})
-                 g.InvalidateCell(b[0], b[1], b[2], b[3]);
+                 g.invalidateCell(b[0], b[1], b[2], b[3]);
              g.setDrawMode(2);
-             g.InvalidateCell(0, 0, 50, 50);
+             g.invalidateCell(0, 0, 50, 50);
              g.setHighlightFrame(1);
-             g.InvalidateCell(-1, -1, 0, 0);
+             g.invalidateCell(-1, -1, 0, 0);
              g.setHighlightFrame(-1);
-             g.InvalidateCell(3, 3, 3, 3);
+             g.invalidateCell(3, 3, 3, 3);
          }},
         {"editing anywhere",
          [](GridOwner &o, TestGrid &g) {
@@ -83,17 +83,9 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.EditCell(0, g.ColumnCount());
              g.EditCell(-1, 3);
              g.EditCell(0, 0);
-             g.setColumnCount(0); // the edited column goes away under the editor
+             g.table().setColumnCount(0); // the edited column goes away under the editor
              g.EditCell(-1, -1);
              g.Event_LostFocus();
-         }},
-        {"sorting by any column",
-         [](GridOwner &o, TestGrid &g) {
-             for (int c : {-1, 0, 1, 3, 1 << 20}) {
-                 g.setColumnSortDirection(c, 1); // dropped outside the columns
-                 o.numericSort = !o.numericSort;
-                 g.setHeadingIndex(c);
-             }
          }},
         {"scroll offsets and heights",
          [](GridOwner &, TestGrid &g) {
@@ -101,15 +93,15 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.setScrollPositionX(1 << 30);
              g.setScrollPosition(1 << 30);
              g.setScrollPositionX(-(1 << 30));
-             g.xResetScrollV();
+             g.updateVerticalScroll();
              g.setRowHeightMode(1);
              g.setDefaultRowHeight(0);
              g.setTextSize(0);
              g.setRowHeightMode(0);
              g.setDefaultRowHeight(-3);
-             g.xRowHeightRefresh();
-             g.xResetScrollV();
-             g.xForceRedraw();
+             g.refreshRowHeights();
+             g.updateVerticalScroll();
+             g.forceRedraw();
          }},
         {"sizes beyond any sense",
          [](GridOwner &, TestGrid &g) {
@@ -133,9 +125,9 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              o.hr2 = -9;
              o.hc2 = 1 << 30;
              g.setHighlightFrame(1);
-             g.InvalidateCell(-1, -1, 0, 0);
+             g.invalidateCell(-1, -1, 0, 0);
              o.nameBlock = false; // judged by colour instead
-             g.InvalidateCell(0, 0, 0, 0);
+             g.invalidateCell(0, 0, 0, 0);
          }},
         {"mouse anywhere",
          [](GridOwner &o, TestGrid &g) {
@@ -189,7 +181,7 @@ TEST(MultiLineGridWidgetRobust, BlockRepaintKeepsItsEdgesAndStartsDotsAtItsOwnCo
     // Whole table: vertical dots on even y, horizontal dots on even x.
     EXPECT_EQ(before.pixel(199, 20), qRgb(0, 0, 0));
     EXPECT_EQ(before.pixel(199, 19), qRgb(255, 255, 255));
-    g.InvalidateCell(1, 1, 2, 2); // rows start at y 17 (odd), columns at x 100 (even)
+    g.invalidateCell(1, 1, 2, 2); // rows start at y 17 (odd), columns at x 100 (even)
     const QImage after = g.screenImage();
     // Inside the block the vertical line of column 1 now has its dots on odd y from 17.
     for (int y = 18; y <= 50; ++y)

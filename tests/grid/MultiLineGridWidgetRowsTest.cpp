@@ -28,7 +28,7 @@ TEST(MultiLineGridWidgetRows, AddRowPutsTheTextInColumnZero)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     tablerows::addRow(g, "word");
     EXPECT_EQ(g.table().rows(), 1);
     EXPECT_EQ(g.CellText(0, 0), "word");
@@ -47,7 +47,7 @@ TEST(MultiLineGridWidgetRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWit
     tablerows::addRow(g, "text"); // no columns: a row, no text
     EXPECT_EQ(g.table().rows(), 1);
     EXPECT_EQ(g.table().heights().at(0), 17);
-    g.setColumnCount(1);
+    g.table().setColumnCount(1);
     tablerows::addRow(g, "a\rb");
     EXPECT_EQ(g.table().heights().at(1), 17);
     EXPECT_EQ(g.CellText(1, 0), "a\rb");
@@ -63,7 +63,7 @@ TEST(MultiLineGridWidgetRows, RemoveRowKeepsTheOtherRowsHeights)
     for (const Case &c : {Case{0, {20, 30}, 50}, Case{2, {10, 20}, 30}, Case{1, {10, 30}, 40}}) {
         GridOwner o;
         TestGrid &g = *o.grid;
-        g.setColumnCount(1);
+        g.table().setColumnCount(1);
         for (const char *t : {"A", "B", "C"})
             tablerows::addRow(g, t);
         heights(g, {10, 20, 30});
@@ -81,11 +81,11 @@ TEST(MultiLineGridWidgetRows, RemovingARowAfterAColumnWentNeedsNoMemory)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(3);
+    g.table().setColumnCount(3);
     for (const char *t : {"A", "B", "C"})
         tablerows::addRow(g, t);
     g.SetCell(2, 1, "C1");
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     model::testing::failAllocationAt(0);
     EXPECT_NO_THROW(tablerows::removeRow(g, 1));
     EXPECT_FALSE(model::testing::allocationFailed()) << "the removal asked for memory";
@@ -101,7 +101,7 @@ TEST(MultiLineGridWidgetRows, RemoveRowOutsideTheTableRemovesNothing)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(1);
+    g.table().setColumnCount(1);
     tablerows::addRow(g, "A");
     tablerows::removeRow(g, 0);
     EXPECT_EQ(g.table().rows(), 0);
@@ -119,7 +119,7 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     for (const char *t : {"A", "B", "C"})
         tablerows::addRow(g, t);
     heights(g, {10, 20, 30});
@@ -139,8 +139,8 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
     EXPECT_EQ(g.totalHeight(), 77);
     EXPECT_FALSE(g.table().check(1, 1));
     EXPECT_TRUE(g.table().check(2, 1));
-    EXPECT_EQ(g.CellType(2, 1), 2);
-    EXPECT_EQ(g.CellType(1, 1), 0);
+    EXPECT_EQ(g.cellType(2, 1), 2);
+    EXPECT_EQ(g.cellType(1, 1), 0);
     EXPECT_EQ(g.table().alignments()(2, 0), 3);
     EXPECT_EQ(g.table().alignmentOffsets()(3, 0), -20);
     EXPECT_EQ(g.table().cellBorderBottom(2, 0), 2);
@@ -156,7 +156,7 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.setColumnCount(2);
+    g.table().setColumnCount(2);
     g.setColumnWidths("40,60");
     g.setCellBold(0, 1, true);
     tablerows::addRow(g, "A");
@@ -170,9 +170,9 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
     tablerows::addRow(g, "");
     EXPECT_FALSE(g.table().check(0, 0));
     EXPECT_EQ(g.CellText(0, 0), "");
-    EXPECT_EQ(g.xColumnWidth, std::vector<int>({40, 60}));
+    EXPECT_EQ(g.columnWidths_, std::vector<int>({40, 60}));
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1"}));
-    EXPECT_TRUE(g.xBold[1]);
+    EXPECT_TRUE(g.bold_[1]);
 }
 
 // Rows that come and go through the table (another view's command, a load) move the open editor
@@ -185,12 +185,12 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     g.EditCell(1, 0);
     o.edit->setPlainText("typed");
     tablerows::addRow(g);
-    EXPECT_EQ(g.xEditRow, 1);
+    EXPECT_EQ(g.editRow_, 1);
     tablerows::insertRow(g, 0);
-    EXPECT_EQ(g.xEditRow, 2);
+    EXPECT_EQ(g.editRow_, 2);
     tablerows::appendRows(g, 2);
     tablerows::removeRow(g, 1);
-    EXPECT_EQ(g.xEditRow, 1);
+    EXPECT_EQ(g.editRow_, 1);
     g.EditCell(-1, -1);
     EXPECT_EQ(g.CellText(1, 0), "typed");
     EXPECT_EQ(g.CellText(2, 0), "2,0");
@@ -199,8 +199,8 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     o.edit->setPlainText("again");
     o.log.clear();
     tablerows::removeRow(g, 2);
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.xEditCol, -1);
+    EXPECT_EQ(g.editRow_, -1);
+    EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
     g.setCellType(2, 1, 0); // the column layer's redraw ends editing this way
     EXPECT_EQ(g.CellText(2, 1), "3,1");
@@ -219,8 +219,8 @@ TEST(MultiLineGridWidgetRows, EveryRowGoneForgetsTheEditedCell)
     o.edit->setPlainText("from a deleted row");
     o.log.clear();
     tablerows::removeAllRows(g);
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.xEditCol, -1);
+    EXPECT_EQ(g.editRow_, -1);
+    EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
     tablerows::addRow(g, "");
     g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way

@@ -4,6 +4,8 @@
 
 #include "grid/SingleLineGridBase.h"
 
+#include "commands/RowCommands.h"
+
 #include "fw/Fonts.h"
 #include "grid/LongCellEditWindow.h"
 #include "model/AllocationFault.h"
@@ -22,17 +24,38 @@
 
 namespace {
 
+// What the list box asks, answered by whatever the test gives (nothing: false).
+struct ListOwner : fw::SingleLineGridWidget::Owner {
+    std::function<bool(int, int)> mousePress;
+    std::function<bool(int, int, int, int)> cellClick;
+    std::function<bool(int, int, const QString &)> cellKey;
+    std::function<bool(const QString &)> key;
+    std::function<bool(QPainter &, int, int)> background;
+    std::function<bool(QPainter &, int, int, int, int)> text;
+    bool mousePressed(int x, int y) override { return mousePress && mousePress(x, y); }
+    bool cellClicked(int row, int column, int x, int y) override { return cellClick && cellClick(row, column, x, y); }
+    bool cellKeyPressed(int row, int column, const QString &k) override { return cellKey && cellKey(row, column, k); }
+    bool keyPressed(const QString &k) override { return key && key(k); }
+    bool paintCellBackground(QPainter &p, int row, int column) override { return background && background(p, row, column); }
+    bool paintCellText(QPainter &p, int row, int column, int x, int y) override
+    {
+        return text && text(p, row, column, x, y);
+    }
+};
+
 struct Box {
     model::RowTable table; // outlives the list box, which its host deletes
+    ListOwner owner;
     QWidget host;
     SingleLineGridBase *lb;
     Box()
     {
         host.resize(420, 220);
         lb = new SingleLineGridBase(table, &host);
+        lb->setOwner(&owner);
         lb->setGeometry(0, 0, 400, 200);
         lb->setDefaultRowHeight(20);
-        lb->setColumnCount(3);
+        lb->table().setColumnCount(3);
         lb->setColumnWidths("100,80,120");
         for (int r = 0; r < 5; ++r) {
             tablerows::addRow(*lb, QString("r%1").arg(r));
@@ -51,18 +74,18 @@ TEST(SingleLineGridWidget, ColumnCountKeepsCellsInPlace)
     Box b;
     EXPECT_EQ(b.lb->Heading(2), "2");
     b.lb->setHeading(2, "C");
-    b.lb->setColumnCount(4);
+    b.lb->table().setColumnCount(4);
     EXPECT_EQ(b.lb->Cell(1, 2), "1.2");
     EXPECT_EQ(b.lb->Cell(1, 3), "");
     EXPECT_EQ(b.lb->Heading(3), "3");
-    b.lb->setColumnCount(2);
+    b.lb->table().setColumnCount(2);
     EXPECT_EQ(b.lb->ColumnCount(), 2);
     EXPECT_EQ(b.lb->Cell(1, 2), ""); // the dropped column went with its cells
-    b.lb->setColumnCount(3);
+    b.lb->table().setColumnCount(3);
     EXPECT_EQ(b.lb->Cell(1, 2), "");
     EXPECT_EQ(b.lb->Heading(2), "2");
     EXPECT_EQ(b.lb->Cell(1, 1), "1.1");
-    b.lb->setColumnCount(0);
+    b.lb->table().setColumnCount(0);
     EXPECT_EQ(b.lb->ColumnCount(), 1); // a list box always shows one column
 }
 
@@ -77,7 +100,7 @@ TEST(SingleLineGridWidget, WidthListLaysOutColumns)
     for (const W &w : {W{"100,80,120", {100, 80, 120}}, W{"50", {50, 50, 50}}, W{"", {100, 100, 100}},
                        W{"10,x,30", {10, 0, 30}}, W{"50%,25%,10", {avail / 2, avail / 4, 10}}}) {
         b.lb->setColumnWidths(w.text);
-        EXPECT_EQ(b.lb->ColumnWidths(), w.text);
+        EXPECT_EQ(b.lb->columnWidths(), w.text);
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(b.lb->columnPixelWidth(c), w.widths[size_t(c)]) << w.text << " column " << c;
     }
@@ -91,7 +114,7 @@ TEST(SingleLineGridWidget, OutsideCellsReadEmptyAndIgnoreWrites)
     b.lb->setCellType(0, 7, 2);
     EXPECT_EQ(b.lb->Cell(9, 0), "");
     EXPECT_FALSE(b.lb->CellCheck(-1, 0));
-    EXPECT_EQ(b.lb->CellType(0, 7), 0);
+    EXPECT_EQ(b.lb->cellType(0, 7), 0);
     EXPECT_EQ(b.lb->ListCount(), 5);
 }
 
@@ -100,7 +123,7 @@ TEST(SingleLineGridWidget, ClickRaisesCellClickWithPointInCell)
     Box b;
     b.host.show();
     QList<QList<int>> clicks;
-    b.lb->ev.CellClick = [&](int r, int c, int x, int y) {
+    b.owner.cellClick = [&](int r, int c, int x, int y) {
         clicks << QList<int>{r, c, x, y};
         return true;
     };
@@ -120,8 +143,8 @@ TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
     b.host.show();
     b.lb->setCellType(3, 2, fw::SingleLineGridWidget::TypeCheckbox);
     QList<QPoint> actions;
-    b.lb->ev.CellClick = [](int, int, int, int) { return false; };
-    b.lb->ev.CellAction = [&](int r, int c) { actions << QPoint(c, r); };
+    b.owner.cellClick = [](int, int, int, int) { return false; };
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::checkBoxClicked, [&](int r, int c) { actions << QPoint(c, r); });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
     EXPECT_TRUE(b.lb->CellCheck(3, 2));
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
@@ -129,7 +152,7 @@ TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
     EXPECT_EQ(actions, (QList<QPoint>{QPoint(2, 3), QPoint(2, 3)}));
     // A text cell clicked without a handler's claim selects its row.
     int changes = 0;
-    b.lb->ev.Change = [&] { ++changes; };
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::listIndexChanged, [&] { ++changes; });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(1, 0));
     EXPECT_EQ(b.lb->ListIndex(), 1);
     EXPECT_EQ(changes, 1);
@@ -141,13 +164,13 @@ TEST(SingleLineGridWidget, ContextClickAndMouseEvents)
     b.host.show();
     QList<bool> contextual;
     QList<QPoint> moves;
-    b.lb->ev.MouseDown = [&](int, int) {
-        contextual << b.lb->IsContextualClick();
+    b.owner.mousePress = [&](int, int) {
+        contextual << b.lb->isContextualClick();
         return true; // consumed: no cell click follows
     };
     int cellClicks = 0;
-    b.lb->ev.CellClick = [&](int, int, int, int) { return ++cellClicks, true; };
-    b.lb->ev.MouseMove = [&](int x, int y) { moves << QPoint(x, y); };
+    b.owner.cellClick = [&](int, int, int, int) { return ++cellClicks, true; };
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::mouseMoved, [&](int x, int y) { moves << QPoint(x, y); });
     QTest::mouseMove(b.lb->viewport(), QPoint(30, 30));
     QTest::mouseMove(b.lb->viewport(), QPoint(40, 31));
     QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 31));
@@ -163,8 +186,8 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     Box b;
     b.host.show();
     QList<QPoint> changes, lost;
-    b.lb->ev.CellTextChange = [&](int r, int c) { changes << QPoint(c, r); };
-    b.lb->ev.CellLostFocus = [&](int r, int c) { lost << QPoint(c, r); };
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellTextChanged, [&](int r, int c) { changes << QPoint(c, r); });
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int r, int c) { lost << QPoint(c, r); });
     b.lb->EditCell(1, 1);
     ASSERT_TRUE(b.lb->editorOpen());
     QLineEdit *ed = b.lb->ActiveCell();
@@ -196,7 +219,7 @@ TEST(SingleLineGridWidget, ARowReadIsItsCellsReadOneByOne)
             for (const int count : {0, 2, 3, 5}) {
                 SCOPED_TRACE(testing::Message() << when << ", row " << row << ", " << count << " columns");
                 std::vector<model::CellView> got(size_t(count), model::CellView(QStringLiteral("stale")));
-                b.lb->RowViews(row, got.data(), count);
+                b.lb->rowViews(row, got.data(), count);
                 QStringList texts; // taken before a cell read makes the edited cell's view again
                 for (const model::CellView &v : got)
                     texts << v.toString();
@@ -212,7 +235,7 @@ TEST(SingleLineGridWidget, ARowReadIsItsCellsReadOneByOne)
     ASSERT_EQ(b.lb->Cell(1, 2), "typed 1.2");
     sameAsCells("text typed");
     std::vector<model::CellView> row(3);
-    b.lb->RowViews(1, row.data(), 3);
+    b.lb->rowViews(1, row.data(), 3);
     EXPECT_EQ(row[2].toString(), "typed 1.2");
     EXPECT_EQ(row[0].toString(), "r1");
     b.lb->EditCell(-1, -1);
@@ -225,9 +248,9 @@ TEST(SingleLineGridWidget, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds
     b.host.show();
     int lost = 0;
     QList<bool> openAtPress;
-    b.lb->ev.CellLostFocus = [&](int, int) { ++lost; };
-    b.lb->ev.MouseDown = [&](int, int) {
-        openAtPress << (b.lb->editorOpen() && b.lb->IsContextualClick());
+    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int, int) { ++lost; });
+    b.owner.mousePress = [&](int, int) {
+        openAtPress << (b.lb->editorOpen() && b.lb->isContextualClick());
         return false;
     };
     b.lb->EditCell(1, 1);
@@ -245,7 +268,7 @@ TEST(SingleLineGridWidget, EditorKeysGoToCellKeyDownFirst)
     Box b;
     b.host.show();
     QStringList keys;
-    b.lb->ev.CellKeyDown = [&](int, int, const QString &k) {
+    b.owner.cellKey = [&](int, int, const QString &k) {
         keys << k;
         return k == QString(QChar(9)); // Tab is taken, letters are left to the editor
     };
@@ -259,7 +282,7 @@ TEST(SingleLineGridWidget, EditorKeysGoToCellKeyDownFirst)
     EXPECT_EQ(ed->text(), "a0.1"); // the caret starts at the beginning
 }
 
-TEST(SingleLineGridWidget, SortByColumnUsesOwnerComparisonAndDirection)
+TEST(SingleLineGridWidget, ShowsTheRowsSortedWholeByTheDocumentsSort)
 {
     Box b;
     const QStringList values = {"10", "9", "10", "100", "2"};
@@ -267,12 +290,7 @@ TEST(SingleLineGridWidget, SortByColumnUsesOwnerComparisonAndDirection)
         b.lb->setCell(r, 2, values[r]);
         b.lb->setCellCheck(r, 1, r == 3);
     }
-    b.lb->ev.CompareRows = [&](int r1, int r2, int column, int &result) {
-        const int a = b.lb->Cell(r1, column).toInt(), c = b.lb->Cell(r2, column).toInt();
-        result = a < c ? -1 : a > c ? 1 : 0;
-        return true;
-    };
-    b.lb->setHeadingIndex(2);
+    commands::sortRows(b.lb->table(), 2, 1, commands::SortKey::Number);
     QStringList got, first;
     for (int r = 0; r < 5; ++r) {
         got << b.lb->Cell(r, 2);
@@ -281,9 +299,7 @@ TEST(SingleLineGridWidget, SortByColumnUsesOwnerComparisonAndDirection)
     EXPECT_EQ(got, (QStringList{"2", "9", "10", "10", "100"}));
     EXPECT_EQ(first, (QStringList{"r4", "r1", "r0", "r2", "r3"})); // equal keys keep their order
     EXPECT_TRUE(b.lb->CellCheck(4, 1));                              // rows move whole
-    b.lb->setColumnSortDirection(2, -1);
-    b.lb->ev.CompareRows = nullptr; // texts compared by the list box itself
-    b.lb->setHeadingIndex(2);
+    commands::sortRows(b.lb->table(), 2, -1, commands::SortKey::Text);
     EXPECT_EQ(b.lb->Cell(0, 2), "9");
     EXPECT_EQ(b.lb->Cell(4, 2), "10");
 }
@@ -291,22 +307,24 @@ TEST(SingleLineGridWidget, SortByColumnUsesOwnerComparisonAndDirection)
 TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
 {
     model::RowTable table;
+    ListOwner owner;
     QWidget host;
     host.resize(420, 220);
     auto *lb = new fw::SingleLineGridWidget(table, &host);
+    lb->setOwner(&owner);
     lb->setGeometry(0, 0, 400, 200);
     lb->setDefaultRowHeight(20);
-    lb->setColumnCount(20);
+    lb->table().setColumnCount(20);
     lb->setColumnWidths("100");
     for (int r = 0; r < 100000; ++r)
         tablerows::addRow(*lb, "x");
     int backgrounds = 0, texts = 0, maxRow = 0;
-    lb->ev.CellBackgroundPaint = [&](QPainter &, int row, int) {
+    owner.background = [&](QPainter &, int row, int) {
         ++backgrounds;
         maxRow = std::max(maxRow, row);
         return false;
     };
-    lb->ev.CellTextPaint = [&](QPainter &, int, int, int, int) { return ++texts, true; };
+    owner.text = [&](QPainter &, int, int, int, int) { return ++texts, true; };
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     lb->setScrollPosition(90000);
@@ -327,9 +345,9 @@ TEST(SingleLineGridWidget, TextPositionFollowsAlignmentAndOffset)
     b.host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
     QMap<int, int> xs;
-    b.lb->ev.CellTextPaint = [&](QPainter &p, int row, int column, int x, int) {
+    b.owner.text = [&](QPainter &p, int row, int column, int x, int) {
         if (row == 0 && column == 2)
-            xs[b.lb->CellAlignment(0, 2)] = x;
+            xs[b.lb->cellAlignment(0, 2)] = x;
         Q_UNUSED(p);
         return true;
     };
@@ -354,7 +372,7 @@ TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
     // Column 1 is 80 pixels wide: the long text is wider than it.
     const QString texts[] = {"ab.c", QString("x").repeated(10) + "." + QString("y").repeated(30)};
     int drawnAt = 0;
-    b.lb->ev.CellTextPaint = [&](QPainter &, int row, int column, int x, int) {
+    b.owner.text = [&](QPainter &, int row, int column, int x, int) {
         if (row == 0 && column == 1)
             drawnAt = x;
         return true;
@@ -367,13 +385,13 @@ TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
             b.lb->setCellAlignmentOffset(0, 1, align == 4 ? -9 : 0);
             b.lb->viewport()->repaint();
             for (int k = 0; k <= text.size(); ++k)
-                EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt + fm.horizontalAdvance(text.left(k))), k)
+                EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt + fm.horizontalAdvance(text.left(k))), k)
                     << text.toStdString() << " align " << align << " at " << k;
-            EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt - 50), 0);
-            EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt + fm.horizontalAdvance(text) + 50), text.size());
+            EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt - 50), 0);
+            EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt + fm.horizontalAdvance(text) + 50), text.size());
         }
     }
-    EXPECT_EQ(b.lb->CharacterAt(9, 1, 10), 0); // no such row
+    EXPECT_EQ(b.lb->characterAt(9, 1, 10), 0); // no such row
 }
 
 TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsFromItsFirstDigit)
@@ -434,9 +452,9 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
         case SingleLineGridBase::AlignCenter: x = 40; break;
         default: x = 2 + fm.horizontalAdvance(k.before); break;
         }
-        EXPECT_EQ(b.lb->CharacterAt(0, 1, x), k.at) << "align " << k.align;
+        EXPECT_EQ(b.lb->characterAt(0, 1, x), k.at) << "align " << k.align;
         // A point a character further right gives the caret a character further on.
-        EXPECT_EQ(b.lb->CharacterAt(0, 1, x + fm.horizontalAdvance(k.next)), k.at + 1) << "align " << k.align;
+        EXPECT_EQ(b.lb->characterAt(0, 1, x + fm.horizontalAdvance(k.next)), k.at + 1) << "align " << k.align;
     }
 }
 
@@ -451,22 +469,22 @@ TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
     const int width = b.lb->viewport()->width();
     b.lb->setColumnWidths("300,200," + QString::number(width + 40));
     // Down to a row below: it becomes the last whole row shown.
-    EXPECT_EQ(b.lb->RevealCell(50, 0), 0);
+    EXPECT_EQ(b.lb->revealCell(50, 0), 0);
     EXPECT_EQ(b.lb->ScrollPosition(), 50 - shown + 1);
     EXPECT_TRUE(b.lb->viewport()->rect().contains(b.lb->cellRect(50, 0)));
     // Up to a row above: it becomes the first.
-    b.lb->RevealCell(10, 0);
+    b.lb->revealCell(10, 0);
     EXPECT_EQ(b.lb->ScrollPosition(), 10);
     // A row already shown: nothing moves.
-    b.lb->RevealCell(12, 0);
+    b.lb->revealCell(12, 0);
     EXPECT_EQ(b.lb->ScrollPosition(), 10);
     // Columns: the right edge comes in, a column wider than the grid shows its left part, and a
     // column to the left brings its left edge in.
-    EXPECT_EQ(b.lb->RevealCell(10, 1), 500 - width);
-    EXPECT_EQ(b.lb->RevealCell(10, 2), 500);
+    EXPECT_EQ(b.lb->revealCell(10, 1), 500 - width);
+    EXPECT_EQ(b.lb->revealCell(10, 2), 500);
     b.lb->setScrollPositionX(400);
-    EXPECT_EQ(b.lb->RevealCell(10, 1), 300);
-    EXPECT_EQ(b.lb->RevealCell(10, 0), 0);
+    EXPECT_EQ(b.lb->revealCell(10, 1), 300);
+    EXPECT_EQ(b.lb->revealCell(10, 0), 0);
 }
 
 // The sort's new order is taken by the cells and by their row heights together: memory running
@@ -493,7 +511,7 @@ TEST(SingleLineGridBase, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsThe
         // a failure there leaves the sort done.
         bool failed = false;
         try {
-            lb.sortRowsInOrder(0, {4, 3, 2, 1, 0});
+            commands::sortRows(lb.table(), 0, -1, commands::SortKey::Number);
         } catch (const std::bad_alloc &) {
             failed = true;
         }
@@ -528,12 +546,7 @@ TEST(SingleLineGridBase, RowHeightsFollowTheRows)
     EXPECT_EQ(lb.table().heights().at(149), 249);
     EXPECT_EQ(lb.table().heights().size(), 150);
     // Sorting carries each row's height with it.
-    lb.setColumnSortDirection(0, -1);
-    lb.ev.CompareRows = [&](int a, int b, int, int &result) {
-        result = lb.Cell(a, 0).toInt() - lb.Cell(b, 0).toInt();
-        return true;
-    };
-    lb.setHeadingIndex(0);
+    commands::sortRows(lb.table(), 0, -1, commands::SortKey::Number);
     EXPECT_EQ(lb.Cell(0, 0), "149");
     EXPECT_EQ(lb.table().heights().at(0), 249);
     // Past the end reads 0 and writes are dropped.

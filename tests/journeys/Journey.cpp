@@ -1,6 +1,6 @@
 #include "journeys/Journey.h"
 
-#include "app/DocumentWindows.h"
+#include "app/App.h"
 #include "common/Globals.h"
 #include "fw/core/BinaryStream.h"
 
@@ -51,7 +51,6 @@ docfile::Document readDocument(const QString &path)
 void Journey::SetUp()
 {
     // A person starting the program for the first time: no preferences folder yet.
-    Globals::ResetAll();
     AppMenuBar::release();
     QDir(App::prefFolder()).removeRecursively();
     QApplication::clipboard()->clear();
@@ -65,13 +64,15 @@ void Journey::SetUp()
 
 void Journey::TearDown()
 {
-    for (auto &w : DocumentWindows::gIwinS)
-        delete w.data();
-    for (auto &w : DocumentWindows::gIwinM)
-        delete w.data();
+    // A journey that never started the program has no windows.
+    if (app) {
+        for (auto &w : app->documentWindows().singleLine)
+            delete w.data();
+        for (auto &w : app->documentWindows().multiLine)
+            delete w.data();
+    }
     app.reset();
     AppMenuBar::release();
-    Globals::ResetAll();
     QDir(App::prefFolder()).removeRecursively();
     settle(0);
     fw::setTickSource(nullptr);

@@ -117,10 +117,10 @@ protected:
     testsupport::OwnSettings settings;
     void SetUp() override
     {
-        Globals::ResetAll();
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
         win = GetParam().make();
+        win->useAppSettings(settings);
         win->InitApp();
         pdf = dir.filePath(QStringLiteral("out.pdf"));
     }
@@ -131,7 +131,6 @@ protected:
             win->close();
             delete win;
         }
-        Globals::ResetAll();
         PageSetup::setCurrent(QString());
     }
     // cols columns 100 wide headed "h0", "h1", ..., rows rows of cells "r<row>c<col>".
@@ -591,6 +590,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
         win->document().setSavePoint();
         delete win.data();
         win = GetParam().make();
+        win->useAppSettings(settings);
         win->InitApp();
         const int cols = int(k.widths.size());
         table(cols, 2);

@@ -76,12 +76,12 @@ protected:
 
     void SetUp() override
     {
-        Globals::ResetAll();
         settings.documentDefaults();
         // The cell's text alone on the sheet: no heading words, frames, name, date or number.
         settings.setPrintHeaderFooter(0);
         settings.setPrintGridLines(0);
         win = GetParam().make();
+        win->useAppSettings(settings);
         win->InitApp();
     }
     void TearDown() override
@@ -91,7 +91,6 @@ protected:
             win->close();
             delete win;
         }
-        Globals::ResetAll();
         PageSetup::setCurrent(QString());
     }
     // Two columns, the first width wide, one row whose first cell holds text.

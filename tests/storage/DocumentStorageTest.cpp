@@ -224,7 +224,6 @@ protected:
     testsupport::OwnSettings settings;
     void SetUp() override
     {
-        Globals::ResetAll();
         settings.setPositionOnlyOnSave(1); // position carried only on explicit saves
         settings.setDocumentFolder(dir.path());
         win = make(GetParam().multi);
@@ -236,11 +235,11 @@ protected:
             x->document().setSavePoint();
             delete x;
         }
-        Globals::ResetAll();
     }
     DocumentWindow *make(bool multi)
     {
         DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        w->useAppSettings(settings);
         w->document().editSettings([&](DocumentSettings &ds) {
             ds = DocumentSettings{};
             ds.setRowHeightMode(multi ? 2 : 0);

@@ -35,9 +35,10 @@ struct StorageKind {
     bool multi;
 };
 
-DocumentWindow *newWindow(bool multi)
+DocumentWindow *newWindow(bool multi, const AppSettings &settings)
 {
     DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     return w;
 }
@@ -58,7 +59,6 @@ protected:
     testsupport::OwnSettings settings;
     void SetUp() override
     {
-        Globals::ResetAll();
         settings.setPositionOnlyOnSave(1);
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
@@ -70,11 +70,10 @@ protected:
             w->document().setSavePoint();
             delete w;
         }
-        Globals::ResetAll();
     }
     DocumentWindow *make(bool multi)
     {
-        windows.append(newWindow(multi));
+        windows.append(newWindow(multi, settings));
         return windows.last();
     }
     // Two columns (text and check box) and three rows, one of them with two lines.
@@ -305,6 +304,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     // A window started on the file says so, and stands for no file.
     DocumentWindow *started = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     windows.append(started);
+    started->useAppSettings(settings);
     started->setSourceFile(file);
     fw::testing::pushButton(0);
     EXPECT_FALSE(started->InitApp());
@@ -396,6 +396,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
 
     auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     o->setSourceFile(file);
+    o->useAppSettings(settings);
     o->InitApp();
     EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(o->columns()->tableModel().rows(), 3);
@@ -447,6 +448,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
     for (bool resize : {false, true}) {
         auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         o->setSourceFile(file);
+        o->useAppSettings(settings);
         o->InitApp();
         ASSERT_EQ(o->gridScrollOffsets(), QPoint(50, 20));
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
@@ -493,6 +495,7 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "99999999\t99999999"));
         auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         o->setSourceFile(file);
+        o->useAppSettings(settings);
         o->InitApp();
         EXPECT_LE(o->width(), avail.width()) << b;
         EXPECT_LE(o->height(), avail.height()) << b;
@@ -558,7 +561,6 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
 TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
 {
     testsupport::OwnSettings settings;
-    Globals::ResetAll();
     settings.setDefaultFontSize(12);
     settings.setDefaultFontName(QStringLiteral("osaka"));
     // One column of each look: centred bold, decimal point with places, check box, underlined
@@ -588,6 +590,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
         f.write(docfile::write(d));
     }
     SingleLineWindow w;
+    w.useAppSettings(settings);
     w.InitApp();
     w.setSourceFile(file);
     ASSERT_TRUE(WindowStorage(w).LoadFile());
@@ -597,14 +600,14 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
         for (int r = 0; r < g->ListCount(); ++r)
             for (int c = 0; c < g->ColumnCount(); ++c)
                 all << QStringLiteral("%1 %2 %3 %4%5%6 %7 %8 %9 %10")
-                           .arg(g->CellType(r, c))
-                           .arg(g->CellAlignment(r, c))
-                           .arg(g->CellAlignmentOffset(r, c))
-                           .arg(g->CellBold(r, c))
-                           .arg(g->CellItalic(r, c))
-                           .arg(g->CellUnderline(r, c))
-                           .arg(g->CellBorderRight(r, c))
-                           .arg(g->CellBorderBottom(r, c))
+                           .arg(g->cellType(r, c))
+                           .arg(g->cellAlignment(r, c))
+                           .arg(g->cellAlignmentOffset(r, c))
+                           .arg(g->cellBold(r, c))
+                           .arg(g->cellItalic(r, c))
+                           .arg(g->cellUnderline(r, c))
+                           .arg(g->cellBorderRight(r, c))
+                           .arg(g->cellBorderBottom(r, c))
                            .arg(g->CellCheck(r, c))
                            .arg(g->Cell(r, c));
         return all;
@@ -613,16 +616,15 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(opened.size(), 20);
     EXPECT_EQ(g->TextFont(), QStringLiteral("osaka"));
     EXPECT_EQ(g->TextSize(), 12);
-    EXPECT_EQ(g->CellAlignment(0, 0), 2);
-    EXPECT_EQ(g->CellAlignment(0, 4), 1);
-    EXPECT_EQ(g->CellType(1, 2), int(fw::SingleLineGridWidget::TypeCheckbox));
+    EXPECT_EQ(g->cellAlignment(0, 0), 2);
+    EXPECT_EQ(g->cellAlignment(0, 4), 1);
+    EXPECT_EQ(g->cellType(1, 2), int(fw::SingleLineGridWidget::TypeCheckbox));
     EXPECT_TRUE(g->CellCheck(1, 2));
-    EXPECT_EQ(g->CellBorderBottom(3, 4), 3);
-    EXPECT_EQ(g->CellBorderRight(3, 4), 2);
+    EXPECT_EQ(g->cellBorderBottom(3, 4), 3);
+    EXPECT_EQ(g->cellBorderRight(3, 4), 2);
     // Exactly what the grid gives its cells from the columns.
     g->columnLayout().applyLooksAndRedraw();
     EXPECT_EQ(looks(), opened);
-    Globals::ResetAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowStorageTest,

@@ -1,20 +1,14 @@
 #pragma once
-// Application settings of a test's own: while the object lives they are the settings the whole
-// program reads (Globals::gSettings), so a test sets what it needs by name and leaves nothing
-// behind for the next one.
+// Application settings of a test's own, which the test hands to the windows, export and printing
+// it makes (as the application hands its own), so that it sets what it needs by name and leaves
+// nothing behind for the next one.
 #include "common/AppSettings.h"
-#include "common/SettingsInUse.h"
 
 namespace testsupport {
 
 class OwnSettings : public AppSettings {
 public:
-    OwnSettings() { Globals::gUseSettings(this); }
-    ~OwnSettings()
-    {
-        if (&Globals::gSettings() == this)
-            Globals::gUseSettings(nullptr);
-    }
+    OwnSettings() = default;
     OwnSettings(const OwnSettings &) = delete;
     OwnSettings &operator=(const OwnSettings &) = delete;
 

@@ -74,22 +74,22 @@ qint64 settledResident()
 
 class ClearAllMemory : public testing::TestWithParam<ClearAllKind> {
 protected:
+    AppSettings settings;
     void SetUp() override
     {
-        Globals::ResetAll();
-        Globals::gSettings().setDefaultFontSize(12);
-        Globals::gSettings().setDefaultFontName(QStringLiteral("osaka"));
+        settings.setDefaultFontSize(12);
+        settings.setDefaultFontName(QStringLiteral("osaka"));
         fw::testing::setScripted(true);
         fw::testing::setDeclineWhenEmpty(true); // a question nobody answers here is declined
     }
     void TearDown() override
     {
         fw::testing::reset();
-        Globals::ResetAll();
     }
     DocumentWindow *opened(const QString &path)
     {
         DocumentWindow *w = GetParam().make();
+        w->useAppSettings(settings);
         w->InitApp();
         w->setSourceFile(path);
         if (!WindowStorage(*w).LoadFile()) {

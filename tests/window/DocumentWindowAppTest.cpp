@@ -1,7 +1,6 @@
 // Document windows as the application makes them: File > New of either edition, the Window
 // menu's check mark following the active document, closing taking the entry away.
 #include "app/App.h"
-#include "app/DocumentWindows.h"
 #include "common/AppHost.h"
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
@@ -25,29 +24,28 @@ class WindowsInApp : public testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::ResetAll();
         AppMenuBar::release();
         app = std::make_unique<App>();
         app->settings().setDefaultHorizontalBorder(2);
         app->settings().setDefaultVerticalBorder(2);
         app->settings().setDefaultFontSize(12);
         app->settings().setDefaultFontName(QStringLiteral("osaka"));
+        app->AsiginTarget(); // the edition runs
     }
     void TearDown() override
     {
-        for (auto &w : DocumentWindows::gIwinS)
+        for (auto &w : app->documentWindows().singleLine)
             if (w) {
                 w->document().setSavePoint();
                 delete w.data();
             }
-        for (auto &w : DocumentWindows::gIwinM)
+        for (auto &w : app->documentWindows().multiLine)
             if (w) {
                 w->document().setSavePoint();
                 delete w.data();
             }
         app.reset();
         AppMenuBar::release();
-        Globals::ResetAll();
     }
     static QAction *winDoc(int i) { return AppMenuBar::instance()->item(QStringLiteral("WinDoc"), i); }
     std::unique_ptr<App> app;
@@ -60,14 +58,14 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
         bool multi;
     };
     for (const Case &c : {Case{Edition::MultiLine, true}, Case{Edition::SingleLine, false}}) {
-        AppHost::useEdition(c.edition);
-        const qsizetype singles = DocumentWindows::gIwinS.size(), multis = DocumentWindows::gIwinM.size();
+        app->setEdition(c.edition);
+        const qsizetype singles = App::instance()->documentWindows().singleLine.size(), multis = App::instance()->documentWindows().multiLine.size();
         AppMenuBar::instance()->dispatch(QStringLiteral("FileNew"));
-        DocumentWindow *w = c.multi ? static_cast<DocumentWindow *>(DocumentWindows::gIwinM.value(multis).data())
-                                    : static_cast<DocumentWindow *>(DocumentWindows::gIwinS.value(singles).data());
+        DocumentWindow *w = c.multi ? static_cast<DocumentWindow *>(App::instance()->documentWindows().multiLine.value(multis).data())
+                                    : static_cast<DocumentWindow *>(App::instance()->documentWindows().singleLine.value(singles).data());
         ASSERT_NE(w, nullptr) << AppHost::editionName(c.edition).toStdString();
-        EXPECT_EQ(DocumentWindows::gIwinS.size(), singles + (c.multi ? 0 : 1));
-        EXPECT_EQ(DocumentWindows::gIwinM.size(), multis + (c.multi ? 1 : 0));
+        EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), singles + (c.multi ? 0 : 1));
+        EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), multis + (c.multi ? 1 : 0));
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
@@ -80,12 +78,12 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
 
 TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 {
-    AppHost::useEdition(Edition::MultiLine);
+    app->setEdition(Edition::MultiLine);
     app->openMultiLineWindow(QString());
     app->openMultiLineWindow(QString());
-    ASSERT_GE(DocumentWindows::gIwinM.size(), 2);
-    MultiLineWindow *first = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 2];
-    MultiLineWindow *second = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 1];
+    ASSERT_GE(App::instance()->documentWindows().multiLine.size(), 2);
+    MultiLineWindow *first = App::instance()->documentWindows().multiLine[App::instance()->documentWindows().multiLine.size() - 2];
+    MultiLineWindow *second = App::instance()->documentWindows().multiLine[App::instance()->documentWindows().multiLine.size() - 1];
     EXPECT_EQ(first->windowMenuRow(), 0);
     EXPECT_EQ(second->windowMenuRow(), 1);
     first->Event_Activate();
@@ -102,9 +100,9 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 
 TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 {
-    AppHost::useEdition(Edition::SingleLine);
+    app->setEdition(Edition::SingleLine);
     app->openSingleLineWindow(QString());
-    QPointer<SingleLineWindow> w = DocumentWindows::gIwinS.last().data();
+    QPointer<SingleLineWindow> w = App::instance()->documentWindows().singleLine.last().data();
     ASSERT_TRUE(w);
     const QString before = winDoc(0)->text();
     AppMenuBar::instance()->setFrontmostOverride(w);
@@ -118,7 +116,7 @@ TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 
 TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
 {
-    AppHost::useEdition(Edition::MultiLine);
+    app->setEdition(Edition::MultiLine);
     docfile::Document doc;
     doc.pref[3] = 2;
     doc.pref[15] = doc.pref[16] = 2;
@@ -134,16 +132,16 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    const qsizetype before = DocumentWindows::gIwinM.size();
+    const qsizetype before = App::instance()->documentWindows().multiLine.size();
     fw::testing::pushButton(Globals::CautionAction); // the loader's message
     app->openMultiLineWindow(path);
     QApplication::processEvents();
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].message, docfile::messageFor(docfile::ReadError::Damaged));
-    EXPECT_GT(DocumentWindows::gIwinM.size(), before); // a window was made and started on the file
+    EXPECT_GT(App::instance()->documentWindows().multiLine.size(), before); // a window was made and started on the file
     // Whatever the application keeps of the attempt, no window stands for the file any more.
-    for (qsizetype i = before; i < DocumentWindows::gIwinM.size(); ++i)
-        if (MultiLineWindow *w = DocumentWindows::gIwinM[i]) {
+    for (qsizetype i = before; i < App::instance()->documentWindows().multiLine.size(); ++i)
+        if (MultiLineWindow *w = App::instance()->documentWindows().multiLine[i]) {
             EXPECT_TRUE(w->sourceFile().isEmpty());
             EXPECT_TRUE(w->document().path().isEmpty());
         }
@@ -154,7 +152,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
 {
     // The file holds heights another rule gave the rows (a row of three lines too short for
     // them, a row of one line too tall); the window shows each row as its lines size it.
-    AppHost::useEdition(Edition::MultiLine);
+    app->setEdition(Edition::MultiLine);
     docfile::Document doc;
     doc.pref[3] = 1; // heights follow the lines
     doc.pref[15] = doc.pref[16] = 2;
@@ -172,11 +170,11 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(docfile::write(doc));
     f.close();
-    const qsizetype before = DocumentWindows::gIwinM.size();
+    const qsizetype before = App::instance()->documentWindows().multiLine.size();
     app->openMultiLineWindow(path);
     QApplication::processEvents();
-    ASSERT_EQ(DocumentWindows::gIwinM.size(), before + 1);
-    MultiLineWindow *w = DocumentWindows::gIwinM.last().data();
+    ASSERT_EQ(App::instance()->documentWindows().multiLine.size(), before + 1);
+    MultiLineWindow *w = App::instance()->documentWindows().multiLine.last().data();
     ASSERT_TRUE(w);
     MultiLineGrid *g = w->grid();
     ASSERT_EQ(g->rowHeightMode(), 1);

@@ -21,7 +21,7 @@ namespace {
 
 // A cell's alignment as the grid draws it: the list box keeps it on the cell, the canvas grid
 // reads it in its table.
-int alignmentOf(const SingleLineGrid &g, int r, int c) { return g.CellAlignment(r, c); }
+int alignmentOf(const SingleLineGrid &g, int r, int c) { return g.cellAlignment(r, c); }
 int alignmentOf(const MultiLineGrid &g, int r, int c) { return g.table().alignment(r, c); }
 
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
@@ -29,14 +29,14 @@ int alignmentOf(const MultiLineGrid &g, int r, int c) { return g.table().alignme
 template <class Grid>
 QStringList shownByColumnView(const Grid &g)
 {
-    QStringList out{g.ColumnWidths(), QString::number(g.ColumnCount()), QString::number(g.columnLayout().totalWidth()),
+    QStringList out{g.columnWidths(), QString::number(g.ColumnCount()), QString::number(g.columnLayout().totalWidth()),
                     g.columnLayout().hasColumns() ? QStringLiteral("columns") : QStringLiteral("none")};
     const model::TableModel &t = g.columnLayout().tableModel();
     for (int c = 0; c < t.columns(); ++c)
         out << t.heading(c);
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < g.ColumnCount(); ++c)
-            out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(g.CellType(r, c)).arg(alignmentOf(g, r, c));
+            out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(g.cellType(r, c)).arg(alignmentOf(g, r, c));
     return out;
 }
 

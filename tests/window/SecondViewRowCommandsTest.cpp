@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QImage>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTest>
 #include <memory>
@@ -92,10 +93,8 @@ protected:
         }
         // As a click on the row leaves it, without the editor the click opens.
         SingleLineGrid *g = static_cast<SingleLineWindow *>(win.data())->grid();
-        const auto change = g->ev.Change;
-        g->ev.Change = nullptr;
+        const QSignalBlocker quiet(g);
         g->setListIndex(row);
-        g->ev.Change = change;
     }
     // Three columns of four rows: texts out of order in column 0, numbers in column 1, marks in
     // column 2; as the document was saved.

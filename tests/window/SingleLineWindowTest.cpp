@@ -57,7 +57,6 @@ const WindowKindCase kWindowKinds[] = {
 
 void setDocumentDefaults(AppSettings &settings)
 {
-    Globals::ResetAll();
     settings.setDefaultHorizontalBorder(2);
     settings.setDefaultVerticalBorder(2);
     settings.setDefaultStripesOn(0);
@@ -80,11 +79,11 @@ protected:
             delete win;
         }
         AppMenuBar::instance()->setFrontmostOverride(nullptr);
-        Globals::ResetAll();
     }
     DocumentWindow *open(bool initApp = true)
     {
         win = GetParam().make();
+        win->useAppSettings(settings);
         if (initApp)
             win->InitApp();
         return win;
@@ -698,6 +697,7 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
     testsupport::OwnSettings settings;
     setDocumentDefaults(settings);
     auto *w = new MultiLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     MultiLineGrid *grid = w->grid();
     for (int mode : {0, 1, 2}) {
@@ -790,6 +790,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
 {
     DocumentWindow *w = open();
     auto *other = static_cast<DocumentWindow *>(new MultiLineWindow);
+    other->useAppSettings(settings);
     other->InitApp();
     AppMenuBar *bar = AppMenuBar::instance();
     bar->setFrontmostOverride(w);
@@ -1055,6 +1056,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     testsupport::OwnSettings settings;
     setDocumentDefaults(settings);
     auto *w = new MultiLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     EXPECT_EQ(w->grid()->rowHeightMode(), 2);
     EXPECT_EQ(w->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
@@ -1081,6 +1083,7 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     testsupport::OwnSettings settings;
     setDocumentDefaults(settings);
     auto *w = new SingleLineWindow;
+    w->useAppSettings(settings);
     w->InitApp();
     EXPECT_EQ(w->header()->attachedGrid(), w->grid());
     EXPECT_EQ(w->grid()->columnLayout().scrollBar(), w->control<QScrollBar>(QStringLiteral("hscrollbar")));
@@ -1166,6 +1169,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
     };
     for (const Case &c : cases) {
         QPointer<DocumentWindow> w = GetParam().make();
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         w->document().dropSavePoint();
@@ -1258,7 +1262,7 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
 QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
 {
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        m->grid()->InvalidateCell(-1, -1, 0, 0);
+        m->grid()->invalidateCell(-1, -1, 0, 0);
         MultiLineGrid *g = m->grid();
         cell = [g](int r, int c) {
             return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,

@@ -21,8 +21,7 @@ protected:
             win->close();
             delete win;
         }
-        win = GetParam().make();
-        win->InitApp();
+        win = startWindow();
     }
 };
 

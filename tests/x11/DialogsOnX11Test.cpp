@@ -218,8 +218,8 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
     choose(QStringLiteral("編集"), QStringLiteral("キーアサイン設定..."));
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(fw::testing::unanswered(), 0);
-    EXPECT_EQ(Globals::gSettings().keyCodes[6], 1024 + 0x28);
-    EXPECT_EQ(Globals::gSettings().keyCodes[0], 0x35);
+    EXPECT_EQ(App::instance()->settings().keyCodes[6], 1024 + 0x28);
+    EXPECT_EQ(App::instance()->settings().keyCodes[0], 0x35);
 #endif
 }
 

@@ -1,6 +1,6 @@
 #include "document/settings/AutoInsertDialog.h"
 
-#include "common/SettingsInUse.h"
+#include "common/AppSettings.h"
 #include "common/NumberField.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"
@@ -119,9 +119,8 @@ void AutoInsertDialog::enableFieldsOf(int32_t kind)
         return;
     auto colour = [](QLabel *l, bool black) {
         QPalette p = l->palette();
-        const AppSettings &app = Globals::gSettings();
         p.setColor(QPalette::WindowText,
-                   black ? app.enabledLabelColour() : app.disabledLabelColour());
+                   QColor(black ? AppSettings::kEnabledLabelRgb : AppSettings::kDisabledLabelRgb));
         l->setPalette(p);
     };
     colour(startLabel_, kind == 1);

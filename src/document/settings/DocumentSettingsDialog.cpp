@@ -1,7 +1,7 @@
 #include "document/settings/DocumentSettingsDialog.h"
 
 #include "common/ColourSwatch.h"
-#include "common/SettingsInUse.h"
+#include "common/AppSettings.h"
 #include "model/ValueCodes.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"
@@ -171,7 +171,7 @@ DocumentSettingsDialog::DocumentSettingsDialog()
 
 void DocumentSettingsDialog::resetStripeColour()
 {
-    stripeColourSwatch_->setColour(Globals::gClrCtoI(Globals::gSettings().stripePaletteColour()));
+    stripeColourSwatch_->setColour(Globals::gClrCtoI(QColor(AppSettings::kStripeRgb)));
 }
 
 void DocumentSettingsDialog::enableStripeControls(bool on)

@@ -30,10 +30,10 @@ protected:
     testsupport::OwnSettings settings;
     void SetUp() override
     {
-        Globals::ResetAll();
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
         w = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -45,7 +45,6 @@ protected:
         w->document().setSavePoint();
         delete w;
         fw::KeyState::instance().clear();
-        Globals::ResetAll();
     }
     // cols columns and rows rows of cells "r<row>c<col>".
     void table(int cols, int rows)

@@ -32,7 +32,6 @@ namespace {
 
 void setDocumentDefaults(AppSettings &settings)
 {
-    Globals::ResetAll();
     settings.setDefaultHorizontalBorder(2);
     settings.setDefaultVerticalBorder(2);
     settings.setDefaultFontSize(12);
@@ -48,6 +47,7 @@ protected:
         setDocumentDefaults(settings);
         ticks = std::make_unique<fw::ManualTicks>();
         w = new MultiLineWindow;
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -62,7 +62,6 @@ protected:
             delete w;
         }
         MultiLineWindow::linkOpener() = [](const QUrl &) {};
-        Globals::ResetAll();
     }
     // A table of rows × columns whose cell (r, c) holds "r,c".
     void table(int rows, int columns)
@@ -372,6 +371,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         w->close();
         delete w;
         w = new MultiLineWindow;
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -471,6 +471,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         w->close();
         delete w;
         w = new MultiLineWindow;
+        w->useAppSettings(settings);
         w->InitApp();
         w->show();
         for (int i = 0; i < 4; ++i)
@@ -826,7 +827,6 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     for (const bool text : {true, false}) {
         SCOPED_TRACE(text ? "text" : "numbers");
         w->document().setSavePoint();
-        const int direction = w->grid()->ColumnSortDirection(1);
         {
             testsupport::CancelNextProgress cancel;
             w->RunMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
@@ -839,7 +839,6 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_TRUE(bool(w->grid()->table().check(0, 0)));
         EXPECT_EQ(w->grid()->table().heights().at(0), 3 * w->grid()->table().heights().at(1));
         EXPECT_FALSE(w->document().isModified());
-        EXPECT_EQ(w->grid()->ColumnSortDirection(1), direction);
     }
     // Not cancelled, the same sort orders the rows.
     w->RunMenuCommand(QStringLiteral("OpSortDn"));
@@ -847,21 +846,6 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
     EXPECT_TRUE(w->document().isModified());
-}
-
-TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
-{
-    table(2, 1);
-    w->grid()->SetCell(0, 0, QStringLiteral("3"));
-    w->grid()->SetCell(1, 0, QStringLiteral("12"));
-    int result = 99;
-    w->grid()->columnLayout().setSelectedColumn(0);
-    w->RunMenuCommand(QStringLiteral("OpSortA")); // by text: "12" comes first
-    EXPECT_FALSE(w->compareRows(0, 1, 0, result));
-    EXPECT_EQ(result, 99);
-    w->RunMenuCommand(QStringLiteral("OpSortAn")); // by number: "3" comes first
-    EXPECT_TRUE(w->compareRows(0, 1, 0, result));
-    EXPECT_EQ(result, -1);
 }
 
 TEST_F(MultiEdit, ColumnsOrderedByHeading)
@@ -1302,6 +1286,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
             w->close();
             delete w;
             w = new MultiLineWindow;
+            w->useAppSettings(settings);
             w->InitApp();
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -23,8 +23,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
         noDoubleClick();
     }
-    // The last release on the header lies long ago.
-    static void noDoubleClick() { Globals::gTic = fw::Ticks() - 100000; }
+    // The next release on the header is a first click.
+    void noDoubleClick() { win->forgetHeaderClicks(); }
     // Whether the column-move marker draws its frame, as it does only while a column is dragged.
     bool markerDrawn() const
     {

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@ namespace singletest {
 
 inline void setDocumentDefaults(AppSettings &settings)
 {
-    Globals::ResetAll();
     settings.setDefaultHorizontalBorder(2);
     settings.setDefaultVerticalBorder(2);
     settings.setDefaultFontSize(12);
@@ -32,6 +32,7 @@ protected:
     {
         setDocumentDefaults(settings);
         win = new SingleLineWindow;
+        win->useAppSettings(settings);
         win->InitApp();
     }
     void TearDown() override
@@ -43,7 +44,6 @@ protected:
             win->close();
             delete win;
         }
-        Globals::ResetAll();
     }
     SingleLineGrid *g() const { return win->grid(); }
     // The window on screen, for the tests that click its cells.
@@ -70,10 +70,8 @@ protected:
     // drops it: the row commands and the grid's keys act on such a row.
     void holdRow(int row)
     {
-        const auto change = g()->ev.Change;
-        g()->ev.Change = nullptr;
+        const QSignalBlocker quiet(g());
         g()->setListIndex(row);
-        g()->ev.Change = change;
     }
     QStringList column(int c) const
     {

@@ -312,7 +312,7 @@ TEST_P(AutoInsert, EditionWithoutMessagesDeclinesOverwriting)
 {
     table(1, 2);
     fill(0, {"a", ""});
-    AppHost::useEdition(std::nullopt);
+    win->setEdition(std::nullopt);
     EXPECT_FALSE(lw()->confirmOverwrite(0, 0, 1));
     EXPECT_TRUE(lw()->confirmOverwrite(0, 1, 1));
     EXPECT_TRUE(fw::testing::asked().isEmpty());

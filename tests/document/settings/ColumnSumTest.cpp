@@ -97,7 +97,7 @@ TEST_P(ColumnSum, MessageOwnerFollowsTheEdition)
     fill(0, {"5"});
     for (const std::optional<Edition> edition : {std::optional(Edition::MultiLine), std::optional(Edition::SingleLine),
                                                  std::optional<Edition>()}) {
-        AppHost::useEdition(edition);
+        win->setEdition(edition);
         const bool ownKind = (edition == Edition::SingleLine) == !multi();
         const QWidget *expected = ownKind ? static_cast<QWidget *>(win.data()) : nullptr;
         bool show = false;
@@ -108,7 +108,7 @@ TEST_P(ColumnSum, MessageOwnerFollowsTheEdition)
             fw::testing::pushButton(Globals::CautionAction);
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
         lw()->showColumnSum(false, 0, 0, 0, 0);
-        EXPECT_EQ(int(fw::testing::asked().size()) - before, show ? 1 : 0) << AppHost::editionName().toStdString();
+        EXPECT_EQ(int(fw::testing::asked().size()) - before, show ? 1 : 0) << (edition ? AppHost::editionName(*edition).toStdString() : "none");
         EXPECT_EQ(clip(), QStringLiteral("5"));
     }
 }

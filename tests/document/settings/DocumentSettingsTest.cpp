@@ -229,7 +229,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
 
 TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 {
-    AppHost::useEdition(Edition::SingleLine);
+    win->setEdition(Edition::SingleLine);
     win->document().editSettings([&](DocumentSettings &ds) { ds.setRowHeightMode(2); });
     fw::testing::pushAct([&](QWidget *d) {
         for (const char *n : {"singleLineButton", "autoHeightButton", "manualHeightButton"})

@@ -37,17 +37,12 @@ inline const KindCase kKinds[] = {
 
 inline void setDefaults(AppSettings &settings)
 {
-    Globals::ResetAll();
     settings.initPalette();
     settings.setDefaultHorizontalBorder(2);
     settings.setDefaultVerticalBorder(2);
     settings.setDefaultStripeColour((237 << 16) | (243 << 8) | 254);
     settings.setDefaultFontSize(12);
     settings.setDefaultFontName(QStringLiteral("osaka"));
-    AppHost::useEdition(Edition::MultiLine);
-    Globals::gYY = 2024;
-    Globals::gMM = 2;
-    Globals::gDD = 28;
 }
 
 // Finds a dialog's control by name.
@@ -69,8 +64,18 @@ protected:
         setDefaults(settings);
         fw::testing::reset();
         fw::testing::setScripted(true);
-        win = GetParam().make();
-        win->InitApp();
+        win = startWindow();
+    }
+    // A window of the parameter's kind, started with the test's settings on a fixed day, in the
+    // multi-line edition.
+    DocumentWindow *startWindow()
+    {
+        DocumentWindow *w = GetParam().make();
+        w->useAppSettings(settings);
+        w->setStartDate(QDate(2024, 2, 28));
+        w->setEdition(Edition::MultiLine);
+        w->InitApp();
+        return w;
     }
     void TearDown() override
     {
@@ -82,7 +87,6 @@ protected:
             win->close();
             delete win;
         }
-        Globals::ResetAll();
     }
     bool multi() const { return win->kind() == DocumentWindow::KindMulti; }
     ColumnLayout *g() const { return win->columns(); }

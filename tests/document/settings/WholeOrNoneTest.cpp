@@ -30,7 +30,7 @@ protected:
                 x += widths[i];
             return x;
         };
-        Globals::gTic = fw::Ticks() - 100000; // no double click
+        win->forgetHeaderClicks(); // no double click
         win->header()->Event_MouseDown(centre(from), 5);
         win->onHeaderMouseDrag(centre(to), 5);
         win->onHeaderMouseUp(centre(to), 5);
@@ -203,8 +203,7 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
             win->close();
             delete win;
         }
-        win = GetParam().make();
-        win->InitApp();
+        win = startWindow();
         table(k.columns, 4);
         // Columns named d, b, c, a: each with looks, a width, long texts and marks of its own,
         // so that every piece that arrives in a wrong place shows.
@@ -384,8 +383,7 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
             win->close();
             delete win;
         }
-        win = GetParam().make();
-        win->InitApp();
+        win = startWindow();
         table(2, 4);
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
         g()->applyLooksAndRedraw();
