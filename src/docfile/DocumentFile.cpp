@@ -1,4 +1,5 @@
 #include "docfile/DocumentFile.h"
+#include "model/CellView.h"
 
 #include <algorithm>
 #include <limits>

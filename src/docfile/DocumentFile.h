@@ -15,8 +15,6 @@
 // parsed completely, every count and length checked against what is left of it, before anything
 // of it is handed on.
 
-#include "model/CellView.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -29,6 +27,10 @@
 
 class QIODevice;
 #include <vector>
+
+namespace model {
+class CellView; // model/CellView.h, for those who give or read the texts in place
+}
 
 namespace docfile {
 

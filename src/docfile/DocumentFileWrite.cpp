@@ -2,6 +2,7 @@
 
 #include "docfile/DocumentFileText.h"
 #include "fw/core/BinaryStream.h"
+#include "model/CellView.h"
 
 #include <QtEndian>
 #include <algorithm>

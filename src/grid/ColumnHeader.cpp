@@ -4,6 +4,7 @@
 #include "fw/ShownText.h"
 #include "grid/ColumnLayout.h"
 #include "grid/GridPictures.h"
+#include "model/TableModel.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

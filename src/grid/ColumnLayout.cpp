@@ -2,6 +2,9 @@
 
 #include "common/FontDescent.h"
 #include "fw/Fonts.h"
+#include "model/CellView.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 #include "model/Transaction.h"
 
 #include <QStringList>
@@ -9,7 +12,25 @@
 #include <utility>
 #include <vector>
 
+void ColumnLayoutGrid::shownRowViews(int row, model::CellView *out, int count) const
+{
+    for (int c = 0; c < count; ++c)
+        out[c] = shownCellView(row, c);
+}
+
 // ---- set-up ------------------------------------------------------------------------------
+
+ColumnLayout::ColumnLayout(model::TableDocument &document, ColumnLayoutGrid &grid)
+    : document_(document), table_(document.table()), grid_(grid)
+{
+}
+
+const QString &ColumnLayout::documentFont() const { return document_.settings().fontName(); }
+int32_t ColumnLayout::documentFontSize() const { return document_.settings().fontSize(); }
+int32_t ColumnLayout::borderCodeRight() const { return document_.settings().verticalBorder(); }
+int32_t ColumnLayout::borderCodeBottom() const { return document_.settings().horizontalBorder(); }
+const model::ColumnLooks &ColumnLayout::looks() const { return table_.looks(); }
+bool ColumnLayout::hasColumns() const { return looks().hasColumns(); }
 
 void ColumnLayout::setDefaults()
 {

@@ -15,9 +15,7 @@
 // The font and the border codes the cells are drawn with are the document's settings, read
 // where they are kept; nobody redraws the grid by hand after a change of its table.
 
-#include "model/CellView.h"
-#include "model/TableDocument.h"
-#include "model/TableModel.h"
+#include "model/ColumnLooks.h"
 
 #include <QColor>
 #include <QList>
@@ -27,6 +25,12 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+namespace model {
+class CellView;
+class TableDocument;
+class TableModel;
+} // namespace model
 
 // What the column layout asks of the grid it lays out: the grid's own width list, the cell looks
 // it draws, its editor, its width and scroll. Both grids implement it and hand themselves to
@@ -51,11 +55,7 @@ public:
     virtual model::CellView shownCellView(int row, int column) const = 0;
     // Columns 0..count-1 of a row as shownCellView gives them, at one call: a pass over every
     // cell reads a row a call. Valid together until the row is next written.
-    virtual void shownRowViews(int row, model::CellView *out, int count) const
-    {
-        for (int c = 0; c < count; ++c)
-            out[c] = shownCellView(row, c);
-    }
+    virtual void shownRowViews(int row, model::CellView *out, int count) const;
     // The writers applyColumnLooks uses: the cells' font, a check-box cell, a text cell's style.
     virtual void applyDocumentFont() = 0;
     virtual void makeCheckboxCell(int row, int column) = 0;
@@ -106,10 +106,7 @@ class ColumnLayout {
     ColumnLayoutGrid &grid_;
 
 public:
-    ColumnLayout(model::TableDocument &document, ColumnLayoutGrid &grid)
-        : document_(document), table_(document.table()), grid_(grid)
-    {
-    }
+    ColumnLayout(model::TableDocument &document, ColumnLayoutGrid &grid);
     ColumnLayout(const ColumnLayout &) = delete;
     ColumnLayout &operator=(const ColumnLayout &) = delete;
 
@@ -123,13 +120,13 @@ public:
 
     // The document font and the border codes of the vertical (right) and horizontal (bottom)
     // lines, as the document's settings hold them.
-    const QString &documentFont() const { return document_.settings().fontName(); }
-    int32_t documentFontSize() const { return document_.settings().fontSize(); }
-    int32_t borderCodeRight() const { return document_.settings().verticalBorder(); }
-    int32_t borderCodeBottom() const { return document_.settings().horizontalBorder(); }
+    const QString &documentFont() const;
+    int32_t documentFontSize() const;
+    int32_t borderCodeRight() const;
+    int32_t borderCodeBottom() const;
 
     // The column looks, as the table holds them: written through the table's operations.
-    const model::ColumnLooks &looks() const { return table_.looks(); }
+    const model::ColumnLooks &looks() const;
     // A column's width as this view shows it: the table's, or the width a drag of the column's
     // edge is trying (0 outside the described columns).
     int32_t columnWidth(int column) const;
@@ -191,7 +188,7 @@ public:
     // Costs those rows, not the table's.
     bool applyRowLooks(int from, int to);
     // Real columns exist (the looks describe them).
-    bool hasColumns() const { return looks().hasColumns(); }
+    bool hasColumns() const;
     // The width list built from looks().width: "100,80,120".
     QString widthText() const;
     // How many columns the layer can describe safely: the grid's count, bounded by looks().width.

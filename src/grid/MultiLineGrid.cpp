@@ -1,10 +1,25 @@
 #include "grid/MultiLineGrid.h"
 
+#include "model/ColumnTable.h"
+#include "model/TableDocument.h"
+
 #include <QPlainTextEdit>
 
 MultiLineGrid::MultiLineGrid(model::TableDocument &document, QWidget *parent)
     : MultiLineGridWidget(static_cast<model::ColumnTable &>(document.table()), parent), layout_(document, *this)
 {
+}
+
+QString MultiLineGrid::shownCellText(int row, int column) const { return table().text(row, column); }
+
+model::CellView MultiLineGrid::shownCellView(int row, int column) const { return table().textView(row, column); }
+
+void MultiLineGrid::shownRowViews(int row, model::CellView *out, int count) const
+{
+    if (count == table().columns())
+        table().rowTextViews(row, 0, out);
+    else
+        ColumnLayoutGrid::shownRowViews(row, out, count);
 }
 
 void MultiLineGrid::applyDocumentFont()

@@ -21,15 +21,9 @@ public:
     // ---- the canvas under the column layout ----
     void showColumnWidths(const QString &text) override { setColumnWidths(text); }
     void beforeTableReplaced() override { prepareForNewTable(); }
-    QString shownCellText(int row, int column) const override { return table().text(row, column); }
-    model::CellView shownCellView(int row, int column) const override { return table().textView(row, column); }
-    void shownRowViews(int row, model::CellView *out, int count) const override
-    {
-        if (count == table().columns())
-            table().rowTextViews(row, 0, out);
-        else
-            ColumnLayoutGrid::shownRowViews(row, out, count);
-    }
+    QString shownCellText(int row, int column) const override;
+    model::CellView shownCellView(int row, int column) const override;
+    void shownRowViews(int row, model::CellView *out, int count) const override;
     void applyDocumentFont() override;
     void makeCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
     void styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,

@@ -4,6 +4,7 @@
 
 #include "fw/Val.h"
 #include "grid/MultiLineGridWidgetText.h"
+#include "model/ColumnTable.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -27,6 +28,20 @@ MultiLineGridWidget::~MultiLineGridWidget()
     editor_ = nullptr;
     rowScrollBar_ = nullptr;
 }
+
+QString MultiLineGridWidget::CellText(int row, int column) const { return table_.cellTexts().text(row, column); }
+
+model::CellView MultiLineGridWidget::CellView(int row, int column) const { return table_.cellTexts().view(row, column); }
+
+void MultiLineGridWidget::SetCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
+
+void MultiLineGridWidget::SetCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
+
+int MultiLineGridWidget::ColumnCount() const { return table_.columns(); }
+
+int64_t MultiLineGridWidget::totalHeight() const { return table_.heights().total(); }
+
+int64_t MultiLineGridWidget::rowTop(int row) const { return table_.heights().top(row); }
 
 void MultiLineGridWidget::Event_Open()
 {

@@ -27,7 +27,7 @@
 
 #include "fw/Canvas.h"
 #include "fw/Graphics.h"
-#include "model/ColumnTable.h"
+#include "model/TableListener.h"
 
 #include <QColor>
 #include <QImage>
@@ -44,6 +44,10 @@ class QPlainTextEdit;
 class QTextBlock;
 class QScrollBar;
 class QWidget;
+namespace model {
+class CellView;
+class ColumnTable;
+} // namespace model
 
 class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
     Q_OBJECT
@@ -83,11 +87,11 @@ public:
 
     // Cell texts. CellView is valid until the next write to any cell or row; CellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
-    QString CellText(int row, int column) const { return table_.cellTexts().text(row, column); }
-    model::CellView CellView(int row, int column) const { return table_.cellTexts().view(row, column); }
+    QString CellText(int row, int column) const;
+    model::CellView CellView(int row, int column) const;
     // Through the table, whose listeners (this grid among them) hear of the change.
-    void SetCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
-    void SetCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
+    void SetCell(int row, int column, QStringView text);
+    void SetCell(int row, int column, const QString &text);
 
     // ---- settings the owner gives, and what the grid keeps for it ----
     // The font of the cells and of the in-place editor.
@@ -161,7 +165,7 @@ public:
     bool editorDiffersFromCell() const;
     virtual void invalidateCell(int row1, int column1, int row2, int column2);
 
-    virtual int ColumnCount() const { return table_.columns(); }
+    virtual int ColumnCount() const;
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
     virtual void setCellBold(int row, int column, bool value);
@@ -215,11 +219,11 @@ public:
     bool columnBold(int column) const;
     bool columnItalic(int column) const;
     bool columnUnderline(int column) const;
-    int64_t totalHeight() const { return table_.heights().total(); }
+    int64_t totalHeight() const;
     // The height of a row whose most lines are `lines` when heights follow the lines (mode 1).
     int rowHeightForLines(int lines) const;
     int64_t totalWidth() const;
-    int64_t rowTop(int row) const { return table_.heights().top(row); }
+    int64_t rowTop(int row) const;
     int64_t columnLeft(int column) const;
     bool verticalScrollActive() const { return verticalScroll_; }
     int editRow() const { return editRow_; }

@@ -10,6 +10,7 @@
 
 #include "fw/ShownText.h"
 #include "grid/GridPictures.h"
+#include "model/ColumnTable.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -6,6 +6,7 @@
 #include "fw/Graphics.h"
 #include "fw/PendingInput.h"
 #include "fw/ShownText.h"
+#include "model/ColumnTable.h"
 
 #include <QApplication>
 #include <QClipboard>

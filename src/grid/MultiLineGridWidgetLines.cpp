@@ -7,6 +7,7 @@
 #include "grid/MultiLineGridWidget.h"
 
 #include "fw/Picture.h"
+#include "model/ColumnTable.h"
 
 #include <QPainter>
 #include <algorithm>

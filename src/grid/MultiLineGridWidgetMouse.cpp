@@ -7,6 +7,7 @@
 
 #include "fw/Ticks.h"
 #include "grid/GridPictures.h"
+#include "model/ColumnTable.h"
 
 #include <QScrollBar>
 #include <cstdlib>

@@ -13,6 +13,7 @@
 #include "grid/MultiLineGridWidget.h"
 
 #include "grid/MultiLineGridWidgetText.h"
+#include "model/ColumnTable.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

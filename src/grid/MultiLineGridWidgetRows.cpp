@@ -2,6 +2,7 @@
 // operations (the document's commands), which keep every per-cell array at the row count and
 // the row heights at one entry per row; the grid hears of each change once and follows it here.
 #include "grid/MultiLineGridWidget.h"
+#include "model/ColumnTable.h"
 
 #include <QPlainTextEdit>
 #include <algorithm>

@@ -1,9 +1,15 @@
 #include "grid/SingleLineGrid.h"
 
+#include "model/CellView.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+
 SingleLineGrid::SingleLineGrid(model::TableDocument &document, QWidget *parent)
     : SingleLineGridBase(static_cast<model::RowTable &>(document.table()), parent), layout_(document, *this)
 {
 }
+
+model::CellView SingleLineGrid::shownCellView(int row, int column) const { return CellView(row, column); }
 
 void SingleLineGrid::applyDocumentFont()
 {

@@ -19,7 +19,7 @@ public:
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
     QString shownCellText(int row, int column) const override { return Cell(row, column); }
-    model::CellView shownCellView(int row, int column) const override { return CellView(row, column); }
+    model::CellView shownCellView(int row, int column) const override;
     void shownRowViews(int row, model::CellView *out, int count) const override { rowViews(row, out, count); }
     void applyDocumentFont() override;
     void makeCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }

@@ -4,7 +4,6 @@
 // grid acts on, are only kept here; the list box draws the same whatever they are.
 
 #include "grid/SingleLineGridWidget.h"
-#include "model/RowTable.h"
 
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 // editor and keys in SingleLineGridWidgetEdit.cpp, geometry, scrolling and the mouse in SingleLineGridWidgetMouse.cpp.
 #include "grid/SingleLineGridWidget.h"
 
+#include "model/RowTable.h"
+
 #include <QLineEdit>
 #include <QPalette>
 #include <QScrollBar>
@@ -14,7 +16,8 @@ namespace {
 constexpr int kDefaultWidth = 100;
 } // namespace
 
-SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(parent), table_(table)
+SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent)
+    : QAbstractScrollArea(parent), table_(table), cells_(table.cells()), headings_(table.headings())
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -38,6 +41,12 @@ SingleLineGridWidget::~SingleLineGridWidget()
 {
     table_.removeListener(this);
 }
+
+int SingleLineGridWidget::ListCount() const { return cells_.rows(); }
+
+void SingleLineGridWidget::reserveRows(int n) { table_.reserveRows(n); }
+
+size_t SingleLineGridWidget::cellBytes() const { return cells_.bytes(); }
 
 // ---- shape -------------------------------------------------------------------------------
 

@@ -10,7 +10,7 @@
 // Events go out as signals; what needs an answer (a press, a click or a key the owner may take,
 // the painting of a cell) is asked of the Owner, where one was set.
 
-#include "model/RowTable.h"
+#include "model/TableListener.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -28,6 +28,13 @@ class QFontMetrics;
 class QLineEdit;
 class QPainter;
 class QKeyEvent;
+
+namespace model {
+struct CellLook;
+class CellView;
+class RowStore;
+class RowTable;
+} // namespace model
 
 namespace fw {
 
@@ -99,7 +106,7 @@ public:
     // ---- shape ---------------------------------------------------------------------------
     int ColumnCount() const { return columns_; }
     // The table's column count, at least one.
-    int ListCount() const { return cells_.rows(); }
+    int ListCount() const;
 
     // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
     // control's width. Columns without a field get the width of the last field (100 when empty).
@@ -140,9 +147,9 @@ public:
 
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
-    void reserveRows(int n) { table_.reserveRows(n); }
+    void reserveRows(int n);
     // Heap bytes the cells hold.
-    size_t cellBytes() const { return cells_.bytes(); }
+    size_t cellBytes() const;
     // Before the document replaces the table: the edited cell and the selected row belong to
     // the table that goes (the rest follows the table's reset).
     void prepareForNewTable();
@@ -282,10 +289,10 @@ private:
 
     // The table shown: its cells and headings under the names the list box's code uses.
     model::RowTable &table_;
-    const RowStore &cells_ = table_.cells(); // read only: writes go through the table
+    const RowStore &cells_; // read only: writes go through the table
     int columns_ = 1;
     mutable QString editText_; // what CellView shows of an edit in progress
-    const QStringList &headings_ = table_.headings();
+    const QStringList &headings_;
     QString widthText_;
     std::vector<int> widths_; // laid-out widths, one per column
     std::vector<int> lefts_;  // running left edges, columns_ + 1 entries

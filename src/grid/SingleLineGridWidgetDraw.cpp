@@ -4,6 +4,7 @@
 #include "fw/ShownText.h"
 
 #include "fw/Fonts.h"
+#include "model/RowTable.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

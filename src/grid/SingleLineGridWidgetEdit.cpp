@@ -4,6 +4,7 @@
 #include "grid/LongCellEditWindow.h"
 #include "grid/PastedText.h"
 #include "fw/PendingInput.h"
+#include "model/RowTable.h"
 
 #include <QApplication>
 #include <QClipboard>

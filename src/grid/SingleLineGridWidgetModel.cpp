@@ -2,6 +2,7 @@
 #include "grid/SingleLineGridWidget.h"
 #include "grid/SingleLineGridWidgetPrivate.h"
 #include "fw/PendingInput.h"
+#include "model/RowTable.h"
 
 #include <QLineEdit>
 #include <algorithm>

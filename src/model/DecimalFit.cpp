@@ -1,4 +1,6 @@
 #include "model/DecimalFit.h"
+#include "model/CellView.h"
+#include "model/TableModel.h"
 
 #include <algorithm>
 #include <new>

@@ -8,14 +8,16 @@
 // rows took a new order, the columns changed, everything changed) make the next question pass
 // over the column again.
 
-#include "model/CellView.h"
-#include "model/TableModel.h"
+#include "model/TableListener.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace model {
+
+class CellView; // model/CellView.h
+class TableModel;
 
 // The bytes the fraction of a number in text takes as the document stores it: what stands
 // between its first '.' and the next one (or the end), ASCII and half-width katakana a byte each,

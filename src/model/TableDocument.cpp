@@ -1,4 +1,5 @@
 #include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <utility>
 
@@ -19,6 +20,10 @@ void TableDocument::replaceTable(std::unique_ptr<TableModel> content)
 {
     table_->takeContent(std::move(*content));
 }
+
+void TableDocument::tellViewsOfSettings() { table_->notifyLooksChanged(); }
+
+bool TableDocument::isModified() const { return !hasSavePoint_ || settingsDiffer_ || table_->stamp() != savedStamp_; }
 
 void TableDocument::replaceTable(std::unique_ptr<TableModel> content, const DocumentSettings &settings)
 {

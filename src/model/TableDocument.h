@@ -10,7 +10,7 @@
 
 #include "model/DocumentSettings.h"
 #include "fw/core/FileIdentity.h"
-#include "model/TableModel.h"
+#include "model/TableListener.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,6 +20,8 @@
 #include <memory>
 
 namespace model {
+
+class TableModel;
 
 // Hears when the document goes from saved to changed or back (a window's modified mark).
 class DocumentObserver {
@@ -60,7 +62,7 @@ public:
     }
     // The table's views draw the cells with the settings again, which are as they were: what a
     // view derives from the font (its row height, its cell margin) changed.
-    void tellViewsOfSettings() { table_->notifyLooksChanged(); }
+    void tellViewsOfSettings();
     // The string settings as the document's file held them: one that still says the same is
     // written back as these bytes, whatever encoding the program that wrote them used.
     QList<QByteArray> &stringSettingsRead() { return stringSettingsRead_; }
@@ -79,7 +81,7 @@ public:
     void setFileIdentity(const fw::FileIdentity &id) { fileIdentity_ = id; }
 
     // ---- the changed state ----------------------------------------------------------------------
-    bool isModified() const { return !hasSavePoint_ || settingsDiffer_ || table_->stamp() != savedStamp_; }
+    bool isModified() const;
     // What the document holds now is what its file holds (after a save or a load).
     void setSavePoint();
     // What the document holds is not what its file holds, though nothing changed since (reading

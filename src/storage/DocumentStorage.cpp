@@ -10,6 +10,7 @@
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
+#include "model/CellView.h"
 
 #include <QFile>
 #include <QFileInfo>

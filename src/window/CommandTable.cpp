@@ -10,6 +10,7 @@
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 #include "window/WindowStorage.h"
+#include "model/TableModel.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -17,7 +17,6 @@
 #include "dialogs/FindDialog.h"
 #include "fw/core/FileRead.h"
 #include "fw/Menu.h"
-#include "model/CellRollback.h"
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
 
@@ -237,10 +236,10 @@ public:
     // whether anything of it stands (its table's stamp, which a cell left changed keeps moved),
     // and the window's mark follows it. A document unchanged before the command is unchanged
     // after it only when nothing stands.
-    void Event_CommandStarting() override { cellsLeftBeforeCommand_ = model::CellRollback::cellsLeftChanged(); }
+    void Event_CommandStarting() override;
     // Cells whose putting back found no memory either keep the command's text: the document
     // holds part of the change, and the message says so.
-    bool cellsLeftChangedByCommand() const { return model::CellRollback::cellsLeftChanged() != cellsLeftBeforeCommand_; }
+    bool cellsLeftChangedByCommand() const;
     QString Event_ShortageExplanation() override
     {
         return cellsLeftChangedByCommand() ? QStringLiteral("一部のセルは元に戻せませんでした。") : QString();

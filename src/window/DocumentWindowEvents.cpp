@@ -1,6 +1,7 @@
 // The document window's change tracking and its window events: the modified mark, the status
 // line, activation, deactivation, resizing and closing.
 #include "window/DocumentWindow.h"
+#include "model/CellRollback.h"
 
 #include "window/WindowStorage.h"
 #include "grid/ColumnLayout.h"
@@ -84,6 +85,13 @@ void DocumentWindow::changeEvent(QEvent *e)
     if (e->type() == QEvent::WindowTitleChange && !windowTitle().contains(QStringLiteral("[*]")))
         setWindowTitle(windowTitle() + QStringLiteral("[*]"));
     QMainWindow::changeEvent(e);
+}
+
+void DocumentWindow::Event_CommandStarting() { cellsLeftBeforeCommand_ = model::CellRollback::cellsLeftChanged(); }
+
+bool DocumentWindow::cellsLeftChangedByCommand() const
+{
+    return model::CellRollback::cellsLeftChanged() != cellsLeftBeforeCommand_;
 }
 
 // ---- window events -----------------------------------------------------------------------------

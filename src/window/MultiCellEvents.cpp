@@ -12,6 +12,7 @@
 #include "fw/PopupMenu.h"
 #include "grid/GridPictures.h"
 #include "model/CellRollback.h"
+#include "model/ColumnTable.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -2,6 +2,7 @@
 
 #include "model/ValueCodes.h"
 #include "fw/Fonts.h"
+#include "model/ColumnTable.h"
 
 #include <QAction>
 #include <QGuiApplication>

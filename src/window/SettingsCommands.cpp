@@ -7,6 +7,7 @@
 #include "fw/Val.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
+#include "model/TableModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -9,6 +9,7 @@
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"
 #include "grid/ColumnLayout.h"
+#include "model/TableModel.h"
 
 #include <algorithm>
 

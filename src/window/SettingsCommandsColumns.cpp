@@ -10,6 +10,7 @@
 #include "fw/Val.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
+#include "model/TableModel.h"
 
 #include <algorithm>
 

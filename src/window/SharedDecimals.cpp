@@ -8,6 +8,7 @@
 #include "grid/MultiLineHeader.h"
 #include "grid/SingleLineGrid.h"
 #include "grid/SingleLineHeader.h"
+#include "model/TableModel.h"
 
 template <class Grid, class Header>
 void GridWindow<Grid, Header>::fitDecimalPlaces(int32_t column)

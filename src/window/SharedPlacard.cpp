@@ -6,6 +6,7 @@
 #include "grid/MultiLineHeader.h"
 #include "grid/SingleLineGrid.h"
 #include "grid/MultiLineGrid.h"
+#include "model/TableModel.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,7 @@
 #include "window/SingleLineWindow.h"
 
 #include "window/SettingsCommands.h"
+#include "model/RowTable.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "fw/LongTask.h"
 #include "fw/Val.h"
 #include "grid/SingleLineGrid.h"
+#include "model/TableModel.h"
 
 #include <QString>
 #include <cmath>

@@ -12,6 +12,7 @@
 #include "fw/Memory.h"
 #include "grid/ColumnLayout.h"
 #include "model/TableModel.h"
+#include "model/CellView.h"
 
 #include <QApplication>
 #include <QDir>

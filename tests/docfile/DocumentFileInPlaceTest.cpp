@@ -1,6 +1,7 @@
 // A document the writer reads in place (a save of a table: its cells and its rows' heights taken
 // from the table as they are written, no copy made) is the same bytes as one holding them.
 #include "docfile/DocumentFile.h"
+#include "model/CellView.h"
 
 #include <QList>
 #include <QString>

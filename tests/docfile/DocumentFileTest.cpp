@@ -4,6 +4,7 @@
 #include "fw/core/BinaryStream.h"
 #include "fw/core/TextEncoding.h"
 #include "support/TestSupport.h"
+#include "model/CellView.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>

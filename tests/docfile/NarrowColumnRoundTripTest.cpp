@@ -3,6 +3,7 @@
 #include "docfile/DocumentFile.h"
 #include "docfile/DocumentFileTable.h"
 #include "model/ColumnTable.h"
+#include "model/CellView.h"
 
 #include <QBuffer>
 #include <QString>

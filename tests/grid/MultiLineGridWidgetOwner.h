@@ -7,6 +7,7 @@
 #include "grid/MultiLineGridWidget.h"
 
 #include "fw/Fonts.h"
+#include "model/ColumnTable.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>

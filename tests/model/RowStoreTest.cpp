@@ -1,12 +1,11 @@
 // The list box's cells in their regions: rows laid out again in their order after a sort, and
-// memory given back to the system when the rows go; columns moved whole or not at all; every
-// form a row takes (long rows, rows with their own looks and marks, rows that look as their
-// columns do) read back as a plain table of cells says they should.
+// memory given back to the system when the rows go; every form a row takes (long rows, rows with
+// their own looks and marks, rows that look as their columns do) read back as a plain table of
+// cells says they should. What goes through the single-line table is in RowStoreBytesTest.cpp,
+// which needs the table anyway.
 #include "model/AllocationFault.h"
 #include "model/ColumnOrder.h"
 #include "model/RowStore.h"
-#include "model/RowTable.h"
-#include "RowTableState.h"
 
 #include <gtest/gtest.h>
 
@@ -119,69 +118,6 @@ TEST(RowStoreSlow, EmptiedItGivesItsMemoryBackAtOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(emptiedGivesMemoryBack(), testing::ExitedWithCode(0), "");
 #endif
-}
-
-// Columns moved or put in order with memory running out at each allocation in turn: each time the
-// cells are exactly as they were, in every row, and the step goes through in the end. The rows
-// differ in length, the longest in the middle and some without any cell, so that a pass sizing
-// its room row by row would need more of it half-way.
-TEST(RowStore, MovingOrOrderingColumnsChangesEveryRowOrNoneWhenMemoryRunsOut)
-{
-    struct Case {
-        const char *name;
-        std::vector<int> src; // column c takes what column src[c] held
-    };
-    const Case cases[] = {
-        {"move right", model::moveOrder(4, 0, 3)},
-        {"move left", model::moveOrder(4, 3, 1)},
-        {"order", {3, 1, 0, 2}},
-    };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.name);
-        model::RowTable t;
-        t.setColumnCount(4);
-        const QString none;
-        for (int r = 0; r < 40; ++r) {
-            const int len = r % 5 == 4 ? 0 : 1 + (r * 37) % 23 + (r == 21 ? 400 : 0);
-            QStringList row;
-            for (int c = 0; c < 4; ++c)
-                row << QString(QChar(u'a' + c)).repeated(len * (c + 1));
-            const QStringView texts[] = {row[0], row[1], row[2], row[3]};
-            t.appendRows(texts, 1, 4, 0);
-            for (int c = 0; len && c < 4; ++c) {
-                t.setCheck(r, c, (r + c) % 3 == 0);
-                model::CellLook l;
-                l.align = int8_t(c);
-                t.applyCellLook(r, c, l);
-            }
-        }
-        const QStringList before = cellState(t);
-        int failures = 0;
-        bool through = false;
-        for (int n = 0; n < 50 && !through; ++n) {
-            model::testing::failAllocationAt(n);
-            try {
-                t.permuteColumnCells(k.src);
-                through = true;
-            } catch (const std::bad_alloc &) {
-                ++failures;
-            }
-            model::testing::failAllocationAt(-1);
-            if (!through) {
-                ASSERT_EQ(cellState(t), before) << "with allocation " << n << " failing";
-            }
-        }
-        ASSERT_TRUE(through);
-        EXPECT_GE(failures, 1) << "the step takes its memory before the first row changes";
-        const QStringList after = cellState(t);
-        for (int r = 0; r < t.rows(); ++r)
-            for (int c = 0; c < 4; ++c) {
-                const QString was = before[r * 4 + k.src[size_t(c)]], now = after[r * 4 + c];
-                // The text and mark move, the look stays in its column.
-                EXPECT_EQ(now.section(u'|', 0, 0), was.section(u'|', 0, 0)) << r << "," << c;
-                EXPECT_EQ(now.section(u'|', 1), before[r * 4 + c].section(u'|', 1)) << r << "," << c;
-            }
-    }
 }
 
 // The cells as a plain table says they are: a text, a check mark and a look for every cell.
@@ -1015,43 +951,6 @@ TEST(RowStoreSlow, RowsPastTheLastPlaceOfAFullRegionFollowInTheirOrder)
         cells.removeColumn(1);
         expect(2, -1);
         EXPECT_EQ(cells.rowTexts(0).data(), first) << "the column went by laying the rows out anew";
-    }
-}
-
-// Sorting rows into the order they have (a column sorted again) leaves their blocks where they
-// lie, through the store and through the single-line table alike; the texts' views still hold.
-TEST(RowStore, RowsSortedIntoTheOrderTheyHaveStayWhereTheyLie)
-{
-    constexpr int kRows = 3000;
-    std::vector<int> same(kRows);
-    std::iota(same.begin(), same.end(), 0);
-    for (const bool table : {false, true}) {
-        SCOPED_TRACE(table ? "the single-line table" : "the store");
-        // The store on its own, or the same rows taken whole by a table.
-        model::RowStore store;
-        fill(store, kRows);
-        model::RowTable t;
-        if (table) {
-            const int n = store.columns();
-            t.takeCells(std::move(store), n, {});
-            t.setRowHeight(7, 40);
-        }
-        const model::RowStore &cells = table ? t.cells() : store;
-        const auto bytes = [&] { return table ? t.bytes() : store.bytes(); };
-        std::vector<const QChar *> was(kRows);
-        for (int r = 0; r < kRows; ++r)
-            was[size_t(r)] = cells.rowTexts(r).data();
-        const size_t before = bytes();
-        table ? t.permuteRows(same) : store.permuteRows(same);
-        int moved = 0;
-        for (int r = 0; r < kRows; ++r)
-            moved += cells.rowTexts(r).data() != was[size_t(r)];
-        EXPECT_EQ(moved, 0);
-        EXPECT_EQ(bytes(), before);
-        if (table) {
-            EXPECT_EQ(t.rowHeight(7), 40);
-        }
-        EXPECT_EQ(cells.text(kRows - 1, 1), QStringLiteral("名前%1").arg(kRows - 1));
     }
 }
 

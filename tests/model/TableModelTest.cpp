@@ -1,8 +1,10 @@
 // The table model of both kinds against a plain table: cells, check marks, headings, row heights
 // and column looks through every row and column operation, and what listeners are told.
+// Also what the row heights cost in a table.
 #include "model/AllocationFault.h"
 #include "support/LookEdits.h"
 #include "model/ColumnTable.h"
+#include "model/RowHeightList.h"
 #include "model/RowTable.h"
 #include "support/HeardChanges.h"
 
@@ -715,6 +717,51 @@ TEST(RowStore, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
         two.setColumns(kCols);
         expectSameCells(one, two);
     }
+}
+
+// The memory figures count what the heights hold: nothing a row while the rows are one height,
+// a height and a running sum a row once they differ; a multi-line table counts its heights alike.
+TEST(RowHeightList, ItsBytesAreWhatItHolds)
+{
+    constexpr int kRows = 100000;
+    model::RowHeightList l;
+    l.appendMany(kRows, 18);
+    EXPECT_LT(l.bytes(), size_t(4096));
+    l.set(7, 30);
+    EXPECT_GE(l.bytes(), size_t(kRows) * (sizeof(int) + sizeof(int64_t)));
+    EXPECT_LE(l.bytes(), size_t(kRows) * (sizeof(int) + sizeof(int64_t)) * 5 / 4 + 4096);
+
+    model::ColumnTable t;
+    t.setColumnCount(3);
+    const size_t empty = t.bytes();
+    t.insertRows(0, kRows, 18);
+    EXPECT_LE(t.bytes() - empty, size_t(kRows) * 2 + 4096) << "bytes a row: " << double(t.bytes() - empty) / kRows;
+}
+
+// A table whose rows are all one height, as a loaded or imported one mostly is, keeps no height a
+// row: neither the running sums nor the heights themselves. The first row of another height
+// makes them; every row taking one height again lets them go.
+TEST(RowHeightList, RowsOfOneHeightKeepNothingARow)
+{
+    constexpr int kRows = 1000000;
+    model::ColumnTable t;
+    t.setColumnCount(3);
+    t.beginLoad(std::vector<int>(size_t(kRows), 18));
+    const size_t loaded = t.bytes();
+    EXPECT_LT(loaded, size_t(64) << 10);
+    t.insertRows(500, 10, 18);
+    t.removeRows(0, 3);
+    t.insertRows(t.rows(), 1000, 18);
+    EXPECT_LT(t.bytes(), size_t(64) << 10);
+    EXPECT_EQ(t.heights().total(), int64_t(kRows + 1007) * 18);
+
+    t.setRowHeight(7, 40);
+    EXPECT_GE(t.bytes(), loaded + size_t(kRows) * 12);
+    EXPECT_EQ(t.rowHeight(7), 40);
+    EXPECT_EQ(t.heights().top(8), 7 * 18 + 40);
+    t.fitRowHeights(20, model::ColumnTable::Fit::Change);
+    EXPECT_LT(t.bytes(), size_t(64) << 10);
+    EXPECT_EQ(t.heights().top(kRows), int64_t(kRows) * 20);
 }
 
 } // namespace

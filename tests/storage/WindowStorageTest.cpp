@@ -15,6 +15,7 @@
 #include "support/HeardChanges.h"
 #include "support/OwnSettings.h"
 #include "support/TableRows.h"
+#include "model/CellView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -5,6 +5,8 @@
 
 #include "grid/SingleLineGridWidget.h"
 #include "grid/MultiLineGridWidget.h"
+#include "model/ColumnTable.h"
+#include "model/RowTable.h"
 #include "model/TableModel.h"
 
 #include <QString>

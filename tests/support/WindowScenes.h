@@ -9,6 +9,7 @@
 #include "fw/Testing.h"
 #include "grid/SingleLineGrid.h"
 #include "grid/MultiLineGrid.h"
+#include "model/ColumnTable.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -9,6 +9,7 @@
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
+#include "model/ColumnTable.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "journeys/CappedMemory.h"
 #include "common/CautionDialog.h"
 #include "support/ShownMessages.h"
+#include "model/CellView.h"
 
 using namespace journey;
 using namespace journey::capped;
