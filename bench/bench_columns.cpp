@@ -41,8 +41,10 @@ void fill(Grid &g, QScrollBar &bar)
     g.columnLayout().setScrollBar(&bar);
     g.columnLayout().setDefaults();
     commands::deleteAll(g.columnLayout().tableModel());
-    g.columnLayout().document().settings().setFontName(QStringLiteral("osaka"));
-    g.columnLayout().document().settings().setFontSize(12);
+    g.columnLayout().document().editSettings([&](DocumentSettings &ds) {
+        ds.setFontName(QStringLiteral("osaka"));
+        ds.setFontSize(12);
+    });
     commands::addColumns(g.columnLayout().tableModel(), 1, 100);
     for (int c = 1; c < kColumns; ++c)
         commands::addColumns(g.columnLayout().tableModel(), 1, 100);

@@ -482,7 +482,7 @@ int main(int argc, char **argv)
             const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
             w->document().setPath(out);
             QFile(out).open(QIODevice::WriteOnly); // exists: saved in place
-            w->wChanged(true);
+            w->document().dropSavePoint();
             // The file made just now is not the one the window knows: the save asks before it
             // writes over it, and the person says 上書き保存.
             fw::testing::reset();

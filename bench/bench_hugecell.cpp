@@ -123,7 +123,7 @@ int main(int argc, char **argv)
          [lb](int row, int column, const QString &text) { lb->setCell(row, column, text); },
          [lb](int row, int column) { return lb->Cell(row, column); }, [lb] { return lb->ActiveCell(); },
          [single] {
-             single->wChanged(false); // closing asks nothing
+             single->document().setSavePoint(); // closing asks nothing
              delete single;
          }},
         {"multi-line window", canvas,
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
          [canvas](int row, int column) { return canvas->CellText(row, column); },
          [multi] { return multi->control<QPlainTextEdit>(QStringLiteral("cellEditField")); },
          [multi] {
-             multi->wChanged(false);
+             multi->document().setSavePoint();
              delete multi;
          }},
     };

@@ -335,7 +335,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("save")) {
         // One cell typed into, then saved over the same file.
         g->columnLayout().tableModel().setText(5, 9, QStringLiteral("編集しました"));
-        w->wChanged(true);
+        w->document().dropSavePoint();
         fw::testing::pushText(qlm);
         act = [w] { WindowStorage(*w).FileSaveAction(false); };
     } else if (command == QLatin1String("type-commit")) {

@@ -132,7 +132,6 @@ int largeTable(int rows)
                     t += QLatin1Char('\r') + benchTableField(r + 1, c + 1);
                 g->SetCell(r, c, t);
             }
-        w->SetChanged(true);
         settle();
     });
     std::printf("== %d rows x %d columns of %s, every tenth cell two lines (filled in %.1f s); "
@@ -159,7 +158,7 @@ int largeTable(int rows)
         if (!g->CellView(row - 1, 1).toString().endsWith(QLatin1Char('x')))
             std::printf("   THE CHARACTER TYPED IS NOT IN THE CELL\n");
         const bench::Samples redraw = bench::repeat(5, [&] {
-            g->columnLayout().document().settingsChanged();
+            g->columnLayout().document().tellViewsOfSettings();
             g->repaint();
         });
         std::printf("-- mode %d\n", mode);

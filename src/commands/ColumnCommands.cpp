@@ -215,6 +215,9 @@ void setColumnWidth(model::TableModel &t, int c, int32_t width)
     if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
         return;
     model::ColumnLook look = t.looks().at(c);
+    // The width the column has already (an edge pressed and let go where it was) is no change.
+    if (look.width == width)
+        return;
     look.width = width;
     t.setColumnLook(c, look);
 }
@@ -232,6 +235,10 @@ void leftAlignColumn(model::TableModel &t, int c)
 void applyColumnSettings(model::TableModel &t, int c, const ColumnSettings &s)
 {
     if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
+        return;
+    // The settings the column has already, confirmed: nothing to write, the document stays as it
+    // was.
+    if (s.clear == ColumnSettings::Clear::Nothing && t.heading(c) == s.heading && t.looks().at(c) == s.look)
         return;
     model::Transaction change(t);
     // The looks are made aside; the content the new kind cannot show then goes whole or not at

@@ -89,6 +89,8 @@ public:
     // Stores the text of an edit in progress into its cell and goes on editing; true when the
     // cell's text changed.
     virtual bool storeEdit() = 0;
+    // An edit in progress holds a text other than its cell's (storing it would change the cell).
+    virtual bool editorHoldsChange() const = 0;
 
 protected:
     ~ColumnLayoutGrid() = default;

@@ -37,6 +37,7 @@ public:
     void redrawGrid() override { Refresh(); }
     void commitEdit() override;
     bool storeEdit() override { return storeEditor(); }
+    bool editorHoldsChange() const override { return editorDiffersFromCell(); }
     int gridWidth() const override { return width(); }
     int scrollAllowance() const override { return 0; }
     void scrollRangeUpdated() override;

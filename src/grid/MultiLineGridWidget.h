@@ -161,6 +161,8 @@ public:
     // Stores the open editor's text into its cell and leaves the editor open over it; true when
     // the cell's text changed (CellTextChange has then been raised).
     bool storeEditor();
+    // The open editor holds a text other than its cell's: storing it would change the cell.
+    bool editorDiffersFromCell() const;
     virtual void invalidateCell(int row1, int column1, int row2, int column2);
 
     virtual int ColumnCount() const;

@@ -730,6 +730,12 @@ bool MultiLineGridWidget::storeEditor()
     return true;
 }
 
+bool MultiLineGridWidget::editorDiffersFromCell() const
+{
+    return editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < ColumnCount() &&
+           editorText() != CellView(editRow_, editColumn_);
+}
+
 void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
 {
     commitEditorInput();

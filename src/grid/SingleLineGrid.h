@@ -62,6 +62,7 @@ public:
             EditCell(-1, -1);
     }
     bool storeEdit() override { return storeEditor(); }
+    bool editorHoldsChange() const override { return editorDiffersFromCell(); }
     int gridWidth() const override { return width(); }
     // The list box's own frame and scroll bar take room beside the columns.
     int scrollAllowance() const override { return 16; }

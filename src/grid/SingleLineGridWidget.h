@@ -198,6 +198,8 @@ public:
     // Stores the open editor's text into its cell and leaves the editor open; true when the
     // cell's text changed.
     bool storeEditor();
+    // The open editor holds a text other than its cell's: storing it would change the cell.
+    bool editorDiffersFromCell() const;
     QLineEdit *ActiveCell() const;
     // The open editor's text and caret in its cell's whole text (the edit field holds only a
     // part of a huge cell), putting the caret there, and a text put in the editor's place as an

@@ -94,6 +94,12 @@ bool SingleLineGridWidget::storeEditor()
     return true;
 }
 
+bool SingleLineGridWidget::editorDiffersFromCell() const
+{
+    return editRow_ >= 0 && !closing_ && editor_ && editorChanged_ && inside(editRow_, editColumn_) &&
+           cells_.text(editRow_, editColumn_) != editorText();
+}
+
 void SingleLineGridWidget::closeEditor(bool store)
 {
     if (editRow_ < 0 || closing_)

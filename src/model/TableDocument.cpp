@@ -21,14 +21,31 @@ void TableDocument::replaceTable(std::unique_ptr<TableModel> content)
     table_->takeContent(std::move(*content));
 }
 
-void TableDocument::settingsChanged() { table_->notifyLooksChanged(); }
+void TableDocument::tellViewsOfSettings() { table_->notifyLooksChanged(); }
 
-bool TableDocument::isModified() const { return outside_ != savedOutside_ || table_->stamp() != savedStamp_; }
+bool TableDocument::isModified() const { return !hasSavePoint_ || settingsDiffer_ || table_->stamp() != savedStamp_; }
 
-void TableDocument::markChanged()
+void TableDocument::replaceTable(std::unique_ptr<TableModel> content, const DocumentSettings &settings)
 {
+    settings_ = settings;
+    settingsDiffer_ = settings_ != savedSettings_;
+    replaceTable(std::move(content));
+}
+
+void TableDocument::setSettings(const DocumentSettings &settings)
+{
+    if (settings == settings_)
+        return;
+    const bool drawnAnew = settings.fontName() != settings_.fontName() || settings.fontSize() != settings_.fontSize() ||
+                           settings.horizontalBorder() != settings_.horizontalBorder() ||
+                           settings.verticalBorder() != settings_.verticalBorder();
+    settings_ = settings;
+    settingsDiffer_ = settings_ != savedSettings_;
     ++revision_;
-    ++outside_;
+    // The views hear of the font and the border codes; the observer hears either way (through
+    // the views' looksChanged, or here).
+    if (drawnAnew)
+        table_->notifyLooksChanged();
     tellObserver();
 }
 
@@ -40,8 +57,17 @@ void TableDocument::tableChanged()
 
 void TableDocument::setSavePoint()
 {
-    savedOutside_ = outside_;
+    hasSavePoint_ = true;
     savedStamp_ = table_->stamp();
+    savedSettings_ = settings_;
+    settingsDiffer_ = false;
+    tellObserver();
+}
+
+void TableDocument::dropSavePoint()
+{
+    hasSavePoint_ = false;
+    ++revision_;
     tellObserver();
 }
 

@@ -3,10 +3,10 @@
 // the file it stands for and whether it holds changes not saved yet. No widget: a window owns
 // one and its grid is a view of the table, handed to the grid when the grid is made.
 //
-// The changed state follows the table: every change of cells, rows or columns the table tells
-// its listeners of makes the document changed, and a save (or a load) sets the save point. A change outside the table (the
-// document settings, the window's column words) is marked with markChanged. A change the table
-// put back whole (its stamp as it was) leaves the document as it was, changed or not.
+// The changed state is the document's alone, one save point: the table's stamp and the document
+// settings as a save (or a load) left them. The document is changed while either differs from
+// its save point, so a change put back whole (the table's stamp as it was) or settings given
+// what they held already leave it as it was, changed or not.
 
 #include "model/DocumentSettings.h"
 #include "fw/core/FileIdentity.h"
@@ -42,14 +42,27 @@ public:
     // The table takes what content holds (a table of the same kind, read from a file): it stays
     // the table its views were given, and its listeners hear one reset.
     void replaceTable(std::unique_ptr<TableModel> content);
+    // The same with the settings read with it: the views hear of both as the table's one reset.
+    void replaceTable(std::unique_ptr<TableModel> content, const DocumentSettings &settings);
 
     // ---- the document settings --------------------------------------------------------------
     // The one copy of the document font and the border codes: the grids and printing read them
-    // here. Whoever changes them tells the table's views (settingsChanged).
-    DocumentSettings &settings() { return settings_; }
-    // The font or the border codes changed: the table's views draw the cells with them again.
-    void settingsChanged();
+    // here.
     const DocumentSettings &settings() const { return settings_; }
+    // The document takes these settings. Settings equal to what it holds change nothing; a
+    // new font or border code has the table's views draw the cells with it again.
+    void setSettings(const DocumentSettings &settings);
+    // Changes the settings through edit, called on a copy of them, as setSettings takes them.
+    template <typename Edit>
+    void editSettings(Edit &&edit)
+    {
+        DocumentSettings changed = settings_;
+        edit(changed);
+        setSettings(changed);
+    }
+    // The table's views draw the cells with the settings again, which are as they were: what a
+    // view derives from the font (its row height, its cell margin) changed.
+    void tellViewsOfSettings();
     // The string settings as the document's file held them: one that still says the same is
     // written back as these bytes, whatever encoding the program that wrote them used.
     QList<QByteArray> &stringSettingsRead() { return stringSettingsRead_; }
@@ -69,10 +82,11 @@ public:
 
     // ---- the changed state ----------------------------------------------------------------------
     bool isModified() const;
-    // A change outside the table.
-    void markChanged();
     // What the document holds now is what its file holds (after a save or a load).
     void setSavePoint();
+    // What the document holds is not what its file holds, though nothing changed since (reading
+    // the file had to change something): it stays changed until the next save point.
+    void dropSavePoint();
     // Changes counted so far; a view can tell whether anything changed between two moments.
     uint64_t revision() const { return revision_; }
     void setObserver(DocumentObserver *o) { observer_ = o; }
@@ -98,9 +112,12 @@ private:
     QDateTime modifiedDate_;
     fw::FileIdentity fileIdentity_;
     uint64_t revision_ = 0;
-    uint64_t outside_ = 0;      // changes outside the table
-    uint64_t savedOutside_ = 0; // ... and the table's stamp, at the save point
+    // The save point: the table's stamp and the settings, and whether the settings differ from
+    // it now (worked out when they change, not at every question).
+    bool hasSavePoint_ = true;
     uint64_t savedStamp_ = 0;
+    DocumentSettings savedSettings_;
+    bool settingsDiffer_ = false;
     bool toldModified_ = false; // what the observer last heard
     DocumentObserver *observer_ = nullptr;
 };

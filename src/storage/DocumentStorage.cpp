@@ -607,15 +607,14 @@ void DocumentStorage::adopt(Reading &reading, std::unique_ptr<model::TableModel>
 {
     const QString &path = reading.path;
     doc_.setPath(path);
-    doc_.settings() = reading.settings;
     doc_.stringSettingsRead() = reading.stringsRead;
     doc_.setModifiedDate(QFileInfo(path).lastModified());
     doc_.setFileIdentity(reading.readId);
-    doc_.replaceTable(std::move(table));
+    doc_.replaceTable(std::move(table), reading.settings);
     // What was read is what the file holds, unless reading it had to change something.
     doc_.setSavePoint();
     if (changedByReading)
-        doc_.markChanged();
+        doc_.dropSavePoint();
 }
 
 // ---- the window place kept with the file ------------------------------------------------------

@@ -110,7 +110,6 @@ public:
     void showNoColumns() const;
     // The document's changed mark after the command (document/: the changed state).
     void done() const { window_.SetDone(); }
-    void changed() const { window_.wChanged(true); }
     // The rows' default height and the cells' margin from the document's font, for a command
     // that changed the table's looks itself.
     void fitToDocumentFont() const { window_.fitToDocumentFont(); }

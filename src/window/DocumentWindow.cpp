@@ -104,9 +104,9 @@ DocumentWindow::~DocumentWindow()
     content_ = nullptr;
 }
 
-void DocumentWindow::modifiedChanged(bool modified)
+void DocumentWindow::modifiedChanged(bool)
 {
-    SetWindowModified(this, modified);
+    showModifiedMark();
 }
 
 // ---- construction ------------------------------------------------------------------------------
@@ -385,27 +385,27 @@ void DocumentWindow::InitVal()
 void DocumentWindow::InitPref()
 {
     const AppSettings &app = appSettings();
-    document().settings() = DocumentSettings{};
-    document().settings().setRowHeightMode(kind() == KindMulti ? 2 : 0);
-    document().settings().setReserved5(100);
-    document().settings().setHorizontalBorder(app.defaultHorizontalBorder());
-    document().settings().setVerticalBorder(app.defaultVerticalBorder());
-    document().settings().setStripesOn(app.defaultStripesOn());
-    document().settings().setStripedRows(app.defaultStripedRows());
-    document().settings().setStripeColour(app.defaultStripeColour());
-    document().settings().setHeaderLook(app.defaultHeaderLook());
-    document().settings().setHighlightColour(
-        Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight)));
-    document().settings().setFontSize(app.defaultFontSize());
-    document().settings().setFontName(app.defaultFontName());
+    DocumentSettings s;
+    s.setRowHeightMode(kind() == KindMulti ? 2 : 0);
+    s.setReserved5(100);
+    s.setHorizontalBorder(app.defaultHorizontalBorder());
+    s.setVerticalBorder(app.defaultVerticalBorder());
+    s.setStripesOn(app.defaultStripesOn());
+    s.setStripedRows(app.defaultStripedRows());
+    s.setStripeColour(app.defaultStripeColour());
+    s.setHeaderLook(app.defaultHeaderLook());
+    s.setHighlightColour(Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight)));
+    s.setFontSize(app.defaultFontSize());
+    s.setFontName(app.defaultFontName());
+    document().setSettings(s);
 }
 
 void DocumentWindow::applyDocumentFont()
 {
     fitToDocumentFont();
-    // The font and the border codes are the document's settings: the grid draws its cells with
-    // them again.
-    document().settingsChanged();
+    // The grid's row height and cell margin follow the document's font: it gives the cells their
+    // looks again and draws them.
+    document().tellViewsOfSettings();
 }
 
 void DocumentWindow::fitToDocumentFont()
@@ -432,10 +432,9 @@ void DocumentWindow::applyChosenSettings(const DocumentSettings &chosen)
     gridSetDefaultRowHeight(rowHeight);
     g->setVerticalMargin(offset);
     header()->setBackgroundStyle(chosen.headerLook());
-    document().settings().takeDialogEntries(chosen);
-    // The font and the border codes are the document's settings: the grid puts them on its
-    // cells.
-    document().settingsChanged();
+    // A new font or border code reaches the grid's cells through the document; the same
+    // settings confirmed change nothing.
+    document().editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
 }
 
 void DocumentWindow::showEmptyTable()

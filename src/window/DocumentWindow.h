@@ -215,9 +215,6 @@ public:
     // the editor may stand on (column settings, automatic insertion): an editor left open would
     // write its text back over the command's result when it leaves its cell.
     void endEditBeforeCommand();
-    void wChanged(bool flag);
-    void SetWindowModified(QWidget *window, bool flag);
-    void SetChanged(bool done);
     void SetDone();
     // The window's title without the modified mark; window titles are shown as "name[*]".
     QString Title() const;
@@ -239,8 +236,9 @@ public:
     void Event_EnableMenuItems() override;
     void Event_BeforeMenuCommand() override { storeEditor(); }
     // A command stopped by a shortage has put back what it had not finished: the document says
-    // whether anything of it stands (its table's stamp), and the window's mark follows it. A
-    // document unchanged before the command is unchanged after it only when nothing stands.
+    // whether anything of it stands (its table's stamp, which a cell left changed keeps moved),
+    // and the window's mark follows it. A document unchanged before the command is unchanged
+    // after it only when nothing stands.
     void Event_CommandStarting() override;
     // Cells whose putting back found no memory either keep the command's text: the document
     // holds part of the change, and the message says so.
@@ -249,13 +247,7 @@ public:
     {
         return cellsLeftChangedByCommand() ? QStringLiteral("一部のセルは元に戻せませんでした。") : QString();
     }
-    void Event_CommandStoppedByShortage() override
-    {
-        if (cellsLeftChangedByCommand())
-            wChanged(true);
-        else
-            SetWindowModified(this, document().isModified());
-    }
+    void Event_CommandStoppedByShortage() override { showModifiedMark(); }
 
     // Menu items, looked up on the shared menu bar at every use (null when it has none).
 #define QUELMO_DECLARE_ITEM(name) QAction *name() const;
@@ -525,6 +517,10 @@ private:
     void modifiedChanged(bool modified) override;
 
 protected:
+    // The title's modified mark: the document holds changes not saved, or the cell editor holds
+    // a text its cell does not (typing shows the mark before the text reaches the cell, and a
+    // text typed back to what the cell holds drops it).
+    void showModifiedMark();
     // The window's own state, which the two kinds share.
     // What the window keeps of its document besides: the file to load, its Window menu row and
     // the status text.
@@ -564,6 +560,8 @@ protected:
         cellEditor.pEditCell = open;
         if (open)
             showEditedCellPlace();
+        else
+            showModifiedMark(); // an edit closed unstored leaves the document as it was
     }
     // The status line names the cell being edited ("[column,row]", counted from 1) before the
     // table's size, or "[0,0]" when none is.

@@ -26,28 +26,12 @@ void DocumentWindow::endEditBeforeCommand()
     columns()->grid().commitEdit();
 }
 
-void DocumentWindow::wChanged(bool flag)
+void DocumentWindow::showModifiedMark()
 {
-    if (flag)
-        document_->markChanged();
-    else
-        document_->setSavePoint();
-    SetWindowModified(this, document_->isModified());
-}
-
-void DocumentWindow::SetWindowModified(QWidget *window, bool flag)
-{
-    if (window)
-        window->setWindowModified(flag);
-}
-
-void DocumentWindow::SetChanged(bool done)
-{
-    if (!done)
-        return;
-    // The command changed the table, which the grid follows by itself; the header draws anew.
-    headerDrawCanvas();
-    wChanged(true);
+    // Only while the document is unchanged does the editor's text decide (comparing it costs
+    // what the cell holds).
+    const ColumnLayout *c = constructed_ ? columns() : nullptr;
+    setWindowModified(document_->isModified() || (c && c->grid().editorHoldsChange()));
 }
 
 void DocumentWindow::SetDone()

@@ -93,7 +93,7 @@ void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
 
 void MultiLineWindow::onCellTextChange(int32_t, int32_t)
 {
-    wChanged(true);
+    showModifiedMark();
 }
 
 void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)

@@ -187,8 +187,6 @@ bool tablerun::deleteAll(CommandContext &c)
     c.showNoColumns();
     // The rows' memory goes back to the system, not only to the allocator.
     fw::returnFreedMemory();
-    // Changed flag and modified mark together, so that closing asks to save.
-    c.changed();
     return false;
 }
 

@@ -133,9 +133,6 @@ void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
         if (to >= 0 && to != gridHeadingIndex())
             runCommand([this, to] { moveSelectedColumn(to); });
     }
-    // The width went into the table at the release.
-    if (h->widthChanged())
-        wChanged(true);
     columnDrag.pColMov = false;
     columnDrag.pContext = false;
     columnMoveMarker->update();

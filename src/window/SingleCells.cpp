@@ -233,7 +233,7 @@ void SingleLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x
 
 void SingleLineWindow::onCellTextChange(int32_t, int32_t)
 {
-    wChanged(true);
+    showModifiedMark();
 }
 
 void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)

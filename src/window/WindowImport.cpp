@@ -73,8 +73,10 @@ void showImported(DocumentWindow &w, std::unique_ptr<model::RowTable> table)
     table.reset(); // what the grid held before goes with it
     trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.sourceFile()).arg(r).arg(n));
 
-    w.document().settings().setColumnCount(n);
-    w.document().settings().setRowCount(r);
+    w.document().editSettings([&](DocumentSettings &s) {
+        s.setColumnCount(n);
+        s.setRowCount(r);
+    });
     w.showTableSize(n, r);
     // The document took a new table: it counts as changed from its empty start.
     w.document().setModifiedDate(QDateTime::currentDateTime());

@@ -159,9 +159,10 @@ void DocumentWindow::openDocumentSettings()
         applyChosenSettings(*chosen);
     applyDocumentSettings();
     // The stripes and the highlight colour are the window's, not the table's.
-    if (chosen)
+    if (chosen) {
         repaintGridView();
-    SetChanged(chosen.has_value());
+        headerDrawCanvas();
+    }
     // The dialog took the pointer off the grid: the status line names the cell being edited.
     showEditedCellPlace();
 }

@@ -214,7 +214,7 @@ TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
 {
     bar()->choose("FileNew");
     MultiLineWindow *w = App::instance()->documentWindows().multiLine[1];
-    w->wChanged(true);
+    w->document().dropSavePoint();
     QFile::remove(prefPath());
     fw::testing::pushButton(Globals::CautionCancel);
     bar()->choose("FileQuit");
@@ -224,7 +224,7 @@ TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(app->quitting());
     // Without changes the windows close and the application quits.
-    w->wChanged(false);
+    w->document().setSavePoint();
     bar()->choose("FileQuit");
     EXPECT_EQ(quits, 1);
 }

@@ -385,19 +385,19 @@ public:
             delete f;
         for (auto &w : app->documentWindows().singleLine)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         for (auto &w : app->documentWindows().multiLine)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         // The windows made here are no registered documents; they go too, or a later test finds
         // documents still open.
         for (QPointer<DocumentWindow> &w : documents)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         app.reset();
@@ -478,7 +478,7 @@ std::function<void(Walk &)> onDocument(const char *item)
             fw::testing::setDeclineWhenEmpty(true);
             w->runMenuHandler(QString::fromLatin1(item), 0);
             fw::testing::setDeclineWhenEmpty(false);
-            w->wChanged(false);
+            w->document().setSavePoint();
         }
     };
 }
@@ -701,7 +701,7 @@ const Row kRows[] = {
          });
          DocumentWindow *w = t.document(true);
          w->runMenuHandler(QStringLiteral("OpResetColW"), 0);
-         w->wChanged(false);
+         w->document().setSavePoint();
      }},
 };
 

@@ -90,7 +90,7 @@ protected:
             delete f;
         for (auto &w : wins)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 w->close();
                 delete w;
             }
@@ -324,7 +324,7 @@ TEST_P(Find, LettersEqualOnlyWhenCaseIsIgnoredAreFoundInEveryForm)
         press(findNextButton(f), 1);
         EXPECT_EQ(messages(), QStringList{kNotFound}) << "nothing more";
         delete f;
-        w->wChanged(false);
+        w->document().setSavePoint();
         w->close();
     }
 }
@@ -435,7 +435,7 @@ TEST_P(Find, GoesWithTheLastDocument)
     QPointer<FindDialog> f = findFrom(a, "zzz");
     for (DocumentWindow *w : {a, b}) {
         EXPECT_EQ(FindDialog::Existing(), f.data());
-        w->wChanged(false);
+        w->document().setSavePoint();
         w->close();
         delete w;
     }
@@ -497,7 +497,7 @@ TEST_P(Find, TargetClosedDuringAStepEndsItQuietly)
     QPointer<DocumentWindow> doc = w;
     QTimer::singleShot(0, qApp, [doc] {
         if (doc) {
-            doc->wChanged(false);
+            doc->document().setSavePoint();
             delete doc.data();
         }
     });

@@ -214,7 +214,7 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
                               m.looks().italic.size(), m.looks().width.size(), m.looks().decimals.size(),
                               m.looks().autoDecimals.size(), m.looks().kind.size()})
         EXPECT_EQ(n, 1);
-    m.document().settings().setFontName("Gothic");
+    m.document().editSettings([&](DocumentSettings &ds) { ds.setFontName("Gothic"); });
     m.setDefaults();
     EXPECT_EQ(m.resizeGrabZone(), 2);
     EXPECT_EQ(m.selectedColumn(), -1);
@@ -253,8 +253,10 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[0] = 2; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 2; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[2] = 0; });
-    m.document().settings().setVerticalBorder(3);
-    m.document().settings().setHorizontalBorder(2);
+    m.document().editSettings([&](DocumentSettings &ds) {
+        ds.setVerticalBorder(3);
+        ds.setHorizontalBorder(2);
+    });
     m.applyLooksAndRedraw();
     const int digit = int(QFontMetricsF(fw::fontFor("osaka", 12)).horizontalAdvance("5"));
     for (int r = 0; r < 3; ++r) {
@@ -291,8 +293,10 @@ TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[0] = 2; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 2; });
-    m.document().settings().setVerticalBorder(3);
-    m.document().settings().setHorizontalBorder(2);
+    m.document().editSettings([&](DocumentSettings &ds) {
+        ds.setVerticalBorder(3);
+        ds.setHorizontalBorder(2);
+    });
     m.applyLooksAndRedraw();
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 1; });
     for (int r = 0; r < 3; ++r)
@@ -338,7 +342,7 @@ TEST_P(ColumnLayer, DrawListWithoutColumnsChangesNothing)
     auto kit = makeKit(GetParam());
     kit->startEmpty();
     kit->addRow("a");
-    kit->model->document().settings().setVerticalBorder(3);
+    kit->model->document().editSettings([&](DocumentSettings &ds) { ds.setVerticalBorder(3); });
     kit->model->applyLooksAndRedraw();
     EXPECT_EQ(kit->borderRight(0, 0), 0);
 }
@@ -348,8 +352,10 @@ TEST_P(ColumnLayer, PeriodOffsetMeasuresOneDigit)
     auto kit = makeKit(GetParam());
     ColumnLayout &m = *kit->model;
     m.setDefaults();
-    m.document().settings().setFontName("osaka");
-    m.document().settings().setFontSize(14);
+    m.document().editSettings([&](DocumentSettings &ds) {
+        ds.setFontName("osaka");
+        ds.setFontSize(14);
+    });
     const int digit = int(QFontMetricsF(fw::fontFor("osaka", 14)).horizontalAdvance("5"));
     EXPECT_EQ(m.decimalPointOffset(0), 0);
     EXPECT_EQ(m.decimalPointOffset(2), -(3 * digit + 2));
@@ -410,8 +416,10 @@ TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 2);
     ColumnLayout &m = *kit->model;
-    m.document().settings().setVerticalBorder(3);
-    m.document().settings().setHorizontalBorder(2);
+    m.document().editSettings([&](DocumentSettings &ds) {
+        ds.setVerticalBorder(3);
+        ds.setHorizontalBorder(2);
+    });
     m.applyLooksAndRedraw();
     // Lines of the removed column's own, which the table's codes do not give.
     for (int r = 0; r < 2; ++r)
@@ -502,10 +510,9 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     EXPECT_EQ(t.rows(), 3);
     editLooks(*kit->model, [&](model::ColumnLooks &edit) { edit.colors[2] = QColor(1, 2, 3); });
     EXPECT_EQ(t.looks().colors.value(2), QColor(1, 2, 3));
-    // The border codes are the document's settings: told that the looks changed, the grid puts
-    // the new ones on its cells.
-    kit->model->document().settings().setVerticalBorder(4);
-    kit->model->document().settingsChanged();
+    // The border codes are the document's settings: a new one given to the document, the grid
+    // puts it on its cells.
+    kit->model->document().editSettings([&](DocumentSettings &ds) { ds.setVerticalBorder(4); });
     EXPECT_EQ(kit->borderRight(0, 0), 4);
     EXPECT_EQ(kit->borderRight(2, 2), 4);
 }

@@ -62,8 +62,10 @@ struct GridKit {
         model->setDefaults();
         commands::deleteAll(model->tableModel());
         model->setTotalWidth(model->defaultColumnWidth());
-        model->document().settings().setFontName(QStringLiteral("osaka"));
-        model->document().settings().setFontSize(12);
+        model->document().editSettings([&](DocumentSettings &ds) {
+            ds.setFontName(QStringLiteral("osaka"));
+            ds.setFontSize(12);
+        });
         model->setSelectedColumn(-1);
         model->updateScrollRange();
     }

@@ -434,7 +434,7 @@ TEST(OutOfMemory, ADocumentIsChangedAfterAStoppedCommandOnlyWhenSomethingOfItSta
         ChangedMark mark;
         doc.setObserver(&mark);
         if (k.changedBefore)
-            doc.markChanged();
+            doc.dropSavePoint();
         const int leftBefore = model::CellRollback::cellsLeftChanged();
         try {
             if (k.finishedWrite)

@@ -127,7 +127,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->wChanged(false);
+            win->document().setSavePoint();
             win->close();
             delete win;
         }
@@ -151,7 +151,7 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 g->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
-        win->wChanged(false); // as a document just opened
+        win->document().setSavePoint(); // as a document just opened
     }
     int defaultRowHeight() const
     {
@@ -233,7 +233,7 @@ TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
 {
     table(8, 3000);
     QTimer::singleShot(0, [this] {
-        win->wChanged(false);
+        win->document().setSavePoint();
         win->close();
         delete win.data();
     });
@@ -587,7 +587,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
     settings.setPrintHeaderFooter(100);
     settings.setPrintGridLines(1);
     for (const Case &k : cases) {
-        win->wChanged(false);
+        win->document().setSavePoint();
         delete win.data();
         win = GetParam().make();
         win->useAppSettings(settings);

@@ -54,8 +54,10 @@ struct Grid {
     Source source() const
     {
         auto document = std::make_shared<model::TableDocument>(std::make_unique<model::ColumnTable>());
-        document->settings().setFontName(QStringLiteral("osaka"));
-        document->settings().setFontSize(12);
+        document->editSettings([&](DocumentSettings &ds) {
+            ds.setFontName(QStringLiteral("osaka"));
+            ds.setFontSize(12);
+        });
         model::TableModel *t = &document->table();
         const int n = int(widths.size());
         t->setColumnCount(n);

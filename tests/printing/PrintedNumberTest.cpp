@@ -87,7 +87,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->wChanged(false);
+            win->document().setSavePoint();
             win->close();
             delete win;
         }
@@ -105,7 +105,7 @@ protected:
             tablerows::addRow(*static_cast<SingleLineWindow *>(win.data())->grid(), text);
         for (int c = 0; c < 2; ++c)
             g->tableModel().setHeading(c, QString());
-        win->wChanged(false);
+        win->document().setSavePoint();
     }
     // The first column aligned on the decimal point with the places given, or to the left.
     void alignFirst(bool decimal, int places)

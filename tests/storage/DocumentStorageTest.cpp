@@ -125,7 +125,7 @@ struct MemoryGrid {
         w.header()->setShowsColumns(columnFlag);
         w.gridSetScrollOffsets(scroll.x(), scroll.y());
         if (!changed)
-            w.wChanged(false);
+            w.document().setSavePoint();
     }
 
     // The fields from what the window's grid shows.
@@ -232,7 +232,7 @@ protected:
     void TearDown() override
     {
         for (DocumentWindow *x : windows) {
-            x->wChanged(false);
+            x->document().setSavePoint();
             delete x;
         }
     }
@@ -240,13 +240,16 @@ protected:
     {
         DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         w->useAppSettings(settings);
-        w->document().settings() = DocumentSettings{};
-        w->document().settings().setRowHeightMode(multi ? 2 : 0);
-        w->document().settings().setReserved5(100);
-        w->document().settings().setHorizontalBorder(3);
-        w->document().settings().setVerticalBorder(3);
-        w->document().settings().setFontSize(12);
-        w->document().settings().setFontName("osaka");
+        w->document().editSettings([&](DocumentSettings &ds) {
+            ds = DocumentSettings{};
+            ds.setRowHeightMode(multi ? 2 : 0);
+            ds.setReserved5(100);
+            ds.setHorizontalBorder(3);
+            ds.setVerticalBorder(3);
+            ds.setFontSize(12);
+            ds.setFontName("osaka");
+        });
+        w->document().setSavePoint(); // a new document as it starts
         w->joinDocumentList(&host, 0);
         windows.append(w);
         return w;
@@ -323,10 +326,12 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
 TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
 {
     fill(grid);
-    win->document().settings().values[31] = 1234;
-    win->document().settings().values[44] = -3;
-    win->document().settings().strings[4] = "追加";
-    win->wChanged(true);
+    win->document().editSettings([&](DocumentSettings &ds) {
+        ds.values[31] = 1234;
+        ds.values[44] = -3;
+        ds.strings[4] = "追加";
+    });
+    win->document().dropSavePoint();
     const QString file = path("表.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
     // The dialog was titled "保存" and offered the window's title in the documents folder.
@@ -435,7 +440,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     const qint64 first = QFileInfo(file).size();
     grid.setTable(1, 1);
     grid.cell(0, 0) = "x";
-    win->wChanged(true);
+    win->document().dropSavePoint();
     On(*win, grid)->FileSaveAction(false); // in place, no dialog
     EXPECT_FALSE(win->document().isModified());
     EXPECT_LT(QFileInfo(file).size(), first);
@@ -457,7 +462,7 @@ TEST_P(Storage, ATableOfMoreThanSixtyFourColumnsIsNotSaved)
     ASSERT_TRUE(saveNew(win, grid, file));
     const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     grid.setTable(65, 2);
-    win->wChanged(true);
+    win->document().dropSavePoint();
     fw::testing::pushButton(0);
     On(*win, grid)->FileSaveAction(false);
     EXPECT_TRUE(win->document().isModified());
@@ -491,7 +496,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
         GTEST_SKIP() << "no folder here refuses new files";
     }
     grid.cell(0, 0) = "in place";
-    win->wChanged(true);
+    win->document().dropSavePoint();
     On(*win, grid)->FileSaveAction(false);
     const bool saved = !win->document().isModified();
     const int questions = int(fw::testing::asked().size());
@@ -515,7 +520,7 @@ TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
     ASSERT_TRUE(saveNew(win, grid, a));
     const QByteArray before = [&] { QFile f(a); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     grid.cell(0, 0) = "changed";
-    win->wChanged(true);
+    win->document().dropSavePoint();
     fw::testing::pushText(b);
     On(*win, grid)->FileSaveAction(true);
     EXPECT_EQ(win->document().path(), b);
@@ -530,7 +535,7 @@ TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
 TEST_P(Storage, CancelledSaveDialogChangesNothing)
 {
     fill(grid);
-    win->wChanged(true);
+    win->document().dropSavePoint();
     fw::testing::pushText(QString());
     EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
     EXPECT_TRUE(win->document().isModified());
@@ -546,7 +551,7 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
     const QString file = path("lost.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
     QFile::remove(file);
-    win->wChanged(true);
+    win->document().dropSavePoint();
 
     // Cancel at the question, then cancel in the dialog: nothing written, still changed.
     fw::testing::pushButton(Globals::CautionCancel);
@@ -589,7 +594,7 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(QDir().mkpath(folder));
     win->document().setPath(folder);
     grid.cell(0, 0) = "new";
-    win->wChanged(true);
+    win->document().dropSavePoint();
     fw::testing::pushButton(0); // the failure message
     On(*win, grid)->FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
@@ -637,7 +642,7 @@ TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
         }
     }
     grid.cell(0, 0) = "新しい値";
-    win->wChanged(true);
+    win->document().dropSavePoint();
     fw::testing::pushButton(0); // the failure message
     On(*win, grid)->FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
@@ -668,7 +673,7 @@ TEST_P(StorageSlow, ALongSaveRefusedPartWayKeepsTheOldFileAndNamesWhy)
     for (int32_t r = 0; r < grid.rows; ++r)
         for (int32_t c = 0; c < 2; ++c)
             grid.cell(r, c) = texts[(r + c) % 2];
-    win->wChanged(true);
+    win->document().dropSavePoint();
     rlimit was{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -713,7 +718,7 @@ TEST_P(Storage, OtherProgramsAttributesAreCarriedOverWhole)
     if (::setxattr(QFile::encodeName(file).constData(), "user.big", big.constData(), size_t(big.size()), 0) != 0)
         GTEST_SKIP() << "this filesystem keeps no user attributes of this size";
     grid.cell(0, 0) = "x";
-    win->wChanged(true);
+    win->document().dropSavePoint();
     On(*win, grid)->FileSaveAction(false);
     ASSERT_FALSE(win->document().isModified());
     EXPECT_EQ(docfile::readAttribute(file, "user.big").value_or(""), big);
@@ -758,7 +763,7 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " = " << c.stored);
         fill(grid);
-        win->document().settings().values[c.index] = c.stored;
+        win->document().editSettings([&](DocumentSettings &ds) { ds.values[c.index] = c.stored; });
         const QString file = path("extreme.qlm");
         QFile::remove(file);
         win->document().setPath(QString());
@@ -772,8 +777,10 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
         EXPECT_LE(back.fontSize, 36);
         EXPECT_GE(back.borderB, 1);
         EXPECT_LE(back.borderR, 5);
-        win->document().settings().values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3
-                                                                                                         : 0;
+        win->document().editSettings([&](DocumentSettings &ds) {
+            ds.values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3
+                                                                                     : 0;
+        });
     }
 }
 
@@ -781,7 +788,7 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
 {
     fill(grid);
     grid.cell(1, 2) = "絵文字😀";
-    win->wChanged(true);
+    win->document().dropSavePoint();
     const QString file = path("emoji.qlm");
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionCancel);
@@ -810,7 +817,7 @@ TEST_P(Storage, TheQuestionShowsEachCharacterItNamesVisibly)
     grid.cell(0, 0) = QString::fromUtf8("e\u0301");
     grid.cell(2, 0) = QString::fromUtf8("a\u200Db");
     grid.cell(1, 2) = QString::fromUtf8("絵文字😀");
-    win->wChanged(true);
+    win->document().dropSavePoint();
     fw::testing::pushText(path("marks.qlm"));
     fw::testing::pushButton(Globals::CautionCancel);
     EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
@@ -825,7 +832,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     EXPECT_FALSE(On(*win, grid)->CloseWin());
     EXPECT_EQ(host.removed.size(), 1);
 
-    win->wChanged(true);
+    win->document().dropSavePoint();
     // キャンセル keeps the window open and its menu entry.
     fw::testing::pushButton(Globals::CautionCancel);
     EXPECT_TRUE(On(*win, grid)->CloseWin());
@@ -862,7 +869,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     const QByteArray before = f.readAll();
     f.close();
     g2.cell(0, 0) = "dropped";
-    o->wChanged(true);
+    o->document().dropSavePoint();
     fw::testing::pushButton(Globals::CautionAlternate);
     EXPECT_FALSE(On(*o, g2)->CloseWin());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -1109,11 +1116,13 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
 TEST_P(Storage, FontCheckAndOlderFiles)
 {
     fill(grid);
-    win->document().settings().setFontName("NoSuchFontAnywhere");
-    win->document().settings().setHorizontalBorder(0); // an older file: cell lines and stripes filled on load
-    win->document().settings().setVerticalBorder(9);
-    win->document().settings().setOwnHighlight(0);
-    win->document().settings().setHighlightColour(0);
+    win->document().editSettings([&](DocumentSettings &ds) {
+        ds.setFontName("NoSuchFontAnywhere");
+        ds.setHorizontalBorder(0); // an older file: cell lines and stripes filled on load
+        ds.setVerticalBorder(9);
+        ds.setOwnHighlight(0);
+        ds.setHighlightColour(0);
+    });
     const QString file = path("font.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
     DocumentWindow *o = make(GetParam().multi);
@@ -1174,7 +1183,7 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
         EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
 
     // A changed entry is written as the program writes text of its own; the others stay.
-    o->document().settings().strings[4] = "い";
+    o->document().editSettings([&](DocumentSettings &ds) { ds.strings[4] = "い"; });
     ASSERT_TRUE(On(*o, back)->SaveFile(o->Title(), false));
     const auto changed = readBack();
     EXPECT_EQ(changed[4], QString("い").toUtf8());
@@ -1186,10 +1195,12 @@ TEST_P(Storage, ASaveChangesNothingOfTheDocumentButItsSavePointAndFile)
 {
     fill(grid);
     // Counts the document's settings do not follow: the file holds the table's own.
-    win->document().settings().setColumnCount(0);
-    win->document().settings().setRowCount(0);
-    win->document().settings().setDefaultRowHeight(0);
-    win->wChanged(true);
+    win->document().editSettings([&](DocumentSettings &ds) {
+        ds.setColumnCount(0);
+        ds.setRowCount(0);
+        ds.setDefaultRowHeight(0);
+    });
+    win->document().dropSavePoint();
     const DocumentSettings before = win->document().settings();
     const QList<QByteArray> readBefore = win->document().stringSettingsRead();
     const QString file = path("表.qlm");
@@ -1235,11 +1246,12 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
         for (int32_t r = 0; r < 2; ++r)
             t->loadRow(r, rows[r], 2);
         model::TableDocument doc(std::move(t));
-        doc.settings().setFontName("osaka");
-        doc.settings().setFontSize(12);
-        doc.settings().setHorizontalBorder(3);
-        doc.settings().setVerticalBorder(2);
-        doc.markChanged();
+        doc.editSettings([&](DocumentSettings &ds) {
+            ds.setFontName("osaka");
+            ds.setFontSize(12);
+            ds.setHorizontalBorder(3);
+            ds.setVerticalBorder(2);
+        });
         const DocumentSettings before = doc.settings();
 
         StorageView view;

@@ -68,7 +68,7 @@ protected:
     void TearDown() override
     {
         for (DocumentWindow *w : windows) {
-            w->wChanged(false);
+            w->document().setSavePoint();
             delete w;
         }
     }
@@ -98,7 +98,7 @@ protected:
         cm->tableModel().setCheck(2, 1, true);
         if (auto *m = qobject_cast<MultiLineWindow *>(w))
             m->grid()->table().setRowHeight(1, 40);
-        w->wChanged(true);
+        w->document().dropSavePoint();
         return w;
     }
 
@@ -210,7 +210,7 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
         DocumentWindow *w = make(GetParam().multi);
         w->setSourceFile(path);
         EXPECT_TRUE(WindowStorage(*w).LoadFile());
-        w->wChanged(true);
+        w->document().dropSavePoint();
         EXPECT_TRUE(WindowStorage(*w).SaveFile(w->Title(), false));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -242,7 +242,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
 {
     // A new window whose table never had columns, saved from the close prompt.
     DocumentWindow *w = make(GetParam().multi);
-    w->wChanged(true);
+    w->document().dropSavePoint();
     const QString file = dir.filePath("empty.qlm");
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(file);
@@ -402,11 +402,11 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(o->columns()->tableModel().rows(), 3);
     o->columns()->tableModel().setText(2, 0, QStringLiteral("変更"));
-    o->wChanged(true);
+    o->document().dropSavePoint();
     o->RunMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
     EXPECT_FALSE(o->document().isModified());
     o->columns()->tableModel().setText(0, 0, QStringLiteral("最後"));
-    o->wChanged(true);
+    o->document().dropSavePoint();
     fw::testing::pushButton(Globals::CautionAction);
     o->show();
     EXPECT_TRUE(o->close());

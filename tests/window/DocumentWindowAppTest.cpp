@@ -37,12 +37,12 @@ protected:
     {
         for (auto &w : app->documentWindows().singleLine)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         for (auto &w : app->documentWindows().multiLine)
             if (w) {
-                w->wChanged(false);
+                w->document().setSavePoint();
                 delete w.data();
             }
         app.reset();

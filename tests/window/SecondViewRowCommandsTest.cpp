@@ -104,7 +104,7 @@ protected:
         fill(0, {"c", "a", "d", "b"});
         fill(1, {"10", "9", "-1", "10"});
         g()->tableModel().setCheck(1, 2, true);
-        win->wChanged(false);
+        win->document().setSavePoint();
     }
 };
 
@@ -167,7 +167,7 @@ TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
         g()->setSelectedColumn(checks ? 2 : 0);
         if (QString::fromUtf8(k.name).contains(QStringLiteral("数値")))
             g()->setSelectedColumn(1);
-        win->wChanged(false);
+        win->document().setSavePoint();
         t.addListener(&heard);
         heard.take();
     };

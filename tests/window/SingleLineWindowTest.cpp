@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->wChanged(false);
+            win->document().setSavePoint();
             win->close();
             delete win;
         }
@@ -392,27 +392,16 @@ TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
     DocumentWindow *w = open();
     w->SetTitle(QStringLiteral("表.qlm"));
     EXPECT_EQ(w->Title(), QStringLiteral("表.qlm"));
-    w->wChanged(true);
+    w->document().dropSavePoint();
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
-    w->wChanged(false);
+    w->document().setSavePoint();
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     // A title set from outside keeps the place for the mark.
     w->setWindowTitle(QStringLiteral("別名"));
     EXPECT_EQ(w->Title(), QStringLiteral("別名"));
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("[*]")));
-}
-
-TEST_P(WindowKinds, SetChangedOnlyActsWhenTheCommandWasDone)
-{
-    DocumentWindow *w = open();
-    w->SetChanged(false);
-    EXPECT_FALSE(w->document().isModified());
-    EXPECT_FALSE(w->isWindowModified());
-    w->SetChanged(true);
-    EXPECT_TRUE(w->document().isModified());
-    EXPECT_TRUE(w->isWindowModified());
 }
 
 // The mark is the table's: SetDone tells the counts after a command, whose change (if any) the
@@ -648,7 +637,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
     DocumentWindow *w = open();
     w->SetTitle(QStringLiteral("表"));
     w->show();
-    w->wChanged(true);
+    w->document().dropSavePoint();
     fw::testing::pushButton(Globals::CautionCancel);
     w->runMenuHandler(QStringLiteral("FileClose"), 0);
     QApplication::processEvents();
@@ -808,7 +797,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
     EXPECT_TRUE(bar->dispatch(QStringLiteral("EditCopy")));
     bar->setFrontmostOverride(other);
     fw::testing::pushButton(Globals::CautionCancel);
-    other->wChanged(true);
+    other->document().dropSavePoint();
     bar->dispatch(QStringLiteral("FileClose"));
     EXPECT_EQ(fw::testing::asked().size(), 1);
     EXPECT_FALSE(w->document().isModified()); // the question was the other document's
@@ -834,7 +823,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
         ran.clear();
     }
     bar->setFrontmostOverride(nullptr);
-    other->wChanged(false);
+    other->document().setSavePoint();
     delete other;
 }
 
@@ -957,8 +946,10 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
 {
     DocumentWindow *w = open();
     ScriptedExec *lw = script(w);
-    w->document().settings().setStripesOn(1);
-    w->document().settings().setFontName(QStringLiteral("osaka"));
+    w->document().editSettings([&](DocumentSettings &ds) {
+        ds.setStripesOn(1);
+        ds.setFontName(QStringLiteral("osaka"));
+    });
     lw->onPreferencesDialog = [](const DocumentSettings &current) -> std::optional<DocumentSettings> {
         // The dialog opens on the document's current values.
         EXPECT_EQ(current.stripesOn(), 1);
@@ -1152,7 +1143,7 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
 {
     QTemporaryDir dir;
     DocumentWindow *w = open();
-    w->wChanged(true);
+    w->document().dropSavePoint();
     const QString path = dir.filePath(QStringLiteral("表.qlm"));
     fw::testing::pushText(path, 1);
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileSave"), 0));
@@ -1181,7 +1172,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
         w->useAppSettings(settings);
         w->InitApp();
         w->show();
-        w->wChanged(true);
+        w->document().dropSavePoint();
         fw::testing::pushButton(c.button);
         if (c.saveDialogCancelled)
             fw::testing::pushText(QString(), 0);
@@ -1190,7 +1181,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
         EXPECT_EQ(!w.isNull() && w->isVisible(), c.staysOpen) << "answer " << c.button;
         if (w) {
             EXPECT_TRUE(w->document().isModified());
-            w->wChanged(false);
+            w->document().setSavePoint();
             delete w;
         }
     }
@@ -1313,9 +1304,11 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
         s->grid()->setCell(0, 0, QStringLiteral("■■■"));
         s->grid()->setCell(1, 0, QStringLiteral("■■■"));
     }
-    w->document().settings().setStripesOn(1);
-    w->document().settings().setStripedRows(0);
-    w->document().settings().setStripeColour(0x00FF00);
+    w->document().editSettings([&](DocumentSettings &ds) {
+        ds.setStripesOn(1);
+        ds.setStripedRows(0);
+        ds.setStripeColour(0x00FF00);
+    });
     w->gridDrawList();
     std::function<QRect(int, int)> cell;
     QImage img = cellPicture(w, cell);
@@ -1329,7 +1322,7 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     EXPECT_TRUE(hasPixel(img, cell(1, 1), white));
     EXPECT_TRUE(hasPixel(img, cell(2, 1), green));
     // The other choice stripes rows 1, 3, ...
-    w->document().settings().setStripedRows(1);
+    w->document().editSettings([&](DocumentSettings &ds) { ds.setStripedRows(1); });
     img = cellPicture(w, cell);
     EXPECT_FALSE(hasPixel(img, cell(0, 1), green));
     EXPECT_TRUE(hasPixel(img, cell(1, 1), green));

@@ -1,5 +1,5 @@
 // Commands that find nothing to change (a column already in order, the texts already there, an
-// empty column cleared, a dialog cancelled) leave the document as it was saved: nothing to save,
+// empty column cleared, a dialog cancelled, settings confirmed as they were) leave the document as it was saved: nothing to save,
 // no modified mark on the window.
 #include "common/CautionDialog.h"
 #include "document/settings/SettingsTestSupport.h"
@@ -17,12 +17,11 @@ protected:
     void freshWindow()
     {
         if (win) {
-            win->wChanged(false);
+            win->document().setSavePoint();
             win->close();
             delete win;
         }
-        win = GetParam().make();
-        win->InitApp();
+        win = startWindow();
     }
 };
 
@@ -51,6 +50,10 @@ TEST_P(UnchangedDocument, ACommandThatChangesNothingLeavesTheDocumentUnmodified)
         {"列クリア of an empty column", "OpClrCol", 2, [] { fw::testing::pushButton(Globals::CautionAction); }},
         {"ｎ行生成 cancelled", "TableGenRow", 0, [] { fw::testing::pushText(QStringLiteral("3"), 0); }},
         {"ｎ列生成 cancelled", "TableGenCol", 0, [] { fw::testing::pushText(QStringLiteral("3"), 0); }},
+        {"列設定 confirmed unchanged", "OpSetCol", 1,
+         [] { fw::testing::pushAct([](QWidget *d) { hands::click(d, "okButton"); }); }},
+        {"文書設定 confirmed unchanged", "OpSetDoc", 0,
+         [] { fw::testing::pushAct([](QWidget *d) { hands::click(d, "okButton"); }); }},
     };
     for (const UnchangedCase &k : cases) {
         SCOPED_TRACE(k.name);
@@ -86,6 +89,15 @@ TEST_P(UnchangedDocument, NothingToChangeLeavesNothingToSaveOnClosing)
     };
     const NothingCase cases[] = {
         {"全クリア of empty cells", [] {},
+         [this] {
+             fw::testing::pushButton(Globals::CautionAction);
+             win->runMenuHandler(QStringLiteral("OpClrAll"), 0);
+         }},
+        {"全クリア of a table without rows",
+         [this] {
+             g()->tableModel().removeRows(0, g()->tableModel().rows());
+             win->document().setSavePoint();
+         },
          [this] {
              fw::testing::pushButton(Globals::CautionAction);
              win->runMenuHandler(QStringLiteral("OpClrAll"), 0);

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         edit(-1, -1);
-        w->wChanged(false);
+        w->document().setSavePoint();
         delete w;
         fw::KeyState::instance().clear();
     }
@@ -56,7 +56,7 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
-        w->wChanged(false);
+        w->document().setSavePoint();
     }
     // The editor opened on a cell by a click; row -1: a click on the status placard closes it
     // and drops every selection.
@@ -120,7 +120,7 @@ TEST_P(ClipboardKinds, ABlockPastedOverTheSameTextsLeavesTheDocumentUnchanged)
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
-        w->wChanged(false);
+        w->document().setSavePoint();
         edit(1, 0);
         clipblock::put(QString::fromUtf8(k.clipboard));
         w->RunMenuCommand(QStringLiteral("EditPasteDoc"));
@@ -156,7 +156,7 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c).repeated(r == 1 || r == 2 ? 500 : 1));
-        w->wChanged(false);
+        w->document().setSavePoint();
         const auto cells = [&] {
             QStringList out;
             for (int r = 0; r < 4; ++r)

@@ -57,7 +57,7 @@ protected:
         if (w) {
             // What an open editor holds is a change too; it goes with the others.
             w->grid()->EditCell(-1, -1);
-            w->wChanged(false);
+            w->document().setSavePoint();
             w->close();
             delete w;
         }
@@ -73,7 +73,7 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
                 w->grid()->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
-        w->wChanged(false);
+        w->document().setSavePoint();
     }
     QPoint cellCentre(int row, int column) const
     {
@@ -367,7 +367,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
 {
     for (bool cut : {true, false}) {
         SCOPED_TRACE(cut ? "cut" : "clear");
-        w->wChanged(false);
+        w->document().setSavePoint();
         w->close();
         delete w;
         w = new MultiLineWindow;
@@ -406,7 +406,7 @@ TEST_F(MultiEdit, EditorCommandsWithoutABlock)
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("hlo"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("el"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Plain);
-    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->isWindowModified()) << "the editor holds a change";
     w->EditMenuClear();
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
 }
@@ -429,7 +429,7 @@ TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
     QGuiApplication::clipboard()->setText(QStringLiteral("abc\rdef"));
     w->EditMenuPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("abc"));
-    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->isWindowModified()) << "the editor holds a change";
 }
 
 TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
@@ -467,7 +467,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        w->wChanged(false);
+        w->document().setSavePoint();
         w->close();
         delete w;
         w = new MultiLineWindow;
@@ -593,7 +593,7 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
     for (const Case &c : cases) {
         fw::testing::reset();
         tablerows::removeAllRows(*w->grid());
-        w->wChanged(false);
+        w->document().setSavePoint();
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
             fw::testing::pushButton(1);
@@ -625,7 +625,7 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
         }
         for (int i = 0; i < c.present; ++i)
             w->RunMenuCommand(QStringLiteral("TableAddCol"));
-        w->wChanged(false);
+        w->document().setSavePoint();
         fw::testing::pushText(QString::fromUtf8(c.typed), 1);
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
@@ -796,7 +796,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
             w->grid()->SetCell(r, 0, QString::number(r));
         }
         w->grid()->table().setCheck(0, 0, true);
-        w->wChanged(false);
+        w->document().setSavePoint();
         w->grid()->columnLayout().setSelectedColumn(1);
         if (c.ascending)
             w->RunMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
@@ -826,7 +826,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     w->grid()->columnLayout().setSelectedColumn(1);
     for (const bool text : {true, false}) {
         SCOPED_TRACE(text ? "text" : "numbers");
-        w->wChanged(false);
+        w->document().setSavePoint();
         {
             testsupport::CancelNextProgress cancel;
             w->RunMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
@@ -863,7 +863,7 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     w->RunMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
                                                                     QStringLiteral("2")}));
-    w->wChanged(false);
+    w->document().setSavePoint();
     w->RunMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_FALSE(w->document().isModified());
 }
@@ -937,7 +937,7 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
         EXPECT_TRUE(bool(w->grid()->table().check(r, 1)));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
-    w->wChanged(false);
+    w->document().setSavePoint();
     w->onContextMenuItem(QStringLiteral("全てチェックする"));
     EXPECT_FALSE(w->document().isModified()); // nothing changed
     w->onContextMenuItem(QStringLiteral("全てクリアする"));
@@ -1215,7 +1215,7 @@ TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->gridDrawList();
     click(0, 1);                        // toggles (0,1) on
-    w->wChanged(false);
+    w->document().setSavePoint();
     click(3, 1, Qt::ShiftModifier);     // block rows 0..3 of the check-box column
     EXPECT_EQ(w->blockCheckBoxColumn(), 1);
     click(2, 1);                        // toggles (2,1) on, and the block follows it
@@ -1282,7 +1282,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         SCOPED_TRACE(cut ? "cut" : "clear");
         if (!cut) {
             w->grid()->EditCell(-1, -1);
-            w->wChanged(false);
+            w->document().setSavePoint();
             w->close();
             delete w;
             w = new MultiLineWindow;

@@ -70,11 +70,13 @@ TEST_F(SingleCells, PlainClickOnTextCellOpensEditorAndSetsCurrentCell)
     EXPECT_EQ(scenes::current(win), (QList<int>{2, 1}));
     EXPECT_EQ(win->blockCheckBoxColumn(), -1);
     EXPECT_EQ(g()->ListIndex(), -1);
-    // Opening and leaving without typing changes nothing; typing marks the document changed.
+    // Opening and leaving without typing changes nothing; typing shows the change mark at once,
+    // the text reaching the document when it is stored.
     EXPECT_FALSE(win->document().isModified());
     QTest::keyClick(g()->ActiveCell(), Qt::Key_X);
-    EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->isWindowModified());
+    win->storeEditor();
+    EXPECT_TRUE(win->document().isModified());
     // The cell menu acts on the cell clicked.
     fw::testing::pushText(QStringLiteral("行を選択"));
     QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, cellPoint(3, 0));
@@ -116,7 +118,7 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
     EXPECT_TRUE(g()->CellCheck(1, 1));
     // A single toggle is a change too.
     EXPECT_TRUE(win->document().isModified());
-    win->wChanged(false);
+    win->document().setSavePoint();
     click(6, 1, Qt::ShiftModifier);
     EXPECT_EQ(win->blockCheckBoxColumn(), -1);
     for (int r = 0; r < 8; ++r)
@@ -233,9 +235,11 @@ TEST_F(SingleCells, StatusCountsScrolledRows)
 TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
 {
     table(3, 6);
-    win->document().settings().setStripesOn(1);
-    win->document().settings().setStripedRows(0);
-    win->document().settings().setStripeColour(0x112233);
+    win->document().editSettings([&](DocumentSettings &ds) {
+        ds.setStripesOn(1);
+        ds.setStripedRows(0);
+        ds.setStripeColour(0x112233);
+    });
     const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
     auto paint = [&](int row, int col) {
         QImage img(4, 4, QImage::Format_RGB32);
@@ -272,7 +276,7 @@ TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
     EXPECT_FALSE(g()->CellCheck(0, 0));
     EXPECT_TRUE(win->document().isModified());
     // Marks already as asked change nothing, and leave nothing to save.
-    win->wChanged(false);
+    win->document().setSavePoint();
     win->setAllCheckBoxes(true);
     EXPECT_FALSE(win->document().isModified());
     win->setAllCheckBoxes(false);

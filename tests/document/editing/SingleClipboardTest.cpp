@@ -104,7 +104,7 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
     g()->setCell(1, 2, "f");
     win->EditMenuCopy();
     edit(4, 1);
-    win->wChanged(false);
+    win->document().setSavePoint();
     win->EditMenuPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("a"));
     EXPECT_EQ(g()->Cell(4, 2), QStringLiteral("b"));
@@ -216,7 +216,7 @@ TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
     g()->ActiveCell()->setSelection(0, 1);
     win->EditMenuClear();
     EXPECT_EQ(g()->ActiveCell()->text(), QString());
-    EXPECT_TRUE(win->document().isModified());
+    EXPECT_TRUE(win->isWindowModified()) << "the editor holds a change";
 }
 
 TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)

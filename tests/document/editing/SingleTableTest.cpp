@@ -33,10 +33,10 @@ TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
 {
     for (int i = 0; i < 63; ++i)
         win->RunMenuCommand(QStringLiteral("TableAddCol"));
-    win->wChanged(false);
+    win->document().setSavePoint();
     win->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(g()->ColumnCount(), 64);
-    win->wChanged(false);
+    win->document().setSavePoint();
     fw::testing::pushButton(Globals::CautionAction);
     win->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(g()->ColumnCount(), 64);
@@ -58,7 +58,7 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
     for (const Case &c : cases) {
         fw::testing::reset();
         tablerows::removeAllRows(*g());
-        win->wChanged(false);
+        win->document().setSavePoint();
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
             fw::testing::pushButton(1);
@@ -90,7 +90,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
         }
         for (int i = 0; i < c.present; ++i)
             win->RunMenuCommand(QStringLiteral("TableAddCol"));
-        win->wChanged(false);
+        win->document().setSavePoint();
         fw::testing::pushText(QString::fromUtf8(c.typed), 1);
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
@@ -279,7 +279,7 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
         {false, true, {"abc", "9", "10", ""}},
     };
     for (const Case &c : cases) {
-        win->wChanged(false);
+        win->document().setSavePoint();
         if (c.ascending)
             win->RunMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
         else
@@ -302,7 +302,7 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
     g()->columnLayout().setSelectedColumn(1);
     for (const bool text : {true, false}) {
         SCOPED_TRACE(text ? "text" : "numbers");
-        win->wChanged(false);
+        win->document().setSavePoint();
         {
             testsupport::CancelNextProgress cancel;
             win->RunMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
@@ -402,7 +402,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
             g()->setCell(0, i, c.heads[i]);
             editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width[i] = 50 + i; });
         }
-        win->wChanged(false);
+        win->document().setSavePoint();
         g()->columnLayout().setSelectedColumn(1);
         win->RunMenuCommand(QString::fromLatin1(c.ascending ? (c.numeric ? "OpSortColAn" : "OpSortColA") : (c.numeric ? "OpSortColDn" : "OpSortColD")));
         EXPECT_EQ(headings(), c.expected);

@@ -40,7 +40,7 @@ protected:
         if (win) {
             // What an open editor holds is a change too; it goes with the others.
             win->grid()->EditCell(-1, -1);
-            win->wChanged(false);
+            win->document().setSavePoint();
             win->close();
             delete win;
         }
@@ -64,7 +64,7 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 g()->setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
-        win->wChanged(false);
+        win->document().setSavePoint();
     }
     // A row the list box holds selected, as it would before the window's selection handler
     // drops it: the row commands and the grid's keys act on such a row.

@@ -71,7 +71,7 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[1] = true; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.italic[1] = true; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.colors[1] = QColor(1, 2, 3); });
-    win->wChanged(false); // the column as a document opened with it
+    win->document().setSavePoint(); // the column as a document opened with it
     runSetCol([&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("列の設定"));
         EXPECT_EQ(ctl<QLabel>(d, "columnNumberLabel")->text(), QStringLiteral("2"));

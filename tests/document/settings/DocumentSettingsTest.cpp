@@ -33,18 +33,20 @@ class DocumentSettingsDlg : public Windows {
 protected:
     void preset()
     {
-        auto &p = win->document().settings();
-        p.setRowHeightMode(1);
-        p.setHorizontalBorder(3);
-        p.setVerticalBorder(2);
-        p.setStripesOn(1);
-        p.setStripedRows(1);
-        p.setStripeColour(0x102030);
-        p.setHeaderLook(1);
-        p.setOwnHighlight(1);
-        p.setHighlightColour(0xFF0000);
-        p.setFontSize(14);
-        win->document().settings().setFontName(QStringLiteral("osaka"));
+        win->document().editSettings([](DocumentSettings &p) {
+            p.setRowHeightMode(1);
+            p.setHorizontalBorder(3);
+            p.setVerticalBorder(2);
+            p.setStripesOn(1);
+            p.setStripedRows(1);
+            p.setStripeColour(0x102030);
+            p.setHeaderLook(1);
+            p.setOwnHighlight(1);
+            p.setHighlightColour(0xFF0000);
+            p.setFontSize(14);
+            p.setFontName(QStringLiteral("osaka"));
+        });
+        win->document().setSavePoint(); // the settings as the document was saved with them
     }
     bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
 };
@@ -169,10 +171,12 @@ TEST_P(DocumentSettingsDlg, OkWithoutChangesKeepsValuesTheListsLackAndMarksChang
     };
     for (const Case &c : cases) {
         SetUp();
-        win->document().settings().setFontName(QString::fromLatin1(c.font));
-        win->document().settings().setFontSize(c.size);
-        win->document().settings().setHorizontalBorder(c.border);
-        win->document().settings().setRowHeightMode(c.mode);
+        win->document().editSettings([&](DocumentSettings &ds) {
+            ds.setFontName(QString::fromLatin1(c.font));
+            ds.setFontSize(c.size);
+            ds.setHorizontalBorder(c.border);
+            ds.setRowHeightMode(c.mode);
+        });
         fw::testing::pushAct([&](QWidget *d) {
             EXPECT_EQ(ctl<QComboBox>(d, "fontNamePopup")->currentText(), QString::fromLatin1(c.font));
             EXPECT_EQ(ctl<QComboBox>(d, "fontSizePopup")->currentText(), QString::number(c.size));
@@ -198,7 +202,7 @@ TEST_P(DocumentSettingsDlg, FontNameInOtherLetterCaseSelectsTheInstalledFont)
     const QString other = installed.toUpper() != installed ? installed.toUpper() : installed.toLower();
     if (other == installed)
         GTEST_SKIP() << "the first installed font has no letters";
-    win->document().settings().setFontName(other);
+    win->document().editSettings([&](DocumentSettings &ds) { ds.setFontName(other); });
     fw::testing::pushAct([&](QWidget *d) {
         EXPECT_EQ(ctl<QComboBox>(d, "fontNamePopup")->currentText(), installed);
         EXPECT_EQ(ctl<QComboBox>(d, "fontNamePopup")->count(), families.size());
@@ -213,7 +217,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
     // The same rule as for the defaults of new documents: off greys the colour, its reset and
     // the odd/even choice.
     for (const int32_t stripes : {0, 1}) {
-        win->document().settings().setStripesOn(stripes);
+        win->document().editSettings([&](DocumentSettings &ds) { ds.setStripesOn(stripes); });
         fw::testing::pushAct([&](QWidget *d) {
             for (const char *n : {"stripeColourLabel", "stripeColourSwatch", "stripeResetButton", "oddRowsButton", "evenRowsButton"})
                 EXPECT_EQ(ctl<QWidget>(d, n)->isEnabled(), stripes == 1) << n << " stripes " << stripes;
@@ -226,7 +230,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
 TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 {
     win->setEdition(Edition::SingleLine);
-    win->document().settings().setRowHeightMode(2);
+    win->document().editSettings([&](DocumentSettings &ds) { ds.setRowHeightMode(2); });
     fw::testing::pushAct([&](QWidget *d) {
         for (const char *n : {"singleLineButton", "autoHeightButton", "manualHeightButton"})
             EXPECT_FALSE(ctl<QWidget>(d, n)->isEnabled()) << n;

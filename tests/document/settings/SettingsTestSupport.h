@@ -83,7 +83,7 @@ protected:
         EXPECT_EQ(fw::testing::pending(), 0);
         fw::testing::reset();
         if (win) {
-            win->wChanged(false);
+            win->document().setSavePoint();
             win->close();
             delete win;
         }
@@ -108,13 +108,13 @@ protected:
         for (int r = 0; r < rows; ++r)
             addRow();
         g()->setSelectedColumn(0);
-        win->wChanged(false); // as a document just opened
+        win->document().setSavePoint(); // as a document just opened
     }
     void fill(int column, const QStringList &texts)
     {
         for (int r = 0; r < texts.size(); ++r)
             g()->tableModel().setText(r, column, texts[r]);
-        win->wChanged(false);
+        win->document().setSavePoint();
     }
     QStringList column(int c) const
     {

@@ -82,7 +82,7 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
             for (int c = 0; c < 3; ++c)
                 g()->tableModel().setText(r, c, c == 1 && generator ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c).repeated(200));
         g()->setSelectedColumn(1);
-        win->wChanged(false);
+        win->document().setSavePoint();
         const auto cells = [&] {
             QStringList out;
             for (int c = 0; c < 3; ++c)
@@ -199,7 +199,7 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         if (win) {
-            win->wChanged(false);
+            win->document().setSavePoint();
             win->close();
             delete win;
         }
@@ -228,7 +228,7 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
         m.grid().showColumnWidths(m.widthText());
         m.applyLooksAndRedraw();
         m.setSelectedColumn(k.selected);
-        win->wChanged(false);
+        win->document().setSavePoint();
         const QStringList before = columnState(*win);
         int failures = 0;
         for (int n = 0; n < 300; ++n) {
@@ -311,7 +311,7 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = k.kind; });
         g()->applyLooksAndRedraw();
         g()->setSelectedColumn(1);
-        win->wChanged(false);
+        win->document().setSavePoint();
         const QStringList before = state();
         int failures = 0;
         for (int n = 0; n < 200; ++n) {
@@ -379,7 +379,7 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
     for (int n = 0; n < 100; ++n) {
         // A fresh window each time: a block the failed click left must not act on the next.
         if (win) {
-            win->wChanged(false);
+            win->document().setSavePoint();
             win->close();
             delete win;
         }

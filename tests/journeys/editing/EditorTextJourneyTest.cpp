@@ -74,6 +74,25 @@ TEST_P(EditorTextJourney, TypingShowsTheChangeMarkAtOnce)
     EXPECT_EQ(title(), QStringLiteral("表.qlm*"));
 }
 
+TEST_P(EditorTextJourney, TypingBackTheCellsOwnTextDropsTheMarkAndLeavesNothingToSave)
+{
+    open();
+    click(0, 0); // the cell holds r0c0
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(title(), QStringLiteral("表.qlm*"));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(title(), QStringLiteral("表.qlm"));
+    // Leaving the cell stores nothing, and closing asks nothing.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(title(), QStringLiteral("表.qlm"));
+    const qsizetype since = fw::testing::asked().size();
+    key(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(asked(closeQuestion(), since)) << "closing asked about an unchanged document";
+    EXPECT_FALSE(windowOpen());
+    EXPECT_EQ(fileBytes(path), before);
+}
+
 TEST_P(EditorTextJourney, SavingWithTheEditorOpenWritesWhatWasTyped)
 {
     open();
