@@ -5,6 +5,7 @@
 #include "model/AllocationFault.h"
 #include "model/ColumnOrder.h"
 #include "model/RowStore.h"
+#include "NumberedRows.h"
 #include "model/RowTable.h"
 #include "RowTableState.h"
 
@@ -340,18 +341,6 @@ TEST(RowStore, MovingOrOrderingColumnsChangesEveryRowOrNoneWhenMemoryRunsOut)
                 EXPECT_EQ(now.section(u'|', 1), before[r * 4 + c].section(u'|', 1)) << r << "," << c;
             }
     }
-}
-
-// Rows of three cells: a number, a name and a code.
-void fillNumberedRows(model::RowStore &cells, int rows)
-{
-    cells.setColumns(3);
-    for (int r = 0; r < rows; ++r) {
-        const QString a = QString::number(r), b = QStringLiteral("名前%1").arg(r), c = QStringLiteral("JP-%1").arg(int64_t(r) * 7919 % 1000003);
-        const QStringView row[] = {a, b, c};
-        cells.appendRow(row, 3);
-    }
-    cells.fitRows();
 }
 
 // Sorting rows into the order they have (a column sorted again) leaves their blocks where they

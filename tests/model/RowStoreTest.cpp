@@ -6,6 +6,7 @@
 #include "model/AllocationFault.h"
 #include "model/ColumnOrder.h"
 #include "model/RowStore.h"
+#include "NumberedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -36,22 +37,11 @@ namespace {
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
 }
 
-void fill(model::RowStore &cells, int rows)
-{
-    cells.setColumns(3);
-    for (int r = 0; r < rows; ++r) {
-        const QString a = QString::number(r), b = QStringLiteral("名前%1").arg(r), c = QStringLiteral("JP-%1").arg(int64_t(r) * 7919 % 1000003);
-        const QStringView row[] = {a, b, c};
-        cells.appendRow(row, 3);
-    }
-    cells.fitRows();
-}
-
 TEST(RowStore, AfterASortTheRowsLieInTheirOrder)
 {
     constexpr int kRows = 5000;
     model::RowStore cells;
-    fill(cells, kRows);
+    fillNumberedRows(cells, kRows);
     std::vector<int> order(kRows);
     for (int r = 0; r < kRows; ++r)
         order[size_t(r)] = int(int64_t(r) * 2621 % kRows); // 2621 and 5000 share no factor: a shuffle
@@ -88,7 +78,7 @@ TEST(RowStore, AfterASortTheRowsLieInTheirOrder)
         malloc_trim(0); // what the start-up freed is not counted
         const double before = residentMib();
         model::RowStore cells;
-        fill(cells, kRows);
+        fillNumberedRows(cells, kRows);
         if (k.sorted) {
             std::vector<int> order(kRows);
             for (int r = 0; r < kRows; ++r)
@@ -745,7 +735,7 @@ TEST(RowStoreSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
         malloc_trim(0);
         const double start = residentMib();
         model::RowStore cells;
-        fill(cells, kRows);
+        fillNumberedRows(cells, kRows);
         if (k.sorted) {
             std::vector<int> order(kRows);
             for (int r = 0; r < kRows; ++r)
