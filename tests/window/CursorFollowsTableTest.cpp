@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         QTest::mouseClick(w->control(QStringLiteral("statusPlacard")), Qt::LeftButton, {}, QPoint(5, 5));
-        w->wChanged(false);
+        w->document().setSavePoint();
         delete w;
         fw::KeyState::instance().clear();
     }
