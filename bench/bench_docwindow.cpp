@@ -41,6 +41,11 @@
 #include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 #include "grid/ColumnLayout.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -12,6 +12,11 @@
 #include "exchange/Exchange.h"
 #include "exchange/ExportWriter.h"
 #include "fw/Testing.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,6 +12,11 @@
 #include "BenchTable.h"
 #include "commands/RowCommands.h"
 #include "grid/MultiLineGridWidget.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

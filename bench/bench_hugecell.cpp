@@ -15,6 +15,11 @@
 #include "fw/Testing.h"
 #include "grid/SingleLineGrid.h"
 #include "grid/MultiLineGrid.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -46,6 +46,10 @@
 #include "fw/Testing.h"
 
 #include "fw/LongTask.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

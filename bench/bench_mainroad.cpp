@@ -70,6 +70,11 @@
 #include "fw/Testing.h"
 #include "commands/SortKeys.h"
 #include "grid/MultiLineGrid.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -30,6 +30,11 @@
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -35,6 +35,11 @@
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
 #include "grid/MultiLineGridWidget.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -22,6 +22,11 @@
 #include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 #include "grid/MultiLineGrid.h"
+#include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/RowTable.h"
+#include "model/TableDocument.h"
+#include "model/TableModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
