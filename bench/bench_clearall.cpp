@@ -94,7 +94,7 @@ int main(int argc, char **argv)
         for (int run = 0; run < runs; ++run) {
             DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
             w->useAppSettings(settings);
-            w->InitApp();
+            w->start();
             w->setSourceFile(path);
             if (!WindowStorage(*w).LoadFile()) {
                 std::printf("the document did not open\n");

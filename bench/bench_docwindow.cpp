@@ -227,7 +227,7 @@ int childImportSave(int &argc, char **argv, const QString &csv, const QString &q
     if (!w)
         return 2;
     fw::testing::pushText(qlm);
-    if (!WindowStorage(*w).SaveFile(w->Title(), false))
+    if (!WindowStorage(*w).SaveFile(w->documentTitle(), false))
         return 3;
     std::fflush(stdout);
     std::_Exit(0);
@@ -480,7 +480,7 @@ int main(int argc, char **argv)
         for (int run = 0; run < 5; ++run) {
             DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
             w->useAppSettings(process.settings);
-            w->InitApp();
+            w->start();
             w->setSourceFile(path);
             opens.add(bench::measure([&] { ok = WindowStorage(*w).LoadFile() && ok; }));
 
@@ -493,7 +493,7 @@ int main(int argc, char **argv)
             fw::testing::reset();
             fw::testing::setScripted(true);
             fw::testing::pushButton(Globals::CautionAlternate);
-            saves.add(bench::measure([&] { ok = WindowStorage(*w).SaveFile(w->Title(), false) && ok; }));
+            saves.add(bench::measure([&] { ok = WindowStorage(*w).SaveFile(w->documentTitle(), false) && ok; }));
             w->document().setSavePoint(); // nothing to ask when it closes
             delete w;
         }

@@ -102,18 +102,18 @@ int main(int argc, char **argv)
     // Column 0 left-aligned, column 1 right-aligned, column 2 the cell the editor leaves for.
     auto *single = new SingleLineWindow;
     single->useAppSettings(process.settings);
-    single->InitApp();
+    single->start();
     single->resize(800, 600);
     single->show();
     auto *multi = new MultiLineWindow;
     multi->useAppSettings(process.settings);
-    multi->InitApp();
+    multi->start();
     multi->resize(800, 600);
     multi->show();
     multi->grid()->setDrawMode(0);
     for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
         for (int c = 0; c < 3; ++c)
-            w->RunMenuCommand(QStringLiteral("TableAddCol"));
+            w->runMenuCommand(QStringLiteral("TableAddCol"));
         model::ColumnLook look = w->columns()->looks().at(1);
         look.align = 2;
         w->columns()->tableModel().setColumnLook(1, look);

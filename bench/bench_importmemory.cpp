@@ -187,8 +187,8 @@ DocumentWindow *importMulti(const QString &csv)
     if (App *app = App::instance())
         app->documentWindows().append(m);
     m->setSourceFile(csv);
-    m->InitAppImported(std::move(read.table));
-    m->SetTitle(QStringLiteral("big"));
+    m->startImported(std::move(read.table));
+    m->setDocumentTitle(QStringLiteral("big"));
     m->show();
     return m;
 }
@@ -227,7 +227,7 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm, bo
     say("importedBesideMib", imported - cells);
     watch.step = 2;
     fw::testing::pushText(qlm);
-    if (!WindowStorage(*w).SaveFile(w->Title(), false))
+    if (!WindowStorage(*w).SaveFile(w->documentTitle(), false))
         return 3;
     watch.finish();
     say("importPeakMib", double(importPeak) / 1048576.0);

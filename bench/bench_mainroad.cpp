@@ -169,8 +169,8 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     // The save is timed once the document has its name: building the Save As dialog is the
     // dialog's cost, not the save's.
     fw::testing::pushText(qlm);
-    bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
-    saved = timed("save", [&] { return saved && WindowStorage(*w).SaveFile(w->Title(), false); });
+    bool saved = WindowStorage(*w).SaveFile(w->documentTitle(), false);
+    saved = timed("save", [&] { return saved && WindowStorage(*w).SaveFile(w->documentTitle(), false); });
     report("importSaveKb", double(statusKb("VmHWM")));
     if (!saved)
         return 3;
@@ -194,7 +194,7 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
     if (!w)
         return 2;
     fw::testing::pushText(qlm);
-    if (!WindowStorage(*w).SaveFile(w->Title(), false))
+    if (!WindowStorage(*w).SaveFile(w->documentTitle(), false))
         return 3;
     report("rows", w->grid()->ListCount());
     std::fflush(stdout);
@@ -266,17 +266,17 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         {roles.reading, true}, {roles.number, false}, {roles.text, true}, {roles.id, false}};
     const auto rowCommands = [&] {
         listIndexRows(w, 0);
-        w->RunMenuCommand(QStringLiteral("TableInsRow"));
+        w->runMenuCommand(QStringLiteral("TableInsRow"));
         listIndexRows(w, 0);
-        w->RunMenuCommand(QStringLiteral("TableDelRow"));
+        w->runMenuCommand(QStringLiteral("TableDelRow"));
     };
     const auto columnCommands = [&] {
         g->columnLayout().setSelectedColumn(3);
         w->moveSelectedColumn(8);
         g->columnLayout().setSelectedColumn(2);
-        w->RunMenuCommand(QStringLiteral("TableInsCol"));
+        w->runMenuCommand(QStringLiteral("TableInsCol"));
         g->columnLayout().setSelectedColumn(2);
-        w->RunMenuCommand(QStringLiteral("TableDelCol"));
+        w->runMenuCommand(QStringLiteral("TableDelCol"));
         g->columnLayout().setSelectedColumn(8);
         w->moveSelectedColumn(3);
     };
@@ -285,7 +285,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         if (gRightAfterOpen)
             break;
         g->columnLayout().setSelectedColumn(column);
-        w->RunMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
+        w->runMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
         if (!shuffled)
             continue;
         if (step == 0 || step == 3)
@@ -308,27 +308,27 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     if (command == QLatin1String("sort-text") || command == QLatin1String("sort-number")) {
         const bool text = command == QLatin1String("sort-text");
         g->columnLayout().setSelectedColumn(text ? 1 : roles.number); // the names; a number of many values
-        act = [w, text] { w->RunMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn")); };
+        act = [w, text] { w->runMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn")); };
     } else if (command == QLatin1String("sort-again")) {
         // The names sorted, then (timed) sorted again: the second finds the rows in its order.
         g->columnLayout().setSelectedColumn(1);
-        w->RunMenuCommand(QStringLiteral("OpSortA"));
-        act = [w] { w->RunMenuCommand(QStringLiteral("OpSortA")); };
+        w->runMenuCommand(QStringLiteral("OpSortA"));
+        act = [w] { w->runMenuCommand(QStringLiteral("OpSortA")); };
     } else if (command == QLatin1String("insert-column")) {
         g->columnLayout().setSelectedColumn(3);
-        act = [w] { w->RunMenuCommand(QStringLiteral("TableInsCol")); };
+        act = [w] { w->runMenuCommand(QStringLiteral("TableInsCol")); };
     } else if (command == QLatin1String("move-column")) {
         g->columnLayout().setSelectedColumn(3);
         act = [w] { w->moveSelectedColumn(8); };
     } else if (command == QLatin1String("remove-column")) {
         g->columnLayout().setSelectedColumn(3);
-        act = [w] { w->RunMenuCommand(QStringLiteral("TableDelCol")); };
+        act = [w] { w->runMenuCommand(QStringLiteral("TableDelCol")); };
     } else if (command == QLatin1String("insert-row")) {
         listIndexRows(w, 0);
-        act = [w] { w->RunMenuCommand(QStringLiteral("TableInsRow")); };
+        act = [w] { w->runMenuCommand(QStringLiteral("TableInsRow")); };
     } else if (command == QLatin1String("remove-row")) {
         listIndexRows(w, 0);
-        act = [w] { w->RunMenuCommand(QStringLiteral("TableDelRow")); };
+        act = [w] { w->runMenuCommand(QStringLiteral("TableDelRow")); };
     } else if (command == QLatin1String("find")) {
         // The last row's unique value (its ID, or the old table's code), found after every other
         // row was looked at.
@@ -346,7 +346,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("type-commit")) {
         // A key typed into a cell's open editor, then the edit ended as a click elsewhere ends it:
         // the commit's road through the table.
-        w->ShowFoundCell(5, 9, 0, 0);
+        w->showFoundCell(5, 9, 0, 0);
         QCoreApplication::processEvents();
         act = [w] {
             QWidget *editor = QApplication::focusWidget();
@@ -364,10 +364,10 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("memory")) {
         g->columnLayout().setSelectedColumn(3);
         act = [w] {
-            w->RunMenuCommand(QStringLiteral("TableInsCol"));
+            w->runMenuCommand(QStringLiteral("TableInsCol"));
             report("insertedKb", double(statusKb("VmRSS")));
             fw::testing::pushButton(Globals::CautionAction);
-            w->RunMenuCommand(QStringLiteral("TableDelAll"));
+            w->runMenuCommand(QStringLiteral("TableDelAll"));
             report("clearedKb", double(statusKb("VmRSS")));
             // What the window holds once the events the command left behind ran, as a person
             // sees it a moment later.
@@ -385,7 +385,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
                 std::fputs("5", f);
                 std::fclose(f);
             }
-            w->RunMenuCommand(QStringLiteral("OpSortA"));
+            w->runMenuCommand(QStringLiteral("OpSortA"));
             report("sortPeakKb", double(statusKb("VmHWM")));
         };
     } else {
@@ -558,8 +558,8 @@ int childScaleImportSave(int argc, char **argv, const QString &csv, const QStrin
     report("importPeakKb", double(statusKb("VmHWM")));
     report("rows", w->grid()->ListCount());
     fw::testing::pushText(qlm);
-    bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
-    saved = scalePhase("save", warmMiB, [&] { return saved && WindowStorage(*w).SaveFile(w->Title(), false); });
+    bool saved = WindowStorage(*w).SaveFile(w->documentTitle(), false);
+    saved = scalePhase("save", warmMiB, [&] { return saved && WindowStorage(*w).SaveFile(w->documentTitle(), false); });
     report("savePeakKb", double(statusKb("VmHWM")));
     std::fflush(stdout);
     std::_Exit(saved ? 0 : 3);
@@ -602,7 +602,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         report("rows", rows);
         g->columnLayout().setSelectedColumn(1);
         scalePhase("sort", warmMiB, [&] {
-            w->RunMenuCommand(QStringLiteral("OpSortA"));
+            w->runMenuCommand(QStringLiteral("OpSortA"));
             return true;
         });
         report("sortPeakKb", double(statusKb("VmHWM")));

@@ -34,10 +34,10 @@ MultiLineWindow *makeWindow(const AppSettings &settings)
 {
     auto *w = new MultiLineWindow;
     w->useAppSettings(settings);
-    w->InitApp();
+    w->start();
     w->grid()->setDrawMode(0);
     for (int c = 0; c < kCols; ++c)
-        w->RunMenuCommand(QStringLiteral("TableAddCol"));
+        w->runMenuCommand(QStringLiteral("TableAddCol"));
     w->grid()->table().insertRows(0, kRows, w->grid()->DefaultRowHeight());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
@@ -60,20 +60,20 @@ int main(int argc, char **argv)
              fw::KeyState::instance().press(fw::mackey::Shift);
              w->onCellClick(kRows - 1, 3, 0, 0);
              fw::KeyState::instance().clear();
-             w->EditMenuCopy();
+             w->editCopy();
          }},
         {"paste it as a block into column 4",
          [](MultiLineWindow *w) {
              // A click on the first cell of column 4 ends the block and opens the editor there.
              w->onCellClick(0, 4, 0, 0);
-             w->EditMenuPasteAs(true);
+             w->editPasteAs(true);
          }},
         {"sort rows by column 2 as numbers",
          [](MultiLineWindow *w) {
              w->grid()->columnLayout().setSelectedColumn(2);
-             w->RunMenuCommand(QStringLiteral("OpSortAn"));
+             w->runMenuCommand(QStringLiteral("OpSortAn"));
          }},
-        {"sort rows by column 2 as text", [](MultiLineWindow *w) { w->RunMenuCommand(QStringLiteral("OpSortD")); }},
+        {"sort rows by column 2 as text", [](MultiLineWindow *w) { w->runMenuCommand(QStringLiteral("OpSortD")); }},
         {"decimal places of an automatic column",
          [](MultiLineWindow *w) {
              model::ColumnLook look = w->grid()->columnLayout().looks().at(5);
@@ -90,11 +90,11 @@ int main(int argc, char **argv)
              w->grid()->columnLayout().setSelectedColumn(6);
              w->setAllCheckBoxes(true);
          }},
-        {"order columns by heading", [](MultiLineWindow *w) { w->RunMenuCommand(QStringLiteral("OpSortColDn")); }},
+        {"order columns by heading", [](MultiLineWindow *w) { w->runMenuCommand(QStringLiteral("OpSortColDn")); }},
         {"clear every text",
          [](MultiLineWindow *w) {
              fw::testing::pushButton(2);
-             w->RunMenuCommand(QStringLiteral("OpClrAll"));
+             w->runMenuCommand(QStringLiteral("OpClrAll"));
          }},
     };
     // Five rounds, each in a fresh window, so that no sort meets rows an earlier round sorted.

@@ -68,7 +68,7 @@ int childPrint(int argc, char **argv)
     const bool single = argc > 6 && std::strcmp(argv[6], "single") == 0;
     DocumentWindow *w = single ? static_cast<DocumentWindow *>(new SingleLineWindow) : new MultiLineWindow;
     w->useAppSettings(process.settings);
-    w->InitApp();
+    w->start();
     w->setSourceFile(doc);
     if (!WindowStorage(*w).LoadFile()) {
         std::fprintf(stderr, "the document did not open\n");
@@ -82,7 +82,7 @@ int childPrint(int argc, char **argv)
     fw::testing::pushText(pdf, QDialog::Accepted);
     if (const int limit = qEnvironmentVariableIntValue("BENCH_PRINT_LIMIT"); limit > 0)
         alarm(unsigned(limit));
-    const bench::Usage u = bench::measure([w] { w->PrintFile(); });
+    const bench::Usage u = bench::measure([w] { w->printDocument(); });
     std::printf("seconds=%.6f\nuser=%.6f\nsystem=%.6f\nfaults=%ld\n", u.wall, u.user, u.system, u.faults);
     std::printf("bytes=%lld\n", static_cast<long long>(QFileInfo(pdf).size()));
     std::fflush(stdout);

@@ -121,14 +121,14 @@ int largeTable(int rows)
 {
     constexpr int kCols = 10;
     auto *w = new MultiLineWindow;
-    w->InitApp();
+    w->start();
     w->resize(1000, 700);
     w->show();
     settle();
     MultiLineGrid *g = w->grid();
     const double fill = seconds([&] {
         for (int c = 0; c < kCols; ++c)
-            w->RunMenuCommand(QStringLiteral("TableAddCol"));
+            w->runMenuCommand(QStringLiteral("TableAddCol"));
         g->table().insertRows(0, rows, g->DefaultRowHeight());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {

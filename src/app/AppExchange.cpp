@@ -125,14 +125,14 @@ SingleLineWindow *importWindow(const ImportOptions &o, const QString &path, cons
     w->joinDocumentList(app ? &app->documentList() : nullptr, app ? app->pWcnt() : 0);
     w->setSourceFile(QFileInfo(path).absoluteFilePath());
     // A window that runs out of memory while it takes the table goes again, unshown.
-    if (fw::runsOutOfMemory([&] { w->InitAppImported(std::move(read.table)); })) {
+    if (fw::runsOutOfMemory([&] { w->startImported(std::move(read.table)); })) {
         delete w;
         throw std::bad_alloc();
     }
-    w->SetTitle(title);
+    w->setDocumentTitle(title);
     if (app) {
         app->placeNewWindow(w);
-        app->MenuAddDoc(w->Title(), 1);
+        app->MenuAddDoc(w->documentTitle(), 1);
     }
     w->show();
     w->raise();

@@ -421,7 +421,7 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     bool made = false;
     // Running out of memory while the document is read or shown stops this open alone: the
     // window goes with whatever it had made, and the documents already open stay as they are.
-    const bool outOfMemory = fw::runsOutOfMemory([&] { made = w->InitApp(); });
+    const bool outOfMemory = fw::runsOutOfMemory([&] { made = w->start(); });
     if (!made) {
         // The loader has told the user why. A window left tied to the file would write its
         // empty grid over the document on the next save, so it goes, unregistered.
@@ -437,9 +437,9 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
         return;
     }
     if (!path.isEmpty())
-        w->SetTitle(QFileInfo(path).fileName());
+        w->setDocumentTitle(QFileInfo(path).fileName());
     placeNewWindow(w);
-    MenuAddDoc(w->Title(), kind);
+    MenuAddDoc(w->documentTitle(), kind);
     bringToFront(w);
 }
 

@@ -46,11 +46,11 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     separator("File", "FileSepText", true),
     appItem("File", "FileImport", "テキスト読み込み..."),
     command("File", "FileExport", "テキスト書き出し...", "", When::HasColumns,
-            [](CommandContext &c) { c.window().ShowExportDlg(); return false; }),
+            [](CommandContext &c) { c.window().openExportDialog(); return false; }),
     separator("File", "FileSepPrint"),
     appItem("File", "FilePageSetup", "ページ設定..."),
     command("File", "FilePrint", "プリント...", "Cmd+P", When::HasColumns,
-            [](CommandContext &c) { c.window().PrintFile(); return false; }),
+            [](CommandContext &c) { c.window().printDocument(); return false; }),
     separator("File", "FileSepQuit"),
     appItem("File", "FileQuit", "終了", "Cmd+Q", true),
 
@@ -58,16 +58,16 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     appItem("Edit", "EditUndo", "取り消し", "Cmd+Z"),
     separator("Edit", "EditSepClipboard"),
     command("Edit", "EditCut", "カット", "Cmd+X", When::EditOrBlock,
-            [](CommandContext &c) { return c.window().EditMenuCut(); }),
+            [](CommandContext &c) { return c.window().editCut(); }),
     command("Edit", "EditCopy", "コピー", "Cmd+C", When::EditOrBlock,
-            [](CommandContext &c) { return c.window().EditMenuCopy(); }),
+            [](CommandContext &c) { return c.window().editCopy(); }),
     // Two Paste items share one text: the plain one while no document is in front, the window's
     // own (its key given when a document comes to the front) while one is.
     appItem("Edit", "EditPaste", "ペースト", "Cmd+V"),
     command("Edit", "EditPasteDoc", "ペースト", "", When::EditOrBlock,
-            [](CommandContext &c) { return c.window().EditMenuPaste(); }),
+            [](CommandContext &c) { return c.window().editPaste(); }),
     command("Edit", "EditClear", "クリア", "", When::EditOrBlock,
-            [](CommandContext &c) { return c.window().EditMenuClear(); }),
+            [](CommandContext &c) { return c.window().editClear(); }),
     separator("Edit", "EditSepPref"),
     appItem("Edit", "EditPref", "環境設定..."),
     separator("Edit", "EditSepKey"),
@@ -117,9 +117,9 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     command("Op", "OpClrAll", "全クリア", "", When::HasColumns, tablerun::clearAll),
     separator("Op", "OpSepFind"),
     command("Op", "OpFind", "検索...", "Cmd+F", When::HasColumns,
-            [](CommandContext &c) { c.window().ShowFindDialog(); return false; }),
+            [](CommandContext &c) { c.window().openFindDialog(); return false; }),
     command("Op", "OpFindNext", "次を検索...", "Cmd+G", When::FoundMatch,
-            [](CommandContext &c) { c.window().FindNext(); return false; }),
+            [](CommandContext &c) { c.window().findNext(); return false; }),
 
     menu("Addon", "アドオン"),
     appItem("Addon", "AddonInfo", "情報..."),
@@ -197,7 +197,7 @@ CommandContext::EditPlace CommandContext::leaveEdit() const
 {
     EditPlace place;
     DocumentWindow &w = window_;
-    place.open = w.cellEditor.pEditCell && w.gridEditorCell() && *w.gridEditorCell() == DocumentWindow::Cell{w.cursor.editRow, w.cursor.editColumn};
+    place.open = w.cellEditor.open && w.gridEditorCell() && *w.gridEditorCell() == DocumentWindow::Cell{w.cursor.editRow, w.cursor.editColumn};
     if (place.open && !w.editorSelStart(place.caret))
         place.caret = 0;
     endEdit();
@@ -266,7 +266,7 @@ int32_t CommandContext::shiftableColumn(const QString &noRows) const
 void CommandContext::leaveCellsForShift() const
 {
     DocumentWindow &w = window_;
-    w.DmyField->setFocus(Qt::OtherFocusReason);
+    w.focusSink->setFocus(Qt::OtherFocusReason);
     w.gridSetListIndex(-1);
     if (w.cursor.blockShown) {
         w.cursor.blockShown = false;
@@ -290,8 +290,8 @@ void CommandContext::columnsGone() const
 
 void CommandContext::showNoColumns() const
 {
-    window_.docState.pRCinfo = QStringLiteral("0列 x 0行");
-    window_.statusLabel->setText(QStringLiteral("[0,0] ") + window_.docState.pRCinfo);
+    window_.docState.sizeText = QStringLiteral("0列 x 0行");
+    window_.statusLabel->setText(QStringLiteral("[0,0] ") + window_.docState.sizeText);
 }
 
 bool CommandContext::holdPainting() const

@@ -109,7 +109,7 @@ public:
     // The status of a table without columns.
     void showNoColumns() const;
     // The document's changed mark after the command (document/: the changed state).
-    void done() const { window_.SetDone(); }
+    void done() const { window_.refreshTableSize(); }
     // The rows' default height and the cells' margin from the document's font, for a command
     // that changed the table's looks itself.
     void fitToDocumentFont() const { window_.fitToDocumentFont(); }
@@ -117,9 +117,9 @@ public:
     bool holdPainting() const;
     void resumePainting(bool updates) const;
     // The command object the settings, insertion and sum commands run on.
-    SettingsCommands &settingsCommands() const { return *window_.pLw; }
+    SettingsCommands &settingsCommands() const { return *window_.commands_; }
     // The row sort compares text (true) or numbers, as the grid's own sort asks later.
-    void sortsText(bool text) const { window_.docState.pSort = text; }
+    void sortsText(bool text) const { window_.docState.sortByText = text; }
 
 private:
     DocumentWindow &window_;

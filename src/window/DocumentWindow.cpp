@@ -26,7 +26,7 @@
 
 namespace {
 
-// DmyField: it holds the keys while no cell is being edited, and what is typed into it goes
+// focusSink: it holds the keys while no cell is being edited, and what is typed into it goes
 // nowhere (its keys are the cell-movement commands'). It tells the input method it takes no
 // text, so that the input method converts nothing only for it to be thrown away: the keys
 // arrive as keys, as they do without an input method.
@@ -75,8 +75,8 @@ const AppSettings &DocumentWindow::emptyAppSettings()
 void DocumentWindow::setEdition(std::optional<Edition> edition)
 {
     edition_ = edition;
-    if (pLw)
-        pLw->setEdition(edition);
+    if (commands_)
+        commands_->setEdition(edition);
 }
 
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
@@ -85,7 +85,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
                          [this] { storeEditor(); },
                          [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
-                             ShowFoundCell(row, column, from, length);
+                             showFoundCell(row, column, from, length);
                          }})
 {
     document_->setObserver(this);
@@ -113,19 +113,19 @@ void DocumentWindow::modifiedChanged(bool)
 
 void DocumentWindow::construct()
 {
-    Layout();
+    layOutWindow();
     createControls();
     head->installEventFilter(this);
     openControls();
-    AddMenuHandlers();
+    bindMenuCommands();
     constructed_ = true;
-    Event_Open();
+    onOpened();
 }
 
-void DocumentWindow::Layout()
+void DocumentWindow::layOutWindow()
 {
     AppMenuBar::instance()->install(this);
-    SetTitle(QStringLiteral("名称未設定"));
+    setDocumentTitle(QStringLiteral("名称未設定"));
     setMinimumWidth(kWidth);
     setMaximumSize(32000, 32000);
     resizeContent(kWidth, kHeight);
@@ -155,7 +155,7 @@ std::optional<DocumentWindow::Cell> DocumentWindow::currentCell() const
 
 std::optional<DocumentWindow::Cell> DocumentWindow::editedCell() const
 {
-    if (!cellEditor.pEditCell || cursor.editRow < 0 || cursor.editColumn < 0)
+    if (!cellEditor.open || cursor.editRow < 0 || cursor.editColumn < 0)
         return std::nullopt;
     return Cell{cursor.editRow, cursor.editColumn};
 }
@@ -176,7 +176,7 @@ std::optional<DocumentWindow::Cell> DocumentWindow::editorCell() const
 
 std::optional<DocumentWindow::Cell> DocumentWindow::currentCheckBox() const
 {
-    if (!selection.pCheckBox)
+    if (!selection.onCheckBox)
         return std::nullopt;
     return editorCell();
 }
@@ -233,7 +233,7 @@ void DocumentWindow::contentResized(const QSize &size)
     applyAnchors(size);
     // Showing a window delivers its first size again; only a real change counts as a resize.
     if (constructed_ && size != lastSize_)
-        Event_Resized();
+        onResized();
     lastSize_ = size;
 }
 
@@ -245,12 +245,12 @@ void DocumentWindow::moveControlTop(QWidget *w, int top)
     applyAnchors(content_->size());
 }
 
-int DocumentWindow::MinWidth() const
+int DocumentWindow::minimumContentWidth() const
 {
     return content_->minimumWidth();
 }
 
-int DocumentWindow::MinHeight() const
+int DocumentWindow::minimumContentHeight() const
 {
     return content_->minimumHeight();
 }
@@ -289,15 +289,15 @@ void DocumentWindow::createStatusLabel()
     statusLabel = place(QStringLiteral("statusLabel"), statusPlacard, 234, 4, 180, 20, AnchorRight, l);
 }
 
-void DocumentWindow::createDmyField()
+void DocumentWindow::createFocusSink()
 {
     auto *e = new KeyHolderField;
     e->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setTabChangesFocus(true);
-    DmyField = place(QStringLiteral("DmyField"), statusPlacard, 227, 2, 12, 10, AnchorNone, e);
-    letClipboardKeysThrough(DmyField);
+    focusSink = place(QStringLiteral("focusSink"), statusPlacard, 227, 2, 12, 10, AnchorNone, e);
+    letClipboardKeysThrough(focusSink);
 }
 
 void DocumentWindow::createContextMenu()
@@ -335,23 +335,23 @@ void DocumentWindow::createColumnMoveMarker(int)
 
 void DocumentWindow::startEmpty()
 {
-    pLw = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate(), edition()});
-    InitVal();
-    InitPref();
+    commands_ = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate(), edition()});
+    setStartValues();
+    applyPreferenceDefaults();
     showEmptyTable();
     // An empty document as it starts holds nothing to save.
     document_->setSavePoint();
 }
 
-bool DocumentWindow::InitApp()
+bool DocumentWindow::start()
 {
     startEmpty();
-    if (!docState.pIdxPath.isEmpty()) {
+    if (!docState.sourceFile.isEmpty()) {
         if (!WindowStorage(*this).LoadDocument()) {
             // The window no longer stands for the file, so that no save can write what little
             // was read over the document.
             document().setPath(QString());
-            docState.pIdxPath.clear();
+            docState.sourceFile.clear();
             return false;
         }
     }
@@ -362,7 +362,7 @@ bool DocumentWindow::InitApp()
     return true;
 }
 
-void DocumentWindow::InitAppImported(std::unique_ptr<model::RowTable> table)
+void DocumentWindow::startImported(std::unique_ptr<model::RowTable> table)
 {
     startEmpty();
     WindowImport::showImported(*this, std::move(table));
@@ -370,10 +370,10 @@ void DocumentWindow::InitAppImported(std::unique_ptr<model::RowTable> table)
     applyGridLooks();
 }
 
-void DocumentWindow::InitVal()
+void DocumentWindow::setStartValues()
 {
     cursor.currentRow = cursor.currentColumn = cursor.editRow = cursor.editColumn = cursor.blockCheckColumn = -1;
-    moveControlTop(DmyField, -500);
+    moveControlTop(focusSink, -500);
     setEditorSingleLine();
     if (appSettings().smallWindows() == 1) {
         content_->setMinimumHeight(kSmallMinHeight);
@@ -382,7 +382,7 @@ void DocumentWindow::InitVal()
     columns()->setDefaults();
 }
 
-void DocumentWindow::InitPref()
+void DocumentWindow::applyPreferenceDefaults()
 {
     const AppSettings &app = appSettings();
     DocumentSettings s;
@@ -419,7 +419,7 @@ void DocumentWindow::fitToDocumentFont()
 
 void DocumentWindow::setCommands(std::unique_ptr<SettingsCommands> commands)
 {
-    pLw = std::move(commands);
+    commands_ = std::move(commands);
 }
 
 void DocumentWindow::applyChosenSettings(const DocumentSettings &chosen)
@@ -446,8 +446,8 @@ void DocumentWindow::showEmptyTable()
     applyDocumentFont();
     g->setSelectedColumn(-1);
     g->updateScrollRange();
-    docState.pRCinfo = QStringLiteral("0列 x 0行");
-    statusLabel->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
+    docState.sizeText = QStringLiteral("0列 x 0行");
+    statusLabel->setText(QStringLiteral("[0,0] ") + docState.sizeText);
     document().setModifiedDate(QDateTime::currentDateTime());
 }
 

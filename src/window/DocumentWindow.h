@@ -98,21 +98,21 @@ public:
     const model::TableDocument &document() const { return *document_; }
 
     // The file this window was made for: a document to load, or the text file its table was
-    // imported from; empty for a new document. Its creator sets it before the start (InitApp).
-    QString sourceFile() const { return docState.pIdxPath; }
-    void setSourceFile(const QString &path) { docState.pIdxPath = path; }
+    // imported from; empty for a new document. Its creator sets it before start().
+    QString sourceFile() const { return docState.sourceFile; }
+    void setSourceFile(const QString &path) { docState.sourceFile = path; }
     // The window's row among the documents of the Window menu.
-    int32_t windowMenuRow() const { return docState.pNo; }
+    int32_t windowMenuRow() const { return docState.windowMenuRow; }
     // The window joins the list of documents at a row: from now on it tells the list when it
     // comes to the front, when its document is saved under a new name and when it closes.
     void joinDocumentList(DocumentList *list, int32_t row)
     {
         documentList_ = list;
-        docState.pNo = row;
+        docState.windowMenuRow = row;
     }
     DocumentList *documentList() const { return documentList_; }
     // The application's settings the window follows (preferences and key table): its creator
-    // hands them in before the start (InitApp) and keeps them alive as long as the window; a
+    // hands them in before start() and keeps them alive as long as the window; a
     // changed preference is seen at its next use. A window nobody handed any follows empty
     // settings (every preference 0, no key assigned).
     const AppSettings &appSettings() const { return appSettings_ ? *appSettings_ : emptyAppSettings(); }
@@ -153,25 +153,25 @@ public:
     // together; -1 when the block is not one such column.
     int32_t blockCheckBoxColumn() const { return cursor.blockCheckColumn; }
     // Whether the window was moved or resized since its place was last stored with the document.
-    bool placeChangedSinceStored() const { return windowPlace.pResized; }
+    bool placeChangedSinceStored() const { return windowPlace.changedSinceStored; }
     // The grid's scroll offsets kept with the window's place in its file: read from the file
     // when it opens, taken from the grid at a save, stored again when the window closes.
-    QPoint scrollKeptWithPlace() const { return QPoint(windowPlace.pScrX, windowPlace.pScrY); }
+    QPoint scrollKeptWithPlace() const { return QPoint(windowPlace.scrollX, windowPlace.scrollY); }
     void keepScrollWithPlace(QPoint offsets)
     {
-        windowPlace.pScrX = offsets.x();
-        windowPlace.pScrY = offsets.y();
+        windowPlace.scrollX = offsets.x();
+        windowPlace.scrollY = offsets.y();
     }
     // The window's place was stored with the document as it is now.
-    void placeStored() { windowPlace.pResized = false; }
+    void placeStored() { windowPlace.changedSinceStored = false; }
 
-    // The command object the settings, insertion and sum commands run on, made by InitApp; a
+    // The command object the settings, insertion and sum commands run on, made at the start; a
     // test hands in one whose dialogs answer as it says.
-    SettingsCommands *commands() const { return pLw.get(); }
+    SettingsCommands *commands() const { return commands_.get(); }
     void setCommands(std::unique_ptr<SettingsCommands> commands);
 
     // ---- controls ---------------------------------------------------------------------------
-    // A control by the name it carries as objectName ("head", "hscrollbar", "DmyField", ...), of
+    // A control by the name it carries as objectName ("head", "hscrollbar", "focusSink", ...), of
     // the type asked for (null when it is none of that type): what a user reaches with the mouse
     // and the keyboard, for whatever must send it events.
     template <class W = QWidget>
@@ -184,24 +184,24 @@ public:
     // The content-area rectangle a control was laid out at, and which edges it follows.
     enum Anchor { AnchorNone = 0, AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
     // Minimum of the content area (420 × 326, or × 75 with preference 41).
-    int MinWidth() const;
-    int MinHeight() const;
+    int minimumContentWidth() const;
+    int minimumContentHeight() const;
     // Content-area size and the position of a control in content coordinates.
     QRect controlRect(const QString &name) const;
     // Resizes the content area (the window follows).
     void resizeContent(int width, int height);
 
     // ---- start-up ---------------------------------------------------------------------------
-    // Called once by the creator after it set pIdxPath and pNo: loads the document at pIdxPath,
-    // if any.
-    // False when the window was given a document file (pIdxPath) that was refused: the loader
+    // Called once by the creator after it set the source file and joined the document list: loads
+    // the document at the source file, if any.
+    // False when the window was given a document file that was refused: the loader
     // has told the user why, and the window no longer stands for the file.
-    bool InitApp();
-    // The start of a window made for a text import: shows the table read from the file at
-    // pIdxPath (at least one column and one row), as a changed, unsaved document.
-    void InitAppImported(std::unique_ptr<model::RowTable> table);
-    void InitVal();
-    void InitPref();
+    bool start();
+    // The start of a window made for a text import: shows the table read from the source file
+    // (at least one column and one row), as a changed, unsaved document.
+    void startImported(std::unique_ptr<model::RowTable> table);
+    void setStartValues();
+    void applyPreferenceDefaults();
     void showEmptyTable();
     void applyHeaderLook();
 
@@ -215,10 +215,10 @@ public:
     // the editor may stand on (column settings, automatic insertion): an editor left open would
     // write its text back over the command's result when it leaves its cell.
     void endEditBeforeCommand();
-    void SetDone();
+    void refreshTableSize();
     // The window's title without the modified mark; window titles are shown as "name[*]".
-    QString Title() const;
-    void SetTitle(const QString &title);
+    QString documentTitle() const;
+    void setDocumentTitle(const QString &title);
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
     QString statusText() const;
 #endif
@@ -227,12 +227,12 @@ public:
 
     // ---- menus --------------------------------------------------------------------------------
     // Binds every command of the table of menus (window/CommandTable.h) under its item's name.
-    void AddMenuHandlers();
+    void bindMenuCommands();
     // Runs the handler bound under the item name as the menu would; false (and *handled false)
     // when the window binds none.
-    bool RunMenuCommand(const QString &item, bool *handled = nullptr);
+    bool runMenuCommand(const QString &item, bool *handled = nullptr);
     // The items the enabling pass switches on for the current state.
-    QStringList EnabledItems() const;
+    QStringList enabledMenuItems() const;
     void Event_EnableMenuItems() override;
     void Event_BeforeMenuCommand() override { storeEditor(); }
     // A command stopped by a shortage has put back what it had not finished: the document says
@@ -270,7 +270,7 @@ public:
     // Whether an item can act now: the column settings and the automatic insertion need a
     // selected column.
     bool contextItemAllowed(const QString &item) const;
-    // "行を選択" ("row") or "列を選択" (any other kind): the row pRow or the column pColumn
+    // "行を選択" ("row") or "列を選択" (any other kind): the row clickedRow or the column clickedColumn
     // becomes the block.
     void selectRowOrColumn(const QString &kind);
     virtual void openCellLink(int32_t row, int32_t column) = 0;
@@ -299,36 +299,36 @@ public:
     void moveSelectedColumn(int32_t to);
 
     // The print, export and find commands; one body serves both kinds.
-    void PrintFile();
-    void ShowExportDlg();
+    void printDocument();
+    void openExportDialog();
     // What a print reads besides the model: the measures the grid keeps of its own.
     printing::PrintMetrics printMetrics();
-    void ShowFindDialog();
-    void FindNext();
+    void openFindDialog();
+    void findNext();
     // Opens a match of the find window (`length` characters at `from` in the cell's text) in the
     // cell editor, scrolled into view, with the match selected; the cell keys then move on from
     // it.
-    void ShowFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
+    void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
     // (window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
     // the text of the cell editor when no block is highlighted. Always true.
-    bool EditMenuCopy();
-    bool EditMenuCut();
-    bool EditMenuClear();
-    bool EditMenuPaste();
+    bool editCopy();
+    bool editCut();
+    bool editClear();
+    bool editPaste();
     // Paste as with the Option key held (option) or not.
-    bool EditMenuPasteAs(bool option);
+    bool editPasteAs(bool option);
     // The last row a text pasted as a block covers from the paste cell, and the last column one
     // of its lines covers.
-    int32_t EditMenuPasteRow(const QString &text) const;
-    int32_t EditMenuPasteCol(const QString &line) const;
+    int32_t pasteLastRow(const QString &text) const;
+    int32_t pasteLastColumn(const QString &line) const;
 
     // ---- window events ------------------------------------------------------------------------
-    void Event_Open();
-    void Event_Activate();
-    void Event_Deactivate();
-    void Event_Resized();
-    bool Event_CancelClose(bool appQuitting);
+    void onOpened();
+    void onActivated();
+    void onDeactivated();
+    void onResized();
+    bool refusesToClose(bool appQuitting);
 
     // ---- the grid and the header ---------------------------------------------------------------
     // The column layer of the grid (gridView) and the header "head", whichever their kind.
@@ -379,7 +379,7 @@ protected:
 
     // Construction, run by the kinds' constructors: layout, controls, links, menu handlers, open.
     void construct();
-    void Layout();
+    void layOutWindow();
     virtual void createControls() = 0;
     // The Open handlers of the controls, once all exist.
     virtual void openControls() = 0;
@@ -398,7 +398,7 @@ protected:
     // The controls both kinds create, in their places (the order of creation differs).
     void createStatusPlacard();
     void createStatusLabel();
-    void createDmyField();
+    void createFocusSink();
     void createContextMenu();
     void createHScrollBar(int tab);
     void createColumnMoveMarker(int tab);
@@ -409,7 +409,7 @@ protected:
     // "行を選択" also makes its row the selected row: in a kind whose cell clicks select no row,
     // it is the way to choose one for the row commands.
     virtual bool menuChoosesRow() const { return false; }
-    // The focus went from the cell editor to DmyField (a Shift-click, "行を選択", "列を選択"): what
+    // The focus went from the cell editor to focusSink (a Shift-click, "行を選択", "列を選択"): what
     // the kind's editor does then. The canvas grid's editor stays open without the focus.
     virtual void editorLeft() {}
     // The grid's frame around the highlighted block (1 shown, -1 none).
@@ -455,12 +455,12 @@ protected:
     // editor shows the cell's text and keeps it.
     virtual void editorShowsCell(int32_t row, int32_t column) = 0;
 
-    std::unique_ptr<SettingsCommands> pLw; // the command object (commands())
+    std::unique_ptr<SettingsCommands> commands_; // the command object (commands())
 
     // The controls both kinds have.
     QFrame *statusPlacard = nullptr;
     QLabel *statusLabel = nullptr;
-    QPlainTextEdit *DmyField = nullptr;
+    QPlainTextEdit *focusSink = nullptr;
     QWidget *head = nullptr;
     QMenu *contextMenu = nullptr;
     QScrollBar *hscrollbar = nullptr;
@@ -525,10 +525,10 @@ protected:
     // What the window keeps of its document besides: the file to load, its Window menu row and
     // the status text.
     struct DocumentState {
-        QString pIdxPath;   // file to load (document or imported text); "" = new
-        int32_t pNo = 0;    // row in the Window menu
-        QString pRCinfo;    // "3列 x 10行"
-        bool pSort = false; // row sort compares text (true) or numbers
+        QString sourceFile;        // file to load (document or imported text); "" = new
+        int32_t windowMenuRow = 0; // row in the Window menu
+        QString sizeText;          // "3列 x 10行"
+        bool sortByText = false;   // row sort compares text (true) or numbers
     };
     DocumentState docState;
 
@@ -537,18 +537,18 @@ protected:
     struct Selection {
         int32_t pointerColumn = 0; // cell under the pointer as last shown, from 1
         int32_t pointerRow = 0;
-        int32_t pRow = 0; // cell last clicked
-        int32_t pColumn = 0;
-        bool pRCsel = false;
-        bool pCheckBox = false;
+        int32_t clickedRow = 0; // cell last clicked
+        int32_t clickedColumn = 0;
+        bool rowOrColumnChosen = false;
+        bool onCheckBox = false;
     };
     Selection selection;
 
     // The cell editor (its cell is the cursor's).
     struct CellEditorState {
-        bool pEditCell = false;     // a cell is open in the cell editor: written by gridEditorOpened only
-        int32_t pCellSst = 0;       // caret of the cell editor across deactivation
-        qsizetype pCellAnchor = -1; // the anchor of its selection then (-1: at the caret)
+        bool open = false;                 // a cell is open in the cell editor: written by gridEditorOpened only
+        int32_t caretWhenInactive = 0;     // caret of the cell editor across deactivation
+        qsizetype anchorWhenInactive = -1; // the anchor of its selection then (-1: at the caret)
     };
     CellEditorState cellEditor;
     // The grid's editor opened on a cell or closed, whatever opened or closed it (a click, a
@@ -557,7 +557,7 @@ protected:
     // line names the cell the editor opened on, however it got there.
     void gridEditorOpened(bool open)
     {
-        cellEditor.pEditCell = open;
+        cellEditor.open = open;
         if (open)
             showEditedCellPlace();
         else
@@ -569,11 +569,11 @@ protected:
 
     // A column being dragged along the header.
     struct ColumnDrag {
-        bool pColMov = false; // a column is being dragged along the header
-        int32_t pXdwn = 0;
-        int32_t pXdif = 0;
-        int32_t pXscr = 0;
-        bool pContext = false;
+        bool moving = false; // a column is being dragged along the header
+        int32_t pressX = 0;
+        int32_t grabOffset = 0;
+        int32_t pressScroll = 0;
+        bool contextPress = false;
     };
     ColumnDrag columnDrag;
     // Tells a second click on the header (the column settings) from a first.
@@ -581,9 +581,9 @@ protected:
 
     // The window position as stored with the document.
     struct WindowPlace {
-        int32_t pScrX = 0; // scroll position as stored with the window position
-        int32_t pScrY = 0;
-        bool pResized = false; // resized since the position was last written
+        int32_t scrollX = 0; // scroll position as stored with the window position
+        int32_t scrollY = 0;
+        bool changedSinceStored = false; // resized since the position was last written
     };
     WindowPlace windowPlace;
 

@@ -34,7 +34,7 @@ void DocumentWindow::showModifiedMark()
     setWindowModified(document_->isModified() || (c && c->grid().editorHoldsChange()));
 }
 
-void DocumentWindow::SetDone()
+void DocumentWindow::refreshTableSize()
 {
     // What the command changed, the table told the document; a command that found nothing to
     // change leaves the document as it was.
@@ -43,7 +43,7 @@ void DocumentWindow::SetDone()
 
 void DocumentWindow::showTableSize(int32_t columns, int32_t rows)
 {
-    docState.pRCinfo = QString::number(columns) + QStringLiteral("列 x ") + QString::number(rows) + QStringLiteral("行");
+    docState.sizeText = QString::number(columns) + QStringLiteral("列 x ") + QString::number(rows) + QStringLiteral("行");
     showEditedCellPlace();
 }
 
@@ -57,10 +57,10 @@ void DocumentWindow::showEditedCellPlace()
     const std::optional<Cell> edited = gridEditorCell();
     const QString place = edited ? QStringLiteral("[%1,%2] ").arg(edited->column + 1).arg(edited->row + 1)
                                  : QStringLiteral("[0,0] ");
-    statusLabel->setText(place + docState.pRCinfo);
+    statusLabel->setText(place + docState.sizeText);
 }
 
-QString DocumentWindow::Title() const
+QString DocumentWindow::documentTitle() const
 {
     QString t = windowTitle();
     if (t.endsWith(QStringLiteral("[*]")))
@@ -68,7 +68,7 @@ QString DocumentWindow::Title() const
     return t;
 }
 
-void DocumentWindow::SetTitle(const QString &title)
+void DocumentWindow::setDocumentTitle(const QString &title)
 {
     setWindowTitle(title + QStringLiteral("[*]"));
 }
@@ -98,23 +98,23 @@ bool DocumentWindow::cellsLeftChangedByCommand() const
 
 // ---- window events -----------------------------------------------------------------------------
 
-void DocumentWindow::Event_Open()
+void DocumentWindow::onOpened()
 {
     setGridAutoHideScrollbars(false);
 }
 
-void DocumentWindow::Event_Activate()
+void DocumentWindow::onActivated()
 {
     if (documentList_)
-        documentList_->tellInFront(docState.pNo);
+        documentList_->tellInFront(docState.windowMenuRow);
     // The editor is on its cell with the caret and selection it had when the window went behind,
     // or that a command run meanwhile gave it (a find opening its match). An editor still open
     // there is not opened anew: that would read its cell again for nothing.
-    if (cellEditor.pEditCell && cursor.editRow >= 0 && cursor.editColumn >= 0) {
+    if (cellEditor.open && cursor.editRow >= 0 && cursor.editColumn >= 0) {
         if (!gridEditorOn(cursor.editRow, cursor.editColumn))
             gridEditCell(cursor.editRow, cursor.editColumn);
-        setEditorSelection(cellEditor.pCellAnchor < 0 ? cellEditor.pCellSst : cellEditor.pCellAnchor,
-                           cellEditor.pCellSst);
+        setEditorSelection(cellEditor.anchorWhenInactive < 0 ? cellEditor.caretWhenInactive : cellEditor.anchorWhenInactive,
+                           cellEditor.caretWhenInactive);
     }
     setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
@@ -124,7 +124,7 @@ void DocumentWindow::Event_Activate()
     repaintGridView();
 }
 
-void DocumentWindow::Event_Deactivate()
+void DocumentWindow::onDeactivated()
 {
     // The input method leaves with the window's focus: a conversion under way lands in its cell
     // first (the editor stays open over it).
@@ -133,8 +133,8 @@ void DocumentWindow::Event_Deactivate()
         qsizetype anchor = 0, caret = 0;
         // No editor open: the caret kept from before still holds.
         if (editorSelection(anchor, caret)) {
-            cellEditor.pCellSst = int32_t(caret);
-            cellEditor.pCellAnchor = anchor;
+            cellEditor.caretWhenInactive = int32_t(caret);
+            cellEditor.anchorWhenInactive = anchor;
         }
     }
     setPasteOwner(false);
@@ -143,7 +143,7 @@ void DocumentWindow::Event_Deactivate()
     setGridDrawMode(-1);
 }
 
-void DocumentWindow::Event_Resized()
+void DocumentWindow::onResized()
 {
     // The size is the window's own, not the table's: the grid is drawn for it and its scroll
     // range follows.
@@ -154,10 +154,10 @@ void DocumentWindow::Event_Resized()
     // A size given before the window was first shown (the one its file remembers) reaches the
     // contents while they are being shown; nobody has resized anything then.
     if (!isVisible() || !centralWidget() || centralWidget()->isVisible())
-        windowPlace.pResized = true;
+        windowPlace.changedSinceStored = true;
 }
 
-bool DocumentWindow::Event_CancelClose(bool)
+bool DocumentWindow::refusesToClose(bool)
 {
     // Closing and quitting ask the same question, about what is being typed too.
     storeEditor();
@@ -169,11 +169,11 @@ bool DocumentWindow::event(QEvent *e)
     switch (e->type()) {
     case QEvent::WindowActivate:
         if (constructed_)
-            Event_Activate();
+            onActivated();
         break;
     case QEvent::WindowDeactivate:
         if (constructed_)
-            Event_Deactivate();
+            onDeactivated();
         break;
     default:
         break;
@@ -183,7 +183,7 @@ bool DocumentWindow::event(QEvent *e)
 
 void DocumentWindow::closeEvent(QCloseEvent *e)
 {
-    if (Event_CancelClose(false))
+    if (refusesToClose(false))
         e->ignore();
     else
         e->accept();

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-void DocumentWindow::ShowExportDlg()
+void DocumentWindow::openExportDialog()
 {
     auto dlg = std::make_unique<exchange::ExportOptionsDialog>(exchange::ExportOptionsDialog::For::Text, this);
     const std::optional<exchange::ExportAnswer> answer = dlg->ask();
@@ -23,5 +23,5 @@ void DocumentWindow::ShowExportDlg()
     }
     // The export reads the model: what is being typed in a cell goes there first.
     storeEditor();
-    exchange::ShowExportDlgTxt(this, Title(), columns()->tableModel(), o, appSettings());
+    exchange::ShowExportDlgTxt(this, documentTitle(), columns()->tableModel(), o, appSettings());
 }

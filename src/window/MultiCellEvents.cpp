@@ -33,15 +33,15 @@
 
 bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
-    if (selection.pRCsel) {
+    if (selection.rowOrColumnChosen) {
         // The release of the click that chose "select row/column": the block stays.
-        selection.pRCsel = false;
+        selection.rowOrColumnChosen = false;
         return false;
     }
     if (column >= grid()->ColumnCount())
         return false;
-    selection.pRow = row;
-    selection.pColumn = column;
+    selection.clickedRow = row;
+    selection.clickedColumn = column;
     if (fw::KeyState::held(Qt::ShiftModifier)) {
         cursor.blockShown = true;
         // Without a current cell yet the block starts at the clicked cell itself.
@@ -55,7 +55,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     }
     const int32_t kind = grid()->columnLayout().looks().kind.value(column, 0);
     auto editText = [&] {
-        selection.pCheckBox = false;
+        selection.onCheckBox = false;
         grid()->EditCell(row, column);
         placeEditorOnClick(row, column, x, y);
         cursor.blockCheckColumn = -1;
@@ -63,14 +63,14 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     if (kind == 0) {
         editText();
     } else if (kind == 1) {
-        selection.pCheckBox = true;
+        selection.onCheckBox = true;
         // An editor left open over another cell would keep its text unstored: store it and
         // close it.
         if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
             grid()->EditCell(-1, -1);
     } else if (kind == 2) {
         if (fw::KeyState::held(Qt::AltModifier)) {
-            selection.pCheckBox = false;
+            selection.onCheckBox = false;
             cursor.blockCheckColumn = -1;
             openCellLink(row, column);
         } else {
@@ -155,11 +155,11 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
     // The status line names the cell under the pointer, and the pointer is an arrow except
     // over a link with Option held (the grid turns it into the row-edge shape on an edge).
     if (selection.pointerColumn == 0 || selection.pointerRow == 0) {
-        statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+        statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
         grid()->setCursor(Qt::ArrowCursor);
         return;
     }
-    statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pointerColumn).arg(selection.pointerRow) + docState.pRCinfo);
+    statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pointerColumn).arg(selection.pointerRow) + docState.sizeText);
     const bool link = grid()->columnLayout().looks().kind.value(selection.pointerColumn - 1, 0) == 2 && !grid()->CellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }
@@ -170,12 +170,12 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
         return false;
     gridContextPress_ = false;
     onGridMouseMove(x, y);
-    selection.pColumn = selection.pointerColumn - 1;
-    selection.pRow = selection.pointerRow - 1;
-    if (selection.pRow < 0 || selection.pColumn < 0 || selection.pColumn >= tableColumns())
+    selection.clickedColumn = selection.pointerColumn - 1;
+    selection.clickedRow = selection.pointerRow - 1;
+    if (selection.clickedRow < 0 || selection.clickedColumn < 0 || selection.clickedColumn >= tableColumns())
         return false;
     QStringList items;
-    if (grid()->columnLayout().looks().kind.value(selection.pColumn, 0) == 2)
+    if (grid()->columnLayout().looks().kind.value(selection.clickedColumn, 0) == 2)
         items << QStringLiteral("アクセス");
     items << QStringLiteral("行を選択") << QStringLiteral("列を選択");
     const QString chosen = runContextMenu(items);
@@ -184,7 +184,7 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
     // A menu shown on the press may take the button's release itself; then no release of this
     // click will come to be absorbed, and the user's next click must not be lost instead.
     if (fw::PopupMenuTookRelease())
-        selection.pRCsel = false;
+        selection.rowOrColumnChosen = false;
     return true;
 }
 
@@ -295,11 +295,11 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
 
 bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && (watched == cellEditField || watched == DmyField)) {
+    if (e->type() == QEvent::KeyPress && (watched == cellEditField || watched == focusSink)) {
         auto *k = static_cast<QKeyEvent *>(e);
         const int32_t code = fw::keyComboCode(k);
         const QString name = watched == cellEditField ? QStringLiteral("cellEditField")
-                                                      : QStringLiteral("DmyField");
+                                                      : QStringLiteral("focusSink");
         if (code >= 0 && runCellKey(name, k->text(), code))
             return true;
     }
@@ -314,7 +314,7 @@ bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
             onGridMouseDown(at.x(), at.y());
             gridContextPress_ = false;
             // The release goes to the editor, never to the grid: nothing waits to absorb it.
-            selection.pRCsel = false;
+            selection.rowOrColumnChosen = false;
             return true;
         }
     }

@@ -26,7 +26,7 @@ void MultiLineWindow::createControls()
 {
     createStatusPlacard();
     createStatusLabel();
-    createDmyField();
+    createFocusSink();
     createRedrawButton();
     auto *h = new MultiLineHeader;
     h->setFocusPolicy(Qt::NoFocus);
@@ -49,7 +49,7 @@ void MultiLineWindow::createControls()
     createCellEditor();
     createRowScrollBar();
     // Tab order of the controls that take the focus.
-    setTabOrder(DmyField, hscrollbar);
+    setTabOrder(focusSink, hscrollbar);
     setTabOrder(hscrollbar, cellEditField);
     setTabOrder(cellEditField, rowScrollBar);
 }
@@ -82,7 +82,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::mousePressed, this, [this](int x, int y) { onGridMouseDown(x, y); });
     connect(g, &MultiLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
     connect(g, &MultiLineGridWidget::pointerLeft, this, [this] {
-        statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+        statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
         selection.pointerColumn = selection.pointerRow = 0;
     });
 }
@@ -193,7 +193,7 @@ void MultiLineWindow::gridSetScrollOffsets(int32_t x, int32_t y)
 void MultiLineWindow::setEditorSingleLine()
 {
     // The canvas grid places its editor over a cell when editing starts; until then it waits out
-    // of sight like DmyField. Line breaks are typed through the key handling, not the editor.
+    // of sight like focusSink. Line breaks are typed through the key handling, not the editor.
     moveControlTop(cellEditField, -500);
     cellEditField->setLineWrapMode(QPlainTextEdit::NoWrap);
 }

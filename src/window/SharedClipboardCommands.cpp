@@ -59,7 +59,7 @@ void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
     // The editor's cell in the block holds what the editor shows before anything is written,
     // so that only the table is written and put back; the editor then shows what its cell holds.
     const int32_t er = cursor.editRow, ec = cursor.editColumn;
-    const bool editorHere = cellEditor.pEditCell && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
+    const bool editorHere = cellEditor.open && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
     if (editorHere)
         storeEditor();
     try {
@@ -100,32 +100,32 @@ void DocumentWindow::clipCommand(EditorClip op)
     // text taken from the editor as typing does.
 }
 
-bool DocumentWindow::EditMenuCopy()
+bool DocumentWindow::editCopy()
 {
     clipCommand(EditorClip::Copy);
     return true;
 }
 
-bool DocumentWindow::EditMenuCut()
+bool DocumentWindow::editCut()
 {
     clipCommand(EditorClip::Cut);
     return true;
 }
 
-bool DocumentWindow::EditMenuClear()
+bool DocumentWindow::editClear()
 {
     clipCommand(EditorClip::Clear);
     return true;
 }
 
-bool DocumentWindow::EditMenuPaste()
+bool DocumentWindow::editPaste()
 {
-    return EditMenuPasteAs(fw::KeyState::held(Qt::AltModifier));
+    return editPasteAs(fw::KeyState::held(Qt::AltModifier));
 }
 
-bool DocumentWindow::EditMenuPasteAs(bool option)
+bool DocumentWindow::editPasteAs(bool option)
 {
-    if (!cellEditor.pEditCell) {
+    if (!cellEditor.open) {
         Globals::gShowCaution(this, QStringLiteral("ペースト先のセルを選択して下さい。"),
                               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
         return true;
@@ -166,12 +166,12 @@ bool DocumentWindow::EditMenuPasteAs(bool option)
     return true;
 }
 
-int32_t DocumentWindow::EditMenuPasteRow(const QString &text) const
+int32_t DocumentWindow::pasteLastRow(const QString &text) const
 {
     return pasteRow() + clipblock::lineCount(text) - 1;
 }
 
-int32_t DocumentWindow::EditMenuPasteCol(const QString &line) const
+int32_t DocumentWindow::pasteLastColumn(const QString &line) const
 {
     return pasteColumn() + clipblock::fieldCount(line) - 1;
 }

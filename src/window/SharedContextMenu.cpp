@@ -47,7 +47,7 @@ void DocumentWindow::contextCommand(const QString &item)
     } else if (item == QStringLiteral("列を選択")) {
         selectRowOrColumn(QStringLiteral("col"));
     } else if (item == QStringLiteral("アクセス")) {
-        openCellLink(selection.pRow, selection.pColumn);
+        openCellLink(selection.clickedRow, selection.clickedColumn);
     } else if (item == QStringLiteral("全てチェックする")) {
         setAllCheckBoxes(true);
     } else if (item == QStringLiteral("全てクリアする")) {

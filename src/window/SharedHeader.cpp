@@ -53,16 +53,16 @@ bool DocumentWindow::onHeaderMouseDown(int32_t x, int32_t)
         const QString item = runContextMenu(headerMenuItems());
         if (!item.isEmpty())
             onContextMenuItem(item);
-        columnDrag.pContext = true;
+        columnDrag.contextPress = true;
     }
     // Where in the selected column the press fell, for the marker a drag moves along.
     const QList<int32_t> &widths = columns()->looks().width;
     int32_t left = 0;
     for (int c = 0, n = std::min<int>(selected, int(widths.size())); c < n; ++c)
         left += widths[c];
-    columnDrag.pXdif = x - left;
-    columnDrag.pXdwn = x;
-    columnDrag.pXscr = hscrollbar->value();
+    columnDrag.grabOffset = x - left;
+    columnDrag.pressX = x;
+    columnDrag.pressScroll = hscrollbar->value();
     return true;
 }
 
@@ -74,9 +74,9 @@ void DocumentWindow::onHeaderMouseDrag(int32_t x, int32_t)
     if (x < 30)
         hscrollbar->setValue(hscrollbar->value() - 10);
     const int32_t c = selectedColumn();
-    if (x != columnDrag.pXdwn && !header()->onColumnEdge() && c >= 0) {
-        columnDrag.pColMov = true;
-        columnMoveMarker->setGeometry(x - columnDrag.pXdif - columnDrag.pXscr, head->y(), columns()->looks().width.value(c, 0),
+    if (x != columnDrag.pressX && !header()->onColumnEdge() && c >= 0) {
+        columnDrag.moving = true;
+        columnMoveMarker->setGeometry(x - columnDrag.grabOffset - columnDrag.pressScroll, head->y(), columns()->looks().width.value(c, 0),
                                       head->height());
         columnMoveMarker->raise();
         columnMoveMarker->update();
@@ -100,7 +100,7 @@ int32_t DocumentWindow::columnAtHeaderX(int32_t x) const
 void DocumentWindow::paintColumnMoveMarker(QPainter &g, int width, int height) const
 {
     // The marker the dragged column leaves: a dotted frame, drawn only while a column moves.
-    if (!columnDrag.pColMov)
+    if (!columnDrag.moving)
         return;
     g.setPen(QColor(64, 64, 64));
     for (int x = 0; x <= width; x += 3) {
@@ -123,17 +123,17 @@ void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
             runCommand(
                 [this] {
                     endEditBeforeCommand();
-                    if (pLw->showColumnSettingsDialog())
+                    if (commands_->showColumnSettingsDialog())
                         headerDrawCanvas();
                 },
                 QStringLiteral("列設定..."));
         }
-    } else if (!h->onColumnEdge() && !columnDrag.pContext) {
+    } else if (!h->onColumnEdge() && !columnDrag.contextPress) {
         const int32_t to = columnAtHeaderX(x);
         if (to >= 0 && to != gridHeadingIndex())
             runCommand([this, to] { moveSelectedColumn(to); });
     }
-    columnDrag.pColMov = false;
-    columnDrag.pContext = false;
+    columnDrag.moving = false;
+    columnDrag.contextPress = false;
     columnMoveMarker->update();
 }

@@ -21,15 +21,15 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
         if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
             g->setCellType(cursor.editRow, cursor.editColumn, 0);
         cursor.currentRow = cursor.currentColumn = cursor.editRow = cursor.editColumn = -1;
-        cellEditor.pCellSst = 0;
+        cellEditor.caretWhenInactive = 0;
     }
-    DmyField->setFocus(Qt::OtherFocusReason);
+    focusSink->setFocus(Qt::OtherFocusReason);
     // The focus may not move in a window that is not active; the edit ends all the same.
     g->commitEdit();
     gridSetListIndex(-1);
-    if (cursor.blockShown || selection.pCheckBox) {
+    if (cursor.blockShown || selection.onCheckBox) {
         cursor.blockShown = false;
-        selection.pCheckBox = false;
+        selection.onCheckBox = false;
         g->setHighlightFrame(-1);
         repaintGridView();
     }

@@ -315,7 +315,7 @@ void DocumentWindow::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row
     cursor.blockFirstColumn = std::min(col1, col2);
     cursor.blockLastColumn = std::max(col1, col2);
     repaintGridView();
-    DmyField->setFocus(Qt::OtherFocusReason);
+    focusSink->setFocus(Qt::OtherFocusReason);
     editorLeft();
     if (cursor.blockFirstColumn >= 0 && cursor.blockFirstColumn == cursor.blockLastColumn && columns()->looks().kind.value(cursor.blockFirstColumn, 0) == 1)
         cursor.blockCheckColumn = cursor.blockFirstColumn;
@@ -323,21 +323,21 @@ void DocumentWindow::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row
 
 void DocumentWindow::selectRowOrColumn(const QString &kind)
 {
-    DmyField->setFocus(Qt::OtherFocusReason);
+    focusSink->setFocus(Qt::OtherFocusReason);
     editorLeft();
     const bool row = kind == QStringLiteral("row");
     if (row) {
-        cursor.blockFirstRow = cursor.blockLastRow = selection.pRow;
+        cursor.blockFirstRow = cursor.blockLastRow = selection.clickedRow;
         cursor.blockFirstColumn = 0;
         cursor.blockLastColumn = gridColumnCount() - 1;
     } else {
         cursor.blockFirstRow = 0;
         cursor.blockLastRow = document().table().rows() - 1;
-        cursor.blockFirstColumn = cursor.blockLastColumn = selection.pColumn;
+        cursor.blockFirstColumn = cursor.blockLastColumn = selection.clickedColumn;
     }
     cursor.blockShown = true;
     gridSetHighlightFrame(1);
     repaintGridView();
-    gridSetListIndex(row && menuChoosesRow() ? selection.pRow : -1);
-    selection.pRCsel = true;
+    gridSetListIndex(row && menuChoosesRow() ? selection.clickedRow : -1);
+    selection.rowOrColumnChosen = true;
 }

@@ -56,9 +56,9 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
     }
     if (row != selection.pointerRow || col != selection.pointerColumn) {
         if (outside) {
-            statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+            statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
         } else {
-            statusLabel->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + docState.pRCinfo);
+            statusLabel->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + docState.sizeText);
             const bool hand = cellKind(col - 1) == 2 && !g->Cell(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
             g->setMouseCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
@@ -70,7 +70,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 
 void SingleLineWindow::onGridMouseExit()
 {
-    statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+    statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
     selection.pointerColumn = selection.pointerRow = -1;
 }
 
@@ -79,14 +79,14 @@ void SingleLineWindow::onGridMouseExit()
 bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
     SingleLineGrid *g = grid();
-    if (selection.pRCsel) {
-        selection.pRCsel = false;
+    if (selection.rowOrColumnChosen) {
+        selection.rowOrColumnChosen = false;
         return true;
     }
     if (column >= g->ColumnCount() || !headerHasColumns())
         return true;
-    selection.pRow = row;
-    selection.pColumn = column;
+    selection.clickedRow = row;
+    selection.clickedColumn = column;
     const int32_t kind = cellKind(column);
     // A Shift-click needs a current cell to span from; without one it is a plain click.
     if (fw::KeyState::held(Qt::ShiftModifier) && cursor.currentRow >= 0 && cursor.currentColumn >= 0) {
@@ -99,16 +99,16 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
         }
         const bool option = fw::KeyState::held(Qt::AltModifier);
         if (kind == 0 || (kind == 2 && !option)) {
-            selection.pCheckBox = false;
+            selection.onCheckBox = false;
             g->EditCell(row, column);
             placeEditorOnClick(row, column, x, y);
             cursor.blockCheckColumn = -1;
         } else if (kind == 1) {
             // The current check box shows highlighted.
-            selection.pCheckBox = true;
+            selection.onCheckBox = true;
             repaintGridView();
         } else if (kind == 2) {
-            selection.pCheckBox = false;
+            selection.onCheckBox = false;
             cursor.blockCheckColumn = -1;
             openCellLink(row, column);
         }
@@ -158,7 +158,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
     SingleLineGrid *g = grid();
-    if (g->isContextualClick() && cellEditor.pEditCell) {
+    if (g->isContextualClick() && cellEditor.open) {
         // The press that opened the menu goes on to a cell click, which the row or column
         // selection swallows. A press on the open editor, or off the cells, reaches no cell
         // click: the selection would swallow the person's next click instead, and the keys
@@ -172,7 +172,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
         if (!item.isEmpty())
             onContextMenuItem(item);
         if (!reachesCellClick)
-            selection.pRCsel = false;
+            selection.rowOrColumnChosen = false;
     }
     return false;
 }
@@ -183,7 +183,7 @@ bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 {
     if (cursor.blockShown)
         return cursor.blockFirstRow <= row && row <= cursor.blockLastRow && cursor.blockFirstColumn <= column && column <= cursor.blockLastColumn;
-    return selection.pCheckBox && row == cursor.editRow && column == cursor.editColumn;
+    return selection.onCheckBox && row == cursor.editRow && column == cursor.editColumn;
 }
 
 // ---- links ------------------------------------------------------------------------------------
@@ -332,7 +332,7 @@ bool SingleLineWindow::onGridKeyDown(const QString &)
 
 bool SingleLineWindow::onFocusSinkKeyDown(const QString &key)
 {
-    return runCellKey(QStringLiteral("DmyField"), key);
+    return runCellKey(QStringLiteral("focusSink"), key);
 }
 
 bool SingleLineWindow::runCellKey(const QString &, const QString &)

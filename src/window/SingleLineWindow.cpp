@@ -23,7 +23,7 @@ void SingleLineWindow::createControls()
 {
     createStatusPlacard();
     createStatusLabel();
-    createDmyField();
+    createFocusSink();
     auto *h = new SingleLineHeader;
     h->setFocusPolicy(Qt::NoFocus);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
@@ -53,10 +53,10 @@ void SingleLineWindow::createControls()
     // No row stays selected of the list box's own accord: a click edits a cell instead.
     connect(g, &SingleLineGrid::listIndexChanged, this, [this] { onGridRowSelected(); });
     statusPlacard->installEventFilter(this);
-    DmyField->installEventFilter(this);
+    focusSink->installEventFilter(this);
     columnMoveMarker->installEventFilter(this);
     // Tab order of the controls that take the focus.
-    setTabOrder(DmyField, hscrollbar);
+    setTabOrder(focusSink, hscrollbar);
     setTabOrder(hscrollbar, gridView);
 }
 
@@ -117,7 +117,7 @@ void SingleLineWindow::applyDocumentSettings()
 
 bool SingleLineWindow::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == DmyField && e->type() == QEvent::KeyPress) {
+    if (watched == focusSink && e->type() == QEvent::KeyPress) {
         if (onFocusSinkKeyDown(fw::SingleLineGridWidget::keyString(static_cast<QKeyEvent *>(e))))
             return true;
     }

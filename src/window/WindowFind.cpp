@@ -2,7 +2,7 @@
 #include "dialogs/FindDialog.h"
 #include "window/DocumentWindow.h"
 
-void DocumentWindow::ShowFindDialog()
+void DocumentWindow::openFindDialog()
 {
     FindDialog::NoteDocumentInFront(&findTarget_);
     FindDialog *w = FindDialog::Instance();
@@ -11,13 +11,13 @@ void DocumentWindow::ShowFindDialog()
     w->activateWindow();
 }
 
-void DocumentWindow::FindNext()
+void DocumentWindow::findNext()
 {
     FindDialog::NoteDocumentInFront(&findTarget_);
     FindDialog::Instance()->DoFindNext();
 }
 
-void DocumentWindow::ShowFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
+void DocumentWindow::showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
 {
     // The editor now stands on the match: the cell keys, and the reopening of the editor when
     // the window comes back to the front, start from there.
@@ -29,7 +29,7 @@ void DocumentWindow::ShowFoundCell(int32_t row, int32_t column, qsizetype from, 
     // at. The window may come to the front only after this: its editor comes back so too.
     if (gridEditorOn(row, column)) {
         setEditorSelection(from, from + length);
-        cellEditor.pCellAnchor = from;
-        cellEditor.pCellSst = int32_t(from + length);
+        cellEditor.anchorWhenInactive = from;
+        cellEditor.caretWhenInactive = int32_t(from + length);
     }
 }

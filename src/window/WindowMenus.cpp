@@ -14,7 +14,7 @@
 
 // ---- menus -------------------------------------------------------------------------------------
 
-void DocumentWindow::AddMenuHandlers()
+void DocumentWindow::bindMenuCommands()
 {
     // Every command of the table is bound under its item's name; what it runs reaches the grid
     // kind only where its entry says so. After each, rows whose heights follow their lines fit
@@ -35,7 +35,7 @@ void DocumentWindow::AddMenuHandlers()
     }
 }
 
-bool DocumentWindow::RunMenuCommand(const QString &item, bool *handled)
+bool DocumentWindow::runMenuCommand(const QString &item, bool *handled)
 {
     Event_BeforeMenuCommand();
     return runMenuHandler(item, 0, handled);
@@ -59,10 +59,10 @@ QAction *DocumentWindow::AddonName(int32_t index) const
     return AppMenuBar::instance()->item(QStringLiteral("AddonName"), index);
 }
 
-QStringList DocumentWindow::EnabledItems() const
+QStringList DocumentWindow::enabledMenuItems() const
 {
     const bool columns = headerHasColumns();
-    const bool editOrBlock = cellEditor.pEditCell || cursor.blockShown;
+    const bool editOrBlock = cellEditor.open || cursor.blockShown;
     const int32_t heading = gridHeadingIndex();
     const bool selected = heading >= 0 && heading <= gridColumnCount() - 1;
     QStringList out;
@@ -89,7 +89,7 @@ QStringList DocumentWindow::EnabledItems() const
 void DocumentWindow::Event_EnableMenuItems()
 {
     fw::MenuBar *bar = AppMenuBar::instance();
-    for (const QString &name : EnabledItems())
+    for (const QString &name : enabledMenuItems())
         if (QAction *a = bar->item(name))
             a->setEnabled(true);
 }
@@ -129,7 +129,7 @@ void DocumentWindow::setPasteOwner(bool documentActive)
 void DocumentWindow::openColumnSettings()
 {
     endEditBeforeCommand();
-    if (pLw->showColumnSettingsDialog())
+    if (commands_->showColumnSettingsDialog())
         headerDrawCanvas();
 }
 
@@ -143,18 +143,18 @@ bool DocumentWindow::openAutoInsertDialog()
 {
     endEditBeforeCommand();
     if (cursor.blockShown)
-        return pLw->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
-    return pLw->openAutoInsertDialog(0, gridRowCount() - 1).has_value();
+        return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
+    return commands_->openAutoInsertDialog(0, gridRowCount() - 1).has_value();
 }
 
 void DocumentWindow::showColumnSum()
 {
-    pLw->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn, cursor.blockLastColumn);
+    commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn, cursor.blockLastColumn);
 }
 
 void DocumentWindow::openDocumentSettings()
 {
-    const std::optional<DocumentSettings> chosen = pLw->openDocumentSettingsDialog(document().settings());
+    const std::optional<DocumentSettings> chosen = commands_->openDocumentSettingsDialog(document().settings());
     if (chosen)
         applyChosenSettings(*chosen);
     applyDocumentSettings();

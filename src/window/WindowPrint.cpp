@@ -18,7 +18,7 @@ printing::PrintMetrics DocumentWindow::printMetrics()
     return m;
 }
 
-void DocumentWindow::PrintFile()
+void DocumentWindow::printDocument()
 {
     // The multi-line grid draws nothing while the document prints; the mode it had comes back
     // when the print ends, whichever way it ends.
@@ -36,5 +36,5 @@ void DocumentWindow::PrintFile()
     } restore{self, previousMode};
     // The print reads the model: what is being typed in a cell goes there first.
     storeEditor();
-    printing::printDocument(this, Title(), document(), printMetrics(), appSettings());
+    printing::printDocument(this, documentTitle(), document(), printMetrics(), appSettings());
 }

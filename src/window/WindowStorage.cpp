@@ -60,7 +60,7 @@ DocumentStorage WindowStorage::storage() const
 
 bool WindowStorage::FileSaveAction(bool saveAs)
 {
-    if (SaveFile(w.Title(), saveAs)) {
+    if (SaveFile(w.documentTitle(), saveAs)) {
         SaveFileRscs(true);
         if (DocumentList *list = w.documentList())
             list->tellRetitled(w.windowMenuRow(), shownName(w.document().path()));
@@ -194,7 +194,7 @@ bool WindowStorage::SaveFile(const QString &suggestedName, bool saveAs)
         return false;
     // A file chosen in the save dialog names the window from now on.
     if (saveAs || before.isEmpty() || w.document().path() != before) {
-        w.SetTitle(shownName(w.document().path()));
+        w.setDocumentTitle(shownName(w.document().path()));
         w.setSourceFile(w.document().path());
     }
     return true;
@@ -210,7 +210,7 @@ bool WindowStorage::CloseWin()
     } else {
         const int32_t answer = Globals::gAskCaution(
             &w, 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"), QStringLiteral("保存しない"),
-            QStringLiteral("「") + w.Title() + QStringLiteral("」は内容が変更されています。保存しますか？"),
+            QStringLiteral("「") + w.documentTitle() + QStringLiteral("」は内容が変更されています。保存しますか？"),
             QStringLiteral("保存しないと、変更内容は失われます。"));
         if (answer == Globals::CautionCancel)
             return true;
@@ -218,7 +218,7 @@ bool WindowStorage::CloseWin()
             SaveFileRscs(false);
         } else {
             // A save that did not happen keeps the window, its changes and its menu entry.
-            if (!SaveFile(w.Title(), false))
+            if (!SaveFile(w.documentTitle(), false))
                 return true;
             SaveFileRscs(true);
         }

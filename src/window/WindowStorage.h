@@ -27,7 +27,7 @@ public:
     bool CloseWin();
 
     // ---- loading ------------------------------------------------------------------------------
-    // Loads pIdxPath into the window; false (with the message shown) when the file is refused, in
+    // Loads sourceFile into the window; false (with the message shown) when the file is refused, in
     // which case the window is as it was before.
     bool LoadFile();
     // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded.

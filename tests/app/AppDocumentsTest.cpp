@@ -85,7 +85,7 @@ TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
     bar()->choose("FileOpen");
     ASSERT_EQ(App::instance()->documentWindows().multiLine.size(), 2);
     EXPECT_EQ(App::instance()->documentWindows().multiLine[1]->sourceFile(), a);
-    EXPECT_EQ(App::instance()->documentWindows().multiLine[1]->Title(), QString("a.qlm"));
+    EXPECT_EQ(App::instance()->documentWindows().multiLine[1]->documentTitle(), QString("a.qlm"));
     EXPECT_EQ(visibleEntries(), QStringList{"a.qlm"});
     EXPECT_EQ(app->ChkWinOpenM(a), 1);
     fw::testing::pushText(a);

@@ -437,7 +437,7 @@ public:
         documents.emplace_back(w);
         w->useAppSettings(app->settings());
         w->setEdition(app->edition());
-        w->InitApp();
+        w->start();
         ColumnLayout *g = w->columns();
         commands::addColumns(g->tableModel(), 1, 100);
         commands::addColumns(g->tableModel(), 1, 100);

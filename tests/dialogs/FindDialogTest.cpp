@@ -103,7 +103,7 @@ protected:
     {
         DocumentWindow *w = GetParam().make();
         w->useAppSettings(settings);
-        w->InitApp();
+        w->start();
         wins << w;
         ColumnLayout *g = w->columns();
         const int cols = rows.isEmpty() ? 2 : int(rows[0].size());
@@ -132,7 +132,7 @@ protected:
     // Opens the find window from the document as its "検索..." does, and types the text.
     FindDialog *findFrom(DocumentWindow *w, const QString &text)
     {
-        w->ShowFindDialog();
+        w->openFindDialog();
         FindDialog *f = FindDialog::Existing();
         EXPECT_NE(f, nullptr);
         // The find window is now in front; its buttons act on the document behind it.
@@ -261,7 +261,7 @@ TEST_P(Find, MatchInLastCellLeavesNextEnabled)
         // The document's own "次を検索..." gives the same message each time.
         fw::testing::pushButton(1);
         AppMenuBar::instance()->setFrontmostOverride(w);
-        w->FindNext();
+        w->findNext();
         EXPECT_TRUE(findNextButton(f)->isEnabled());
         EXPECT_TRUE(FindDialog::foundMatch());
     }
@@ -369,7 +369,7 @@ TEST_P(Find, AnotherDocumentContinuesFromTheSamePlace)
     EXPECT_EQ(editing(a), Cell(0, 1));
     // b comes to the front and its "次を検索..." goes on at (1, 0).
     AppMenuBar::instance()->setFrontmostOverride(b);
-    b->FindNext();
+    b->findNext();
     EXPECT_EQ(editing(b), Cell(1, 0));
     EXPECT_EQ(f->target(), b);
 }
@@ -389,7 +389,7 @@ TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
     EXPECT_TRUE(FindDialog::foundMatch()) << "outlives the find window";
     AppMenuBar::instance()->setFrontmostOverride(w);
     fw::testing::pushButton(1);
-    w->FindNext(); // a fresh, empty window: the empty text matches no cell
+    w->findNext(); // a fresh, empty window: the empty text matches no cell
     FindDialog *fresh = FindDialog::Existing();
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(findField(fresh)->text().isEmpty());
@@ -403,7 +403,7 @@ TEST_P(Find, SearchTextOpenedAgainWhenShownAgain)
     DocumentWindow *w = document({{"a", "b"}});
     FindDialog *f = findFrom(w, "b");
     press(findButton(f));
-    w->ShowFindDialog();
+    w->openFindDialog();
     EXPECT_EQ(FindDialog::Existing(), f);
     EXPECT_EQ(findField(f)->text(), "b");
     // On from the match, not from the start: nothing more.

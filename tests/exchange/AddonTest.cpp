@@ -120,7 +120,7 @@ TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
     app->Plugins(0);
     ASSERT_EQ(App::instance()->documentWindows().singleLine.size(), windows + 1);
     SingleLineWindow *w = lastImport();
-    EXPECT_EQ(w->Title(), QStringLiteral("sales $(touch pwned) \"q\""));
+    EXPECT_EQ(w->documentTitle(), QStringLiteral("sales $(touch pwned) \"q\""));
     EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("名前"));
     EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("梨"));
     EXPECT_EQ(addonArgs(), (QStringList{input, QStringLiteral("EUC")}));

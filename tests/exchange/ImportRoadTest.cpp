@@ -98,7 +98,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     const int rowsBefore = app->pWcnt();
     SingleLineWindow *w = import(QStringLiteral("list.txt"), "名前,数\r\nりんご,3\r\nみかん,\"10\"\r\n");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Title(), QStringLiteral("list"));
+    EXPECT_EQ(w->documentTitle(), QStringLiteral("list"));
     EXPECT_EQ(App::instance()->documentWindows().lastSingleLine, App::instance()->documentWindows().singleLine.size() - 1);
     EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][0], App::instance()->documentWindows().lastSingleLine);
@@ -171,7 +171,7 @@ TEST_F(ImportRoad, TitlesShapesAndOptions)
     for (const Case &k : cases) {
         SingleLineWindow *w = import(QString::fromUtf8(k.name), k.bytes, QStringLiteral("UTF-8"), k.setup);
         ASSERT_NE(w, nullptr) << k.name;
-        EXPECT_EQ(w->Title(), QString::fromUtf8(k.title));
+        EXPECT_EQ(w->documentTitle(), QString::fromUtf8(k.title));
         SingleLineGrid *g = w->grid();
         const int cols = k.rows.isEmpty() ? 0 : int(k.rows.first().size());
         ASSERT_EQ(g->ColumnCount(), cols) << k.name;
@@ -206,7 +206,7 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
         // What was kept can be saved as it stands.
         const QString doc = files.filePath(QStringLiteral("wide%1.qlm").arg(fields));
         fw::testing::pushText(doc);
-        w->RunMenuCommand(QStringLiteral("FileSave"));
+        w->runMenuCommand(QStringLiteral("FileSave"));
         EXPECT_EQ(readFile(doc).left(8), QByteArray("\x07quelm:1"));
         EXPECT_EQ(messages().size(), before + 1);
     }
@@ -630,7 +630,7 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     auto *m = new MultiLineWindow();
     App::instance()->documentWindows().multiLine.append(m);
     m->setSourceFile(path);
-    m->InitAppImported(std::move(read.table));
+    m->startImported(std::move(read.table));
     MultiLineGrid *g = m->grid();
     ASSERT_EQ(g->columnLayout().tableModel().columns(), 2);
     ASSERT_EQ(g->columnLayout().tableModel().rows(), 2);
@@ -681,7 +681,7 @@ TEST_F(ImportRoad, Latin1TextsComeInAByteACharacterInBothWindowKinds)
     auto *m = new MultiLineWindow();
     App::instance()->documentWindows().multiLine.append(m);
     m->setSourceFile(path);
-    m->InitAppImported(std::move(read.table));
+    m->startImported(std::move(read.table));
     // The multi-line store keeps a column narrow while all its texts are Latin-1: every column
     // here but the names'.
     expectCells(m->grid()->columnLayout().tableModel(), "a multi-line window");

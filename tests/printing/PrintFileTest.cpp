@@ -121,7 +121,7 @@ protected:
         settings.setDefaultFontName(QStringLiteral("osaka"));
         win = GetParam().make();
         win->useAppSettings(settings);
-        win->InitApp();
+        win->start();
         pdf = dir.filePath(QStringLiteral("out.pdf"));
     }
     void TearDown() override
@@ -197,7 +197,7 @@ TEST_P(PrintWindow, PrintsEverySheetOfBothRenderersToTheChosenFile)
         settings.setPrintRenderer(mode);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->RunMenuCommand(QStringLiteral("FilePrint"));
+        win->runMenuCommand(QStringLiteral("FilePrint"));
         EXPECT_EQ(pdfPages(pdf), rowPages * 2) << mode;
     }
     EXPECT_EQ(askedKinds(), (QStringList{"dialog:PrintDialog", "dialog:PrintDialog"}));
@@ -209,7 +209,7 @@ TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
     // More rows than the single-line grid's loader ever gives heights to, all added afterwards.
     table(1, 150);
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->PrintFile();
+    win->printDocument();
     const auto breaks = printing::pageBreaks(std::vector<int32_t>(150, defaultRowHeight()), 693);
     EXPECT_EQ(pdfPages(pdf), int(breaks.size()) - 1);
     EXPECT_GE(pdfPages(pdf), 3);
@@ -225,7 +225,7 @@ TEST_P(PrintWindow, StoredRowHeightsDecideTheRowPages)
             static_cast<SingleLineWindow *>(win.data())->grid()->table().setRowHeight(r, 100);
     }
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->PrintFile();
+    win->printDocument();
     EXPECT_EQ(pdfPages(pdf), 2); // six rows of 100 fit 693
 }
 
@@ -238,7 +238,7 @@ TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
         delete win.data();
     });
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->PrintFile();
+    win->printDocument();
     EXPECT_TRUE(win.isNull());
     EXPECT_FALSE(QFile::exists(pdf));
 }
@@ -280,7 +280,7 @@ TEST_P(PrintWindow, CancelledPrintDialogPrintsNothing)
 {
     table(2, 3);
     fw::testing::pushText(pdf, QDialog::Rejected);
-    win->PrintFile();
+    win->printDocument();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -290,15 +290,15 @@ TEST_P(PrintWindow, TheGridDrawsAgainAfterEveryWayThePrintEnds)
     setDrawMode(0);
     settings.setPrintOptionsDialog(1);
     fw::testing::pushButton(QDialog::Rejected); // options dialog
-    win->PrintFile();
+    win->printDocument();
     EXPECT_EQ(drawMode(), 0);
     fw::testing::pushButton(QDialog::Accepted);
     fw::testing::pushText(pdf, QDialog::Rejected); // print dialog
-    win->PrintFile();
+    win->printDocument();
     EXPECT_EQ(drawMode(), 0);
     fw::testing::pushButton(QDialog::Accepted);
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->PrintFile();
+    win->printDocument();
     EXPECT_EQ(drawMode(), 0);
     EXPECT_EQ(pdfPages(pdf), 1);
 }
@@ -310,7 +310,7 @@ TEST_P(PrintWindow, CancelledOptionsDialogOpensNoPrintDialog)
     fw::testing::pushAct([](QWidget *w) {
         QTest::mouseClick(printOptionsControl<QPushButton>(w, "cancelButton"), Qt::LeftButton);
     });
-    win->PrintFile();
+    win->printDocument();
     EXPECT_EQ(askedKinds(), QStringList{"dialog:PrintOptionsDialog"});
     EXPECT_FALSE(PrintOptionsDialog::instance()->isVisible());
 }
@@ -341,7 +341,7 @@ TEST_P(PrintWindow, OptionsDialogIsPresetFromThePreferencesBeforeEveryShowing)
             QTest::mouseClick(printOptionsControl<QPushButton>(d, "okButton"), Qt::LeftButton);
         });
         fw::testing::pushText(pdf, QDialog::Rejected);
-        win->PrintFile();
+        win->printDocument();
         EXPECT_TRUE(seen);
         EXPECT_EQ(askedKinds().last(), "dialog:PrintDialog") << "confirmed, the print goes on";
     }
@@ -359,7 +359,7 @@ TEST_P(PrintWindow, APageSetupWithoutRoomIsRefusedWithItsReason)
         fw::testing::setScripted(true);
         PageSetup::setCurrent(PageSetup::toSetupString(layout));
         fw::testing::pushButton(Globals::CautionAction);
-        win->PrintFile();
+        win->printDocument();
         ASSERT_EQ(fw::testing::asked().size(), 1);
         const auto &told = fw::testing::asked()[0];
         EXPECT_EQ(told.kind, QStringLiteral("message"));
@@ -376,7 +376,7 @@ TEST_P(PrintWindow, ThePageSetupOfTheRunGivesThePaper)
     PageSetup::setCurrent(PageSetup::toSetupString(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0))));
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->PrintFile();
+    win->printDocument();
     EXPECT_EQ(fw::testing::asked().value(0).message, PageSetup::current());
     // 842 − 60 leaves room for all seven columns: one sheet.
     EXPECT_EQ(pdfPages(pdf), 1);
@@ -496,7 +496,7 @@ TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
 {
     QUELMO_NEEDS_TOOL("pdftotext");
     table(8, 100); // two strips, several row pages
-    win->SetTitle(QStringLiteral("Plan"));
+    win->setDocumentTitle(QStringLiteral("Plan"));
     struct Case { int pref27; bool ask, name, date, page; };
     for (const Case &k : {Case{0, false, false, false, false}, Case{101, false, true, false, true},
                           Case{110, false, false, true, true}, Case{11, false, true, true, false},
@@ -515,7 +515,7 @@ TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
         }
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->PrintFile();
+        win->printDocument();
         const auto sheets = pdfSheetWords(pdf);
         ASSERT_EQ(int(sheets.size()), pdfPages(pdf)) << k.pref27;
         ASSERT_GE(sheets.size(), 4u) << k.pref27;
@@ -591,7 +591,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
         delete win.data();
         win = GetParam().make();
         win->useAppSettings(settings);
-        win->InitApp();
+        win->start();
         const int cols = int(k.widths.size());
         table(cols, 2);
         ColumnLayout *g = win->columns();
@@ -603,7 +603,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
             settings.setPrintRenderer(quality);
             QFile::remove(pdf);
             fw::testing::pushText(pdf, QDialog::Accepted);
-            win->PrintFile();
+            win->printDocument();
             const auto sheets = pdfWords(pdf);
             ASSERT_EQ(int(sheets.size()), quality ? k.qualitySheets : k.layoutSheets) << what;
             int previous = 0;
@@ -639,13 +639,13 @@ TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
         g->tableModel().setText(0, c, words[c]);
     g->tableModel().setHeading(0, QStringLiteral("氏名"));
     g->tableModel().setText(1, 0, QStringLiteral("2026年12月"));
-    win->SetTitle(QStringLiteral("名簿"));
+    win->setDocumentTitle(QStringLiteral("名簿"));
     settings.setPrintHeaderFooter(111);
     for (int quality : {0, 1}) {
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->PrintFile();
+        win->printDocument();
         const QString text = pdfText(pdf);
         for (const QString &w : words)
             EXPECT_TRUE(text.contains(w)) << quality << " " << w.toStdString() << " in\n" << text.toStdString();
@@ -671,7 +671,7 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
     }
     fw::testing::pushText(pdf, QDialog::Accepted);
     // The command itself, not the menu bar (which stores the edit before any command).
-    win->PrintFile();
+    win->printDocument();
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("typed"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("r1c0"))) << text.toStdString();
@@ -690,7 +690,7 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->PrintFile();
+        win->printDocument();
         const auto sheets = pdfWords(pdf);
         ASSERT_EQ(sheets.size(), 1u);
         const PdfWord *alpha = findWord(sheets[0], QStringLiteral("alpha"));
@@ -705,7 +705,7 @@ TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
 {
     QUELMO_NEEDS_TOOL("pdftotext");
     table(8, 1);
-    win->SetTitle(QStringLiteral("売上表"));
+    win->setDocumentTitle(QStringLiteral("売上表"));
     settings.setPrintHeaderFooter(100);
     settings.setPrintGridLines(1);
     // The paper the print dialog chooses has less room than the sheet would take without a
@@ -715,7 +715,7 @@ TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
-        win->PrintFile();
+        win->printDocument();
         EXPECT_EQ(fw::testing::asked().last().title, QStringLiteral("売上表"));
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
@@ -761,7 +761,7 @@ TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
         // The whole print, to know each sheet by its cells.
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->PrintFile();
+        win->printDocument();
         const auto all = pdfWords(pdf);
         ASSERT_GE(all.size(), 4u) << quality;
         // Sheets 2 and 3, twice, each copy whole, chosen with the dialog's own controls.
@@ -778,7 +778,7 @@ TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
                                hands::tick(w, "collate", true);
                            },
                            QStringLiteral("dialog:PrintDialog")});
-        win->PrintFile();
+        win->printDocument();
         // The dialog takes page numbers beyond the print's sheets (they are told, not dropped).
         EXPECT_GT(offered, int(all.size())) << quality;
         const auto chosen = pdfWords(pdf);
@@ -801,7 +801,7 @@ TEST_P(PrintWindow, FramesAddLittleToThePrintedFile)
             settings.setPrintGridLines(frames);
             QFile::remove(pdf);
             fw::testing::pushText(pdf, QDialog::Accepted);
-            win->PrintFile();
+            win->printDocument();
             size[frames] = QFileInfo(pdf).size();
         }
         ASSERT_GT(size[0], 0);
@@ -834,7 +834,7 @@ TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
                                look->start(0);
                            },
                            QStringLiteral("progress")});
-        win->PrintFile();
+        win->printDocument();
         const int sheets = pdfPages(pdf);
         ASSERT_GT(sheets, 10);
         ASSERT_GE(seen.size(), 2) << quality;
@@ -1055,7 +1055,7 @@ TEST_P(PrintWindow, APrintThatCannotBeWrittenIsToldWithItsReasonAndLeavesWhatWas
             QTimer::singleShot(0, k.during);
         fw::testing::pushText(target, QDialog::Accepted);
         fw::testing::pushButton(Globals::CautionAction);
-        win->PrintFile();
+        win->printDocument();
         limit.reset();
         EXPECT_EQ(fw::testing::asked().size(), 2u);
         const auto told = fw::testing::asked().value(1);
@@ -1099,7 +1099,7 @@ TEST_P(PrintWindow, CancellingAPrintOverAnExistingFileLeavesTheFileAsItWas)
             });
         },
         QStringLiteral("progress")});
-    win->PrintFile();
+    win->printDocument();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
     EXPECT_TRUE(cancelled);
@@ -1133,7 +1133,7 @@ TEST_P(PrintWindow, ALongTablesWindowStandsBeforeItsFirstSheetAndItsCancelLeaves
                            progress->cancel();
                        },
                        QStringLiteral("progress")});
-    win->PrintFile();
+    win->printDocument();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     fw::LongTask::setCellsAhead(fw::LongTask::kCellsAhead);
     EXPECT_EQ(label, QStringLiteral("プリント中...")) << "no progress window came before the first sheet";
@@ -1155,7 +1155,7 @@ TEST_P(PrintWindow, APrintReplacesTheFileWholeAndKeepsItsPermissions)
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(pdf, mode));
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->PrintFile();
+    win->printDocument();
     const QByteArray printed = bytesOf(pdf);
     EXPECT_TRUE(printed.startsWith("%PDF-"));
     EXPECT_TRUE(printed.endsWith("%%EOF\n"));
@@ -1215,7 +1215,7 @@ TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
                                    button->click();
                                },
                                QStringLiteral("dialog:PrintDialog")});
-            win->PrintFile();
+            win->printDocument();
             const QImage sheet = pdfFirstSheet(pdf, dir.path());
             ASSERT_FALSE(sheet.isNull()) << quality << mode;
             if (std::string(mode) == "color")

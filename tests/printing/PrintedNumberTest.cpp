@@ -82,7 +82,7 @@ protected:
         settings.setPrintGridLines(0);
         win = GetParam().make();
         win->useAppSettings(settings);
-        win->InitApp();
+        win->start();
     }
     void TearDown() override
     {
@@ -119,7 +119,7 @@ protected:
         settings.setPrintRenderer(quality ? 1 : 0);
         const QString pdf = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->PrintFile();
+        win->printDocument();
         return firstSheet(pdf, dir.path());
     }
 };

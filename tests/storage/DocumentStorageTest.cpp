@@ -314,7 +314,7 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
         settings.setDocumentFolder(c.prefsFolder);
         win->document().setPath(c.doc);
         win->setSourceFile(c.doc.isEmpty() ? c.imported : c.doc);
-        win->SetTitle(c.title);
+        win->setDocumentTitle(c.title);
         fw::testing::pushText(QString()); // cancelled
         On(*win, grid)->FileSaveAction(true);
         ASSERT_FALSE(fw::testing::asked().isEmpty()) << c.what;
@@ -340,7 +340,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
     EXPECT_EQ(asked.title, QString("保存"));
     EXPECT_EQ(asked.message, QDir(dir.path()).filePath("名称未設定.qlm"));
     EXPECT_EQ(asked.explanation, QString("表ドキュメント (*.qlm)"));
-    EXPECT_EQ(win->Title(), QString("表.qlm"));
+    EXPECT_EQ(win->documentTitle(), QString("表.qlm"));
     EXPECT_EQ(host.renamed.value(0).second, QString("表.qlm"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.creator").value_or(""), QByteArray("Wvk5"));
@@ -524,7 +524,7 @@ TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
     fw::testing::pushText(b);
     On(*win, grid)->FileSaveAction(true);
     EXPECT_EQ(win->document().path(), b);
-    EXPECT_EQ(win->Title(), QString("b.qlm"));
+    EXPECT_EQ(win->documentTitle(), QString("b.qlm"));
     QFile f(a);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -537,10 +537,10 @@ TEST_P(Storage, CancelledSaveDialogChangesNothing)
     fill(grid);
     win->document().dropSavePoint();
     fw::testing::pushText(QString());
-    EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
+    EXPECT_FALSE(On(*win, grid)->SaveFile(win->documentTitle(), false));
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->document().path().isEmpty());
-    EXPECT_EQ(win->Title(), QString("名称未設定"));
+    EXPECT_EQ(win->documentTitle(), QString("名称未設定"));
     EXPECT_TRUE(host.renamed.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -573,7 +573,7 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
     On(*win, grid)->FileSaveAction(false);
     EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(win->document().path(), other);
-    EXPECT_EQ(win->Title(), QString("found"));
+    EXPECT_EQ(win->documentTitle(), QString("found"));
     EXPECT_EQ(host.renamed.value(0).second, QString("found"));
     EXPECT_TRUE(QFileInfo::exists(other));
 }
@@ -606,10 +606,10 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     win->document().setPath(file);
     fw::testing::pushText(file + "/inside.qlm");
     fw::testing::pushButton(0);
-    EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), true));
+    EXPECT_FALSE(On(*win, grid)->SaveFile(win->documentTitle(), true));
     EXPECT_EQ(win->document().path(), file);
     EXPECT_EQ(win->sourceFile(), file);
-    EXPECT_EQ(win->Title(), QString("doc.qlm"));
+    EXPECT_EQ(win->documentTitle(), QString("doc.qlm"));
     EXPECT_TRUE(win->document().isModified());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -792,7 +792,7 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
     const QString file = path("emoji.qlm");
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionCancel);
-    EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
+    EXPECT_FALSE(On(*win, grid)->SaveFile(win->documentTitle(), false));
     EXPECT_EQ(fw::testing::asked().last().message, DocumentStorage::unmappableMessage());
     EXPECT_TRUE(fw::testing::asked().last().explanation.contains(QString("😀")));
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -801,7 +801,7 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
 
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionAction);
-    EXPECT_TRUE(On(*win, grid)->SaveFile(win->Title(), false));
+    EXPECT_TRUE(On(*win, grid)->SaveFile(win->documentTitle(), false));
     MemoryGrid back;
     DocumentWindow *o = make(false);
     o->setSourceFile(file);
@@ -820,7 +820,7 @@ TEST_P(Storage, TheQuestionShowsEachCharacterItNamesVisibly)
     win->document().dropSavePoint();
     fw::testing::pushText(path("marks.qlm"));
     fw::testing::pushButton(Globals::CautionCancel);
-    EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
+    EXPECT_FALSE(On(*win, grid)->SaveFile(win->documentTitle(), false));
     EXPECT_EQ(fw::testing::asked().last().explanation,
               QString::fromUtf8("「◌\u0301」（1列 1行）、「😀」（3列 2行）、U+200D（1列 3行） などは「?」に置き換えて保存されます。"));
 }
@@ -923,7 +923,7 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_EQ(QFileInfo(file).lastModified(), saved);
 
-    // Preference 22 on: both written, the date put back to pDateM, pResized cleared.
+    // Preference 22 on: both written, the date put back to pDateM, changedSinceStored cleared.
     settings.setPositionOnlyOnSave(0);
     win->show();
     QCoreApplication::processEvents();
@@ -1177,14 +1177,14 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     EXPECT_EQ(o->document().settings().strings[6], QString("plain"));
 
     // Saved unchanged: every entry goes back byte for byte.
-    ASSERT_TRUE(On(*o, back)->SaveFile(o->Title(), false));
+    ASSERT_TRUE(On(*o, back)->SaveFile(o->documentTitle(), false));
     const auto same = readBack();
     for (int i = 0; i < docfile::kStringSettings; ++i)
         EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
 
     // A changed entry is written as the program writes text of its own; the others stay.
     o->document().editSettings([&](DocumentSettings &ds) { ds.strings[4] = "い"; });
-    ASSERT_TRUE(On(*o, back)->SaveFile(o->Title(), false));
+    ASSERT_TRUE(On(*o, back)->SaveFile(o->documentTitle(), false));
     const auto changed = readBack();
     EXPECT_EQ(changed[4], QString("い").toUtf8());
     EXPECT_EQ(changed[5], d.prefS[5]);

@@ -40,7 +40,7 @@ DocumentWindow *newWindow(bool multi, const AppSettings &settings)
 {
     DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     w->useAppSettings(settings);
-    w->InitApp();
+    w->start();
     return w;
 }
 
@@ -139,7 +139,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     WindowStorage(*w).FileSaveAction(false);
     ASSERT_FALSE(w->document().isModified());
     ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_EQ(w->Title(), QStringLiteral("doc.qlm"));
+    EXPECT_EQ(w->documentTitle(), QStringLiteral("doc.qlm"));
 
     for (bool multi : {false, true}) {
         DocumentWindow *o = make(multi);
@@ -211,7 +211,7 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
         w->setSourceFile(path);
         EXPECT_TRUE(WindowStorage(*w).LoadFile());
         w->document().dropSavePoint();
-        EXPECT_TRUE(WindowStorage(*w).SaveFile(w->Title(), false));
+        EXPECT_TRUE(WindowStorage(*w).SaveFile(w->documentTitle(), false));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
@@ -308,7 +308,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     started->useAppSettings(settings);
     started->setSourceFile(file);
     fw::testing::pushButton(0);
-    EXPECT_FALSE(started->InitApp());
+    EXPECT_FALSE(started->start());
     EXPECT_TRUE(started->sourceFile().isEmpty());
 }
 
@@ -392,18 +392,18 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     DocumentWindow *w = filled();
     const QString file = dir.filePath("road.qlm");
     fw::testing::pushText(file);
-    ASSERT_FALSE(w->RunMenuCommand(QStringLiteral("FileSave")));
+    ASSERT_FALSE(w->runMenuCommand(QStringLiteral("FileSave")));
     ASSERT_FALSE(w->document().isModified());
 
     auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     o->setSourceFile(file);
     o->useAppSettings(settings);
-    o->InitApp();
+    o->start();
     EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(o->columns()->tableModel().rows(), 3);
     o->columns()->tableModel().setText(2, 0, QStringLiteral("変更"));
     o->document().dropSavePoint();
-    o->RunMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
+    o->runMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
     EXPECT_FALSE(o->document().isModified());
     o->columns()->tableModel().setText(0, 0, QStringLiteral("最後"));
     o->document().dropSavePoint();
@@ -450,7 +450,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         o->setSourceFile(file);
         o->useAppSettings(settings);
-        o->InitApp();
+        o->start();
         ASSERT_EQ(o->gridScrollOffsets(), QPoint(50, 20));
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
         if (auto *s = qobject_cast<SingleLineWindow *>(o))
@@ -497,7 +497,7 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
         auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         o->setSourceFile(file);
         o->useAppSettings(settings);
-        o->InitApp();
+        o->start();
         EXPECT_LE(o->width(), avail.width()) << b;
         EXPECT_LE(o->height(), avail.height()) << b;
         // No offset past the table: at most its width, and its rows (or their pixels).
@@ -592,7 +592,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     }
     SingleLineWindow w;
     w.useAppSettings(settings);
-    w.InitApp();
+    w.start();
     w.setSourceFile(file);
     ASSERT_TRUE(WindowStorage(w).LoadFile());
     SingleLineGrid *g = w.grid();

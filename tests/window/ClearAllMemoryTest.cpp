@@ -90,7 +90,7 @@ protected:
     {
         DocumentWindow *w = GetParam().make();
         w->useAppSettings(settings);
-        w->InitApp();
+        w->start();
         w->setSourceFile(path);
         if (!WindowStorage(*w).LoadFile()) {
             delete w;

@@ -33,15 +33,15 @@ protected:
         settings.setDefaultFontName(QStringLiteral("osaka"));
         w = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         w->useAppSettings(settings);
-        w->InitApp();
+        w->start();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         fw::KeyState::instance().clear();
         // Two columns of four records: a name and a number.
         for (int c = 0; c < 2; ++c)
-            w->RunMenuCommand(QStringLiteral("TableAddCol"));
+            w->runMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < 4; ++r)
-            w->RunMenuCommand(QStringLiteral("TableAddRow"));
+            w->runMenuCommand(QStringLiteral("TableAddRow"));
         const QStringList names{"d", "c", "a", "b"};
         for (int r = 0; r < 4; ++r) {
             table().setText(r, 0, names[r]);
@@ -123,7 +123,7 @@ const Move kMoves[] = {
      1, 1, 0},
     {"its column moved first, on the document",
      [](DocumentWindow &w) { commands::moveColumn(w.document().table(), 1, 0); }, 1, 0, 1},
-    {"昇順にソート from the menu", [](DocumentWindow &w) { w.RunMenuCommand(QStringLiteral("OpSortA")); }, 2, 1, 0},
+    {"昇順にソート from the menu", [](DocumentWindow &w) { w.runMenuCommand(QStringLiteral("OpSortA")); }, 2, 1, 0},
 };
 
 TEST_P(CursorFollowsTable, TheEditorStaysOnItsRecordAndWhatIsTypedNextLandsThere)

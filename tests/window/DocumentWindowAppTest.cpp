@@ -68,7 +68,7 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
         EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), singles + (c.multi ? 0 : 1));
         EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), multis + (c.multi ? 1 : 0));
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
+        EXPECT_EQ(w->documentTitle(), QStringLiteral("名称未設定"));
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
         EXPECT_EQ(w->document().settings().rowHeightMode(), c.multi ? 2 : 0);
         EXPECT_EQ(w->document().settings().horizontalBorder(), 2);
@@ -87,11 +87,11 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
     MultiLineWindow *second = App::instance()->documentWindows().multiLine[App::instance()->documentWindows().multiLine.size() - 1];
     EXPECT_EQ(first->windowMenuRow(), 0);
     EXPECT_EQ(second->windowMenuRow(), 1);
-    first->Event_Activate();
+    first->onActivated();
     EXPECT_TRUE(winDoc(0)->isChecked());
     EXPECT_FALSE(winDoc(1)->isChecked());
-    first->Event_Deactivate();
-    second->Event_Activate();
+    first->onDeactivated();
+    second->onActivated();
     EXPECT_FALSE(winDoc(0)->isChecked());
     EXPECT_TRUE(winDoc(1)->isChecked());
     // Switching between documents keeps Command-V on the window's own Paste.

@@ -85,7 +85,7 @@ protected:
         win = GetParam().make();
         win->useAppSettings(settings);
         if (initApp)
-            win->InitApp();
+            win->start();
         return win;
     }
     QPointer<DocumentWindow> win;
@@ -96,9 +96,9 @@ protected:
 void clickableTable(DocumentWindow *w, int columns, int rows)
 {
     for (int c = 0; c < columns; ++c)
-        w->RunMenuCommand(QStringLiteral("TableAddCol"));
+        w->runMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < rows; ++r)
-        w->RunMenuCommand(QStringLiteral("TableAddRow"));
+        w->runMenuCommand(QStringLiteral("TableAddRow"));
     w->document().setSavePoint();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kWindowKinds),
 TEST_P(WindowKinds, AWindowBeforeItsStartShowsAnUntitledEmptyDocument)
 {
     DocumentWindow *w = open(false);
-    EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
+    EXPECT_EQ(w->documentTitle(), QStringLiteral("名称未設定"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
     EXPECT_EQ(w->commands(), nullptr);
     // The single-line grid is laid out with one column of 100 pixels and no rows.
@@ -255,13 +255,13 @@ TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
     for (int pref41 : {0, 1, 2}) {
         settings.setSmallWindows(pref41);
         DocumentWindow *w = open();
-        EXPECT_EQ(w->MinWidth(), 420);
-        EXPECT_EQ(w->MinHeight(), pref41 == 1 ? 75 : 326) << "preference 41 = " << pref41;
+        EXPECT_EQ(w->minimumContentWidth(), 420);
+        EXPECT_EQ(w->minimumContentHeight(), pref41 == 1 ? 75 : 326) << "preference 41 = " << pref41;
         EXPECT_EQ(w->minimumWidth(), 420);
         EXPECT_EQ(w->content()->size(), QSize(420, 326));
         w->resizeContent(300, 50);
         EXPECT_GE(w->content()->width(), 420);
-        EXPECT_GE(w->content()->height(), w->MinHeight());
+        EXPECT_GE(w->content()->height(), w->minimumContentHeight());
         delete w;
     }
 }
@@ -279,7 +279,7 @@ struct Place {
 const Place kPlaces[] = {
     {"statusPlacard", {-1, -1, 422, 25}, {-1, -1, 422, 25}, 1},
     {"statusLabel", {234, 4, 180, 20}, {234, 4, 180, 20}, 3},
-    {"DmyField", {227, -500, 12, 10}, {227, -500, 12, 10}, 0},
+    {"focusSink", {227, -500, 12, 10}, {227, -500, 12, 10}, 0},
     {"redrawButton", {}, {10, 1, 50, 20}, 0},
     {"head", {-1, 24, 422, 20}, {-1, 24, 422, 20}, 1},
     {"hscrollbar", {-1, 311, 408, 16}, {-1, 311, 408, 16}, 4},
@@ -341,14 +341,14 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
 TEST_P(WindowKinds, ControlsAreFoundByNameAndType)
 {
     DocumentWindow *w = open();
-    for (const char *name : {"statusPlacard", "statusLabel", "head", "gridView", "hscrollbar", "DmyField", "columnMoveMarker"}) {
+    for (const char *name : {"statusPlacard", "statusLabel", "head", "gridView", "hscrollbar", "focusSink", "columnMoveMarker"}) {
         const QWidget *c = w->control(QString::fromLatin1(name));
         ASSERT_NE(c, nullptr) << name;
         EXPECT_EQ(c->objectName(), QString::fromLatin1(name));
     }
     EXPECT_EQ(w->control<QLabel>(QStringLiteral("statusLabel")), w->control(QStringLiteral("statusLabel")));
     EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar")), w->control(QStringLiteral("hscrollbar")));
-    EXPECT_EQ(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), w->control(QStringLiteral("DmyField")));
+    EXPECT_EQ(w->control<QPlainTextEdit>(QStringLiteral("focusSink")), w->control(QStringLiteral("focusSink")));
     EXPECT_EQ(w->control<QLabel>(QStringLiteral("hscrollbar")), nullptr) << "a control of another type";
     EXPECT_EQ(w->control(QStringLiteral("nothing")), nullptr);
 }
@@ -368,8 +368,8 @@ TEST_P(WindowKinds, FocusableControlsFollowEachOtherInTheirTabOrder)
     DocumentWindow *w = open();
     const bool multi = w->kind() == DocumentWindow::KindMulti;
     // The controls that take the focus, in the order of their tab indexes; the others never do.
-    const QStringList takes = multi ? QStringList{"DmyField", "hscrollbar", "cellEditField", "rowScrollBar"}
-                                    : QStringList{"DmyField", "hscrollbar", "gridView"};
+    const QStringList takes = multi ? QStringList{"focusSink", "hscrollbar", "cellEditField", "rowScrollBar"}
+                                    : QStringList{"focusSink", "hscrollbar", "gridView"};
     const QStringList never = multi ? QStringList{"head", "columnMoveMarker", "redrawButton", "gridView"}
                                     : QStringList{"head", "columnMoveMarker"};
     for (const QString &n : never)
@@ -390,8 +390,8 @@ TEST_P(WindowKinds, FocusableControlsFollowEachOtherInTheirTabOrder)
 TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
 {
     DocumentWindow *w = open();
-    w->SetTitle(QStringLiteral("表.qlm"));
-    EXPECT_EQ(w->Title(), QStringLiteral("表.qlm"));
+    w->setDocumentTitle(QStringLiteral("表.qlm"));
+    EXPECT_EQ(w->documentTitle(), QStringLiteral("表.qlm"));
     w->document().dropSavePoint();
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
@@ -400,21 +400,21 @@ TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
     EXPECT_FALSE(w->isWindowModified());
     // A title set from outside keeps the place for the mark.
     w->setWindowTitle(QStringLiteral("別名"));
-    EXPECT_EQ(w->Title(), QStringLiteral("別名"));
+    EXPECT_EQ(w->documentTitle(), QStringLiteral("別名"));
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("[*]")));
 }
 
-// The mark is the table's: SetDone tells the counts after a command, whose change (if any) the
+// The mark is the table's: refreshTableSize tells the counts after a command, whose change (if any) the
 // table told the document already.
 TEST_P(WindowKinds, SetDoneShowsTheCountsAndLeavesTheMarkToTheTable)
 {
     DocumentWindow *w = open();
-    w->SetDone();
+    w->refreshTableSize();
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     w->columns()->tableModel().insertRows(0, 1, 17);
-    w->SetDone();
+    w->refreshTableSize();
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 1行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
@@ -498,7 +498,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         leaveWindow(w, c.edit, c.block);
         FindDialog::setFoundMatch(c.found);
         w->header()->setShowsColumns(c.column);
-        const QStringList on = w->EnabledItems();
+        const QStringList on = w->enabledMenuItems();
         QStringList want = always;
         if (c.wantColumns)
             want += columns;
@@ -514,7 +514,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
     w->columns()->tableModel().setColumnCount(3);
     for (int heading : {-1, 0, 2, 3, 7}) {
         w->columns()->setSelectedColumn(heading);
-        const QStringList on = w->EnabledItems();
+        const QStringList on = w->enabledMenuItems();
         for (const QString &s : selected)
             EXPECT_EQ(on.contains(s), heading >= 0 && heading <= 2) << s.toStdString() << " " << heading;
     }
@@ -598,13 +598,13 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
         }
         ASSERT_EQ(shownEditor(), c.editor);
         EXPECT_EQ(scenes::edited(w), c.editor);
-        EXPECT_EQ(w->EnabledItems().contains(QStringLiteral("EditCopy")),
+        EXPECT_EQ(w->enabledMenuItems().contains(QStringLiteral("EditCopy")),
                   !c.editor.isEmpty() || w->highlightedBlock().has_value());
         fw::testing::reset();
         QApplication::clipboard()->setText(QStringLiteral("p"));
         if (c.editor.isEmpty())
             fw::testing::pushButton(1);
-        w->RunMenuCommand(QStringLiteral("EditPasteDoc"));
+        w->runMenuCommand(QStringLiteral("EditPasteDoc"));
         clickPlacard(w); // the editor's text goes into its cell
         if (c.editor.isEmpty()) {
             EXPECT_EQ(testsupport::shownMessages(),
@@ -635,7 +635,7 @@ TEST_P(WindowKinds, ClosingAnUnchangedWindowClosesIt)
 TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
 {
     DocumentWindow *w = open();
-    w->SetTitle(QStringLiteral("表"));
+    w->setDocumentTitle(QStringLiteral("表"));
     w->show();
     w->document().dropSavePoint();
     fw::testing::pushButton(Globals::CautionCancel);
@@ -681,14 +681,14 @@ TEST_P(WindowKinds, CaretSurvivesDeactivation)
     scenes::clickCell(w, 0, 0);
     ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
     setCaret(3);
-    w->Event_Deactivate();
-    w->Event_Activate();
+    w->onDeactivated();
+    w->onActivated();
     EXPECT_EQ(caret(), 3);
     // An editor that holds no text has its caret at 0.
     scenes::clickCell(w, 0, 1);
     ASSERT_EQ(scenes::edited(w), (QList<int>{0, 1}));
-    w->Event_Deactivate();
-    w->Event_Activate();
+    w->onDeactivated();
+    w->onActivated();
     EXPECT_EQ(caret(), 0);
 }
 
@@ -698,15 +698,15 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
     setDocumentDefaults(settings);
     auto *w = new MultiLineWindow;
     w->useAppSettings(settings);
-    w->InitApp();
+    w->start();
     MultiLineGrid *grid = w->grid();
     for (int mode : {0, 1, 2}) {
         grid->setDrawMode(mode);
-        w->Event_Deactivate();
+        w->onDeactivated();
         EXPECT_EQ(grid->drawMode(), -1);
         const int repaints = grid->repaintCount();
         const int blits = grid->blitCount();
-        w->Event_Activate();
+        w->onActivated();
         EXPECT_EQ(grid->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
@@ -721,7 +721,7 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
 TEST_P(WindowKinds, ClipboardKeysPassTheEditorsToTheMenu)
 {
     DocumentWindow *w = open();
-    QList<QWidget *> editors{w->control<QPlainTextEdit>(QStringLiteral("DmyField"))};
+    QList<QWidget *> editors{w->control<QPlainTextEdit>(QStringLiteral("focusSink"))};
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
         editors.append(m->control<QPlainTextEdit>(QStringLiteral("cellEditField")));
     for (QWidget *e : editors) {
@@ -764,7 +764,7 @@ TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
     DocumentWindow *w = open();
     AppMenuBar *bar = AppMenuBar::instance();
     bar->setFrontmostOverride(w);
-    w->Event_Activate(); // a document in front shows its own Paste item
+    w->onActivated(); // a document in front shows its own Paste item
     const QSet<QString> alwaysAuto{"OpSortCol", "OpSortColA", "OpSortColAn", "OpSortColD",
                                    "OpSortColDn"};
     for (bool columns : {false, true}) {
@@ -775,7 +775,7 @@ TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
             ASSERT_TRUE(w->editedCell());
         }
         bar->EnableMenuItems();
-        const QStringList wanted = w->EnabledItems();
+        const QStringList wanted = w->enabledMenuItems();
         for (const QString &n : windowCommands()) {
             QAction *a = bar->item(n);
             ASSERT_NE(a, nullptr) << n.toStdString();
@@ -791,7 +791,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
     DocumentWindow *w = open();
     auto *other = static_cast<DocumentWindow *>(new MultiLineWindow);
     other->useAppSettings(settings);
-    other->InitApp();
+    other->start();
     AppMenuBar *bar = AppMenuBar::instance();
     bar->setFrontmostOverride(w);
     EXPECT_TRUE(bar->dispatch(QStringLiteral("EditCopy")));
@@ -870,10 +870,10 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
         ASSERT_EQ(bool(w->highlightedBlock()), st.block);
         w->header()->setShowsColumns(st.columns);
         FindDialog::setFoundMatch(st.found);
-        w->control<QPlainTextEdit>(QStringLiteral("DmyField"))->setFocus();
+        w->control<QPlainTextEdit>(QStringLiteral("focusSink"))->setFocus();
         ran.clear();
         for (const Key &k : keys)
-            QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), k.key, Qt::ControlModifier);
+            QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("focusSink")), k.key, Qt::ControlModifier);
         EXPECT_EQ(ran, st.runs) << st.name;
     }
     FindDialog::setFoundMatch(false);
@@ -882,13 +882,13 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
 TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
 {
     DocumentWindow *w = open();
-    w->Event_Activate();
+    w->onActivated();
     EXPECT_FALSE(w->EditPaste()->isVisible());
     EXPECT_TRUE(w->EditPaste()->shortcut().isEmpty());
     EXPECT_TRUE(w->EditPasteDoc()->isVisible());
     EXPECT_EQ(w->EditPasteDoc()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_TRUE(w->EditPasteDoc()->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
-    w->Event_Deactivate();
+    w->onDeactivated();
     EXPECT_TRUE(w->EditPaste()->isVisible());
     EXPECT_EQ(w->EditPaste()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_FALSE(w->EditPasteDoc()->isVisible());
@@ -986,7 +986,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     auto *m = qobject_cast<MultiLineWindow *>(w);
     if (!m)
         GTEST_SKIP() << "the single-line window has one row height";
-    m->RunMenuCommand(QStringLiteral("TableAddCol"));
+    m->runMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < 3; ++r)
         tablerows::addRow(*m->grid(), QString());
     m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
@@ -1057,7 +1057,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     setDocumentDefaults(settings);
     auto *w = new MultiLineWindow;
     w->useAppSettings(settings);
-    w->InitApp();
+    w->start();
     EXPECT_EQ(w->grid()->rowHeightMode(), 2);
     EXPECT_EQ(w->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
     EXPECT_EQ(w->grid()->editor(), w->control<QPlainTextEdit>(QStringLiteral("cellEditField")));
@@ -1084,7 +1084,7 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     setDocumentDefaults(settings);
     auto *w = new SingleLineWindow;
     w->useAppSettings(settings);
-    w->InitApp();
+    w->start();
     EXPECT_EQ(w->header()->attachedGrid(), w->grid());
     EXPECT_EQ(w->grid()->columnLayout().scrollBar(), w->control<QScrollBar>(QStringLiteral("hscrollbar")));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
@@ -1150,7 +1150,7 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
-    w->RunMenuCommand(QStringLiteral("TableAddRow"));
+    w->runMenuCommand(QStringLiteral("TableAddRow"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
@@ -1170,7 +1170,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
     for (const Case &c : cases) {
         QPointer<DocumentWindow> w = GetParam().make();
         w->useAppSettings(settings);
-        w->InitApp();
+        w->start();
         w->show();
         w->document().dropSavePoint();
         fw::testing::pushButton(c.button);
@@ -1247,13 +1247,13 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     }
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(text(), QStringLiteral("abcdef"));
-    w->Event_Deactivate();
+    w->onDeactivated();
     // Something else moved the caret while the window was behind.
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
         m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->moveCursor(QTextCursor::End);
     else
         static_cast<SingleLineWindow *>(w)->grid()->ActiveCell()->setCursorPosition(6);
-    w->Event_Activate();
+    w->onActivated();
     EXPECT_EQ(text(), QStringLiteral("abcdef"));
     EXPECT_EQ(caret(), 3);
 }

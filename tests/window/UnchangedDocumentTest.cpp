@@ -120,7 +120,7 @@ TEST_P(UnchangedDocument, NothingToChangeLeavesNothingToSaveOnClosing)
         table(2, 3);
         k.fill();
         const QStringList before[] = {column(0), column(1)};
-        win->SetTitle(QStringLiteral("表"));
+        win->setDocumentTitle(QStringLiteral("表"));
         win->show();
         const uint64_t stamp = g()->tableModel().stamp();
         fw::testing::reset();

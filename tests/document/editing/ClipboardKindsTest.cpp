@@ -34,7 +34,7 @@ protected:
         settings.setDefaultFontName(QStringLiteral("osaka"));
         w = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         w->useAppSettings(settings);
-        w->InitApp();
+        w->start();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         fw::KeyState::instance().clear();
@@ -50,9 +50,9 @@ protected:
     void table(int cols, int rows)
     {
         for (int c = 0; c < cols; ++c)
-            w->RunMenuCommand(QStringLiteral("TableAddCol"));
+            w->runMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            w->RunMenuCommand(QStringLiteral("TableAddRow"));
+            w->runMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
@@ -90,7 +90,7 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     QTest::mouseClick(editor(), Qt::LeftButton, Qt::AltModifier);
     ASSERT_TRUE(w->editedCell());
     bool handled = false;
-    w->RunMenuCommand(QStringLiteral("EditPasteDoc"), &handled);
+    w->runMenuCommand(QStringLiteral("EditPasteDoc"), &handled);
     QTest::mouseClick(editor(), Qt::LeftButton);
     ASSERT_TRUE(handled);
     // The corner's value is the cell's at once, with the editor still open on it.
@@ -123,7 +123,7 @@ TEST_P(ClipboardKinds, ABlockPastedOverTheSameTextsLeavesTheDocumentUnchanged)
         w->document().setSavePoint();
         edit(1, 0);
         clipblock::put(QString::fromUtf8(k.clipboard));
-        w->RunMenuCommand(QStringLiteral("EditPasteDoc"));
+        w->runMenuCommand(QStringLiteral("EditPasteDoc"));
         EXPECT_EQ(scenes::edited(w), (QList<int>{1, 0}));
         EXPECT_EQ(w->document().isModified(), k.changed);
         EXPECT_EQ(w->isWindowModified(), k.changed);
@@ -177,7 +177,7 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
             fw::testing::reset();
             fw::testing::pushButton(1);
             model::testing::failAllocationAt(n);
-            w->RunMenuCommand(QString::fromLatin1(k.item));
+            w->runMenuCommand(QString::fromLatin1(k.item));
             const bool failed = model::testing::allocationFailed();
             model::testing::failAllocationAt(-1);
             if (!failed)

@@ -48,7 +48,7 @@ protected:
         ticks = std::make_unique<fw::ManualTicks>();
         w = new MultiLineWindow;
         w->useAppSettings(settings);
-        w->InitApp();
+        w->start();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
@@ -67,9 +67,9 @@ protected:
     void table(int rows, int columns)
     {
         for (int c = 0; c < columns; ++c)
-            w->RunMenuCommand(QStringLiteral("TableAddCol"));
+            w->runMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            w->RunMenuCommand(QStringLiteral("TableAddRow"));
+            w->runMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
                 w->grid()->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
@@ -357,7 +357,7 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
-    EXPECT_TRUE(w->EditMenuCopy());
+    EXPECT_TRUE(w->editCopy());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\n\"x\ny\"\t\n"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
     EXPECT_FALSE(w->document().isModified());
@@ -372,7 +372,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         delete w;
         w = new MultiLineWindow;
         w->useAppSettings(settings);
-        w->InitApp();
+        w->start();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         table(3, 3);
@@ -380,7 +380,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         click(0, 1);
         click(1, 2, Qt::ShiftModifier);
         ASSERT_EQ(block(), (QList<int>{0, 1, 1, 2}));
-        EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
+        EXPECT_TRUE(cut ? w->editCut() : w->editClear());
         EXPECT_EQ(texts(1), (QStringList{QString(), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                          QStringLiteral("2,0")}));
@@ -402,12 +402,12 @@ TEST_F(MultiEdit, EditorCommandsWithoutABlock)
     c.setPosition(1);
     c.setPosition(3, QTextCursor::KeepAnchor);
     editor()->setTextCursor(c);
-    w->EditMenuCut();
+    w->editCut();
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("hlo"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("el"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Plain);
     EXPECT_TRUE(w->isWindowModified()) << "the editor holds a change";
-    w->EditMenuClear();
+    w->editClear();
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
 }
 
@@ -416,7 +416,7 @@ TEST_F(MultiEdit, PasteNeedsAnEditedCell)
     table(1, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     fw::testing::pushButton(2);
-    EXPECT_TRUE(w->EditMenuPasteAs(false));
+    EXPECT_TRUE(w->editPasteAs(false));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
     EXPECT_FALSE(w->document().isModified());
 }
@@ -427,7 +427,7 @@ TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
     click(0, 0);
     editor()->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("abc\rdef"));
-    w->EditMenuPasteAs(false);
+    w->editPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("abc"));
     EXPECT_TRUE(w->isWindowModified()) << "the editor holds a change";
 }
@@ -472,12 +472,12 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         delete w;
         w = new MultiLineWindow;
         w->useAppSettings(settings);
-        w->InitApp();
+        w->start();
         w->show();
         for (int i = 0; i < 4; ++i)
-            w->RunMenuCommand(QStringLiteral("TableAddCol"));
+            w->runMenuCommand(QStringLiteral("TableAddCol"));
         for (int i = 0; i < 6; ++i)
-            w->RunMenuCommand(QStringLiteral("TableAddRow"));
+            w->runMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < 6; ++r)
             for (int col = 0; col < 4; ++col)
                 w->grid()->SetCell(r, col, k);
@@ -486,7 +486,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
             clipblock::put(c.text);
         else
             QGuiApplication::clipboard()->setText(c.text);
-        w->EditMenuPasteAs(c.option);
+        w->editPasteAs(c.option);
         // The corner's value is in the editor until it stores it.
         click(0, 0);
         EXPECT_EQ(texts(1), c.column1);
@@ -551,12 +551,12 @@ TEST_F(MultiEdit, PasteRowAndColumnExtents)
 {
     table(6, 3);
     click(2, 1);
-    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\rb\r")), 3);
-    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\nb\r\n\"c\nd\"\n")), 4);
-    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\r\r")), 3);
-    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a")), 2);
-    EXPECT_EQ(w->EditMenuPasteCol(QStringLiteral("a\tb\t")), 3);
-    EXPECT_EQ(w->EditMenuPasteCol(QString()), 1);
+    EXPECT_EQ(w->pasteLastRow(QStringLiteral("a\rb\r")), 3);
+    EXPECT_EQ(w->pasteLastRow(QStringLiteral("a\nb\r\n\"c\nd\"\n")), 4);
+    EXPECT_EQ(w->pasteLastRow(QStringLiteral("a\r\r")), 3);
+    EXPECT_EQ(w->pasteLastRow(QStringLiteral("a")), 2);
+    EXPECT_EQ(w->pasteLastColumn(QStringLiteral("a\tb\t")), 3);
+    EXPECT_EQ(w->pasteLastColumn(QString()), 1);
 }
 
 // ---- rows and columns ----------------------------------------------------------------------------
@@ -564,17 +564,17 @@ TEST_F(MultiEdit, PasteRowAndColumnExtents)
 TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
 {
     EXPECT_FALSE(w->header()->showsColumns());
-    w->RunMenuCommand(QStringLiteral("TableAddCol"));
+    w->runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     for (int i = 1; i < 64; ++i)
-        w->RunMenuCommand(QStringLiteral("TableAddCol"));
+        w->runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
     fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("TableAddCol"));
+    w->runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("作成できる列は最大６４列迄です。"));
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
 }
@@ -597,7 +597,7 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
             fw::testing::pushButton(1);
-        w->RunMenuCommand(QStringLiteral("TableGenRow"));
+        w->runMenuCommand(QStringLiteral("TableGenRow"));
         EXPECT_EQ(w->grid()->table().rows(), c.added) << c.typed;
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
@@ -621,15 +621,15 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
         fw::testing::reset();
         if (w->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
-            w->RunMenuCommand(QStringLiteral("TableDelAll"));
+            w->runMenuCommand(QStringLiteral("TableDelAll"));
         }
         for (int i = 0; i < c.present; ++i)
-            w->RunMenuCommand(QStringLiteral("TableAddCol"));
+            w->runMenuCommand(QStringLiteral("TableAddCol"));
         w->document().setSavePoint();
         fw::testing::pushText(QString::fromUtf8(c.typed), 1);
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
-        w->RunMenuCommand(QStringLiteral("TableGenCol"));
+        w->runMenuCommand(QStringLiteral("TableGenCol"));
         EXPECT_EQ(w->header()->showsColumns() ? w->grid()->ColumnCount() : 0, c.after)
             << c.present << " " << c.typed;
         EXPECT_EQ(fw::testing::asked().value(fw::testing::asked().size() - (c.refused ? 2 : 1)).message,
@@ -647,23 +647,23 @@ TEST_F(MultiEdit, InsertAndRemoveRows)
 {
     table(3, 1);
     w->grid()->setListIndex(-1);
-    w->RunMenuCommand(QStringLiteral("TableInsRow"));
+    w->runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                      QStringLiteral("2,0"), QString()}));
     w->grid()->setListIndex(1);
-    w->RunMenuCommand(QStringLiteral("TableInsRow"));
+    w->runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0).mid(0, 3), (QStringList{QStringLiteral("0,0"), QString(), QStringLiteral("1,0")}));
     w->grid()->setListIndex(0);
-    w->RunMenuCommand(QStringLiteral("TableDelRow"));
+    w->runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(w->grid()->table().rows(), 4);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 4行"));
     // A selection beyond the rows counts as none.
     w->grid()->setListIndex(10);
     fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("TableDelRow"));
+    w->runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい行を選択して下さい。"));
     EXPECT_EQ(w->grid()->table().rows(), 4);
-    w->RunMenuCommand(QStringLiteral("TableInsRow"));
+    w->runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(w->grid()->table().rows(), 5);
 }
 
@@ -674,11 +674,11 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
     click(2, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 2, 1}));
     fw::testing::pushButton(1); // キャンセル
-    w->RunMenuCommand(QStringLiteral("TableDelAllRow"));
+    w->runMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(w->grid()->table().rows(), 3);
     EXPECT_FALSE(w->document().isModified());
     fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("TableDelAllRow"));
+    w->runMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
     EXPECT_EQ(w->grid()->table().rows(), 0);
@@ -695,7 +695,7 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
     w->grid()->columnLayout().setSelectedColumn(1);
-    w->RunMenuCommand(QStringLiteral("TableInsCol"));
+    w->runMenuCommand(QStringLiteral("TableInsCol"));
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->ColumnCount(), 4);
     EXPECT_EQ(w->grid()->table().headings().value(1), QStringLiteral("1"));
@@ -706,12 +706,12 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.width[3] = 40; });
     w->grid()->columnLayout().setTotalWidth(total - 100 + 40);
     w->grid()->columnLayout().setSelectedColumn(3);
-    w->RunMenuCommand(QStringLiteral("TableDelCol"));
+    w->runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 3);
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), total - 100);
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("TableDelCol"));
+    w->runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい列を選択して下さい。"));
 }
 
@@ -719,11 +719,11 @@ TEST_F(MultiEdit, RemovingTheOnlyColumnLeavesADocumentWithoutColumns)
 {
     table(2, 1);
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->RunMenuCommand(QStringLiteral("TableDelCol"));
+    w->runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_FALSE(w->grid()->columnLayout().hasColumns());
-    w->RunMenuCommand(QStringLiteral("TableAddCol"));
+    w->runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_TRUE(w->header()->showsColumns());
 }
@@ -742,7 +742,7 @@ TEST_F(MultiEdit, InsertColumnMessages)
             tablerows::addRow(*w->grid(), QString());
         w->grid()->columnLayout().setSelectedColumn(c.heading);
         fw::testing::pushButton(2);
-        w->RunMenuCommand(QStringLiteral("TableInsCol"));
+        w->runMenuCommand(QStringLiteral("TableInsCol"));
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
         EXPECT_EQ(w->grid()->ColumnCount(), 2);
     }
@@ -752,7 +752,7 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
 {
     table(3, 3);
     fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("TableDelAll"));
+    w->runMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行列を削除しますか？"));
     EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->table().rows(), 0);
@@ -761,7 +761,7 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
-    w->RunMenuCommand(QStringLiteral("TableAddCol"));
+    w->runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->columnLayout().looks().width.value(0), w->grid()->columnLayout().defaultColumnWidth());
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
@@ -799,9 +799,9 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         w->document().setSavePoint();
         w->grid()->columnLayout().setSelectedColumn(1);
         if (c.ascending)
-            w->RunMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
+            w->runMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
         else
-            w->RunMenuCommand(c.text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
+            w->runMenuCommand(c.text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
         EXPECT_EQ(texts(1), c.out);
         EXPECT_TRUE(w->document().isModified());
         // Row 0 kept its check mark wherever it went.
@@ -810,7 +810,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
     }
     w->grid()->columnLayout().setSelectedColumn(-1);
     fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("OpSortA"));
+    w->runMenuCommand(QStringLiteral("OpSortA"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
 }
 
@@ -829,7 +829,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         w->document().setSavePoint();
         {
             testsupport::CancelNextProgress cancel;
-            w->RunMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
+            w->runMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
         }
         EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("並べ替えています…"));
@@ -841,7 +841,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_FALSE(w->document().isModified());
     }
     // Not cancelled, the same sort orders the rows.
-    w->RunMenuCommand(QStringLiteral("OpSortDn"));
+    w->runMenuCommand(QStringLiteral("OpSortDn"));
     const QStringList sorted = texts(1);
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
@@ -854,17 +854,17 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     const QStringList heads = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("1")};
     for (int c = 0; c < 3; ++c)
         w->grid()->columnLayout().tableModel().setHeading(c, heads[c]);
-    w->RunMenuCommand(QStringLiteral("OpSortColAn"));
+    w->runMenuCommand(QStringLiteral("OpSortColAn"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                                     QStringLiteral("10")}));
     // Cells travel with their heading.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,2"));
     EXPECT_TRUE(w->document().isModified());
-    w->RunMenuCommand(QStringLiteral("OpSortColA"));
+    w->runMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
                                                                     QStringLiteral("2")}));
     w->document().setSavePoint();
-    w->RunMenuCommand(QStringLiteral("OpSortColA"));
+    w->runMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_FALSE(w->document().isModified());
 }
 
@@ -906,24 +906,24 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     w->grid()->table().setCheck(1, 1, true);
     w->grid()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(1);
-    w->RunMenuCommand(QStringLiteral("OpClrCol"));
+    w->runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("OpClrCol"));
+    w->runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
     EXPECT_TRUE(bool(w->grid()->table().check(1, 1)));
     EXPECT_TRUE(w->document().isModified());
     fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("OpClrAll"));
+    w->runMenuCommand(QStringLiteral("OpClrAll"));
     EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_EQ(w->grid()->table().rows(), 2);
     // Without a selected column nothing is asked.
     w->grid()->columnLayout().setSelectedColumn(-1);
     const auto asked = fw::testing::asked().size();
-    w->RunMenuCommand(QStringLiteral("OpClrCol"));
+    w->runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(fw::testing::asked().size(), asked);
 }
 
@@ -1163,10 +1163,10 @@ TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
 TEST_F(MultiEdit, KeyCatcherTakesTheMoveCommandsWhileNoCellIsEdited)
 {
     table(3, 3);
-    QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("focusSink")), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(editorCell(), (QList<int>{2, 2}));
     EXPECT_EQ(w->grid()->editRow(), 2);
-    EXPECT_TRUE(w->control<QPlainTextEdit>(QStringLiteral("DmyField"))->toPlainText().isEmpty());
+    EXPECT_TRUE(w->control<QPlainTextEdit>(QStringLiteral("focusSink"))->toPlainText().isEmpty());
 }
 
 } // namespace
@@ -1180,7 +1180,7 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     // Moved by a key, the editor stands on (0, 1) while the clicked cell is still (0, 0).
     ASSERT_TRUE(w->runCellKey(QStringLiteral("cellEditField"), QString(), 48));
     clipblock::put(QStringLiteral("X\tY\r"));
-    w->EditMenuPasteAs(false);
+    w->editPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("X"));
     w->grid()->EditCell(-1, -1);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
@@ -1193,13 +1193,13 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
     table(2, 2);
     click(1, 1);
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->RunMenuCommand(QStringLiteral("OpSortD"));
+    w->runMenuCommand(QStringLiteral("OpSortD"));
     // Record 1 went first; the edit goes on on it.
     EXPECT_EQ(edited(), (QList<int>{0, 1}));
     EXPECT_EQ(w->grid()->editRow(), 0);
     EXPECT_EQ(w->grid()->editColumn(), 1);
     clipblock::put(QStringLiteral("Z\r"));
-    w->EditMenuPasteAs(false);
+    w->editPasteAs(false);
     w->grid()->EditCell(-1, -1);
     EXPECT_TRUE(w->grid()->CellText(0, 1).contains(QLatin1Char('Z')));
     EXPECT_EQ(w->grid()->CellText(1, 1), QStringLiteral("0,1"));
@@ -1264,7 +1264,7 @@ TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
 {
     table(2, 2);
     fw::testing::pushButton(1);
-    w->RunMenuCommand(QStringLiteral("TableDelAll"));
+    w->runMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->table().rows(), 2);
     EXPECT_FALSE(w->document().isModified());
@@ -1287,7 +1287,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
             delete w;
             w = new MultiLineWindow;
             w->useAppSettings(settings);
-            w->InitApp();
+            w->start();
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         }
@@ -1296,7 +1296,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         chooseFromCellMenu(1, 1, QStringLiteral("行を選択"));
         ASSERT_EQ(block(), (QList<int>{1, 0, 1, 2}));
         ASSERT_EQ(w->grid()->editRow(), 1);
-        EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
+        EXPECT_TRUE(cut ? w->editCut() : w->editClear());
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\n"));
         }
@@ -1308,7 +1308,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         chooseFromCellMenu(0, 0, QStringLiteral("列を選択"));
         ASSERT_EQ(block(), (QList<int>{0, 0, 2, 0}));
         editor()->setPlainText(QStringLiteral("kept"));
-        w->EditMenuClear();
+        w->editClear();
         EXPECT_EQ(editor()->toPlainText(), QStringLiteral("kept"));
     }
 }

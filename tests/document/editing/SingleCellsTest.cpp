@@ -92,7 +92,7 @@ TEST_F(SingleCells, ShiftClickSpansBlockFromAnchor)
     EXPECT_EQ(scenes::current(win), (QList<int>{2, 1}));
     click(0, 0, Qt::ShiftModifier);
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 2, 1}));
-    EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
+    EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("focusSink"))->hasFocus());
     // A plain click drops the block.
     click(1, 1);
     EXPECT_EQ(scenes::block(win), QList<int>{});
@@ -151,9 +151,9 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     g()->columnLayout().setSelectedColumn(0);
     for (const bool ascending : {true, false}) {
         if (ascending)
-            win->RunMenuCommand(QStringLiteral("OpSortA"));
+            win->runMenuCommand(QStringLiteral("OpSortA"));
         else
-            win->RunMenuCommand(QStringLiteral("OpSortD"));
+            win->runMenuCommand(QStringLiteral("OpSortD"));
         const int a = ascending ? 0 : 3; // where the record "a" stands now
         ASSERT_EQ(g()->Cell(a, 0), QStringLiteral("a"));
         EXPECT_TRUE(g()->CellCheck(a, 1));
@@ -200,7 +200,7 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(scenes::current(win), QList<int>{});
     EXPECT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
-    EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
+    EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("focusSink"))->hasFocus());
 }
 
 TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
@@ -427,16 +427,16 @@ TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)
     EXPECT_FALSE(win->document().isModified());
 }
 
-TEST_F(SingleCells, KeysFromDmyFieldStartAtEditorsLastCell)
+TEST_F(SingleCells, KeysFromFocusSinkStartAtEditorsLastCell)
 {
     table(3, 3);
     click(1, 1);
     click(2, 2, Qt::ShiftModifier);
-    ASSERT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
+    ASSERT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("focusSink"))->hasFocus());
     // Return alone is never handled there.
-    QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_Return);
+    QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("focusSink")), Qt::Key_Return);
     EXPECT_FALSE(g()->editorOpen());
-    QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_Tab);
+    QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("focusSink")), Qt::Key_Tab);
     EXPECT_EQ(scenes::listOf(win->editorCell()), (QList<int>{1, 2}));
     EXPECT_TRUE(g()->editorOpen());
 }
@@ -483,9 +483,9 @@ TEST_F(SingleCells, RowSelectedByTheGridIsDropped)
     EXPECT_EQ(g()->ListIndex(), -1);
     // So the row commands find no row: removing asks for one, inserting appends.
     fw::testing::pushButton(Globals::CautionAction);
-    win->RunMenuCommand(QStringLiteral("TableDelRow"));
+    win->runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("削除したい行を選択して下さい。"));
-    win->RunMenuCommand(QStringLiteral("TableInsRow"));
+    win->runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(column(0), (QStringList{"r0c0", "r1c0", "r2c0", ""}));
 }
 
@@ -518,11 +518,11 @@ TEST_F(SingleCells, MovesInEmptyGridOpenNoEditor)
     ASSERT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
     fw::KeyState::instance().press(fw::mackey::Control);
     fw::KeyState::instance().press(fw::mackey::End);
-    EXPECT_TRUE(win->runCellKey(QStringLiteral("DmyField"), QString()));
+    EXPECT_TRUE(win->runCellKey(QStringLiteral("focusSink"), QString()));
     EXPECT_FALSE(g()->editorOpen());
     fw::KeyState::instance().clear();
     fw::KeyState::instance().press(fw::mackey::Tab);
-    EXPECT_TRUE(win->runCellKey(QStringLiteral("DmyField"), QString()));
+    EXPECT_TRUE(win->runCellKey(QStringLiteral("focusSink"), QString()));
     EXPECT_FALSE(g()->editorOpen());
 }
 

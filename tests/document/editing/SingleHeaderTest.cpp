@@ -71,7 +71,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
     for (const Case &c : cases) {
         if (win->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
-            win->RunMenuCommand(QStringLiteral("TableDelAll"));
+            win->runMenuCommand(QStringLiteral("TableDelAll"));
         }
         table(4, 2);
         scenes::makeBlock(win, 0, 0, 1, 1);

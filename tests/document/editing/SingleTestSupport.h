@@ -33,7 +33,7 @@ protected:
         setDocumentDefaults(settings);
         win = new SingleLineWindow;
         win->useAppSettings(settings);
-        win->InitApp();
+        win->start();
     }
     void TearDown() override
     {
@@ -56,9 +56,9 @@ protected:
     void table(int cols, int rows)
     {
         for (int c = 0; c < cols; ++c)
-            win->RunMenuCommand(QStringLiteral("TableAddCol"));
+            win->runMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            win->RunMenuCommand(QStringLiteral("TableAddRow"));
+            win->runMenuCommand(QStringLiteral("TableAddRow"));
         for (int c = 0; c < cols; ++c)
             g()->setHeading(c, QStringLiteral("c%1").arg(c));
         for (int r = 0; r < rows; ++r)

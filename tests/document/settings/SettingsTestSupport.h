@@ -74,7 +74,7 @@ protected:
         w->useAppSettings(settings);
         w->setStartDate(QDate(2024, 2, 28));
         w->setEdition(Edition::MultiLine);
-        w->InitApp();
+        w->start();
         return w;
     }
     void TearDown() override

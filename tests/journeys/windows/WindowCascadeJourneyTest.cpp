@@ -25,7 +25,7 @@ protected:
     static DocumentWindow *titled(const QString &title)
     {
         for (DocumentWindow *w : windows())
-            if (w->Title() == title)
+            if (w->documentTitle() == title)
                 return w;
         return nullptr;
     }
@@ -78,7 +78,7 @@ TEST_P(WindowCascadeJourney, NewWindowsStepAsideAndAStoredPlaceIsKept)
     const QRect screen = first->screen()->availableGeometry();
     QSet<QPoint> spots;
     for (DocumentWindow *w : windows()) {
-        EXPECT_TRUE(screen.contains(w->frameGeometry())) << qPrintable(w->Title());
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << qPrintable(w->documentTitle());
         EXPECT_FALSE(spots.contains(w->pos())) << "two windows at " << w->pos().x() << "," << w->pos().y();
         spots << w->pos();
     }
