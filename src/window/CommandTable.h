@@ -69,6 +69,8 @@ public:
     void selectRow(int32_t row) const { window_.gridSetListIndex(row); }
     // Real columns only: a table without columns has none.
     int32_t tableColumns() const { return window_.tableColumns(); }
+    // The header shows columns (a table without real columns shows none).
+    bool headerHasColumns() const { return window_.headerHasColumns(); }
     bool highlighted() const { return window_.cursor.blockShown; }
     int32_t highlightFirstRow() const { return window_.cursor.blockFirstRow; }
     int32_t highlightLastRow() const { return window_.cursor.blockLastRow; }
@@ -120,6 +122,20 @@ public:
     SettingsCommands &settingsCommands() const { return *window_.commands_; }
     // The row sort compares text (true) or numbers, as the grid's own sort asks later.
     void sortsText(bool text) const { window_.docState.sortByText = text; }
+
+    // ---- the window's own commands: its dialogs, printing and the clipboard ----
+    void openExportDialog() const { window_.openExportDialog(); }
+    void printDocument() const { window_.printDocument(); }
+    bool editCut() const { return window_.editCut(); }
+    bool editCopy() const { return window_.editCopy(); }
+    bool editPaste() const { return window_.editPaste(); }
+    bool editClear() const { return window_.editClear(); }
+    void openDocumentSettings() const { window_.openDocumentSettings(); }
+    void openColumnSettings() const { window_.openColumnSettings(); }
+    void openAutoInsert() const { window_.openAutoInsert(); }
+    void showColumnSum() const { window_.showColumnSum(); }
+    void openFindDialog() const { window_.openFindDialog(); }
+    void findNext() const { window_.findNext(); }
 
 private:
     DocumentWindow &window_;

@@ -7,7 +7,6 @@
 #include "common/AppMenuBar.h"
 #include "window/SettingsCommands.h"
 #include "window/WindowStorage.h"
-#include "window/WindowImport.h"
 #include "model/RowTable.h"
 #include "model/TableModel.h"
 #include "fw/Fonts.h"
@@ -365,7 +364,7 @@ bool DocumentWindow::start()
 void DocumentWindow::startImported(std::unique_ptr<model::RowTable> table)
 {
     startEmpty();
-    WindowImport::showImported(*this, std::move(table));
+    showImportedTable(std::move(table));
     applyHeaderLook();
     applyGridLooks();
 }

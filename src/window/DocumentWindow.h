@@ -58,22 +58,6 @@ class RowTable;
 class TableModel;
 }
 
-// The menu items a document window reaches, one accessor per item, named as the item.
-// clang-format off
-#define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                           \
-    X(Win) X(AppleHome) X(AppleAbout) X(Addon) X(AddonSepList) X(AddonInfo) X(Op)               \
-    X(OpFindNext) X(OpFind) X(OpSepFind) X(OpClrAll) X(OpClrCol) X(OpSepClear) X(OpSortDn)      \
-    X(OpSortD) X(OpSortAn) X(OpSortA) X(OpSepSort) X(OpResetColW) X(OpSortCol)                  \
-    X(OpSortColDn) X(OpSortColD) X(OpSortColAn) X(OpSortColA) X(OpCalc) X(OpAutoIns)            \
-    X(OpSetCol) X(OpSepCol) X(OpSetDoc) X(Table) X(TableDelAll) X(TableDelAllRow)               \
-    X(TableSepDelAll) X(TableDelRow) X(TableInsRow) X(TableGenRow) X(TableAddRow)               \
-    X(TableSepRow) X(TableDelCol) X(TableInsCol) X(TableGenCol) X(TableAddCol) X(Edit)          \
-    X(EditKey) X(EditSepKey) X(EditPref) X(EditSepPref) X(EditClear) X(EditPasteDoc)            \
-    X(EditPaste) X(EditCopy) X(EditCut) X(EditSepClipboard) X(EditUndo) X(File) X(FileQuit)     \
-    X(FileSepQuit) X(FilePrint) X(FilePageSetup) X(FileSepPrint) X(FileExport) X(FileImport)    \
-    X(FileSepText) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen) X(FileNew)
-// clang-format on
-
 class DocumentWindow : public QMainWindow, public fw::MenuTarget, private model::DocumentObserver {
     Q_OBJECT
 
@@ -89,9 +73,9 @@ public:
 
     virtual Kind kind() const = 0;
 
-    // ---- the document's state ---------------------------------------------------------------
-    // Written by the window's own operations and by the storage, editing, import and printing
-    // code, which are methods of this class defined in their own folders.
+    // ---- what its creator hands in ------------------------------------------------------------
+    // The application makes a window, hands it these, starts it and titles it; what else the
+    // window does, it does for the person through its menus and controls.
 
     // The document the window shows: its table, settings, file and changed state.
     model::TableDocument &document() { return *document_; }
@@ -101,8 +85,6 @@ public:
     // imported from; empty for a new document. Its creator sets it before start().
     QString sourceFile() const { return docState.sourceFile; }
     void setSourceFile(const QString &path) { docState.sourceFile = path; }
-    // The window's row among the documents of the Window menu.
-    int32_t windowMenuRow() const { return docState.windowMenuRow; }
     // The window joins the list of documents at a row: from now on it tells the list when it
     // comes to the front, when its document is saved under a new name and when it closes.
     void joinDocumentList(DocumentList *list, int32_t row)
@@ -110,20 +92,47 @@ public:
         documentList_ = list;
         docState.windowMenuRow = row;
     }
-    DocumentList *documentList() const { return documentList_; }
     // The application's settings the window follows (preferences and key table): its creator
     // hands them in before start() and keeps them alive as long as the window; a
     // changed preference is seen at its next use. A window nobody handed any follows empty
     // settings (every preference 0, no key assigned).
-    const AppSettings &appSettings() const { return appSettings_ ? *appSettings_ : emptyAppSettings(); }
     void useAppSettings(const AppSettings &settings) { appSettings_ = &settings; }
     // The date the program started: automatic insertion proposes it. Its creator hands it in; a
     // window nobody told takes the day it was made.
-    QDate startDate() const { return startDate_; }
     void setStartDate(QDate date) { startDate_ = date; }
     // The edition the program runs as (none: a window no program made); its creator hands it in.
-    std::optional<Edition> edition() const { return edition_; }
     void setEdition(std::optional<Edition> edition);
+
+    // Called once by the creator after it set the source file and joined the document list: loads
+    // the document at the source file, if any.
+    // False when the window was given a document file that was refused: the loader
+    // has told the user why, and the window no longer stands for the file.
+    bool start();
+    // The start of a window made for a text import: shows the table read from the source file
+    // (at least one column and one row), as a changed, unsaved document.
+    void startImported(std::unique_ptr<model::RowTable> table);
+
+    // The window's title without the modified mark; window titles are shown as "name[*]".
+    QString documentTitle() const;
+    void setDocumentTitle(const QString &title);
+    // Stores the open cell editor's text into its cell, marking the document changed when the
+    // cell's text differs. Every way into a command that reads or writes the document runs it
+    // first (the menu bar, closing, the context menus, a press on the header, a find step), so
+    // that no command misses or loses what is being typed.
+    void storeEditor();
+
+    // ---- what a person reaches ----------------------------------------------------------------
+    // A control by the name it carries as objectName ("head", "hscrollbar", "focusSink", ...), of
+    // the type asked for (null when it is none of that type): what a user reaches with the mouse
+    // and the keyboard, for whatever must send it events.
+    template <class W = QWidget>
+    W *control(const QString &name) const
+    {
+        return qobject_cast<W *>(placedControl(name));
+    }
+    // The column layer of the grid (gridView) and the header "head", whichever their kind.
+    virtual ColumnLayout *columns() const = 0;
+    virtual ColumnHeader *header() const = 0;
 
     // A cell of the table, and a block of cells from its first to its last row and column.
     struct Cell {
@@ -138,6 +147,24 @@ public:
         int32_t lastColumn = 0;
         bool operator==(const CellBlock &) const = default;
     };
+
+protected:
+    // Tests reach what they check through one probe of their own.
+    friend class DocumentWindowProbe;
+    // Loading and saving, the window's steps kept in a class of their own.
+    friend class WindowStorage;
+
+    // ---- the document's state ---------------------------------------------------------------
+    // Written by the window's own operations and by the storage, editing, import and printing
+    // code, which are methods of this class defined in their own folders.
+
+    // The window's row among the documents of the Window menu.
+    int32_t windowMenuRow() const { return docState.windowMenuRow; }
+    DocumentList *documentList() const { return documentList_; }
+    const AppSettings &appSettings() const { return appSettings_ ? *appSettings_ : emptyAppSettings(); }
+    QDate startDate() const { return startDate_; }
+    std::optional<Edition> edition() const { return edition_; }
+
     // The current cell, the cell open in the cell editor and the highlighted block; none when
     // there is none.
     std::optional<Cell> currentCell() const;
@@ -170,15 +197,6 @@ public:
     SettingsCommands *commands() const { return commands_.get(); }
     void setCommands(std::unique_ptr<SettingsCommands> commands);
 
-    // ---- controls ---------------------------------------------------------------------------
-    // A control by the name it carries as objectName ("head", "hscrollbar", "focusSink", ...), of
-    // the type asked for (null when it is none of that type): what a user reaches with the mouse
-    // and the keyboard, for whatever must send it events.
-    template <class W = QWidget>
-    W *control(const QString &name) const
-    {
-        return qobject_cast<W *>(placedControl(name));
-    }
     QWidget *content() const; // the window's content area
 
     // The content-area rectangle a control was laid out at, and which edges it follows.
@@ -191,37 +209,17 @@ public:
     // Resizes the content area (the window follows).
     void resizeContent(int width, int height);
 
-    // ---- start-up ---------------------------------------------------------------------------
-    // Called once by the creator after it set the source file and joined the document list: loads
-    // the document at the source file, if any.
-    // False when the window was given a document file that was refused: the loader
-    // has told the user why, and the window no longer stands for the file.
-    bool start();
-    // The start of a window made for a text import: shows the table read from the source file
-    // (at least one column and one row), as a changed, unsaved document.
-    void startImported(std::unique_ptr<model::RowTable> table);
     void setStartValues();
     void applyPreferenceDefaults();
     void showEmptyTable();
     void applyHeaderLook();
 
     // ---- change tracking and status -----------------------------------------------------------
-    // Stores the open cell editor's text into its cell, marking the document changed when the
-    // cell's text differs. Every way into a command that reads or writes the document runs it
-    // first (the menu bar, closing, the context menus, a press on the header, a find step), so
-    // that no command misses or loses what is being typed.
-    void storeEditor();
     // Stores the open editor's text and closes the editor, before a command that writes cells
     // the editor may stand on (column settings, automatic insertion): an editor left open would
     // write its text back over the command's result when it leaves its cell.
     void endEditBeforeCommand();
     void refreshTableSize();
-    // The window's title without the modified mark; window titles are shown as "name[*]".
-    QString documentTitle() const;
-    void setDocumentTitle(const QString &title);
-#ifndef QUELMO_WITHOUT_TEST_HOOKS
-    QString statusText() const;
-#endif
     // The status line tells the table's size, after the place of the cell being edited.
     void showTableSize(int32_t columns, int32_t rows);
 
@@ -248,13 +246,6 @@ public:
         return cellsLeftChangedByCommand() ? QStringLiteral("一部のセルは元に戻せませんでした。") : QString();
     }
     void Event_CommandStoppedByShortage() override { showModifiedMark(); }
-
-    // Menu items, looked up on the shared menu bar at every use (null when it has none).
-#define QUELMO_DECLARE_ITEM(name) QAction *name() const;
-    QUELMO_DOCUMENT_MENU_ITEMS(QUELMO_DECLARE_ITEM)
-#undef QUELMO_DECLARE_ITEM
-    QAction *WinDoc(int32_t index) const;
-    QAction *AddonName(int32_t index) const;
 
     // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
     bool openAutoInsertDialog();
@@ -331,9 +322,6 @@ public:
     bool refusesToClose(bool appQuitting);
 
     // ---- the grid and the header ---------------------------------------------------------------
-    // The column layer of the grid (gridView) and the header "head", whichever their kind.
-    virtual ColumnLayout *columns() const = 0;
-    virtual ColumnHeader *header() const = 0;
     int32_t gridColumnCount() const;
     int32_t gridRowCount() const;
     int32_t gridHeadingIndex() const;   // the layout's selectedColumn()
@@ -498,6 +486,12 @@ private:
     // The start every window takes before what it shows: the command object, the defaults, an
     // empty grid.
     void startEmpty();
+    // Shows a table read for import, during the start: the grid takes the table's rows and
+    // headings (the single-line grid takes them over whole, moved, not copied; the canvas grid has
+    // them laid out by column), the columns their default widths, the document its font and row
+    // height; the status line tells the size, and the document is marked changed. The table has at
+    // least one column and one row.
+    void showImportedTable(std::unique_ptr<model::RowTable> table);
     void applyAnchors(const QSize &size);
     void contentResized(const QSize &size);
     void setPasteOwner(bool documentActive);

@@ -73,13 +73,6 @@ void DocumentWindow::setDocumentTitle(const QString &title)
     setWindowTitle(title + QStringLiteral("[*]"));
 }
 
-#ifndef QUELMO_WITHOUT_TEST_HOOKS
-QString DocumentWindow::statusText() const
-{
-    return statusLabel ? statusLabel->text() : QString();
-}
-#endif
-
 void DocumentWindow::changeEvent(QEvent *e)
 {
     // Whoever titles the window (the application after opening, storage after Save As), the

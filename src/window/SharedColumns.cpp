@@ -208,7 +208,7 @@ void tablerun::moveColumn(CommandContext &c, int32_t to)
 
 bool tablerun::resetColumnWidths(CommandContext &c)
 {
-    if (!c.window().headerHasColumns())
+    if (!c.headerHasColumns())
         return false;
     if (c.settingsCommands().resetColumnWidths()) {
         c.headerChanged();

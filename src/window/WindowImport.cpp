@@ -1,7 +1,5 @@
 // The text import's load into a document window: the grid takes the table the exchange code read
 // and cut into rows, with the document's font and plain columns; the status line follows.
-#include "window/WindowImport.h"
-
 #include "common/DebugConsoleModule.h"
 #include "common/FontDescent.h"
 #include "window/DocumentWindow.h"
@@ -13,9 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace WindowImport {
-
-namespace {
+namespace importedtable {
 
 // One line in the debug log for the whole import (a copy of every line would hold the file a
 // second time); a console made for it stays out of sight.
@@ -52,10 +48,11 @@ std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowH
     return table;
 }
 
-} // namespace
+} // namespace importedtable
 
-void showImported(DocumentWindow &w, std::unique_ptr<model::RowTable> table)
+void DocumentWindow::showImportedTable(std::unique_ptr<model::RowTable> table)
 {
+    DocumentWindow &w = *this;
     ColumnLayout *g = w.columns();
     const int n = table->columns();
     const int r = table->rows();
@@ -66,12 +63,12 @@ void showImported(DocumentWindow &w, std::unique_ptr<model::RowTable> table)
     Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
     std::unique_ptr<model::TableModel> content;
     if (w.kind() == DocumentWindow::KindMulti)
-        content = byColumn(*table, rowHeight);
+        content = importedtable::byColumn(*table, rowHeight);
     else
         content = std::move(table);
     w.showTable([&] { w.document().replaceTable(std::move(content)); }, rowHeight, offset);
     table.reset(); // what the grid held before goes with it
-    trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.sourceFile()).arg(r).arg(n));
+    importedtable::trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.sourceFile()).arg(r).arg(n));
 
     w.document().editSettings([&](DocumentSettings &s) {
         s.setColumnCount(n);
@@ -81,5 +78,3 @@ void showImported(DocumentWindow &w, std::unique_ptr<model::RowTable> table)
     // The document took a new table: it counts as changed from its empty start.
     w.document().setModifiedDate(QDateTime::currentDateTime());
 }
-
-} // namespace WindowImport

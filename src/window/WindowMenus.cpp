@@ -1,5 +1,5 @@
 // The document window's menu side: the table's commands bound by item name, the item
-// accessors, the enabling of the window's items by the document's state, the two Paste items
+// enabling of the window's items by the document's state, the two Paste items
 // traded on activation, and the window's own commands that open its dialogs.
 #include "window/DocumentWindow.h"
 
@@ -41,24 +41,6 @@ bool DocumentWindow::runMenuCommand(const QString &item, bool *handled)
     return runMenuHandler(item, 0, handled);
 }
 
-#define QUELMO_DEFINE_ITEM(name)                                    \
-    QAction *DocumentWindow::name() const                           \
-    {                                                               \
-        return AppMenuBar::instance()->item(QStringLiteral(#name)); \
-    }
-QUELMO_DOCUMENT_MENU_ITEMS(QUELMO_DEFINE_ITEM)
-#undef QUELMO_DEFINE_ITEM
-
-QAction *DocumentWindow::WinDoc(int32_t index) const
-{
-    return AppMenuBar::instance()->item(QStringLiteral("WinDoc"), index);
-}
-
-QAction *DocumentWindow::AddonName(int32_t index) const
-{
-    return AppMenuBar::instance()->item(QStringLiteral("AddonName"), index);
-}
-
 QStringList DocumentWindow::enabledMenuItems() const
 {
     const bool columns = headerHasColumns();
@@ -98,8 +80,9 @@ void DocumentWindow::setPasteOwner(bool documentActive)
 {
     // Two Paste items share one text: while a document is in front Command-V belongs to the
     // window's own paste command, otherwise to the item that nothing serves.
-    QAction *plain = EditPaste();
-    QAction *own = EditPasteDoc();
+    fw::MenuBar *bar = AppMenuBar::instance();
+    QAction *plain = bar->item(QStringLiteral("EditPaste"));
+    QAction *own = bar->item(QStringLiteral("EditPasteDoc"));
     if (!plain || !own)
         return;
     if (documentActive) {

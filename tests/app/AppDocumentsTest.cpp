@@ -1,6 +1,7 @@
 // New and open, the already-open check, the header check, and the Window menu with the window
 // registry behind it.
 #include "app/App.h"
+#include "support/DocumentWindowProbe.h"
 #include "AppFixture.h"
 
 #include "app/AppHostWindow.h"
@@ -53,7 +54,7 @@ TEST_F(AppDocumentsTest, NewTwiceGivesTwoWindowsOfTheEditionsKind)
     EXPECT_EQ(visibleEntries(), (QStringList{"名称未設定", "名称未設定"}));
     EXPECT_EQ(App::instance()->documentWindows().menuRows[0], (std::array<int32_t, 2>{1, 2}));
     EXPECT_EQ(App::instance()->documentWindows().menuRows[1], (std::array<int32_t, 2>{2, 2}));
-    EXPECT_EQ(App::instance()->documentWindows().multiLine[2]->windowMenuRow(), 1);
+    EXPECT_EQ(DocumentWindowProbe(*App::instance()->documentWindows().multiLine[2]).windowMenuRow(), 1);
     EXPECT_TRUE(App::instance()->documentWindows().multiLine[2]->sourceFile().isEmpty());
     EXPECT_EQ(app->ChkWinOpenM(QString()), -1);
     EXPECT_EQ(app->pWEcnt(), 2);
@@ -369,7 +370,7 @@ TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
     bar()->choose("FileNew");
     bar()->choose("FileNew");
     MultiLineWindow *first = App::instance()->documentWindows().multiLine[1];
-    EXPECT_EQ(App::instance()->documentWindows().multiLine[2]->windowMenuRow(), 1);
+    EXPECT_EQ(DocumentWindowProbe(*App::instance()->documentWindows().multiLine[2]).windowMenuRow(), 1);
     EXPECT_TRUE(bar()->item("WinDoc", 0)->isVisible());
     bar()->EnableMenuItems();
     EXPECT_TRUE(item("WinDoc", 0)->isEnabled());

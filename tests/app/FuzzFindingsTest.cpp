@@ -1,6 +1,7 @@
 // Every input a fuzz run once stopped at (tests/data/fuzz/<reader>/) goes through its reader
 // again: each must be read, or refused, quickly and without harm.
 #include "app/App.h"
+#include "support/DocumentWindowProbe.h"
 #include "app/PrefFiles.h"
 #include "common/CheckKeyDown.h"
 #include "common/DebugConsoleModule.h"
@@ -93,7 +94,7 @@ TEST(FuzzFindings, TextImport)
             f.write(bytes.mid(1));
         }
         if (SingleLineWindow *w = exchange::openTextImport(options, path, QStringLiteral("in"))) {
-            EXPECT_GE(w->gridColumnCount(), 1);
+            EXPECT_GE(DocumentWindowProbe(*w).gridColumnCount(), 1);
             delete w;
         }
     }

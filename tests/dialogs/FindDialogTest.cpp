@@ -1,6 +1,7 @@
 // The find window over documents of both kinds: enabling, the walk from match to match, the
 // messages, the resume position across documents and across the window's own life.
 #include "common/Globals.h"
+#include "support/DocumentWindowProbe.h"
 #include "commands/ColumnCommands.h"
 #include "common/AppMenuBar.h"
 #include "dialogs/FindDialog.h"
@@ -132,7 +133,7 @@ protected:
     // Opens the find window from the document as its "検索..." does, and types the text.
     FindDialog *findFrom(DocumentWindow *w, const QString &text)
     {
-        w->openFindDialog();
+        DocumentWindowProbe(*w).openFindDialog();
         FindDialog *f = FindDialog::Existing();
         EXPECT_NE(f, nullptr);
         // The find window is now in front; its buttons act on the document behind it.
@@ -261,7 +262,7 @@ TEST_P(Find, MatchInLastCellLeavesNextEnabled)
         // The document's own "次を検索..." gives the same message each time.
         fw::testing::pushButton(1);
         AppMenuBar::instance()->setFrontmostOverride(w);
-        w->findNext();
+        DocumentWindowProbe(*w).findNext();
         EXPECT_TRUE(findNextButton(f)->isEnabled());
         EXPECT_TRUE(FindDialog::foundMatch());
     }
@@ -369,7 +370,7 @@ TEST_P(Find, AnotherDocumentContinuesFromTheSamePlace)
     EXPECT_EQ(editing(a), Cell(0, 1));
     // b comes to the front and its "次を検索..." goes on at (1, 0).
     AppMenuBar::instance()->setFrontmostOverride(b);
-    b->findNext();
+    DocumentWindowProbe(*b).findNext();
     EXPECT_EQ(editing(b), Cell(1, 0));
     EXPECT_EQ(f->target(), b);
 }
@@ -389,7 +390,7 @@ TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
     EXPECT_TRUE(FindDialog::foundMatch()) << "outlives the find window";
     AppMenuBar::instance()->setFrontmostOverride(w);
     fw::testing::pushButton(1);
-    w->findNext(); // a fresh, empty window: the empty text matches no cell
+    DocumentWindowProbe(*w).findNext(); // a fresh, empty window: the empty text matches no cell
     FindDialog *fresh = FindDialog::Existing();
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(findField(fresh)->text().isEmpty());
@@ -403,7 +404,7 @@ TEST_P(Find, SearchTextOpenedAgainWhenShownAgain)
     DocumentWindow *w = document({{"a", "b"}});
     FindDialog *f = findFrom(w, "b");
     press(findButton(f));
-    w->openFindDialog();
+    DocumentWindowProbe(*w).openFindDialog();
     EXPECT_EQ(FindDialog::Existing(), f);
     EXPECT_EQ(findField(f)->text(), "b");
     // On from the match, not from the start: nothing more.

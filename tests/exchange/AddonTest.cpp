@@ -1,6 +1,7 @@
 // Add-ons: discovery at start-up, import and export through an add-on, the menu command and
 // the information window. The add-ons are shell scripts the tests write.
 #include "app/App.h"
+#include "support/DocumentWindowProbe.h"
 #include "support/LookEdits.h"
 #include "ExchangeFixture.h"
 
@@ -189,8 +190,8 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
     ASSERT_NE(w, nullptr);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.bold[1] = true; });
-    app->MenuCheckDoc(w->windowMenuRow());
-    ASSERT_EQ(app->MenuCurrentNo(), w->windowMenuRow());
+    app->MenuCheckDoc(DocumentWindowProbe(*w).windowMenuRow());
+    ASSERT_EQ(app->MenuCurrentNo(), DocumentWindowProbe(*w).windowMenuRow());
 
     const QString out = files.filePath(QStringLiteral("list $HOME.html"));
     fw::testing::pushAct([](QWidget *d) {
@@ -226,7 +227,7 @@ TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
     app->openMultiLineWindow(QString());
     MultiLineWindow *m = App::instance()->documentWindows().multiLine.last().data();
     ASSERT_NE(m, nullptr);
-    app->MenuCheckDoc(m->windowMenuRow());
+    app->MenuCheckDoc(DocumentWindowProbe(*m).windowMenuRow());
     fw::testing::pushButton(1);
     fw::testing::pushText(files.filePath(QStringLiteral("o.html")));
     app->Plugins(0);
@@ -357,7 +358,7 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     o.encoding = QStringLiteral("UTF-8");
     SingleLineWindow *w = exchange::openTextImport(o, path, QStringLiteral("t"));
     ASSERT_NE(w, nullptr);
-    app->MenuCheckDoc(w->windowMenuRow());
+    app->MenuCheckDoc(DocumentWindowProbe(*w).windowMenuRow());
     fw::testing::pushAct([](QWidget *d) {
         hands::tick(d, "columnAttrsBox", false);
         hands::click(d, "okButton");
@@ -446,7 +447,7 @@ TEST_F(Addons, WhatAFailedAddonSaysOnStandardErrorIsInItsErrorMessage)
     o.encoding = QStringLiteral("UTF-8");
     SingleLineWindow *w = exchange::openTextImport(o, input, QStringLiteral("in"));
     ASSERT_NE(w, nullptr);
-    app->MenuCheckDoc(w->windowMenuRow());
+    app->MenuCheckDoc(DocumentWindowProbe(*w).windowMenuRow());
     fw::testing::pushButton(1);
     fw::testing::pushText(files.filePath(QStringLiteral("out.html")));
     fw::testing::pushButton(2);

@@ -1,5 +1,6 @@
 // File > text export from both window kinds: the dialog, the save dialog and the written file.
 #include "app/App.h"
+#include "support/DocumentWindowProbe.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
 #include "ExchangeFixture.h"
@@ -51,7 +52,7 @@ protected:
             hands::click(e, "okButton");
         });
         fw::testing::pushText(out);
-        w->runMenuCommand(QStringLiteral("FileExport"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
         return readFile(out);
     }
 };
@@ -96,7 +97,7 @@ TEST_F(ExportRoad, WhatIsBeingTypedInACellIsWritten)
     const QString out = files.filePath(QStringLiteral("typed.txt"));
     fw::testing::pushAct([](QWidget *d) { hands::click(d, "okButton"); });
     fw::testing::pushText(out);
-    w->openExportDialog();
+    DocumentWindowProbe(*w).openExportDialog();
     EXPECT_EQ(readFile(out), QByteArray("A,B\n1,2\ntyped,4\n"));
     EXPECT_TRUE(w->grid()->editorOpen());
 }
@@ -107,7 +108,7 @@ TEST_F(ExportRoad, SaveDialogSuggestsTheTitleAndCancelWritesNothing)
     ASSERT_NE(w, nullptr);
     fw::testing::pushButton(1); // confirm the options
     fw::testing::pushText(QString()); // cancel the save dialog
-    w->runMenuCommand(QStringLiteral("FileExport"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
     const auto &asked = fw::testing::asked();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].kind, QStringLiteral("dialog:ExportOptionsDialog"));
@@ -117,7 +118,7 @@ TEST_F(ExportRoad, SaveDialogSuggestsTheTitleAndCancelWritesNothing)
     EXPECT_FALSE(QFile::exists(files.filePath(QStringLiteral("out.txt"))));
     // Cancelling the options asks for no file.
     fw::testing::pushButton(0);
-    w->runMenuCommand(QStringLiteral("FileExport"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
     EXPECT_EQ(fw::testing::asked().size(), 3);
 }
 
@@ -151,7 +152,7 @@ TEST_F(ExportRoad, AFailedWriteIsReportedAndAnOldFileStaysWhole)
     fw::testing::pushButton(1);
     fw::testing::pushText(bad);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("FileExport"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("ファイルを書き出せませんでした。|") + bad));
 }
@@ -170,7 +171,7 @@ TEST_F(ExportRoad, ASpaceCountThatIsNoneNegativeOrTooLargeIsRefusedInTheDialog)
             hands::click(e, "cancelButton");
         });
         fw::testing::pushButton(1);
-        w->runMenuCommand(QStringLiteral("FileExport"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
         ASSERT_EQ(messages().size(), 1) << typed;
         EXPECT_EQ(messages()[0], QStringLiteral("スペースの個数には0〜1000の数を入力して下さい。|")) << typed;
     }
@@ -349,7 +350,7 @@ TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
     });
     fw::testing::pushText(out);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("FileExport"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
     const QByteArray bytes = readFile(out);
     EXPECT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(bytes.endsWith("2\n3,4\n"));
@@ -377,7 +378,7 @@ TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
     });
     fw::testing::pushText(out);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("FileExport"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
     EXPECT_EQ(readFile(out), QByteArray("\x82\xaa\x82\xac\x82\xa4?,\x82\xa9?\nab,4\n"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。|"
                                                      "エンコーディング: Shift-JIS\n置き換えた文字は全部で2個です。\n"
@@ -394,7 +395,7 @@ TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
         hands::click(e, "okButton");
     });
     fw::testing::pushText(second);
-    w->runMenuCommand(QStringLiteral("FileExport"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
     EXPECT_EQ(readFile(second), QByteArray("1,2\nab,4\n"));
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
 }
@@ -434,7 +435,7 @@ TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
     });
     fw::testing::pushText(out);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("FileExport"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
     EXPECT_TRUE(readFile(out).startsWith("x?,"));
     EXPECT_EQ(messages().size(), 1);
 }
@@ -483,7 +484,7 @@ TEST_F(ExportRoad, CancelInTheProgressWindowLeavesTheOldFileAsItWas)
         a.expectKind = QStringLiteral("progress");
         a.act = [act](QWidget *p) { act(static_cast<QProgressDialog *>(p)); };
         fw::testing::push(a);
-        w->runMenuCommand(QStringLiteral("FileExport"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
         EXPECT_EQ(fw::testing::pending(), 0) << "no progress window came up";
     };
     for (const char *encoding : {"Shift-JIS", "JIS"}) {
@@ -533,7 +534,7 @@ TEST_F(ExportRoad, TheProgressWindowIsGoneBeforeMissingCharactersAreReported)
             progressShowing += qobject_cast<QProgressDialog *>(t) && t->isVisible();
     };
     fw::testing::push(message);
-    w->runMenuCommand(QStringLiteral("FileExport"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileExport"));
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_EQ(progressShowing, 0);

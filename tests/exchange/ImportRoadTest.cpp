@@ -1,5 +1,6 @@
 // File > text import: the options dialog, the file, the column scan and the loaded window.
 #include "app/App.h"
+#include "support/DocumentWindowProbe.h"
 #include "ExchangeFixture.h"
 
 #include "exchange/ExchangeDialogs.h"
@@ -103,7 +104,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][0], App::instance()->documentWindows().lastSingleLine);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][1], 1);
-    EXPECT_EQ(w->windowMenuRow(), rowsBefore);
+    EXPECT_EQ(DocumentWindowProbe(*w).windowMenuRow(), rowsBefore);
     SingleLineGrid *g = w->grid();
     ASSERT_EQ(g->ColumnCount(), 2);
     ASSERT_EQ(g->ListCount(), 2);
@@ -113,7 +114,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(g->Cell(1, 1), QStringLiteral("10")); // quotes stripped by default
     EXPECT_EQ(w->document().settings().columnCount(), 2);
     EXPECT_EQ(w->document().settings().rowCount(), 2);
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->document().path().isEmpty());
     EXPECT_TRUE(w->header()->showsColumns());
@@ -206,7 +207,7 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
         // What was kept can be saved as it stands.
         const QString doc = files.filePath(QStringLiteral("wide%1.qlm").arg(fields));
         fw::testing::pushText(doc);
-        w->runMenuCommand(QStringLiteral("FileSave"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileSave"));
         EXPECT_EQ(readFile(doc).left(8), QByteArray("\x07quelm:1"));
         EXPECT_EQ(messages().size(), before + 1);
     }
@@ -638,7 +639,7 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     EXPECT_EQ(g->shownCellText(0, 1), QStringLiteral("2"));
     EXPECT_EQ(g->shownCellText(1, 0), QStringLiteral("3"));
     EXPECT_EQ(g->shownCellText(1, 1), QString());
-    EXPECT_EQ(m->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
+    EXPECT_EQ(DocumentWindowProbe(*m).statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(m->document().isModified());
 }
 

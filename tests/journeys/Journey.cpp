@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "fw/core/BinaryStream.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -151,7 +152,9 @@ QString Journey::title() const
 
 QString Journey::statusLine() const
 {
-    return front()->statusText();
+    // The status line is the label a person reads at the window's foot.
+    const auto *label = front()->control<QLabel>(QStringLiteral("statusLabel"));
+    return label ? label->text() : QString();
 }
 
 QByteArray Journey::fileBytes(const QString &path)

@@ -1,6 +1,7 @@
 // Printing real document windows of both kinds to PDF files, through the scripted options and
 // print dialogs.
 #include "common/CautionDialog.h"
+#include "support/DocumentWindowProbe.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
 #include "common/Globals.h"
@@ -197,7 +198,7 @@ TEST_P(PrintWindow, PrintsEverySheetOfBothRenderersToTheChosenFile)
         settings.setPrintRenderer(mode);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->runMenuCommand(QStringLiteral("FilePrint"));
+        DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("FilePrint"));
         EXPECT_EQ(pdfPages(pdf), rowPages * 2) << mode;
     }
     EXPECT_EQ(askedKinds(), (QStringList{"dialog:PrintDialog", "dialog:PrintDialog"}));
@@ -209,7 +210,7 @@ TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
     // More rows than the single-line grid's loader ever gives heights to, all added afterwards.
     table(1, 150);
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     const auto breaks = printing::pageBreaks(std::vector<int32_t>(150, defaultRowHeight()), 693);
     EXPECT_EQ(pdfPages(pdf), int(breaks.size()) - 1);
     EXPECT_GE(pdfPages(pdf), 3);
@@ -225,7 +226,7 @@ TEST_P(PrintWindow, StoredRowHeightsDecideTheRowPages)
             static_cast<SingleLineWindow *>(win.data())->grid()->table().setRowHeight(r, 100);
     }
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     EXPECT_EQ(pdfPages(pdf), 2); // six rows of 100 fit 693
 }
 
@@ -238,7 +239,7 @@ TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
         delete win.data();
     });
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     EXPECT_TRUE(win.isNull());
     EXPECT_FALSE(QFile::exists(pdf));
 }
@@ -255,7 +256,7 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.italic[0] = true; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
     g->tableModel().setCheck(1, 2, true);
-    const printing::PrintSource s(win->document(), win->printMetrics());
+    const printing::PrintSource s(win->document(), DocumentWindowProbe(*win).printMetrics());
     EXPECT_EQ(s.columnCount, 3);
     EXPECT_EQ(s.width, (std::vector<int32_t>{100, 150, 100}));
     EXPECT_EQ(s.totWidth, 350);
@@ -280,7 +281,7 @@ TEST_P(PrintWindow, CancelledPrintDialogPrintsNothing)
 {
     table(2, 3);
     fw::testing::pushText(pdf, QDialog::Rejected);
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -290,15 +291,15 @@ TEST_P(PrintWindow, TheGridDrawsAgainAfterEveryWayThePrintEnds)
     setDrawMode(0);
     settings.setPrintOptionsDialog(1);
     fw::testing::pushButton(QDialog::Rejected); // options dialog
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     EXPECT_EQ(drawMode(), 0);
     fw::testing::pushButton(QDialog::Accepted);
     fw::testing::pushText(pdf, QDialog::Rejected); // print dialog
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     EXPECT_EQ(drawMode(), 0);
     fw::testing::pushButton(QDialog::Accepted);
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     EXPECT_EQ(drawMode(), 0);
     EXPECT_EQ(pdfPages(pdf), 1);
 }
@@ -310,7 +311,7 @@ TEST_P(PrintWindow, CancelledOptionsDialogOpensNoPrintDialog)
     fw::testing::pushAct([](QWidget *w) {
         QTest::mouseClick(printOptionsControl<QPushButton>(w, "cancelButton"), Qt::LeftButton);
     });
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     EXPECT_EQ(askedKinds(), QStringList{"dialog:PrintOptionsDialog"});
     EXPECT_FALSE(PrintOptionsDialog::instance()->isVisible());
 }
@@ -341,7 +342,7 @@ TEST_P(PrintWindow, OptionsDialogIsPresetFromThePreferencesBeforeEveryShowing)
             QTest::mouseClick(printOptionsControl<QPushButton>(d, "okButton"), Qt::LeftButton);
         });
         fw::testing::pushText(pdf, QDialog::Rejected);
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         EXPECT_TRUE(seen);
         EXPECT_EQ(askedKinds().last(), "dialog:PrintDialog") << "confirmed, the print goes on";
     }
@@ -359,7 +360,7 @@ TEST_P(PrintWindow, APageSetupWithoutRoomIsRefusedWithItsReason)
         fw::testing::setScripted(true);
         PageSetup::setCurrent(PageSetup::toSetupString(layout));
         fw::testing::pushButton(Globals::CautionAction);
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         ASSERT_EQ(fw::testing::asked().size(), 1);
         const auto &told = fw::testing::asked()[0];
         EXPECT_EQ(told.kind, QStringLiteral("message"));
@@ -376,7 +377,7 @@ TEST_P(PrintWindow, ThePageSetupOfTheRunGivesThePaper)
     PageSetup::setCurrent(PageSetup::toSetupString(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0))));
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     EXPECT_EQ(fw::testing::asked().value(0).message, PageSetup::current());
     // 842 − 60 leaves room for all seven columns: one sheet.
     EXPECT_EQ(pdfPages(pdf), 1);
@@ -515,7 +516,7 @@ TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
         }
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         const auto sheets = pdfSheetWords(pdf);
         ASSERT_EQ(int(sheets.size()), pdfPages(pdf)) << k.pref27;
         ASSERT_GE(sheets.size(), 4u) << k.pref27;
@@ -603,7 +604,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
             settings.setPrintRenderer(quality);
             QFile::remove(pdf);
             fw::testing::pushText(pdf, QDialog::Accepted);
-            win->printDocument();
+            DocumentWindowProbe(*win).printDocument();
             const auto sheets = pdfWords(pdf);
             ASSERT_EQ(int(sheets.size()), quality ? k.qualitySheets : k.layoutSheets) << what;
             int previous = 0;
@@ -645,7 +646,7 @@ TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         const QString text = pdfText(pdf);
         for (const QString &w : words)
             EXPECT_TRUE(text.contains(w)) << quality << " " << w.toStdString() << " in\n" << text.toStdString();
@@ -671,7 +672,7 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
     }
     fw::testing::pushText(pdf, QDialog::Accepted);
     // The command itself, not the menu bar (which stores the edit before any command).
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("typed"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("r1c0"))) << text.toStdString();
@@ -690,7 +691,7 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         const auto sheets = pdfWords(pdf);
         ASSERT_EQ(sheets.size(), 1u);
         const PdfWord *alpha = findWord(sheets[0], QStringLiteral("alpha"));
@@ -715,7 +716,7 @@ TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         EXPECT_EQ(fw::testing::asked().last().title, QStringLiteral("売上表"));
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
@@ -761,7 +762,7 @@ TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
         // The whole print, to know each sheet by its cells.
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         const auto all = pdfWords(pdf);
         ASSERT_GE(all.size(), 4u) << quality;
         // Sheets 2 and 3, twice, each copy whole, chosen with the dialog's own controls.
@@ -778,7 +779,7 @@ TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
                                hands::tick(w, "collate", true);
                            },
                            QStringLiteral("dialog:PrintDialog")});
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         // The dialog takes page numbers beyond the print's sheets (they are told, not dropped).
         EXPECT_GT(offered, int(all.size())) << quality;
         const auto chosen = pdfWords(pdf);
@@ -801,7 +802,7 @@ TEST_P(PrintWindow, FramesAddLittleToThePrintedFile)
             settings.setPrintGridLines(frames);
             QFile::remove(pdf);
             fw::testing::pushText(pdf, QDialog::Accepted);
-            win->printDocument();
+            DocumentWindowProbe(*win).printDocument();
             size[frames] = QFileInfo(pdf).size();
         }
         ASSERT_GT(size[0], 0);
@@ -834,7 +835,7 @@ TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
                                look->start(0);
                            },
                            QStringLiteral("progress")});
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         const int sheets = pdfPages(pdf);
         ASSERT_GT(sheets, 10);
         ASSERT_GE(seen.size(), 2) << quality;
@@ -1055,7 +1056,7 @@ TEST_P(PrintWindow, APrintThatCannotBeWrittenIsToldWithItsReasonAndLeavesWhatWas
             QTimer::singleShot(0, k.during);
         fw::testing::pushText(target, QDialog::Accepted);
         fw::testing::pushButton(Globals::CautionAction);
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         limit.reset();
         EXPECT_EQ(fw::testing::asked().size(), 2u);
         const auto told = fw::testing::asked().value(1);
@@ -1099,7 +1100,7 @@ TEST_P(PrintWindow, CancellingAPrintOverAnExistingFileLeavesTheFileAsItWas)
             });
         },
         QStringLiteral("progress")});
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
     EXPECT_TRUE(cancelled);
@@ -1133,7 +1134,7 @@ TEST_P(PrintWindow, ALongTablesWindowStandsBeforeItsFirstSheetAndItsCancelLeaves
                            progress->cancel();
                        },
                        QStringLiteral("progress")});
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     fw::LongTask::setCellsAhead(fw::LongTask::kCellsAhead);
     EXPECT_EQ(label, QStringLiteral("プリント中...")) << "no progress window came before the first sheet";
@@ -1155,7 +1156,7 @@ TEST_P(PrintWindow, APrintReplacesTheFileWholeAndKeepsItsPermissions)
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(pdf, mode));
     fw::testing::pushText(pdf, QDialog::Accepted);
-    win->printDocument();
+    DocumentWindowProbe(*win).printDocument();
     const QByteArray printed = bytesOf(pdf);
     EXPECT_TRUE(printed.startsWith("%PDF-"));
     EXPECT_TRUE(printed.endsWith("%%EOF\n"));
@@ -1215,7 +1216,7 @@ TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
                                    button->click();
                                },
                                QStringLiteral("dialog:PrintDialog")});
-            win->printDocument();
+            DocumentWindowProbe(*win).printDocument();
             const QImage sheet = pdfFirstSheet(pdf, dir.path());
             ASSERT_FALSE(sheet.isNull()) << quality << mode;
             if (std::string(mode) == "color")

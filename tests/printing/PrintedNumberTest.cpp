@@ -1,6 +1,7 @@
 // Numbers on paper: a decimal-aligned number printed from real document windows of both kinds,
 // with both renderers, read back as pixels.
 #include "commands/ColumnCommands.h"
+#include "support/DocumentWindowProbe.h"
 #include "common/Globals.h"
 #include "fw/Testing.h"
 #include "grid/ColumnLayout.h"
@@ -119,7 +120,7 @@ protected:
         settings.setPrintRenderer(quality ? 1 : 0);
         const QString pdf = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
         fw::testing::pushText(pdf, QDialog::Accepted);
-        win->printDocument();
+        DocumentWindowProbe(*win).printDocument();
         return firstSheet(pdf, dir.path());
     }
 };

@@ -1,6 +1,7 @@
 // Saving, closing and loading documents of both kinds with real files, through the storage
 // roads of the windows. What the grids hold is set and compared through plain fields.
 #include "common/CautionDialog.h"
+#include "support/DocumentWindowProbe.h"
 #include "support/LookEdits.h"
 #include "common/DocumentList.h"
 #include "common/Globals.h"
@@ -121,9 +122,9 @@ struct MemoryGrid {
         }
         // The window holds this as if it had been there all along: its changed state stays.
         const bool changed = w.document().isModified();
-        w.showTable([&] { w.document().replaceTable(std::move(t)); }, defHeight, vMargin);
+        DocumentWindowProbe(w).showTable([&] { w.document().replaceTable(std::move(t)); }, defHeight, vMargin);
         w.header()->setShowsColumns(columnFlag);
-        w.gridSetScrollOffsets(scroll.x(), scroll.y());
+        DocumentWindowProbe(w).gridSetScrollOffsets(scroll.x(), scroll.y());
         if (!changed)
             w.document().setSavePoint();
     }
@@ -133,13 +134,13 @@ struct MemoryGrid {
     {
         const ColumnLayout &g = *w.columns();
         const model::TableModel &m = g.tableModel();
-        columnFlag = w.headerHasColumns();
-        defHeight = w.gridDefaultRowHeight();
+        columnFlag = DocumentWindowProbe(w).headerHasColumns();
+        defHeight = DocumentWindowProbe(w).gridDefaultRowHeight();
         vMargin = g.verticalMargin();
         headingIndex = g.selectedColumn();
         drawMode = w.kind() == DocumentWindow::KindMulti ? static_cast<MultiLineWindow &>(w).grid()->drawMode()
                                                          : static_cast<SingleLineWindow &>(w).grid()->drawMode();
-        scroll = w.gridScrollOffsets();
+        scroll = DocumentWindowProbe(w).gridScrollOffsets();
         totWidth = g.totalWidth();
         const int32_t C = m.looks().hasColumns() ? m.columns() : 0;
         info.clear();
@@ -381,7 +382,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         EXPECT_EQ(back.headingIndex, -1);
         EXPECT_TRUE(back.columnFlag);
         EXPECT_EQ(back.drawMode, 0);
-        EXPECT_EQ(o->statusText(), QString("[0,0] 3列 x 4行"));
+        EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QString("[0,0] 3列 x 4行"));
         EXPECT_FALSE(o->document().isModified());
         EXPECT_EQ(o->document().table().columns(), 3);
     }
@@ -929,12 +930,12 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     QCoreApplication::processEvents();
     win->setGeometry(10, 20, 450, 350);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(win->placeChangedSinceStored());
+    ASSERT_TRUE(DocumentWindowProbe(*win).placeChangedSinceStored());
     EXPECT_FALSE(On(*win, grid)->CloseWin());
     EXPECT_NE(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosScroll).has_value());
     EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), older.toSecsSinceEpoch());
-    EXPECT_FALSE(win->placeChangedSinceStored());
+    EXPECT_FALSE(DocumentWindowProbe(*win).placeChangedSinceStored());
 }
 
 TEST_P(Storage, ClosingUnchangedLeavesTheFilesTimeToTheNanosecondAndAnotherProgramsVersionAlone)

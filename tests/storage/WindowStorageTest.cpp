@@ -1,6 +1,7 @@
 // Documents of both kinds saved from real windows with real grids and opened again, in the same
 // kind and in the other one.
 #include "common/CautionDialog.h"
+#include "support/DocumentWindowProbe.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
 #include "common/Globals.h"
@@ -169,7 +170,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         EXPECT_EQ(cm->looks().kind.value(1), 1);
         EXPECT_EQ(cm->looks().colors.value(0), QColor(255, 0, 0));
         EXPECT_EQ(cm->selectedColumn(), -1);
-        EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 2列 x 3行"));
+        EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 2列 x 3行"));
         EXPECT_FALSE(o->document().isModified());
         if (multi) {
             // Heights come back as stored; rows the single-line window never measured get the
@@ -259,7 +260,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
         ASSERT_TRUE(WindowStorage(*o).LoadFile());
         EXPECT_TRUE(o->header()->showsColumns());
         EXPECT_EQ(o->columns()->totalWidth(), 0);
-        EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+        EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     }
 }
 
@@ -286,7 +287,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     ASSERT_TRUE(WindowStorage(*o).LoadDocument());
     EXPECT_TRUE(o->header()->showsColumns());
     EXPECT_FALSE(o->columns()->hasColumns());
-    EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
+    EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
 }
 
 TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
@@ -352,8 +353,8 @@ TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
     }
     const ColumnLayout *cells = w->columns();
     StorageView byCell;
-    byCell.hasColumns = w->headerHasColumns();
-    byCell.defaultRowHeight = w->gridDefaultRowHeight();
+    byCell.hasColumns = DocumentWindowProbe(*w).headerHasColumns();
+    byCell.defaultRowHeight = DocumentWindowProbe(*w).gridDefaultRowHeight();
     byCell.cellText = [cells](int32_t r, int32_t c) { return cells->grid().shownCellView(r, c); };
     StorageView byRow = byCell;
     byRow.rowText = [cells](int32_t r, model::CellView *texts, int32_t n) { cells->grid().shownRowViews(r, texts, n); };
@@ -392,7 +393,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     DocumentWindow *w = filled();
     const QString file = dir.filePath("road.qlm");
     fw::testing::pushText(file);
-    ASSERT_FALSE(w->runMenuCommand(QStringLiteral("FileSave")));
+    ASSERT_FALSE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileSave")));
     ASSERT_FALSE(w->document().isModified());
 
     auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
@@ -403,7 +404,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     EXPECT_EQ(o->columns()->tableModel().rows(), 3);
     o->columns()->tableModel().setText(2, 0, QStringLiteral("変更"));
     o->document().dropSavePoint();
-    o->runMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
+    DocumentWindowProbe(*o).runMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
     EXPECT_FALSE(o->document().isModified());
     o->columns()->tableModel().setText(0, 0, QStringLiteral("最後"));
     o->document().dropSavePoint();
@@ -451,7 +452,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         o->setSourceFile(file);
         o->useAppSettings(settings);
         o->start();
-        ASSERT_EQ(o->gridScrollOffsets(), QPoint(50, 20));
+        ASSERT_EQ(DocumentWindowProbe(*o).gridScrollOffsets(), QPoint(50, 20));
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
         if (auto *s = qobject_cast<SingleLineWindow *>(o))
             EXPECT_EQ(s->grid()->table().heights().at(199), 18);
@@ -460,11 +461,11 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         // Showing the window puts its restored size on screen; that is no resize by the user.
         o->show();
         QCoreApplication::processEvents();
-        EXPECT_FALSE(o->placeChangedSinceStored()) << resize;
+        EXPECT_FALSE(DocumentWindowProbe(*o).placeChangedSinceStored()) << resize;
         if (resize) {
             o->resize(o->width() - 40, o->height() - 30);
             QCoreApplication::processEvents();
-            EXPECT_TRUE(o->placeChangedSinceStored());
+            EXPECT_TRUE(DocumentWindowProbe(*o).placeChangedSinceStored());
         }
         // Scrolled but not saved: closing writes the offsets it was opened with, unless the
         // window was resized, which takes the current ones.
@@ -501,7 +502,7 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
         EXPECT_LE(o->width(), avail.width()) << b;
         EXPECT_LE(o->height(), avail.height()) << b;
         // No offset past the table: at most its width, and its rows (or their pixels).
-        const QPoint scrolled = o->gridScrollOffsets();
+        const QPoint scrolled = DocumentWindowProbe(*o).gridScrollOffsets();
         EXPECT_LE(scrolled.x(), 300) << b;
         EXPECT_LE(scrolled.y(), GetParam().multi ? 10 * 18 : 9) << b;
         EXPECT_GE(scrolled.x(), 0) << b;

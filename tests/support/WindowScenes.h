@@ -3,6 +3,7 @@
 // cells and the cell menu, and what the window shows of them: the current cell, the cell open in
 // the editor and the highlighted block, as lists a test compares (empty for none).
 #include "window/SingleLineWindow.h"
+#include "support/DocumentWindowProbe.h"
 #include "window/MultiLineWindow.h"
 #include "fw/KeyMap.h"
 #include "fw/Ticks.h"
@@ -86,11 +87,11 @@ inline QList<int> listOf(const std::optional<DocumentWindow::Cell> &c)
 {
     return c ? QList<int>{c->row, c->column} : QList<int>{};
 }
-inline QList<int> current(const DocumentWindow *w) { return listOf(w->currentCell()); }
-inline QList<int> edited(const DocumentWindow *w) { return listOf(w->editedCell()); }
+inline QList<int> current(const DocumentWindow *w) { return listOf(DocumentWindowProbe(*w).currentCell()); }
+inline QList<int> edited(const DocumentWindow *w) { return listOf(DocumentWindowProbe(*w).editedCell()); }
 inline QList<int> block(const DocumentWindow *w)
 {
-    const auto b = w->highlightedBlock();
+    const auto b = DocumentWindowProbe(*w).highlightedBlock();
     return b ? QList<int>{b->firstRow, b->firstColumn, b->lastRow, b->lastColumn} : QList<int>{};
 }
 

@@ -3,6 +3,7 @@
 // from outside the window or by the window's own menu commands, leave the editor, the current cell
 // and the highlighted block on the same record, and what is typed next lands there.
 #include "commands/ColumnCommands.h"
+#include "support/DocumentWindowProbe.h"
 #include "commands/RowCommands.h"
 #include "common/Globals.h"
 #include "fw/KeyMap.h"
@@ -39,9 +40,9 @@ protected:
         fw::KeyState::instance().clear();
         // Two columns of four records: a name and a number.
         for (int c = 0; c < 2; ++c)
-            w->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < 4; ++r)
-            w->runMenuCommand(QStringLiteral("TableAddRow"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
         const QStringList names{"d", "c", "a", "b"};
         for (int r = 0; r < 4; ++r) {
             table().setText(r, 0, names[r]);
@@ -123,7 +124,7 @@ const Move kMoves[] = {
      1, 1, 0},
     {"its column moved first, on the document",
      [](DocumentWindow &w) { commands::moveColumn(w.document().table(), 1, 0); }, 1, 0, 1},
-    {"昇順にソート from the menu", [](DocumentWindow &w) { w.runMenuCommand(QStringLiteral("OpSortA")); }, 2, 1, 0},
+    {"昇順にソート from the menu", [](DocumentWindow &w) { DocumentWindowProbe(w).runMenuCommand(QStringLiteral("OpSortA")); }, 2, 1, 0},
 };
 
 TEST_P(CursorFollowsTable, TheEditorStaysOnItsRecordAndWhatIsTypedNextLandsThere)

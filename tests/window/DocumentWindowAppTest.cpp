@@ -1,6 +1,7 @@
 // Document windows as the application makes them: File > New of either edition, the Window
 // menu's check mark following the active document, closing taking the entry away.
 #include "app/App.h"
+#include "support/DocumentWindowProbe.h"
 #include "common/AppHost.h"
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
@@ -69,10 +70,10 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
         EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), multis + (c.multi ? 1 : 0));
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->documentTitle(), QStringLiteral("名称未設定"));
-        EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+        EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
         EXPECT_EQ(w->document().settings().rowHeightMode(), c.multi ? 2 : 0);
         EXPECT_EQ(w->document().settings().horizontalBorder(), 2);
-        EXPECT_EQ(w->content()->size(), QSize(420, 326));
+        EXPECT_EQ(DocumentWindowProbe(*w).content()->size(), QSize(420, 326));
         EXPECT_FALSE(w->document().isModified());
     }
 }
@@ -85,18 +86,18 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
     ASSERT_GE(App::instance()->documentWindows().multiLine.size(), 2);
     MultiLineWindow *first = App::instance()->documentWindows().multiLine[App::instance()->documentWindows().multiLine.size() - 2];
     MultiLineWindow *second = App::instance()->documentWindows().multiLine[App::instance()->documentWindows().multiLine.size() - 1];
-    EXPECT_EQ(first->windowMenuRow(), 0);
-    EXPECT_EQ(second->windowMenuRow(), 1);
-    first->onActivated();
+    EXPECT_EQ(DocumentWindowProbe(*first).windowMenuRow(), 0);
+    EXPECT_EQ(DocumentWindowProbe(*second).windowMenuRow(), 1);
+    DocumentWindowProbe(*first).onActivated();
     EXPECT_TRUE(winDoc(0)->isChecked());
     EXPECT_FALSE(winDoc(1)->isChecked());
-    first->onDeactivated();
-    second->onActivated();
+    DocumentWindowProbe(*first).onDeactivated();
+    DocumentWindowProbe(*second).onActivated();
     EXPECT_FALSE(winDoc(0)->isChecked());
     EXPECT_TRUE(winDoc(1)->isChecked());
     // Switching between documents keeps Command-V on the window's own Paste.
-    EXPECT_TRUE(second->EditPasteDoc()->isVisible());
-    EXPECT_FALSE(second->EditPaste()->isVisible());
+    EXPECT_TRUE(AppMenuBar::instance()->item(QStringLiteral("EditPasteDoc"))->isVisible());
+    EXPECT_FALSE(AppMenuBar::instance()->item(QStringLiteral("EditPaste"))->isVisible());
 }
 
 TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)

@@ -4,6 +4,7 @@
 // draws), a listener hears each command once, and the document is changed after a command and as
 // it was after one cancelled or one that ran out of memory.
 #include "document/settings/SettingsTestSupport.h"
+#include "support/DocumentWindowProbe.h"
 #include "model/AllocationFault.h"
 #include "support/HeardChanges.h"
 #include "fw/LongTask.h"
@@ -137,7 +138,7 @@ TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
     const auto run = [this](const SecondViewCase &k) {
         const QString item = QString::fromUtf8(k.item);
         if (item.startsWith(QStringLiteral("全て")))
-            win->onContextMenuItem(item);
+            DocumentWindowProbe(*win).onContextMenuItem(item);
         else
             win->runMenuHandler(item, 0);
     };

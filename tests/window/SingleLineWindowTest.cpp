@@ -1,6 +1,7 @@
 // Both kinds of document window: construction, controls and their places, start-up defaults,
 // change tracking, the command table, enabling, events.
 #include "common/CautionDialog.h"
+#include "support/DocumentWindowProbe.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
 #include "common/FontDescent.h"
@@ -32,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -41,6 +43,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -96,9 +99,9 @@ protected:
 void clickableTable(DocumentWindow *w, int columns, int rows)
 {
     for (int c = 0; c < columns; ++c)
-        w->runMenuCommand(QStringLiteral("TableAddCol"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < rows; ++r)
-        w->runMenuCommand(QStringLiteral("TableAddRow"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
     w->document().setSavePoint();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -124,8 +127,8 @@ void leaveWindow(DocumentWindow *w, bool edit, bool block)
         scenes::chooseFromCellMenu(w, 1, 0, QStringLiteral("行を選択"));
     else if (block)
         scenes::makeBlock(w, 0, 0, 1, 1);
-    ASSERT_EQ(bool(w->editedCell()), edit);
-    ASSERT_EQ(bool(w->highlightedBlock()), block);
+    ASSERT_EQ(bool(DocumentWindowProbe(*w).editedCell()), edit);
+    ASSERT_EQ(bool(DocumentWindowProbe(*w).highlightedBlock()), block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kWindowKinds),
@@ -135,12 +138,12 @@ TEST_P(WindowKinds, AWindowBeforeItsStartShowsAnUntitledEmptyDocument)
 {
     DocumentWindow *w = open(false);
     EXPECT_EQ(w->documentTitle(), QStringLiteral("名称未設定"));
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
-    EXPECT_EQ(w->commands(), nullptr);
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 0列 x0行"));
+    EXPECT_EQ(DocumentWindowProbe(*w).commands(), nullptr);
     // The single-line grid is laid out with one column of 100 pixels and no rows.
-    EXPECT_EQ(w->gridRowCount(), 0);
+    EXPECT_EQ(DocumentWindowProbe(*w).gridRowCount(), 0);
     if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
-        EXPECT_EQ(w->gridColumnCount(), 1);
+        EXPECT_EQ(DocumentWindowProbe(*w).gridColumnCount(), 1);
         EXPECT_EQ(s->grid()->columnPixelWidth(0), 100);
     }
 }
@@ -148,16 +151,16 @@ TEST_P(WindowKinds, AWindowBeforeItsStartShowsAnUntitledEmptyDocument)
 TEST_P(WindowKinds, NewDocumentStartsWithNothingSelected)
 {
     DocumentWindow *w = open();
-    EXPECT_EQ(w->currentCell(), std::nullopt);
-    EXPECT_EQ(w->editedCell(), std::nullopt);
-    EXPECT_EQ(w->highlightedBlock(), std::nullopt);
+    EXPECT_EQ(DocumentWindowProbe(*w).currentCell(), std::nullopt);
+    EXPECT_EQ(DocumentWindowProbe(*w).editedCell(), std::nullopt);
+    EXPECT_EQ(DocumentWindowProbe(*w).highlightedBlock(), std::nullopt);
     EXPECT_TRUE(w->document().path().isEmpty());
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().modifiedDate().isValid());
-    EXPECT_EQ(w->gridColumnCount(), 1);
-    EXPECT_EQ(w->gridHeadingIndex(), -1);
+    EXPECT_EQ(DocumentWindowProbe(*w).gridColumnCount(), 1);
+    EXPECT_EQ(DocumentWindowProbe(*w).gridHeadingIndex(), -1);
 }
 
 // What the file of a new document holds, saved through the menus: the settings it takes
@@ -225,7 +228,7 @@ TEST_P(WindowKinds, ANewDocumentsFileHoldsThePreferencesOfTheMomentItOpened)
         ASSERT_TRUE(bool(docfile::read(f.readAll(), saved)));
         EXPECT_EQ(saved.pref[1], saved.columns());
         EXPECT_EQ(saved.pref[2], saved.rows());
-        EXPECT_EQ(saved.pref[7], w->gridDefaultRowHeight());
+        EXPECT_EQ(saved.pref[7], DocumentWindowProbe(*w).gridDefaultRowHeight());
         for (int i = 0; i < docfile::kSettings; ++i) {
             if (i == 1 || i == 2 || i == 7)
                 continue;
@@ -243,11 +246,11 @@ TEST_P(WindowKinds, ANewDocumentsFileHoldsThePreferencesOfTheMomentItOpened)
 TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
 {
     DocumentWindow *w = open();
-    ASSERT_NE(w->commands(), nullptr);
-    EXPECT_EQ(w->commands()->view().singleLine, w->kind() == DocumentWindow::KindSingle);
-    EXPECT_EQ(w->commands()->view().grid, w->columns());
-    EXPECT_EQ(w->commands()->view().header, w->header());
-    EXPECT_EQ(w->commands()->ownerWindow(), w);
+    ASSERT_NE(DocumentWindowProbe(*w).commands(), nullptr);
+    EXPECT_EQ(DocumentWindowProbe(*w).commands()->view().singleLine, w->kind() == DocumentWindow::KindSingle);
+    EXPECT_EQ(DocumentWindowProbe(*w).commands()->view().grid, w->columns());
+    EXPECT_EQ(DocumentWindowProbe(*w).commands()->view().header, w->header());
+    EXPECT_EQ(DocumentWindowProbe(*w).commands()->ownerWindow(), w);
 }
 
 TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
@@ -255,13 +258,13 @@ TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
     for (int pref41 : {0, 1, 2}) {
         settings.setSmallWindows(pref41);
         DocumentWindow *w = open();
-        EXPECT_EQ(w->minimumContentWidth(), 420);
-        EXPECT_EQ(w->minimumContentHeight(), pref41 == 1 ? 75 : 326) << "preference 41 = " << pref41;
+        EXPECT_EQ(DocumentWindowProbe(*w).minimumContentWidth(), 420);
+        EXPECT_EQ(DocumentWindowProbe(*w).minimumContentHeight(), pref41 == 1 ? 75 : 326) << "preference 41 = " << pref41;
         EXPECT_EQ(w->minimumWidth(), 420);
-        EXPECT_EQ(w->content()->size(), QSize(420, 326));
-        w->resizeContent(300, 50);
-        EXPECT_GE(w->content()->width(), 420);
-        EXPECT_GE(w->content()->height(), w->minimumContentHeight());
+        EXPECT_EQ(DocumentWindowProbe(*w).content()->size(), QSize(420, 326));
+        DocumentWindowProbe(*w).resizeContent(300, 50);
+        EXPECT_GE(DocumentWindowProbe(*w).content()->width(), 420);
+        EXPECT_GE(DocumentWindowProbe(*w).content()->height(), DocumentWindowProbe(*w).minimumContentHeight());
         delete w;
     }
 }
@@ -318,8 +321,8 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
         settings.setSmallWindows(sz.pref41);
         DocumentWindow *w = open();
         const bool multi = w->kind() == DocumentWindow::KindMulti;
-        w->resizeContent(sz.width, sz.height);
-        ASSERT_EQ(w->content()->size(), QSize(sz.gotW, sz.gotH));
+        DocumentWindowProbe(*w).resizeContent(sz.width, sz.height);
+        ASSERT_EQ(DocumentWindowProbe(*w).content()->size(), QSize(sz.gotW, sz.gotH));
         const int dx = sz.gotW - 420, dy = sz.gotH - 326;
         for (const Place &p : kPlaces) {
             const QRect want = multi ? p.multi : p.single;
@@ -328,12 +331,12 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
                 continue;
             }
             ASSERT_NE(w->control(QString::fromLatin1(p.name)), nullptr) << p.name;
-            const QRect got = w->controlRect(QString::fromLatin1(p.name));
+            const QRect got = DocumentWindowProbe(*w).controlRect(QString::fromLatin1(p.name));
             EXPECT_EQ(got, grown(want, p.grow, dx, dy))
                 << p.name << " at " << sz.gotW << "x" << sz.gotH;
             EXPECT_FALSE(got.isEmpty()) << p.name << " at " << sz.gotW << "x" << sz.gotH;
         }
-        EXPECT_EQ(w->placeChangedSinceStored(), dx != 0 || dy != 0);
+        EXPECT_EQ(DocumentWindowProbe(*w).placeChangedSinceStored(), dx != 0 || dy != 0);
         delete w;
     }
 }
@@ -356,7 +359,7 @@ TEST_P(WindowKinds, ControlsAreFoundByNameAndType)
 TEST_P(WindowKinds, PlacardIsAStripInTheWindowColourOnTheWhiteContent)
 {
     DocumentWindow *w = open();
-    const QImage img = w->content()->grab().toImage();
+    const QImage img = DocumentWindowProbe(*w).content()->grab().toImage();
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
     ASSERT_NE(window, QColor(Qt::white)); // the style must tell the two apart for this test
     EXPECT_EQ(img.pixelColor(120, 12), window);         // inside the placard, left of the text
@@ -409,13 +412,13 @@ TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
 TEST_P(WindowKinds, SetDoneShowsTheCountsAndLeavesTheMarkToTheTable)
 {
     DocumentWindow *w = open();
-    w->refreshTableSize();
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    DocumentWindowProbe(*w).refreshTableSize();
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     w->columns()->tableModel().insertRows(0, 1, 17);
-    w->refreshTableSize();
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 1行"));
+    DocumentWindowProbe(*w).refreshTableSize();
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 1行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
@@ -498,7 +501,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         leaveWindow(w, c.edit, c.block);
         FindDialog::setFoundMatch(c.found);
         w->header()->setShowsColumns(c.column);
-        const QStringList on = w->enabledMenuItems();
+        const QStringList on = DocumentWindowProbe(*w).enabledMenuItems();
         QStringList want = always;
         if (c.wantColumns)
             want += columns;
@@ -514,7 +517,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
     w->columns()->tableModel().setColumnCount(3);
     for (int heading : {-1, 0, 2, 3, 7}) {
         w->columns()->setSelectedColumn(heading);
-        const QStringList on = w->enabledMenuItems();
+        const QStringList on = DocumentWindowProbe(*w).enabledMenuItems();
         for (const QString &s : selected)
             EXPECT_EQ(on.contains(s), heading >= 0 && heading <= 2) << s.toStdString() << " " << heading;
     }
@@ -598,13 +601,13 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
         }
         ASSERT_EQ(shownEditor(), c.editor);
         EXPECT_EQ(scenes::edited(w), c.editor);
-        EXPECT_EQ(w->enabledMenuItems().contains(QStringLiteral("EditCopy")),
-                  !c.editor.isEmpty() || w->highlightedBlock().has_value());
+        EXPECT_EQ(DocumentWindowProbe(*w).enabledMenuItems().contains(QStringLiteral("EditCopy")),
+                  !c.editor.isEmpty() || DocumentWindowProbe(*w).highlightedBlock().has_value());
         fw::testing::reset();
         QApplication::clipboard()->setText(QStringLiteral("p"));
         if (c.editor.isEmpty())
             fw::testing::pushButton(1);
-        w->runMenuCommand(QStringLiteral("EditPasteDoc"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("EditPasteDoc"));
         clickPlacard(w); // the editor's text goes into its cell
         if (c.editor.isEmpty()) {
             EXPECT_EQ(testsupport::shownMessages(),
@@ -652,9 +655,9 @@ TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
 TEST_P(WindowKinds, ResizingWithoutColumnsOnlyNotesTheResize)
 {
     DocumentWindow *w = open();
-    EXPECT_FALSE(w->placeChangedSinceStored());
-    w->resizeContent(500, 400);
-    EXPECT_TRUE(w->placeChangedSinceStored());
+    EXPECT_FALSE(DocumentWindowProbe(*w).placeChangedSinceStored());
+    DocumentWindowProbe(*w).resizeContent(500, 400);
+    EXPECT_TRUE(DocumentWindowProbe(*w).placeChangedSinceStored());
 }
 
 TEST_P(WindowKinds, CaretSurvivesDeactivation)
@@ -681,14 +684,14 @@ TEST_P(WindowKinds, CaretSurvivesDeactivation)
     scenes::clickCell(w, 0, 0);
     ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
     setCaret(3);
-    w->onDeactivated();
-    w->onActivated();
+    DocumentWindowProbe(*w).onDeactivated();
+    DocumentWindowProbe(*w).onActivated();
     EXPECT_EQ(caret(), 3);
     // An editor that holds no text has its caret at 0.
     scenes::clickCell(w, 0, 1);
     ASSERT_EQ(scenes::edited(w), (QList<int>{0, 1}));
-    w->onDeactivated();
-    w->onActivated();
+    DocumentWindowProbe(*w).onDeactivated();
+    DocumentWindowProbe(*w).onActivated();
     EXPECT_EQ(caret(), 0);
 }
 
@@ -702,11 +705,11 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
     MultiLineGrid *grid = w->grid();
     for (int mode : {0, 1, 2}) {
         grid->setDrawMode(mode);
-        w->onDeactivated();
+        DocumentWindowProbe(*w).onDeactivated();
         EXPECT_EQ(grid->drawMode(), -1);
         const int repaints = grid->repaintCount();
         const int blits = grid->blitCount();
-        w->onActivated();
+        DocumentWindowProbe(*w).onActivated();
         EXPECT_EQ(grid->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
@@ -751,11 +754,16 @@ TEST_P(WindowKinds, ShowsTheSharedMenuBarAndItsItems)
 {
     DocumentWindow *w = open();
     ASSERT_NE(w->menuWidget(), nullptr);
-    EXPECT_EQ(w->FileSave(), AppMenuBar::instance()->item(QStringLiteral("FileSave")));
-    EXPECT_EQ(w->OpSortColA(), AppMenuBar::instance()->item(QStringLiteral("OpSortColA")));
-    EXPECT_EQ(w->WinDoc(0), AppMenuBar::instance()->item(QStringLiteral("WinDoc"), 0));
+    // Its menus hold the shared items, submenus and the Window menu's documents too.
+    const QList<QMenu *> menus = w->menuWidget()->findChildren<QMenu *>();
+    const auto holds = [&](QAction *item) {
+        return item && std::any_of(menus.begin(), menus.end(), [&](QMenu *m) { return m->actions().contains(item); });
+    };
+    EXPECT_TRUE(holds(AppMenuBar::instance()->item(QStringLiteral("FileSave"))));
+    EXPECT_TRUE(holds(AppMenuBar::instance()->item(QStringLiteral("OpSortColA"))));
+    EXPECT_TRUE(holds(AppMenuBar::instance()->item(QStringLiteral("WinDoc"), 0)));
     // The content area keeps its size below the window's own menu bar.
-    EXPECT_EQ(w->content()->size(), QSize(420, 326));
+    EXPECT_EQ(DocumentWindowProbe(*w).content()->size(), QSize(420, 326));
 }
 
 TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
@@ -764,7 +772,7 @@ TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
     DocumentWindow *w = open();
     AppMenuBar *bar = AppMenuBar::instance();
     bar->setFrontmostOverride(w);
-    w->onActivated(); // a document in front shows its own Paste item
+    DocumentWindowProbe(*w).onActivated(); // a document in front shows its own Paste item
     const QSet<QString> alwaysAuto{"OpSortCol", "OpSortColA", "OpSortColAn", "OpSortColD",
                                    "OpSortColDn"};
     for (bool columns : {false, true}) {
@@ -772,17 +780,17 @@ TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
             // A table, and a cell open in the editor.
             clickableTable(w, 2, 2);
             scenes::clickCell(w, 0, 0);
-            ASSERT_TRUE(w->editedCell());
+            ASSERT_TRUE(DocumentWindowProbe(*w).editedCell());
         }
         bar->EnableMenuItems();
-        const QStringList wanted = w->enabledMenuItems();
+        const QStringList wanted = DocumentWindowProbe(*w).enabledMenuItems();
         for (const QString &n : windowCommands()) {
             QAction *a = bar->item(n);
             ASSERT_NE(a, nullptr) << n.toStdString();
             EXPECT_EQ(a->isEnabled(), wanted.contains(n) || alwaysAuto.contains(n)) << n.toStdString();
         }
-        EXPECT_FALSE(w->EditPaste()->isEnabled());
-        EXPECT_FALSE(w->EditUndo()->isEnabled());
+        EXPECT_FALSE(AppMenuBar::instance()->item(QStringLiteral("EditPaste"))->isEnabled());
+        EXPECT_FALSE(AppMenuBar::instance()->item(QStringLiteral("EditUndo"))->isEnabled());
     }
 }
 
@@ -867,7 +875,7 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
         clickPlacard(w);
         if (st.block)
             scenes::makeBlock(w, 0, 0, 1, 1);
-        ASSERT_EQ(bool(w->highlightedBlock()), st.block);
+        ASSERT_EQ(bool(DocumentWindowProbe(*w).highlightedBlock()), st.block);
         w->header()->setShowsColumns(st.columns);
         FindDialog::setFoundMatch(st.found);
         w->control<QPlainTextEdit>(QStringLiteral("focusSink"))->setFocus();
@@ -882,17 +890,17 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
 TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
 {
     DocumentWindow *w = open();
-    w->onActivated();
-    EXPECT_FALSE(w->EditPaste()->isVisible());
-    EXPECT_TRUE(w->EditPaste()->shortcut().isEmpty());
-    EXPECT_TRUE(w->EditPasteDoc()->isVisible());
-    EXPECT_EQ(w->EditPasteDoc()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EXPECT_TRUE(w->EditPasteDoc()->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
-    w->onDeactivated();
-    EXPECT_TRUE(w->EditPaste()->isVisible());
-    EXPECT_EQ(w->EditPaste()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EXPECT_FALSE(w->EditPasteDoc()->isVisible());
-    EXPECT_TRUE(w->EditPasteDoc()->shortcuts().isEmpty());
+    DocumentWindowProbe(*w).onActivated();
+    EXPECT_FALSE(AppMenuBar::instance()->item(QStringLiteral("EditPaste"))->isVisible());
+    EXPECT_TRUE(AppMenuBar::instance()->item(QStringLiteral("EditPaste"))->shortcut().isEmpty());
+    EXPECT_TRUE(AppMenuBar::instance()->item(QStringLiteral("EditPasteDoc"))->isVisible());
+    EXPECT_EQ(AppMenuBar::instance()->item(QStringLiteral("EditPasteDoc"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_TRUE(AppMenuBar::instance()->item(QStringLiteral("EditPasteDoc"))->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
+    DocumentWindowProbe(*w).onDeactivated();
+    EXPECT_TRUE(AppMenuBar::instance()->item(QStringLiteral("EditPaste"))->isVisible());
+    EXPECT_EQ(AppMenuBar::instance()->item(QStringLiteral("EditPaste"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_FALSE(AppMenuBar::instance()->item(QStringLiteral("EditPasteDoc"))->isVisible());
+    EXPECT_TRUE(AppMenuBar::instance()->item(QStringLiteral("EditPasteDoc"))->shortcuts().isEmpty());
 }
 
 // A command object whose dialogs answer as a test says.
@@ -935,10 +943,10 @@ struct ScriptedExec : SettingsCommands {
 
 ScriptedExec *script(DocumentWindow *w)
 {
-    auto fake = std::make_unique<ScriptedExec>(w->commands()->view());
+    auto fake = std::make_unique<ScriptedExec>(DocumentWindowProbe(*w).commands()->view());
     ScriptedExec *raw = fake.get();
     raw->table = &w->columns()->tableModel();
-    w->setCommands(std::move(fake));
+    DocumentWindowProbe(*w).setCommands(std::move(fake));
     return raw;
 }
 
@@ -986,7 +994,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     auto *m = qobject_cast<MultiLineWindow *>(w);
     if (!m)
         GTEST_SKIP() << "the single-line window has one row height";
-    m->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*m).runMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < 3; ++r)
         tablerows::addRow(*m->grid(), QString());
     m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
@@ -1150,7 +1158,7 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
-    w->runMenuCommand(QStringLiteral("TableAddRow"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
@@ -1198,10 +1206,10 @@ TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
     g->updateScrollRange();
     const int before = w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum();
     EXPECT_GT(before, 0);
-    w->resizeContent(420 + 60, 326 + 40);
+    DocumentWindowProbe(*w).resizeContent(420 + 60, 326 + 40);
     EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, before - 60));
-    EXPECT_TRUE(w->placeChangedSinceStored());
-    w->resizeContent(420 + 200, 326);
+    EXPECT_TRUE(DocumentWindowProbe(*w).placeChangedSinceStored());
+    DocumentWindowProbe(*w).resizeContent(420 + 200, 326);
     EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
 }
 
@@ -1247,13 +1255,13 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     }
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(text(), QStringLiteral("abcdef"));
-    w->onDeactivated();
+    DocumentWindowProbe(*w).onDeactivated();
     // Something else moved the caret while the window was behind.
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
         m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->moveCursor(QTextCursor::End);
     else
         static_cast<SingleLineWindow *>(w)->grid()->ActiveCell()->setCursorPosition(6);
-    w->onActivated();
+    DocumentWindowProbe(*w).onActivated();
     EXPECT_EQ(text(), QStringLiteral("abcdef"));
     EXPECT_EQ(caret(), 3);
 }
@@ -1309,7 +1317,7 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
         ds.setStripedRows(0);
         ds.setStripeColour(0x00FF00);
     });
-    w->gridDrawList();
+    DocumentWindowProbe(*w).gridDrawList();
     std::function<QRect(int, int)> cell;
     QImage img = cellPicture(w, cell);
     const auto red = [](QColor c) { return c.red() > 120 && c.green() < 80 && c.blue() < 80; };

@@ -1,6 +1,7 @@
 // What Copy, Cut, Clear and Paste do the same in both window kinds, driven through the menu
 // command on a real window.
 #include "common/Globals.h"
+#include "support/DocumentWindowProbe.h"
 #include "document/editing/SharedClipboard.h"
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
@@ -50,9 +51,9 @@ protected:
     void table(int cols, int rows)
     {
         for (int c = 0; c < cols; ++c)
-            w->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            w->runMenuCommand(QStringLiteral("TableAddRow"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
@@ -88,9 +89,9 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     // Option held on the input event before the command, unseen by the key tracking (pressed
     // before the window had the keyboard).
     QTest::mouseClick(editor(), Qt::LeftButton, Qt::AltModifier);
-    ASSERT_TRUE(w->editedCell());
+    ASSERT_TRUE(DocumentWindowProbe(*w).editedCell());
     bool handled = false;
-    w->runMenuCommand(QStringLiteral("EditPasteDoc"), &handled);
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("EditPasteDoc"), &handled);
     QTest::mouseClick(editor(), Qt::LeftButton);
     ASSERT_TRUE(handled);
     // The corner's value is the cell's at once, with the editor still open on it.
@@ -123,7 +124,7 @@ TEST_P(ClipboardKinds, ABlockPastedOverTheSameTextsLeavesTheDocumentUnchanged)
         w->document().setSavePoint();
         edit(1, 0);
         clipblock::put(QString::fromUtf8(k.clipboard));
-        w->runMenuCommand(QStringLiteral("EditPasteDoc"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("EditPasteDoc"));
         EXPECT_EQ(scenes::edited(w), (QList<int>{1, 0}));
         EXPECT_EQ(w->document().isModified(), k.changed);
         EXPECT_EQ(w->isWindowModified(), k.changed);
@@ -177,7 +178,7 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
             fw::testing::reset();
             fw::testing::pushButton(1);
             model::testing::failAllocationAt(n);
-            w->runMenuCommand(QString::fromLatin1(k.item));
+            DocumentWindowProbe(*w).runMenuCommand(QString::fromLatin1(k.item));
             const bool failed = model::testing::allocationFailed();
             model::testing::failAllocationAt(-1);
             if (!failed)

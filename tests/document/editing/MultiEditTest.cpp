@@ -1,6 +1,7 @@
 // The multi-line window's cell editing and table commands, driven on a real window: clicks,
 // blocks, editor keys, clipboard, row and column commands, sorting, clearing and links.
 #include "common/CautionDialog.h"
+#include "support/DocumentWindowProbe.h"
 #include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "document/editing/SharedClipboard.h"
@@ -67,9 +68,9 @@ protected:
     void table(int rows, int columns)
     {
         for (int c = 0; c < columns; ++c)
-            w->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            w->runMenuCommand(QStringLiteral("TableAddRow"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
                 w->grid()->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
@@ -97,7 +98,7 @@ protected:
     QList<int> block() const { return scenes::block(w); }
     QList<int> current() const { return scenes::current(w); }
     QList<int> edited() const { return scenes::edited(w); }
-    QList<int> editorCell() const { return scenes::listOf(w->editorCell()); }
+    QList<int> editorCell() const { return scenes::listOf(DocumentWindowProbe(*w).editorCell()); }
     // Whether the column-move marker draws its frame, as it does only while a column is dragged.
     bool markerDrawn() const
     {
@@ -105,7 +106,7 @@ protected:
         img.fill(Qt::white);
         {
             QPainter p(&img);
-            w->paintColumnMoveMarker(p, 20, 20);
+            DocumentWindowProbe(*w).paintColumnMoveMarker(p, 20, 20);
         }
         return img.pixelColor(0, 0) != QColor(Qt::white);
     }
@@ -175,9 +176,9 @@ TEST_F(MultiEdit, SetHighLightOrdersCornersAndNotesACheckBoxColumn)
     click(5, 3);
     click(2, 1, Qt::ShiftModifier);
     EXPECT_EQ(block(), (QList<int>{2, 1, 5, 3}));
-    EXPECT_EQ(w->blockCheckBoxColumn(), -1);
-    w->setHighlightedBlock(4, 2, 4, 2);
-    EXPECT_EQ(w->blockCheckBoxColumn(), 2);
+    EXPECT_EQ(DocumentWindowProbe(*w).blockCheckBoxColumn(), -1);
+    DocumentWindowProbe(*w).setHighlightedBlock(4, 2, 4, 2);
+    EXPECT_EQ(DocumentWindowProbe(*w).blockCheckBoxColumn(), 2);
 }
 
 TEST_F(MultiEdit, SelectRowAndColumnFromTheContextMenu)
@@ -193,7 +194,7 @@ TEST_F(MultiEdit, SelectRowAndColumnFromTheContextMenu)
     EXPECT_EQ(edited(), (QList<int>{5, 0}));
     chooseFromCellMenu(7, 2, QStringLiteral("列を選択"));
     EXPECT_EQ(block(), (QList<int>{0, 2, 9, 2}));
-    w->onContextMenuItem(QStringLiteral("no such item"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("no such item"));
     EXPECT_EQ(block(), (QList<int>{0, 2, 9, 2}));
 }
 
@@ -201,7 +202,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
 {
     table(3, 3);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    w->gridDrawList();
+    DocumentWindowProbe(*w).gridDrawList();
     click(0, 0);
     editor()->setPlainText(QStringLiteral("typed"));
     QApplication::processEvents();
@@ -215,7 +216,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     QTest::mouseClick(w->control(QStringLiteral("redrawButton")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(shown, w->grid()->grab().toImage());
-    EXPECT_EQ(scenes::listOf(w->currentCheckBox()), (QList<int>{2, 1}));
+    EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*w).currentCheckBox()), (QList<int>{2, 1}));
     EXPECT_EQ(edited(), QList<int>{});
     // The text typed before is stored, not left in an editor nobody counts as open.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("typed"));
@@ -357,7 +358,7 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
-    EXPECT_TRUE(w->editCopy());
+    EXPECT_TRUE(DocumentWindowProbe(*w).editCopy());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\n\"x\ny\"\t\n"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
     EXPECT_FALSE(w->document().isModified());
@@ -380,7 +381,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         click(0, 1);
         click(1, 2, Qt::ShiftModifier);
         ASSERT_EQ(block(), (QList<int>{0, 1, 1, 2}));
-        EXPECT_TRUE(cut ? w->editCut() : w->editClear());
+        EXPECT_TRUE(cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear());
         EXPECT_EQ(texts(1), (QStringList{QString(), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                          QStringLiteral("2,0")}));
@@ -402,12 +403,12 @@ TEST_F(MultiEdit, EditorCommandsWithoutABlock)
     c.setPosition(1);
     c.setPosition(3, QTextCursor::KeepAnchor);
     editor()->setTextCursor(c);
-    w->editCut();
+    DocumentWindowProbe(*w).editCut();
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("hlo"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("el"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Plain);
     EXPECT_TRUE(w->isWindowModified()) << "the editor holds a change";
-    w->editClear();
+    DocumentWindowProbe(*w).editClear();
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
 }
 
@@ -416,7 +417,7 @@ TEST_F(MultiEdit, PasteNeedsAnEditedCell)
     table(1, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     fw::testing::pushButton(2);
-    EXPECT_TRUE(w->editPasteAs(false));
+    EXPECT_TRUE(DocumentWindowProbe(*w).editPasteAs(false));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
     EXPECT_FALSE(w->document().isModified());
 }
@@ -427,7 +428,7 @@ TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
     click(0, 0);
     editor()->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("abc\rdef"));
-    w->editPasteAs(false);
+    DocumentWindowProbe(*w).editPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("abc"));
     EXPECT_TRUE(w->isWindowModified()) << "the editor holds a change";
 }
@@ -475,9 +476,9 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         w->start();
         w->show();
         for (int i = 0; i < 4; ++i)
-            w->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         for (int i = 0; i < 6; ++i)
-            w->runMenuCommand(QStringLiteral("TableAddRow"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < 6; ++r)
             for (int col = 0; col < 4; ++col)
                 w->grid()->SetCell(r, col, k);
@@ -486,7 +487,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
             clipblock::put(c.text);
         else
             QGuiApplication::clipboard()->setText(c.text);
-        w->editPasteAs(c.option);
+        DocumentWindowProbe(*w).editPasteAs(c.option);
         // The corner's value is in the editor until it stores it.
         click(0, 0);
         EXPECT_EQ(texts(1), c.column1);
@@ -551,12 +552,12 @@ TEST_F(MultiEdit, PasteRowAndColumnExtents)
 {
     table(6, 3);
     click(2, 1);
-    EXPECT_EQ(w->pasteLastRow(QStringLiteral("a\rb\r")), 3);
-    EXPECT_EQ(w->pasteLastRow(QStringLiteral("a\nb\r\n\"c\nd\"\n")), 4);
-    EXPECT_EQ(w->pasteLastRow(QStringLiteral("a\r\r")), 3);
-    EXPECT_EQ(w->pasteLastRow(QStringLiteral("a")), 2);
-    EXPECT_EQ(w->pasteLastColumn(QStringLiteral("a\tb\t")), 3);
-    EXPECT_EQ(w->pasteLastColumn(QString()), 1);
+    EXPECT_EQ(DocumentWindowProbe(*w).pasteLastRow(QStringLiteral("a\rb\r")), 3);
+    EXPECT_EQ(DocumentWindowProbe(*w).pasteLastRow(QStringLiteral("a\nb\r\n\"c\nd\"\n")), 4);
+    EXPECT_EQ(DocumentWindowProbe(*w).pasteLastRow(QStringLiteral("a\r\r")), 3);
+    EXPECT_EQ(DocumentWindowProbe(*w).pasteLastRow(QStringLiteral("a")), 2);
+    EXPECT_EQ(DocumentWindowProbe(*w).pasteLastColumn(QStringLiteral("a\tb\t")), 3);
+    EXPECT_EQ(DocumentWindowProbe(*w).pasteLastColumn(QString()), 1);
 }
 
 // ---- rows and columns ----------------------------------------------------------------------------
@@ -564,17 +565,17 @@ TEST_F(MultiEdit, PasteRowAndColumnExtents)
 TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
 {
     EXPECT_FALSE(w->header()->showsColumns());
-    w->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     for (int i = 1; i < 64; ++i)
-        w->runMenuCommand(QStringLiteral("TableAddCol"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("作成できる列は最大６４列迄です。"));
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
 }
@@ -597,14 +598,14 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
             fw::testing::pushButton(1);
-        w->runMenuCommand(QStringLiteral("TableGenRow"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableGenRow"));
         EXPECT_EQ(w->grid()->table().rows(), c.added) << c.typed;
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
         // Changed only where rows were made.
         EXPECT_EQ(w->document().isModified(), c.added > 0) << c.typed;
-        EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
+        EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
 
@@ -621,15 +622,15 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
         fw::testing::reset();
         if (w->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
-            w->runMenuCommand(QStringLiteral("TableDelAll"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelAll"));
         }
         for (int i = 0; i < c.present; ++i)
-            w->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         w->document().setSavePoint();
         fw::testing::pushText(QString::fromUtf8(c.typed), 1);
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
-        w->runMenuCommand(QStringLiteral("TableGenCol"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableGenCol"));
         EXPECT_EQ(w->header()->showsColumns() ? w->grid()->ColumnCount() : 0, c.after)
             << c.present << " " << c.typed;
         EXPECT_EQ(fw::testing::asked().value(fw::testing::asked().size() - (c.refused ? 2 : 1)).message,
@@ -647,23 +648,23 @@ TEST_F(MultiEdit, InsertAndRemoveRows)
 {
     table(3, 1);
     w->grid()->setListIndex(-1);
-    w->runMenuCommand(QStringLiteral("TableInsRow"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                      QStringLiteral("2,0"), QString()}));
     w->grid()->setListIndex(1);
-    w->runMenuCommand(QStringLiteral("TableInsRow"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0).mid(0, 3), (QStringList{QStringLiteral("0,0"), QString(), QStringLiteral("1,0")}));
     w->grid()->setListIndex(0);
-    w->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(w->grid()->table().rows(), 4);
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 4行"));
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 4行"));
     // A selection beyond the rows counts as none.
     w->grid()->setListIndex(10);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい行を選択して下さい。"));
     EXPECT_EQ(w->grid()->table().rows(), 4);
-    w->runMenuCommand(QStringLiteral("TableInsRow"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(w->grid()->table().rows(), 5);
 }
 
@@ -674,17 +675,17 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
     click(2, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 2, 1}));
     fw::testing::pushButton(1); // キャンセル
-    w->runMenuCommand(QStringLiteral("TableDelAllRow"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(w->grid()->table().rows(), 3);
     EXPECT_FALSE(w->document().isModified());
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("TableDelAllRow"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
     EXPECT_EQ(w->grid()->table().rows(), 0);
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_EQ(block(), QList<int>{});
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
 
 TEST_F(MultiEdit, InsertAndRemoveColumns)
@@ -695,7 +696,7 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
     w->grid()->columnLayout().setSelectedColumn(1);
-    w->runMenuCommand(QStringLiteral("TableInsCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsCol"));
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->ColumnCount(), 4);
     EXPECT_EQ(w->grid()->table().headings().value(1), QStringLiteral("1"));
@@ -706,12 +707,12 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.width[3] = 40; });
     w->grid()->columnLayout().setTotalWidth(total - 100 + 40);
     w->grid()->columnLayout().setSelectedColumn(3);
-    w->runMenuCommand(QStringLiteral("TableDelCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 3);
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), total - 100);
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("TableDelCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい列を選択して下さい。"));
 }
 
@@ -719,11 +720,11 @@ TEST_F(MultiEdit, RemovingTheOnlyColumnLeavesADocumentWithoutColumns)
 {
     table(2, 1);
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->runMenuCommand(QStringLiteral("TableDelCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_FALSE(w->grid()->columnLayout().hasColumns());
-    w->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_TRUE(w->header()->showsColumns());
 }
@@ -742,7 +743,7 @@ TEST_F(MultiEdit, InsertColumnMessages)
             tablerows::addRow(*w->grid(), QString());
         w->grid()->columnLayout().setSelectedColumn(c.heading);
         fw::testing::pushButton(2);
-        w->runMenuCommand(QStringLiteral("TableInsCol"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsCol"));
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
         EXPECT_EQ(w->grid()->ColumnCount(), 2);
     }
@@ -752,16 +753,16 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
 {
     table(3, 3);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("TableDelAll"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行列を削除しますか？"));
     EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->table().rows(), 0);
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
-    w->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->columnLayout().looks().width.value(0), w->grid()->columnLayout().defaultColumnWidth());
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
@@ -799,9 +800,9 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         w->document().setSavePoint();
         w->grid()->columnLayout().setSelectedColumn(1);
         if (c.ascending)
-            w->runMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
+            DocumentWindowProbe(*w).runMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
         else
-            w->runMenuCommand(c.text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
+            DocumentWindowProbe(*w).runMenuCommand(c.text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
         EXPECT_EQ(texts(1), c.out);
         EXPECT_TRUE(w->document().isModified());
         // Row 0 kept its check mark wherever it went.
@@ -810,7 +811,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
     }
     w->grid()->columnLayout().setSelectedColumn(-1);
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("OpSortA"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
 }
 
@@ -829,7 +830,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         w->document().setSavePoint();
         {
             testsupport::CancelNextProgress cancel;
-            w->runMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
+            DocumentWindowProbe(*w).runMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
         }
         EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("並べ替えています…"));
@@ -841,7 +842,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_FALSE(w->document().isModified());
     }
     // Not cancelled, the same sort orders the rows.
-    w->runMenuCommand(QStringLiteral("OpSortDn"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortDn"));
     const QStringList sorted = texts(1);
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
@@ -854,17 +855,17 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     const QStringList heads = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("1")};
     for (int c = 0; c < 3; ++c)
         w->grid()->columnLayout().tableModel().setHeading(c, heads[c]);
-    w->runMenuCommand(QStringLiteral("OpSortColAn"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortColAn"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                                     QStringLiteral("10")}));
     // Cells travel with their heading.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,2"));
     EXPECT_TRUE(w->document().isModified());
-    w->runMenuCommand(QStringLiteral("OpSortColA"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
                                                                     QStringLiteral("2")}));
     w->document().setSavePoint();
-    w->runMenuCommand(QStringLiteral("OpSortColA"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_FALSE(w->document().isModified());
 }
 
@@ -875,19 +876,19 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
     table(1, 4);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setMaximum(1000);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
-    EXPECT_EQ(w->columnAtHeaderX(49), 0);
-    EXPECT_EQ(w->columnAtHeaderX(50), 0);
-    EXPECT_EQ(w->columnAtHeaderX(51), 1);
-    EXPECT_EQ(w->columnAtHeaderX(-60), -1);
+    EXPECT_EQ(DocumentWindowProbe(*w).columnAtHeaderX(49), 0);
+    EXPECT_EQ(DocumentWindowProbe(*w).columnAtHeaderX(50), 0);
+    EXPECT_EQ(DocumentWindowProbe(*w).columnAtHeaderX(51), 1);
+    EXPECT_EQ(DocumentWindowProbe(*w).columnAtHeaderX(-60), -1);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(0);
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->moveSelectedColumn(2);
+    DocumentWindowProbe(*w).moveSelectedColumn(2);
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,0"));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,1"));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
-    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 4列 x 1行"));
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 4列 x 1行"));
     fw::testing::pushButton(2);
-    w->moveSelectedColumn(1);
+    DocumentWindowProbe(*w).moveSelectedColumn(1);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
 }
 
@@ -896,7 +897,7 @@ TEST_F(MultiEdit, MovingAColumnWithoutRowsIsRefused)
     table(0, 2);
     w->grid()->columnLayout().setSelectedColumn(0);
     fw::testing::pushButton(2);
-    w->moveSelectedColumn(1);
+    DocumentWindowProbe(*w).moveSelectedColumn(1);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行がないと、入れ替えはできません。"));
 }
 
@@ -906,24 +907,24 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     w->grid()->table().setCheck(1, 1, true);
     w->grid()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(1);
-    w->runMenuCommand(QStringLiteral("OpClrCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("OpClrCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
     EXPECT_TRUE(bool(w->grid()->table().check(1, 1)));
     EXPECT_TRUE(w->document().isModified());
     fw::testing::pushButton(2);
-    w->runMenuCommand(QStringLiteral("OpClrAll"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpClrAll"));
     EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_EQ(w->grid()->table().rows(), 2);
     // Without a selected column nothing is asked.
     w->grid()->columnLayout().setSelectedColumn(-1);
     const auto asked = fw::testing::asked().size();
-    w->runMenuCommand(QStringLiteral("OpClrCol"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(fw::testing::asked().size(), asked);
 }
 
@@ -932,15 +933,15 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->grid()->columnLayout().setSelectedColumn(1);
-    w->onContextMenuItem(QStringLiteral("全てチェックする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てチェックする"));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->table().check(r, 1)));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     w->document().setSavePoint();
-    w->onContextMenuItem(QStringLiteral("全てチェックする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てチェックする"));
     EXPECT_FALSE(w->document().isModified()); // nothing changed
-    w->onContextMenuItem(QStringLiteral("全てクリアする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てクリアする"));
     EXPECT_FALSE(bool(w->grid()->table().check(2, 1)));
     EXPECT_TRUE(w->document().isModified());
 }
@@ -951,17 +952,17 @@ TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        w->paintColumnMoveMarker(p, 100, 20);
+        DocumentWindowProbe(*w).paintColumnMoveMarker(p, 100, 20);
     }
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
     table(2, 4);
     w->grid()->columnLayout().setSelectedColumn(0);
     ticks->advance(600);
-    w->onHeaderMouseDown(50, 10);
-    w->onHeaderMouseDrag(120, 10);
+    DocumentWindowProbe(*w).onHeaderMouseDown(50, 10);
+    DocumentWindowProbe(*w).onHeaderMouseDrag(120, 10);
     {
         QPainter p(&img);
-        w->paintColumnMoveMarker(p, 100, 20);
+        DocumentWindowProbe(*w).paintColumnMoveMarker(p, 100, 20);
     }
     EXPECT_EQ(img.pixelColor(0, 0), QColor(64, 64, 64));
     EXPECT_EQ(img.pixelColor(1, 0), QColor(64, 64, 64));
@@ -1081,9 +1082,9 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->grid()->columnLayout().setSelectedColumn(0);
-    EXPECT_EQ(w->headerMenuItems().size(), 8);
+    EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems().size(), 8);
     w->grid()->columnLayout().setSelectedColumn(1);
-    EXPECT_EQ(w->headerMenuItems(),
+    EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems(),
               (QStringList{QStringLiteral("列設定..."), QStringLiteral("全てチェックする"),
                            QStringLiteral("全てクリアする")}));
     fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
@@ -1097,13 +1098,13 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
     table(2, 4);
     w->grid()->columnLayout().setSelectedColumn(0);
     ticks->advance(600);
-    w->onHeaderMouseDown(50, 10);
-    w->onHeaderMouseDrag(120, 10);
+    DocumentWindowProbe(*w).onHeaderMouseDown(50, 10);
+    DocumentWindowProbe(*w).onHeaderMouseDrag(120, 10);
     EXPECT_TRUE(markerDrawn());
     EXPECT_EQ(w->control(QStringLiteral("columnMoveMarker"))->width(), 100);
     EXPECT_EQ(w->control(QStringLiteral("columnMoveMarker"))->x(), 120 - 50);
     ticks->advance(600);
-    w->onHeaderMouseUp(250, 10);
+    DocumentWindowProbe(*w).onHeaderMouseUp(250, 10);
     EXPECT_FALSE(markerDrawn());
     EXPECT_EQ((QStringList{w->grid()->CellText(0, 0), w->grid()->CellText(0, 1), w->grid()->CellText(0, 2),
                            w->grid()->CellText(0, 3)}),
@@ -1180,7 +1181,7 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     // Moved by a key, the editor stands on (0, 1) while the clicked cell is still (0, 0).
     ASSERT_TRUE(w->runCellKey(QStringLiteral("cellEditField"), QString(), 48));
     clipblock::put(QStringLiteral("X\tY\r"));
-    w->editPasteAs(false);
+    DocumentWindowProbe(*w).editPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("X"));
     w->grid()->EditCell(-1, -1);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
@@ -1193,13 +1194,13 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
     table(2, 2);
     click(1, 1);
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->runMenuCommand(QStringLiteral("OpSortD"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortD"));
     // Record 1 went first; the edit goes on on it.
     EXPECT_EQ(edited(), (QList<int>{0, 1}));
     EXPECT_EQ(w->grid()->editRow(), 0);
     EXPECT_EQ(w->grid()->editColumn(), 1);
     clipblock::put(QStringLiteral("Z\r"));
-    w->editPasteAs(false);
+    DocumentWindowProbe(*w).editPasteAs(false);
     w->grid()->EditCell(-1, -1);
     EXPECT_TRUE(w->grid()->CellText(0, 1).contains(QLatin1Char('Z')));
     EXPECT_EQ(w->grid()->CellText(1, 1), QStringLiteral("0,1"));
@@ -1213,17 +1214,17 @@ TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
 {
     table(5, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    w->gridDrawList();
+    DocumentWindowProbe(*w).gridDrawList();
     click(0, 1);                        // toggles (0,1) on
     w->document().setSavePoint();
     click(3, 1, Qt::ShiftModifier);     // block rows 0..3 of the check-box column
-    EXPECT_EQ(w->blockCheckBoxColumn(), 1);
+    EXPECT_EQ(DocumentWindowProbe(*w).blockCheckBoxColumn(), 1);
     click(2, 1);                        // toggles (2,1) on, and the block follows it
     for (int r = 0; r <= 3; ++r)
         EXPECT_TRUE(bool(w->grid()->table().check(r, 1))) << r;
     EXPECT_FALSE(bool(w->grid()->table().check(4, 1)));
     EXPECT_TRUE(w->document().isModified());
-    EXPECT_EQ(w->blockCheckBoxColumn(), -1);
+    EXPECT_EQ(DocumentWindowProbe(*w).blockCheckBoxColumn(), -1);
     click(1, 1);                        // a later toggle is the cell's own
     EXPECT_FALSE(bool(w->grid()->table().check(1, 1)));
     EXPECT_TRUE(bool(w->grid()->table().check(0, 1)));
@@ -1234,7 +1235,7 @@ TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
     table(2, 4);
     click(1, 0);
     w->grid()->columnLayout().setSelectedColumn(0);
-    w->moveSelectedColumn(2);
+    DocumentWindowProbe(*w).moveSelectedColumn(2);
     EXPECT_EQ(current(), (QList<int>{1, 2}));
     EXPECT_EQ(editorCell(), (QList<int>{1, 2}));
     // The edit goes on in the moved cell.
@@ -1264,7 +1265,7 @@ TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
 {
     table(2, 2);
     fw::testing::pushButton(1);
-    w->runMenuCommand(QStringLiteral("TableDelAll"));
+    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->table().rows(), 2);
     EXPECT_FALSE(w->document().isModified());
@@ -1296,7 +1297,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         chooseFromCellMenu(1, 1, QStringLiteral("行を選択"));
         ASSERT_EQ(block(), (QList<int>{1, 0, 1, 2}));
         ASSERT_EQ(w->grid()->editRow(), 1);
-        EXPECT_TRUE(cut ? w->editCut() : w->editClear());
+        EXPECT_TRUE(cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear());
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\n"));
         }
@@ -1308,7 +1309,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         chooseFromCellMenu(0, 0, QStringLiteral("列を選択"));
         ASSERT_EQ(block(), (QList<int>{0, 0, 2, 0}));
         editor()->setPlainText(QStringLiteral("kept"));
-        w->editClear();
+        DocumentWindowProbe(*w).editClear();
         EXPECT_EQ(editor()->toPlainText(), QStringLiteral("kept"));
     }
 }

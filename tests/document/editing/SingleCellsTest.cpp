@@ -2,6 +2,7 @@
 // and its painting, links, the editor's alignment and caret, decimal-point columns and the
 // cell-movement keys.
 #include "SingleTestSupport.h"
+#include "support/DocumentWindowProbe.h"
 #include "support/LookEdits.h"
 
 #include "support/WindowScenes.h"
@@ -68,7 +69,7 @@ TEST_F(SingleCells, PlainClickOnTextCellOpensEditorAndSetsCurrentCell)
     EXPECT_EQ(g()->editColumn(), 1);
     EXPECT_EQ(scenes::edited(win), (QList<int>{2, 1}));
     EXPECT_EQ(scenes::current(win), (QList<int>{2, 1}));
-    EXPECT_EQ(win->blockCheckBoxColumn(), -1);
+    EXPECT_EQ(DocumentWindowProbe(*win).blockCheckBoxColumn(), -1);
     EXPECT_EQ(g()->ListIndex(), -1);
     // Opening and leaving without typing changes nothing; typing shows the change mark at once,
     // the text reaching the document when it is stored.
@@ -113,14 +114,14 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g()->columnLayout().applyLooksAndRedraw();
     click(1, 1);
-    EXPECT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{1, 1}));
+    EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*win).currentCheckBox()), (QList<int>{1, 1}));
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_TRUE(g()->CellCheck(1, 1));
     // A single toggle is a change too.
     EXPECT_TRUE(win->document().isModified());
     win->document().setSavePoint();
     click(6, 1, Qt::ShiftModifier);
-    EXPECT_EQ(win->blockCheckBoxColumn(), -1);
+    EXPECT_EQ(DocumentWindowProbe(*win).blockCheckBoxColumn(), -1);
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ(g()->CellCheck(r, 1), r >= 1 && r <= 6) << r;
     EXPECT_TRUE(win->document().isModified());
@@ -136,7 +137,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g()->columnLayout().applyLooksAndRedraw();
     click(2, 1);
-    ASSERT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{2, 1}));
+    ASSERT_EQ(scenes::listOf(DocumentWindowProbe(*win).currentCheckBox()), (QList<int>{2, 1}));
     const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
     auto shown = [&](int row, int col) {
         QImage img(4, 4, QImage::Format_RGB32);
@@ -151,9 +152,9 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     g()->columnLayout().setSelectedColumn(0);
     for (const bool ascending : {true, false}) {
         if (ascending)
-            win->runMenuCommand(QStringLiteral("OpSortA"));
+            DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortA"));
         else
-            win->runMenuCommand(QStringLiteral("OpSortD"));
+            DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortD"));
         const int a = ascending ? 0 : 3; // where the record "a" stands now
         ASSERT_EQ(g()->Cell(a, 0), QStringLiteral("a"));
         EXPECT_TRUE(g()->CellCheck(a, 1));
@@ -169,12 +170,12 @@ TEST_F(SingleCells, SetHighLightOrdersCornersAndSpotsCheckBoxColumn)
     click(5, 3);
     click(2, 1, Qt::ShiftModifier);
     EXPECT_EQ(scenes::block(win), (QList<int>{2, 1, 5, 3}));
-    EXPECT_EQ(win->blockCheckBoxColumn(), -1);
-    win->setHighlightedBlock(9, 4, 0, 4);
-    EXPECT_EQ(win->blockCheckBoxColumn(), 4);
+    EXPECT_EQ(DocumentWindowProbe(*win).blockCheckBoxColumn(), -1);
+    DocumentWindowProbe(*win).setHighlightedBlock(9, 4, 0, 4);
+    EXPECT_EQ(DocumentWindowProbe(*win).blockCheckBoxColumn(), 4);
     // A block over more than the check boxes leaves the column as it was.
-    win->setHighlightedBlock(0, 3, 9, 4);
-    EXPECT_EQ(win->blockCheckBoxColumn(), 4);
+    DocumentWindowProbe(*win).setHighlightedBlock(0, 3, 9, 4);
+    EXPECT_EQ(DocumentWindowProbe(*win).blockCheckBoxColumn(), 4);
 }
 
 TEST_F(SingleCells, ClickPastLastColumnChangesNothing)
@@ -199,7 +200,7 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
     EXPECT_EQ(scenes::block(win), QList<int>{});
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(scenes::current(win), QList<int>{});
-    EXPECT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
+    EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*win).editorCell()), QList<int>{});
     EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("focusSink"))->hasFocus());
 }
 
@@ -214,12 +215,12 @@ TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
                  {501, 2, "[-,-] "}, {150, rh + 1, "[2,2] "}};
     for (const Case &c : cases) {
         win->onGridMouseMove(c.x, c.y);
-        EXPECT_EQ(win->statusText(), QString::fromUtf8(c.prefix) + QStringLiteral("5列 x 20行")) << c.x << "," << c.y;
+        EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QString::fromUtf8(c.prefix) + QStringLiteral("5列 x 20行")) << c.x << "," << c.y;
     }
     win->onGridMouseExit();
-    EXPECT_EQ(win->statusText(), QStringLiteral("[-,-] 5列 x 20行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[-,-] 5列 x 20行"));
     win->onGridMouseMove(150, rh + 1);
-    EXPECT_EQ(win->statusText(), QStringLiteral("[2,2] 5列 x 20行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[2,2] 5列 x 20行"));
 }
 
 TEST_F(SingleCells, StatusCountsScrolledRows)
@@ -229,7 +230,7 @@ TEST_F(SingleCells, StatusCountsScrolledRows)
     if (g()->ScrollPosition() != 10)
         GTEST_SKIP() << "the grid cannot scroll that far at this size";
     win->onGridMouseMove(5, 2);
-    EXPECT_EQ(win->statusText(), QStringLiteral("[1,11] 2列 x 60行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[1,11] 2列 x 60行"));
 }
 
 TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
@@ -261,7 +262,7 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
     // The current check box shows highlighted.
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
     click(3, 2);
-    ASSERT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{3, 2}));
+    ASSERT_EQ(scenes::listOf(DocumentWindowProbe(*win).currentCheckBox()), (QList<int>{3, 2}));
     EXPECT_EQ(paint(3, 2), hl);
     EXPECT_EQ(paint(3, 1), QColor(Qt::white));
 }
@@ -270,16 +271,16 @@ TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
 {
     table(2, 1000);
     g()->columnLayout().setSelectedColumn(1);
-    win->setAllCheckBoxes(true);
+    DocumentWindowProbe(*win).setAllCheckBoxes(true);
     for (int r = 0; r < 1000; ++r)
         ASSERT_TRUE(g()->CellCheck(r, 1));
     EXPECT_FALSE(g()->CellCheck(0, 0));
     EXPECT_TRUE(win->document().isModified());
     // Marks already as asked change nothing, and leave nothing to save.
     win->document().setSavePoint();
-    win->setAllCheckBoxes(true);
+    DocumentWindowProbe(*win).setAllCheckBoxes(true);
     EXPECT_FALSE(win->document().isModified());
-    win->setAllCheckBoxes(false);
+    DocumentWindowProbe(*win).setAllCheckBoxes(false);
     EXPECT_FALSE(g()->CellCheck(999, 1));
     EXPECT_TRUE(win->document().isModified());
 }
@@ -437,7 +438,7 @@ TEST_F(SingleCells, KeysFromFocusSinkStartAtEditorsLastCell)
     QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("focusSink")), Qt::Key_Return);
     EXPECT_FALSE(g()->editorOpen());
     QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("focusSink")), Qt::Key_Tab);
-    EXPECT_EQ(scenes::listOf(win->editorCell()), (QList<int>{1, 2}));
+    EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*win).editorCell()), (QList<int>{1, 2}));
     EXPECT_TRUE(g()->editorOpen());
 }
 
@@ -483,9 +484,9 @@ TEST_F(SingleCells, RowSelectedByTheGridIsDropped)
     EXPECT_EQ(g()->ListIndex(), -1);
     // So the row commands find no row: removing asks for one, inserting appends.
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("削除したい行を選択して下さい。"));
-    win->runMenuCommand(QStringLiteral("TableInsRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(column(0), (QStringList{"r0c0", "r1c0", "r2c0", ""}));
 }
 
@@ -496,7 +497,7 @@ TEST_F(SingleCells, GridKeysOpenNoEditorAlsoOnASelectedRow)
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
     click(0, 2);
     ASSERT_FALSE(g()->editorOpen());
-    ASSERT_EQ(scenes::listOf(win->editorCell()), (QList<int>{0, 2}));
+    ASSERT_EQ(scenes::listOf(DocumentWindowProbe(*win).editorCell()), (QList<int>{0, 2}));
     ASSERT_EQ(scenes::block(win), QList<int>{});
     fw::KeyState::instance().press(0x0C); // an unassigned letter
     EXPECT_FALSE(win->onGridKeyDown(QStringLiteral("q")));
@@ -510,12 +511,12 @@ TEST_F(SingleCells, GridKeysOpenNoEditorAlsoOnASelectedRow)
     fw::KeyState::instance().press(fw::mackey::Tab);
     fw::KeyState::instance().press(fw::mackey::Shift);
     EXPECT_TRUE(win->onGridKeyDown(QString()));
-    EXPECT_EQ(scenes::listOf(win->editorCell()), (QList<int>{0, 1}));
+    EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*win).editorCell()), (QList<int>{0, 1}));
 }
 
 TEST_F(SingleCells, MovesInEmptyGridOpenNoEditor)
 {
-    ASSERT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
+    ASSERT_EQ(scenes::listOf(DocumentWindowProbe(*win).editorCell()), QList<int>{});
     fw::KeyState::instance().press(fw::mackey::Control);
     fw::KeyState::instance().press(fw::mackey::End);
     EXPECT_TRUE(win->runCellKey(QStringLiteral("focusSink"), QString()));

@@ -1,5 +1,6 @@
 // Copy, cut, clear and paste of blocks and of the cell editor's text in the single-line window.
 #include "SingleTestSupport.h"
+#include "support/DocumentWindowProbe.h"
 
 #include "support/WindowScenes.h"
 
@@ -57,7 +58,7 @@ TEST_F(SingleClipboard, CopyBlockGivesTabsLinesAndPrivateItem)
         g()->setCell(i / 3, i % 3, cells[i]);
     win->document().setSavePoint(); // the table as the test set it up is the document as saved
     highlight(0, 0, 1, 2);
-    EXPECT_TRUE(win->editCopy());
+    EXPECT_TRUE(DocumentWindowProbe(*win).editCopy());
     const QMimeData *data = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), QStringLiteral("a\tb\tc\nd\t\tf\n"));
@@ -79,14 +80,14 @@ TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBackAsABlank)
     table(2, 3);
     g()->setCell(0, 0, QStringLiteral("x\ry"));
     highlight(0, 0, 0, 1);
-    win->editCut();
+    DocumentWindowProbe(*win).editCut();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\"x\ny\"\tr0c1\n"));
     EXPECT_EQ(g()->Cell(0, 0), QString());
     EXPECT_EQ(g()->Cell(0, 1), QString());
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 0, 1}));
     edit(2, 0);
-    win->editPaste();
+    DocumentWindowProbe(*win).editPaste();
     // A single-line cell takes no line break from a paste: an export would split its row there.
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("x y"));
     EXPECT_EQ(g()->Cell(2, 1), QStringLiteral("r0c1"));
@@ -102,10 +103,10 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
     g()->setCell(1, 0, "d");
     g()->setCell(1, 1, "");
     g()->setCell(1, 2, "f");
-    win->editCopy();
+    DocumentWindowProbe(*win).editCopy();
     edit(4, 1);
     win->document().setSavePoint();
-    win->editPaste();
+    DocumentWindowProbe(*win).editPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("a"));
     EXPECT_EQ(g()->Cell(4, 2), QStringLiteral("b"));
     EXPECT_EQ(g()->ListCount(), 5);
@@ -114,11 +115,11 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
 
     // A larger block cleared since does not make the paste empty cells below the copied rows.
     highlight(0, 0, 3, 2);
-    win->editClear();
+    DocumentWindowProbe(*win).editClear();
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 0, QStringLiteral("keep"));
     edit(0, 0);
-    win->editPaste();
+    DocumentWindowProbe(*win).editPaste();
     EXPECT_EQ(column(0).mid(1, 3), (QStringList{"d", "keep", "keep"}));
 }
 
@@ -126,7 +127,7 @@ TEST_F(SingleClipboard, PasteAnchorsAtTheEditorsCell)
 {
     table(3, 4);
     highlight(0, 0, 0, 1);
-    win->editCopy();
+    DocumentWindowProbe(*win).editCopy();
     edit(0, 0);
     // The keys move the editor; the current cell stays behind.
     const int32_t keys[8] = {1024 + 115, 1024 + 2048 + 115, 1024 + 2048 + 119, 1024 + 119,
@@ -138,7 +139,7 @@ TEST_F(SingleClipboard, PasteAnchorsAtTheEditorsCell)
     QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
     ASSERT_EQ(scenes::edited(win), (QList<int>{2, 1}));
     ASSERT_EQ(scenes::current(win), (QList<int>{0, 0}));
-    win->editPaste();
+    DocumentWindowProbe(*win).editPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0c0"));
     EXPECT_EQ(g()->Cell(2, 2), QStringLiteral("r0c1"));
     EXPECT_EQ(g()->Cell(0, 1), QStringLiteral("r0c1"));
@@ -163,7 +164,7 @@ TEST_F(SingleClipboard, OptionPastesAnyTextAsBlock)
         edit(2, 1);
         clipText(c.text);
         fw::KeyState::instance().press(fw::mackey::Option);
-        win->editPaste();
+        DocumentWindowProbe(*win).editPaste();
         fw::KeyState::instance().clear();
         g()->EditCell(-1, -1);
         EXPECT_EQ(column(1).mid(2), c.col1) << c.text.toStdString();
@@ -177,7 +178,7 @@ TEST_F(SingleClipboard, PlainTextGoesIntoEditorFirstLineOnly)
     edit(0, 0);
     g()->ActiveCell()->setSelection(0, 2);
     clipText(QStringLiteral("one\ttwo\rthree"));
-    win->editPaste();
+    DocumentWindowProbe(*win).editPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("one twoc0"));
     EXPECT_EQ(g()->Cell(1, 0), QStringLiteral("r1c0"));
 }
@@ -188,7 +189,7 @@ TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
     highlight(0, 0, 1, 1);
     clipText(QStringLiteral("zz"));
     fw::testing::pushButton(Globals::CautionAction);
-    EXPECT_TRUE(win->editPaste());
+    EXPECT_TRUE(DocumentWindowProbe(*win).editPaste());
     EXPECT_EQ(lastMessage(), QStringLiteral("ペースト先のセルを選択して下さい。"));
     EXPECT_EQ(fw::testing::asked().last().explanation,
               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
@@ -200,7 +201,7 @@ TEST_F(SingleClipboard, EmptyClipboardPastesNothing)
     table(2, 2);
     edit(0, 0);
     QApplication::clipboard()->clear();
-    win->editPaste();
+    DocumentWindowProbe(*win).editPaste();
     EXPECT_FALSE(win->document().isModified());
 }
 
@@ -209,12 +210,12 @@ TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
     table(2, 2);
     edit(0, 0);
     g()->ActiveCell()->setSelection(1, 2);
-    win->editCut();
+    DocumentWindowProbe(*win).editCut();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0c"));
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-qlmo")));
     g()->ActiveCell()->setSelection(0, 1);
-    win->editClear();
+    DocumentWindowProbe(*win).editClear();
     EXPECT_EQ(g()->ActiveCell()->text(), QString());
     EXPECT_TRUE(win->isWindowModified()) << "the editor holds a change";
 }
@@ -224,7 +225,7 @@ TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
     table(2, 2);
     g()->setCellCheck(0, 1, true);
     highlight(0, 0, 1, 1);
-    win->editClear();
+    DocumentWindowProbe(*win).editClear();
     EXPECT_TRUE(g()->CellCheck(0, 1));
     EXPECT_EQ(g()->Cell(1, 1), QString());
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));

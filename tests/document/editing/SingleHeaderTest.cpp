@@ -1,6 +1,7 @@
 // The single-line window's column header: dropping a column elsewhere, the drag marker, the
 // automatic scrolling, and the header and cell context menus.
 #include "SingleTestSupport.h"
+#include "support/DocumentWindowProbe.h"
 #include "support/LookEdits.h"
 
 #include "fw/Ticks.h"
@@ -24,7 +25,7 @@ protected:
         noDoubleClick();
     }
     // The next release on the header is a first click.
-    void noDoubleClick() { win->forgetHeaderClicks(); }
+    void noDoubleClick() { DocumentWindowProbe(*win).forgetHeaderClicks(); }
     // Whether the column-move marker draws its frame, as it does only while a column is dragged.
     bool markerDrawn() const
     {
@@ -32,7 +33,7 @@ protected:
         img.fill(Qt::white);
         {
             QPainter p(&img);
-            win->paintColumnMoveMarker(p, 20, 20);
+            DocumentWindowProbe(*win).paintColumnMoveMarker(p, 20, 20);
         }
         return img.pixelColor(0, 0) != QColor(Qt::white);
     }
@@ -41,8 +42,8 @@ protected:
     {
         noDoubleClick();
         win->header()->Event_MouseDown(pressX, 5);
-        win->onHeaderMouseDrag(dropX, 5);
-        win->onHeaderMouseUp(dropX, 5);
+        DocumentWindowProbe(*win).onHeaderMouseDrag(dropX, 5);
+        DocumentWindowProbe(*win).onHeaderMouseUp(dropX, 5);
     }
 };
 
@@ -56,7 +57,7 @@ TEST_F(SingleHeader, DropColumnLookupIncludesBothEdgesOnTheLeftColumn)
     for (const Case &c : cases) {
         win->control<QScrollBar>(QStringLiteral("hscrollbar"))->setMaximum(1000);
         win->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(c.scroll);
-        EXPECT_EQ(win->columnAtHeaderX(c.x), c.column) << c.scroll << "," << c.x;
+        EXPECT_EQ(DocumentWindowProbe(*win).columnAtHeaderX(c.x), c.column) << c.scroll << "," << c.x;
     }
 }
 
@@ -71,7 +72,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
     for (const Case &c : cases) {
         if (win->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
-            win->runMenuCommand(QStringLiteral("TableDelAll"));
+            DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAll"));
         }
         table(4, 2);
         scenes::makeBlock(win, 0, 0, 1, 1);
@@ -84,7 +85,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
         EXPECT_EQ(scenes::block(win).isEmpty(), moved);
         if (moved) {
             EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
-            EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 4列 x 2行"));
+            EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 4列 x 2行"));
         }
         EXPECT_FALSE(markerDrawn());
     }
@@ -94,11 +95,11 @@ TEST_F(SingleHeader, MoveRefusals)
 {
     table(3, 0);
     fw::testing::pushButton(Globals::CautionAction);
-    win->moveSelectedColumn(2);
+    DocumentWindowProbe(*win).moveSelectedColumn(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
     g()->columnLayout().setSelectedColumn(0);
     fw::testing::pushButton(Globals::CautionAction);
-    win->moveSelectedColumn(2);
+    DocumentWindowProbe(*win).moveSelectedColumn(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("行がないと、入れ替えはできません。"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
     EXPECT_FALSE(win->document().isModified());
@@ -109,8 +110,8 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
     table(3, 1);
     noDoubleClick();
     win->header()->selectColumnAt(150);
-    win->onHeaderMouseDown(150, 5);
-    win->onHeaderMouseDrag(170, 5);
+    DocumentWindowProbe(*win).onHeaderMouseDown(150, 5);
+    DocumentWindowProbe(*win).onHeaderMouseDrag(170, 5);
     EXPECT_TRUE(markerDrawn());
     EXPECT_EQ(win->control(QStringLiteral("columnMoveMarker"))->x(), 170 - 50);
     EXPECT_EQ(win->control(QStringLiteral("columnMoveMarker"))->width(), 100);
@@ -119,7 +120,7 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        win->paintColumnMoveMarker(p, win->control(QStringLiteral("columnMoveMarker"))->width(), win->control(QStringLiteral("columnMoveMarker"))->height());
+        DocumentWindowProbe(*win).paintColumnMoveMarker(p, win->control(QStringLiteral("columnMoveMarker"))->width(), win->control(QStringLiteral("columnMoveMarker"))->height());
     }
     const QColor dark(64, 64, 64);
     for (int x : {0, 1, 3, 4, 99})
@@ -128,7 +129,7 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
     for (int y : {0, 3, 18, 19})
         EXPECT_EQ(img.pixelColor(0, y), dark) << y;
     EXPECT_EQ(img.pixelColor(99, 5), QColor(Qt::white));
-    win->onHeaderMouseUp(150, 5);
+    DocumentWindowProbe(*win).onHeaderMouseUp(150, 5);
     EXPECT_FALSE(markerDrawn());
 }
 
@@ -142,7 +143,7 @@ TEST_F(SingleHeader, DragNearEitherEndScrolls)
         int x, expected;
     } cases[] = {{w - 29, 110}, {w - 30, 110}, {30, 110}, {29, 100}, {5, 90}};
     for (const Case &c : cases) {
-        win->onHeaderMouseDrag(c.x, 5);
+        DocumentWindowProbe(*win).onHeaderMouseDrag(c.x, 5);
         EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->value(), c.expected) << c.x;
     }
 }
@@ -194,7 +195,7 @@ TEST_F(SingleHeader, CellMenuOnlyWhileEditingAndSelectsRowOrColumn)
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 
     QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(3, 2).center());
-    ASSERT_TRUE(win->editedCell());
+    ASSERT_TRUE(DocumentWindowProbe(*win).editedCell());
     fw::testing::pushText(QStringLiteral("行を選択"));
     QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(6, 4).center());
     ASSERT_EQ(fw::testing::asked().size(), 1);

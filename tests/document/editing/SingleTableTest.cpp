@@ -1,5 +1,6 @@
 // The single-line window's Table menu, row and column sorts and the two clearing commands.
 #include "SingleTestSupport.h"
+#include "support/DocumentWindowProbe.h"
 #include "support/DialogHands.h"
 #include "support/LookEdits.h"
 #include "support/TestSupport.h"
@@ -18,13 +19,13 @@ class SingleTable : public SingleWindow {};
 
 TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
 {
-    win->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_TRUE(win->header()->showsColumns());
     EXPECT_EQ(g()->ColumnCount(), 1);
     EXPECT_EQ(g()->columnLayout().looks().width.value(0), 100);
-    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
-    win->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(g()->ColumnCount(), 2);
     EXPECT_EQ(g()->columnLayout().totalWidth(), 200);
 }
@@ -32,13 +33,13 @@ TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
 TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
 {
     for (int i = 0; i < 63; ++i)
-        win->runMenuCommand(QStringLiteral("TableAddCol"));
+        DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     win->document().setSavePoint();
-    win->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(g()->ColumnCount(), 64);
     win->document().setSavePoint();
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(g()->ColumnCount(), 64);
     EXPECT_EQ(lastMessage(), QStringLiteral("作成できる列は最大６４列迄です。"));
     EXPECT_FALSE(win->document().isModified());
@@ -62,14 +63,14 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
             fw::testing::pushButton(1);
-        win->runMenuCommand(QStringLiteral("TableGenRow"));
+        DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableGenRow"));
         EXPECT_EQ(g()->ListCount(), c.added) << c.typed;
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
         // Refreshed in every case; changed only where rows were made.
         EXPECT_EQ(win->document().isModified(), c.added > 0) << c.typed;
-        EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
+        EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
 
@@ -86,15 +87,15 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
         fw::testing::reset();
         if (win->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
-            win->runMenuCommand(QStringLiteral("TableDelAll"));
+            DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAll"));
         }
         for (int i = 0; i < c.present; ++i)
-            win->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
         win->document().setSavePoint();
         fw::testing::pushText(QString::fromUtf8(c.typed), 1);
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
-        win->runMenuCommand(QStringLiteral("TableGenCol"));
+        DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableGenCol"));
         EXPECT_EQ(c.after ? g()->ColumnCount() : 0, c.after) << c.present << c.typed;
         bool prompted = false;
         for (const auto &r : fw::testing::asked())
@@ -113,40 +114,40 @@ TEST_F(SingleTable, RemoveAndInsertRowFollowSelectedRow)
     table(2, 3);
     // No selected row: removing asks for one, inserting appends.
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("削除したい行を選択して下さい。"));
     EXPECT_EQ(g()->ListCount(), 3);
-    win->runMenuCommand(QStringLiteral("TableInsRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(g()->ListCount(), 4);
     EXPECT_EQ(g()->Cell(3, 0), QString());
 
     holdRow(1);
-    win->runMenuCommand(QStringLiteral("TableInsRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(column(0), (QStringList{"r0c0", "", "r1c0", "r2c0", ""}));
     holdRow(0);
-    win->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(column(0), (QStringList{"", "r1c0", "r2c0", ""}));
-    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 2列 x 4行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 2列 x 4行"));
 }
 
 TEST_F(SingleTable, RemoveColumnKeepsIndexAndDropsIndexPastTheEnd)
 {
     table(3, 2);
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("TableDelCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(lastMessage(), QStringLiteral("削除したい列を選択して下さい。"));
 
     g()->columnLayout().setSelectedColumn(1);
-    win->runMenuCommand(QStringLiteral("TableDelCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c2"}));
     EXPECT_EQ(column(1), (QStringList{"r0c2", "r1c2"}));
     EXPECT_EQ(g()->columnLayout().selectedColumn(), 1);
     // The rightmost column goes; nothing past the table stays selected.
-    win->runMenuCommand(QStringLiteral("TableDelCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(headings(), (QStringList{"c0"}));
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("TableDelCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_EQ(g()->ColumnCount(), 1);
 }
 
@@ -154,11 +155,11 @@ TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
 {
     table(1, 2);
     g()->columnLayout().setSelectedColumn(0);
-    win->runMenuCommand(QStringLiteral("TableDelCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_FALSE(win->header()->showsColumns());
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
-    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-    win->runMenuCommand(QStringLiteral("TableAddCol"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(g()->ColumnCount(), 1);
     EXPECT_EQ(g()->columnLayout().looks().width.size(), 1);
 }
@@ -170,14 +171,14 @@ TEST_F(SingleTable, InsertColumnAtSelectionDropsHighlight)
     scenes::makeBlock(win, 0, 3, 1, 4);
     ASSERT_EQ(scenes::block(win), (QList<int>{0, 3, 1, 4}));
     g()->columnLayout().setSelectedColumn(2);
-    win->runMenuCommand(QStringLiteral("TableInsCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsCol"));
     EXPECT_EQ(g()->ColumnCount(), 6);
     EXPECT_EQ(g()->Heading(2), QStringLiteral("2"));
     EXPECT_EQ(g()->Cell(0, 2), QString());
     EXPECT_EQ(g()->Cell(0, 3), QStringLiteral("r0c2"));
     EXPECT_EQ(g()->columnLayout().selectedColumn(), 2);
     EXPECT_EQ(scenes::block(win), QList<int>{});
-    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 6列 x 2行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 6列 x 2行"));
 }
 
 TEST_F(SingleTable, InsertColumnRefusals)
@@ -190,7 +191,7 @@ TEST_F(SingleTable, InsertColumnRefusals)
     for (const Case &c : cases) {
         g()->columnLayout().setSelectedColumn(c.selected);
         fw::testing::pushButton(Globals::CautionAction);
-        win->runMenuCommand(QStringLiteral("TableInsCol"));
+        DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsCol"));
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message));
         EXPECT_EQ(g()->ColumnCount(), 2);
         EXPECT_FALSE(win->document().isModified());
@@ -201,16 +202,16 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
 {
     table(2, 3);
     fw::testing::pushButton(Globals::CautionCancel);
-    win->runMenuCommand(QStringLiteral("TableDelAllRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(g()->ListCount(), 3);
     EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(fw::testing::asked().last().explanation, QStringLiteral("実行後の取り消しはできません。"));
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("TableDelAllRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行を削除しますか？"));
     EXPECT_EQ(g()->ListCount(), 0);
     EXPECT_EQ(headings(), (QStringList{"c0", "c1"}));
-    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
 
 TEST_F(SingleTable, BlockFollowsItsRowsAndGoesWithThem)
@@ -222,22 +223,22 @@ TEST_F(SingleTable, BlockFollowsItsRowsAndGoesWithThem)
     ASSERT_EQ(scenes::current(win), (QList<int>{5, 2}));
     // A row above goes: the block and the current cell move up with their cells.
     holdRow(0);
-    win->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 4, 2}));
-    EXPECT_EQ(scenes::listOf(win->editorCell()), (QList<int>{4, 2}));
+    EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*win).editorCell()), (QList<int>{4, 2}));
     EXPECT_EQ(scenes::current(win), (QList<int>{4, 2}));
     // A row of the block goes: the block shrinks; below it, the block stays as it is.
     holdRow(4);
-    win->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 3, 2}));
     scenes::makeBlock(win, 1, 0, 1, 2);
     ASSERT_EQ(scenes::block(win), (QList<int>{1, 0, 1, 2}));
     holdRow(3);
-    win->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(scenes::block(win), (QList<int>{1, 0, 1, 2}));
     // Its only row goes: so does the block.
     holdRow(1);
-    win->runMenuCommand(QStringLiteral("TableDelRow"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(scenes::block(win), QList<int>{});
 }
 
@@ -246,18 +247,18 @@ TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
     table(3, 3);
     g()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(Globals::CautionCancel);
-    win->runMenuCommand(QStringLiteral("TableDelAll"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_EQ(g()->ColumnCount(), 3);
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("TableDelAll"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行列を削除しますか？"));
     EXPECT_FALSE(win->header()->showsColumns());
     EXPECT_EQ(g()->ColumnCount(), 1);
     EXPECT_EQ(g()->ListCount(), 0);
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
-    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
-    win->runMenuCommand(QStringLiteral("TableAddCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(g()->columnLayout().looks().width, (QList<int32_t>{100}));
     EXPECT_EQ(g()->columnPixelWidth(0), 100);
 }
@@ -281,9 +282,9 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
     for (const Case &c : cases) {
         win->document().setSavePoint();
         if (c.ascending)
-            win->runMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
+            DocumentWindowProbe(*win).runMenuCommand(c.text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
         else
-            win->runMenuCommand(c.text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
+            DocumentWindowProbe(*win).runMenuCommand(c.text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
         EXPECT_EQ(column(1), c.expected) << c.ascending << c.text;
         EXPECT_TRUE(win->document().isModified());
         // Whole rows move.
@@ -305,7 +306,7 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
         win->document().setSavePoint();
         {
             testsupport::CancelNextProgress cancel;
-            win->runMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
+            DocumentWindowProbe(*win).runMenuCommand(text ? QStringLiteral("OpSortD") : QStringLiteral("OpSortDn"));
         }
         EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
         EXPECT_EQ(fw::testing::pending(), 0);
@@ -314,7 +315,7 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_TRUE(g()->CellCheck(0, 0));
         EXPECT_FALSE(win->document().isModified());
     }
-    win->runMenuCommand(QStringLiteral("OpSortDn"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortDn"));
     const QStringList sorted = column(1);
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
@@ -343,7 +344,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     g()->columnLayout().setSelectedColumn(1);
     {
         testsupport::CancelNextProgress cancel;
-        win->runMenuCommand(QStringLiteral("TableInsCol"));
+        DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsCol"));
     }
     EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を挿入しています…"));
@@ -354,7 +355,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     EXPECT_EQ(g()->columnLayout().looks().width, widths);
     EXPECT_FALSE(win->document().isModified());
     // Not cancelled, the same command inserts the column.
-    win->runMenuCommand(QStringLiteral("TableInsCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsCol"));
     EXPECT_EQ(g()->ColumnCount(), 4);
     EXPECT_EQ(g()->Cell(2999, 1), QString());
     EXPECT_EQ(g()->Cell(2999, 2), QStringLiteral("r2999c1"));
@@ -367,7 +368,7 @@ TEST_F(SingleTable, RowSortWithoutColumnAsks)
 {
     table(2, 2);
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("OpSortA"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortA"));
     EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
     EXPECT_FALSE(win->document().isModified());
 }
@@ -379,7 +380,7 @@ TEST_F(SingleTable, NumericSortKeepsOrderOfEqualValues)
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 1, values[r]);
     g()->columnLayout().setSelectedColumn(1);
-    win->runMenuCommand(QStringLiteral("OpSortAn"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortAn"));
     EXPECT_EQ(column(1), (QStringList{"3", "5x", "5y", "5"}));
 }
 
@@ -404,7 +405,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
         }
         win->document().setSavePoint();
         g()->columnLayout().setSelectedColumn(1);
-        win->runMenuCommand(QString::fromLatin1(c.ascending ? (c.numeric ? "OpSortColAn" : "OpSortColA") : (c.numeric ? "OpSortColDn" : "OpSortColD")));
+        DocumentWindowProbe(*win).runMenuCommand(QString::fromLatin1(c.ascending ? (c.numeric ? "OpSortColAn" : "OpSortColA") : (c.numeric ? "OpSortColDn" : "OpSortColD")));
         EXPECT_EQ(headings(), c.expected);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(g()->Cell(0, i), c.expected[i]);
@@ -418,7 +419,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
 TEST_F(SingleTable, ColumnSortInOrderChangesNothing)
 {
     table(3, 1);
-    win->runMenuCommand(QStringLiteral("OpSortColA"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
     EXPECT_FALSE(win->document().isModified());
 }
@@ -429,16 +430,16 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     g()->setCellCheck(1, 2, true);
     win->document().setSavePoint(); // the table as the test set it up is the document as saved
     // No selected column: nothing at all.
-    win->runMenuCommand(QStringLiteral("OpClrCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_TRUE(fw::testing::asked().isEmpty());
     g()->columnLayout().setSelectedColumn(2);
     fw::testing::pushButton(Globals::CautionCancel);
-    win->runMenuCommand(QStringLiteral("OpClrCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(g()->Cell(0, 2), QStringLiteral("r0c2"));
     EXPECT_FALSE(win->document().isModified());
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("OpClrCol"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(column(2), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(g()->Cell(0, 1), QStringLiteral("r0c1"));
     EXPECT_EQ(g()->Heading(2), QStringLiteral("c2"));
@@ -447,7 +448,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     EXPECT_TRUE(win->document().isModified());
 
     fw::testing::pushButton(Globals::CautionAction);
-    win->runMenuCommand(QStringLiteral("OpClrAll"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpClrAll"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に行列の全ての内容をクリアしますか？"));
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(column(c), (QStringList{"", "", "", "", ""}));
@@ -470,7 +471,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
         allSelected = width->selectedText() == preset;
         hands::click(d, "cancelButton");
     });
-    win->runMenuCommand(QStringLiteral("OpResetColW"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpResetColW"));
     EXPECT_EQ(preset, QStringLiteral("137"));
     EXPECT_TRUE(allSelected);
     EXPECT_EQ(g()->columnLayout().looks().width, (QList<int32_t>{100, 137, 100}));
@@ -480,12 +481,12 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
         hands::typeInto(d, "widthField", QStringLiteral("80"));
         hands::click(d, "okButton");
     });
-    win->runMenuCommand(QStringLiteral("OpResetColW"));
+    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpResetColW"));
     EXPECT_EQ(g()->columnLayout().looks().width, (QList<int32_t>{80, 80, 80}));
     EXPECT_EQ(g()->columnLayout().totalWidth(), 240);
     EXPECT_EQ(g()->columnPixelWidth(2), 80);
     EXPECT_TRUE(win->document().isModified());
-    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 3列 x 2行"));
+    EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 3列 x 2行"));
 }
 
 } // namespace

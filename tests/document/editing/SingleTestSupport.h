@@ -2,6 +2,7 @@
 // A single-line document window for the editing tests: fresh defaults, a table of given size,
 // scripted dialogs checked by the test runner.
 #include "common/CautionDialog.h"
+#include "support/DocumentWindowProbe.h"
 #include "common/Globals.h"
 #include "window/SingleLineWindow.h"
 #include "fw/Testing.h"
@@ -56,9 +57,9 @@ protected:
     void table(int cols, int rows)
     {
         for (int c = 0; c < cols; ++c)
-            win->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
         for (int r = 0; r < rows; ++r)
-            win->runMenuCommand(QStringLiteral("TableAddRow"));
+            DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddRow"));
         for (int c = 0; c < cols; ++c)
             g()->setHeading(c, QStringLiteral("c%1").arg(c));
         for (int r = 0; r < rows; ++r)

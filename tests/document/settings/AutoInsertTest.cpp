@@ -1,5 +1,6 @@
 // Automatic insertion: the dialog, the generators and the command that joins them.
 #include "SettingsTestSupport.h"
+#include "support/DocumentWindowProbe.h"
 
 #include "common/AppHost.h"
 #include "document/settings/AutoInsertDialog.h"
@@ -300,9 +301,9 @@ TEST_P(AutoInsert, ContextMenuItemsNeedASelectedColumn)
     table(2, 3);
     for (const char *item : {"自動挿入...", "列設定..."}) {
         g()->setSelectedColumn(-1);
-        win->onContextMenuItem(QString::fromUtf8(item));
+        DocumentWindowProbe(*win).onContextMenuItem(QString::fromUtf8(item));
         g()->setSelectedColumn(5);
-        win->onContextMenuItem(QString::fromUtf8(item));
+        DocumentWindowProbe(*win).onContextMenuItem(QString::fromUtf8(item));
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
     EXPECT_FALSE(win->document().isModified());

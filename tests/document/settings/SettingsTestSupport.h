@@ -1,6 +1,7 @@
 #pragma once
 // Document windows of both kinds with a small table, for the settings commands.
 #include "common/AppHost.h"
+#include "support/DocumentWindowProbe.h"
 #include "commands/ColumnCommands.h"
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
@@ -90,7 +91,7 @@ protected:
     }
     bool multi() const { return win->kind() == DocumentWindow::KindMulti; }
     ColumnLayout *g() const { return win->columns(); }
-    SettingsCommands *lw() const { return win->commands(); }
+    SettingsCommands *lw() const { return DocumentWindowProbe(*win).commands(); }
     void addRow()
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))

@@ -2,6 +2,7 @@
 // each allocation they make in turn: every time the command stops with 「メモリが足りません。」, the
 // cells hold what they held and the document is not marked changed; then it goes through.
 #include "SettingsTestSupport.h"
+#include "support/DocumentWindowProbe.h"
 #include "support/DialogHands.h"
 #include "support/LookEdits.h"
 
@@ -30,10 +31,10 @@ protected:
                 x += widths[i];
             return x;
         };
-        win->forgetHeaderClicks(); // no double click
+        DocumentWindowProbe(*win).forgetHeaderClicks(); // no double click
         win->header()->Event_MouseDown(centre(from), 5);
-        win->onHeaderMouseDrag(centre(to), 5);
-        win->onHeaderMouseUp(centre(to), 5);
+        DocumentWindowProbe(*win).onHeaderMouseDrag(centre(to), 5);
+        DocumentWindowProbe(*win).onHeaderMouseUp(centre(to), 5);
     }
 };
 
@@ -321,7 +322,7 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
             fw::testing::setDeclineWhenEmpty(true); // the shortage's message
             model::testing::failAllocationAt(n);
             if (k.headerItem)
-                win->onContextMenuItem(QString::fromUtf8(k.headerItem));
+                DocumentWindowProbe(*win).onContextMenuItem(QString::fromUtf8(k.headerItem));
             else
                 win->runMenuHandler(QStringLiteral("OpSetCol"), 0);
             const bool failed = model::testing::allocationFailed();

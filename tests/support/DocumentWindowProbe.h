@@ -1,0 +1,113 @@
+#pragma once
+// What the tests read and drive of a document window beyond what the application uses: the
+// cursor, the status line, the menu commands by item name, the header's mouse steps and the
+// window's own commands. The window names this probe its friend; nothing of the program uses it.
+#include "window/DocumentWindow.h"
+#include "printing/PrintSource.h"
+#include "window/SettingsCommands.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class DocumentWindowProbe {
+public:
+    explicit DocumentWindowProbe(const DocumentWindow &w) : w_(const_cast<DocumentWindow &>(w)) {}
+
+    using Cell = DocumentWindow::Cell;
+    using CellBlock = DocumentWindow::CellBlock;
+
+    // ---- what the window keeps ----
+    int32_t windowMenuRow() const { return w_.windowMenuRow(); }
+    std::optional<Edition> edition() const { return w_.edition(); }
+    std::optional<Cell> currentCell() const { return w_.currentCell(); }
+    std::optional<Cell> editedCell() const { return w_.editedCell(); }
+    std::optional<CellBlock> highlightedBlock() const { return w_.highlightedBlock(); }
+    std::optional<Cell> editorCell() const { return w_.editorCell(); }
+    std::optional<Cell> currentCheckBox() const { return w_.currentCheckBox(); }
+    int32_t blockCheckBoxColumn() const { return w_.blockCheckBoxColumn(); }
+    bool placeChangedSinceStored() const { return w_.placeChangedSinceStored(); }
+    SettingsCommands *commands() const { return w_.commands(); }
+    void setCommands(std::unique_ptr<SettingsCommands> commands) { w_.setCommands(std::move(commands)); }
+    // The status line as shown.
+    QString statusText() const { return w_.statusLabel ? w_.statusLabel->text() : QString(); }
+
+    // ---- the content area and its controls ----
+    QWidget *content() const { return w_.content(); }
+    int minimumContentWidth() const { return w_.minimumContentWidth(); }
+    int minimumContentHeight() const { return w_.minimumContentHeight(); }
+    QRect controlRect(const QString &name) const { return w_.controlRect(name); }
+    void resizeContent(int width, int height) { w_.resizeContent(width, height); }
+
+    // ---- menus ----
+    bool runMenuCommand(const QString &item, bool *handled = nullptr) { return w_.runMenuCommand(item, handled); }
+    QStringList enabledMenuItems() const { return w_.enabledMenuItems(); }
+    void enableMenuItems() { w_.Event_EnableMenuItems(); }
+    void refreshTableSize() { w_.refreshTableSize(); }
+    void endEditBeforeCommand() { w_.endEditBeforeCommand(); }
+
+    // ---- the window's own commands ----
+    bool openAutoInsertDialog() { return w_.openAutoInsertDialog(); }
+    void showColumnSum() { w_.showColumnSum(); }
+    void onContextMenuItem(const QString &item) { w_.onContextMenuItem(item); }
+    void openCellLink(int32_t row, int32_t column) { w_.openCellLink(row, column); }
+    void setAllCheckBoxes(bool state) { w_.setAllCheckBoxes(state); }
+    void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
+    {
+        w_.setHighlightedBlock(row1, col1, row2, col2);
+    }
+    void printDocument() { w_.printDocument(); }
+    void openExportDialog() { w_.openExportDialog(); }
+    printing::PrintMetrics printMetrics() { return w_.printMetrics(); }
+    void openFindDialog() { w_.openFindDialog(); }
+    void findNext() { w_.findNext(); }
+    void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
+    {
+        w_.showFoundCell(row, column, from, length);
+    }
+    bool editCopy() { return w_.editCopy(); }
+    bool editCut() { return w_.editCut(); }
+    bool editClear() { return w_.editClear(); }
+    bool editPaste() { return w_.editPaste(); }
+    bool editPasteAs(bool option) { return w_.editPasteAs(option); }
+    int32_t pasteLastRow(const QString &text) const { return w_.pasteLastRow(text); }
+    int32_t pasteLastColumn(const QString &line) const { return w_.pasteLastColumn(line); }
+
+    // ---- the header ----
+    bool onHeaderMouseDown(int32_t x, int32_t y) { return w_.onHeaderMouseDown(x, y); }
+    void onHeaderMouseDrag(int32_t x, int32_t y) { w_.onHeaderMouseDrag(x, y); }
+    void onHeaderMouseUp(int32_t x, int32_t y) { w_.onHeaderMouseUp(x, y); }
+    void forgetHeaderClicks() { w_.forgetHeaderClicks(); }
+    void paintColumnMoveMarker(QPainter &g, int width, int height) const { w_.paintColumnMoveMarker(g, width, height); }
+    QStringList headerMenuItems() const { return w_.headerMenuItems(); }
+    int32_t selectedColumn() const { return w_.selectedColumn(); }
+    int32_t columnAtHeaderX(int32_t x) const { return w_.columnAtHeaderX(x); }
+    void moveSelectedColumn(int32_t to) { w_.moveSelectedColumn(to); }
+
+    // ---- window events ----
+    void onActivated() { w_.onActivated(); }
+    void onDeactivated() { w_.onDeactivated(); }
+
+    // ---- the grid ----
+    int32_t gridColumnCount() const { return w_.gridColumnCount(); }
+    int32_t gridRowCount() const { return w_.gridRowCount(); }
+    int32_t gridHeadingIndex() const { return w_.gridHeadingIndex(); }
+    bool headerHasColumns() const { return w_.headerHasColumns(); }
+    void gridDrawList() { w_.gridDrawList(); }
+    int32_t gridDefaultRowHeight() const { return w_.gridDefaultRowHeight(); }
+    QPoint gridScrollOffsets() const { return w_.gridScrollOffsets(); }
+    void gridSetScrollOffsets(int32_t x, int32_t y) { w_.gridSetScrollOffsets(x, y); }
+    void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
+    {
+        w_.showTable(replace, defaultRowHeight, vMargin);
+    }
+    bool stripeColour(int32_t row, QColor &colour) const { return w_.stripeColour(row, colour); }
+
+private:
+    DocumentWindow &w_;
+};
