@@ -112,6 +112,14 @@ public:
     void showNoColumns() const;
     // The document's changed mark after the command (document/: the changed state).
     void done() const { window_.refreshTableSize(); }
+    // The end of a command that changed the columns: the header drawn again, the table's size on
+    // the status line, and the edit back on its cell.
+    void columnsChanged(const EditPlace &place) const
+    {
+        headerChanged();
+        done();
+        backToEdit(place);
+    }
     // The rows' default height and the cells' margin from the document's font, for a command
     // that changed the table's looks itself.
     void fitToDocumentFont() const { window_.fitToDocumentFont(); }

@@ -127,9 +127,7 @@ bool tablerun::insertColumn(CommandContext &c)
         }
     }
     // The current and the editor's cells moved right with their columns.
-    c.headerChanged();
-    c.done();
-    c.backToEdit(place);
+    c.columnsChanged(place);
     return false;
 }
 
@@ -201,9 +199,7 @@ void tablerun::moveColumn(CommandContext &c, int32_t to)
     c.leaveCellsForShift();
     commands::moveColumn(c.table(), from, to);
     c.columns().setSelectedColumn(-1);
-    c.headerChanged();
-    c.done();
-    c.backToEdit(place);
+    c.columnsChanged(place);
 }
 
 bool tablerun::resetColumnWidths(CommandContext &c)

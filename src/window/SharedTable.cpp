@@ -247,9 +247,7 @@ bool tablerun::sortColumns(CommandContext &c, bool ascending, bool numeric)
         c.backToEdit(place);
         return false;
     }
-    c.headerChanged();
-    c.done();
-    c.backToEdit(place);
+    c.columnsChanged(place);
     return false;
 }
 
