@@ -8,6 +8,7 @@
 // within 0.1 s and every other step within 0.3 s; the stored text must be exactly the cell with
 // the characters typed.
 #include "BenchChild.h"
+#include "support/DocumentWindowProbe.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "window/SingleLineWindow.h"
@@ -113,7 +114,7 @@ int main(int argc, char **argv)
     multi->grid()->setDrawMode(0);
     for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
         for (int c = 0; c < 3; ++c)
-            w->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         model::ColumnLook look = w->columns()->looks().at(1);
         look.align = 2;
         w->columns()->tableModel().setColumnLook(1, look);

@@ -55,6 +55,7 @@
 //   --touch MiB [--after-pass]  a warm-up alone: that much memory taken, written and given back
 //                             (with --after-pass, right after the host's next pass; see childTouch)
 #include "app/App.h"
+#include "support/DocumentWindowProbe.h"
 #include "BenchChild.h"
 #include "BenchCsv.h"
 #include "BenchHome.h"
@@ -266,26 +267,26 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         {roles.reading, true}, {roles.number, false}, {roles.text, true}, {roles.id, false}};
     const auto rowCommands = [&] {
         listIndexRows(w, 0);
-        w->runMenuCommand(QStringLiteral("TableInsRow"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow"));
         listIndexRows(w, 0);
-        w->runMenuCommand(QStringLiteral("TableDelRow"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelRow"));
     };
     const auto columnCommands = [&] {
         g->columnLayout().setSelectedColumn(3);
-        w->moveSelectedColumn(8);
+        DocumentWindowProbe(*w).moveSelectedColumn(8);
         g->columnLayout().setSelectedColumn(2);
-        w->runMenuCommand(QStringLiteral("TableInsCol"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsCol"));
         g->columnLayout().setSelectedColumn(2);
-        w->runMenuCommand(QStringLiteral("TableDelCol"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelCol"));
         g->columnLayout().setSelectedColumn(8);
-        w->moveSelectedColumn(3);
+        DocumentWindowProbe(*w).moveSelectedColumn(3);
     };
     int step = 0;
     for (const auto &[column, text] : shuffled ? session : fresh) {
         if (gRightAfterOpen)
             break;
         g->columnLayout().setSelectedColumn(column);
-        w->runMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
+        DocumentWindowProbe(*w).runMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn"));
         if (!shuffled)
             continue;
         if (step == 0 || step == 3)
@@ -308,27 +309,27 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     if (command == QLatin1String("sort-text") || command == QLatin1String("sort-number")) {
         const bool text = command == QLatin1String("sort-text");
         g->columnLayout().setSelectedColumn(text ? 1 : roles.number); // the names; a number of many values
-        act = [w, text] { w->runMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn")); };
+        act = [w, text] { DocumentWindowProbe(*w).runMenuCommand(text ? QStringLiteral("OpSortA") : QStringLiteral("OpSortAn")); };
     } else if (command == QLatin1String("sort-again")) {
         // The names sorted, then (timed) sorted again: the second finds the rows in its order.
         g->columnLayout().setSelectedColumn(1);
-        w->runMenuCommand(QStringLiteral("OpSortA"));
-        act = [w] { w->runMenuCommand(QStringLiteral("OpSortA")); };
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA"));
+        act = [w] { DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA")); };
     } else if (command == QLatin1String("insert-column")) {
         g->columnLayout().setSelectedColumn(3);
-        act = [w] { w->runMenuCommand(QStringLiteral("TableInsCol")); };
+        act = [w] { DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsCol")); };
     } else if (command == QLatin1String("move-column")) {
         g->columnLayout().setSelectedColumn(3);
-        act = [w] { w->moveSelectedColumn(8); };
+        act = [w] { DocumentWindowProbe(*w).moveSelectedColumn(8); };
     } else if (command == QLatin1String("remove-column")) {
         g->columnLayout().setSelectedColumn(3);
-        act = [w] { w->runMenuCommand(QStringLiteral("TableDelCol")); };
+        act = [w] { DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelCol")); };
     } else if (command == QLatin1String("insert-row")) {
         listIndexRows(w, 0);
-        act = [w] { w->runMenuCommand(QStringLiteral("TableInsRow")); };
+        act = [w] { DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow")); };
     } else if (command == QLatin1String("remove-row")) {
         listIndexRows(w, 0);
-        act = [w] { w->runMenuCommand(QStringLiteral("TableDelRow")); };
+        act = [w] { DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelRow")); };
     } else if (command == QLatin1String("find")) {
         // The last row's unique value (its ID, or the old table's code), found after every other
         // row was looked at.
@@ -346,7 +347,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("type-commit")) {
         // A key typed into a cell's open editor, then the edit ended as a click elsewhere ends it:
         // the commit's road through the table.
-        w->showFoundCell(5, 9, 0, 0);
+        DocumentWindowProbe(*w).showFoundCell(5, 9, 0, 0);
         QCoreApplication::processEvents();
         act = [w] {
             QWidget *editor = QApplication::focusWidget();
@@ -359,15 +360,15 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             }
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
             QCoreApplication::sendEvent(editor ? editor : static_cast<QWidget *>(w), &press);
-            w->endEditBeforeCommand();
+            DocumentWindowProbe(*w).endEditBeforeCommand();
         };
     } else if (command == QLatin1String("memory")) {
         g->columnLayout().setSelectedColumn(3);
         act = [w] {
-            w->runMenuCommand(QStringLiteral("TableInsCol"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsCol"));
             report("insertedKb", double(statusKb("VmRSS")));
             fw::testing::pushButton(Globals::CautionAction);
-            w->runMenuCommand(QStringLiteral("TableDelAll"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelAll"));
             report("clearedKb", double(statusKb("VmRSS")));
             // What the window holds once the events the command left behind ran, as a person
             // sees it a moment later.
@@ -385,7 +386,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
                 std::fputs("5", f);
                 std::fclose(f);
             }
-            w->runMenuCommand(QStringLiteral("OpSortA"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA"));
             report("sortPeakKb", double(statusKb("VmHWM")));
         };
     } else {
@@ -445,7 +446,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
                         // The list box keeps a row only as "行を選択" chooses it, from the cell
                         // menu of a cell clicked in the row.
                         w->onCellClick(row, 0, 0, 0);
-                        w->onContextMenuItem(QStringLiteral("行を選択"));
+                        DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("行を選択"));
                         return row;
                     },
                     shuffled);
@@ -602,7 +603,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         report("rows", rows);
         g->columnLayout().setSelectedColumn(1);
         scalePhase("sort", warmMiB, [&] {
-            w->runMenuCommand(QStringLiteral("OpSortA"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA"));
             return true;
         });
         report("sortPeakKb", double(statusKb("VmHWM")));

@@ -4,6 +4,7 @@
 // step's median with the lowest and highest, its user and system time and page faults. Each
 // median should stay well under a second.
 #include "BenchChild.h"
+#include "support/DocumentWindowProbe.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/SharedClipboard.h"
@@ -37,7 +38,7 @@ MultiLineWindow *makeWindow(const AppSettings &settings)
     w->start();
     w->grid()->setDrawMode(0);
     for (int c = 0; c < kCols; ++c)
-        w->runMenuCommand(QStringLiteral("TableAddCol"));
+        DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     w->grid()->table().insertRows(0, kRows, w->grid()->defaultRowHeight());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
@@ -60,20 +61,20 @@ int main(int argc, char **argv)
              fw::KeyState::instance().press(fw::mackey::Shift);
              w->onCellClick(kRows - 1, 3, 0, 0);
              fw::KeyState::instance().clear();
-             w->editCopy();
+             DocumentWindowProbe(*w).editCopy();
          }},
         {"paste it as a block into column 4",
          [](MultiLineWindow *w) {
              // A click on the first cell of column 4 ends the block and opens the editor there.
              w->onCellClick(0, 4, 0, 0);
-             w->editPasteAs(true);
+             DocumentWindowProbe(*w).editPasteAs(true);
          }},
         {"sort rows by column 2 as numbers",
          [](MultiLineWindow *w) {
              w->grid()->columnLayout().setSelectedColumn(2);
-             w->runMenuCommand(QStringLiteral("OpSortAn"));
+             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortAn"));
          }},
-        {"sort rows by column 2 as text", [](MultiLineWindow *w) { w->runMenuCommand(QStringLiteral("OpSortD")); }},
+        {"sort rows by column 2 as text", [](MultiLineWindow *w) { DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortD")); }},
         {"decimal places of an automatic column",
          [](MultiLineWindow *w) {
              model::ColumnLook look = w->grid()->columnLayout().looks().at(5);
@@ -88,13 +89,13 @@ int main(int argc, char **argv)
              look.kind = 1;
              w->grid()->columnLayout().tableModel().setColumnLook(6, look);
              w->grid()->columnLayout().setSelectedColumn(6);
-             w->setAllCheckBoxes(true);
+             DocumentWindowProbe(*w).setAllCheckBoxes(true);
          }},
-        {"order columns by heading", [](MultiLineWindow *w) { w->runMenuCommand(QStringLiteral("OpSortColDn")); }},
+        {"order columns by heading", [](MultiLineWindow *w) { DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortColDn")); }},
         {"clear every text",
          [](MultiLineWindow *w) {
              fw::testing::pushButton(2);
-             w->runMenuCommand(QStringLiteral("OpClrAll"));
+             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpClrAll"));
          }},
     };
     // Five rounds, each in a fresh window, so that no sort meets rows an earlier round sorted.

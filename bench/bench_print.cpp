@@ -21,6 +21,7 @@
 //   bench_print --print doc.qlm quality frames out.pdf [single]
 //                                                 one print alone, for a profiler
 #include "BenchChild.h"
+#include "support/DocumentWindowProbe.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
 #include "common/Globals.h"
@@ -82,7 +83,7 @@ int childPrint(int argc, char **argv)
     fw::testing::pushText(pdf, QDialog::Accepted);
     if (const int limit = qEnvironmentVariableIntValue("BENCH_PRINT_LIMIT"); limit > 0)
         alarm(unsigned(limit));
-    const bench::Usage u = bench::measure([w] { w->printDocument(); });
+    const bench::Usage u = bench::measure([w] { DocumentWindowProbe(*w).printDocument(); });
     std::printf("seconds=%.6f\nuser=%.6f\nsystem=%.6f\nfaults=%ld\n", u.wall, u.user, u.system, u.faults);
     std::printf("bytes=%lld\n", static_cast<long long>(QFileInfo(pdf).size()));
     std::fflush(stdout);

@@ -12,6 +12,7 @@
 // and page faults (the huge cell's: the document opened five times). The large table holds the
 // benchmarks' texts (BenchTable.h: the real list unless told).
 #include "app/App.h"
+#include "support/DocumentWindowProbe.h"
 #include "BenchChild.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
@@ -65,9 +66,9 @@ struct ModeExec : SettingsCommands {
 
 void switchMode(MultiLineWindow *w, int mode)
 {
-    auto exec = std::make_unique<ModeExec>(w->commands()->view());
+    auto exec = std::make_unique<ModeExec>(DocumentWindowProbe(*w).commands()->view());
     exec->mode = mode;
-    w->setCommands(std::move(exec));
+    DocumentWindowProbe(*w).setCommands(std::move(exec));
     w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
 }
 
@@ -128,7 +129,7 @@ int largeTable(int rows)
     MultiLineGrid *g = w->grid();
     const double fill = seconds([&] {
         for (int c = 0; c < kCols; ++c)
-            w->runMenuCommand(QStringLiteral("TableAddCol"));
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         g->table().insertRows(0, rows, g->defaultRowHeight());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {
