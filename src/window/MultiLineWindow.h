@@ -22,30 +22,15 @@ public:
 
     Kind kind() const override { return KindMulti; }
 
-    void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
-    QPoint gridScrollOffsets() const override;
-    void gridSetScrollOffsets(int32_t x, int32_t y) override;
     bool paintCellBackground(fw::Graphics &g, int32_t row, int32_t column);
     bool paintCellText(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y);
-    // What the grid asks while it draws: the colours above and the highlighted block.
-    void chooseCellBackground(fw::Graphics &g, int row, int column) override { paintCellBackground(g, row, column); }
-    void chooseCellTextColour(fw::Graphics &g, int row, int column) override { paintCellText(g, row, column, 0, 0); }
-    bool highlightedBlock(int &row1, int &column1, int &row2, int &column2) override
-    {
-        return highlightedBlockCorners(row1, column1, row2, column2);
-    }
 
     // ---- cell events (window/MultiCellEvents.cpp) ----
     bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
-    void onCellLostFocus(int32_t row, int32_t column);
-    void onCellTextChange(int32_t row, int32_t column);
-    void onCheckBoxClicked(int32_t row, int32_t column);
     bool highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const;
-    bool onGridMouseDown(int32_t x, int32_t y);
     void onGridMouseMove(int32_t x, int32_t y);
     // The cell editor.
     int32_t editorAlignmentFor(int32_t column) const;
-    void placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t y);
     // Key commands of the cell editor; code -2 reads the keys held now.
     bool runCellKey(const QString &control, const QString &text, int32_t code = -2);
     void openCellLink(int32_t row, int32_t column) override;
@@ -53,6 +38,9 @@ public:
     static std::function<void(const QUrl &)> &linkOpener();
 
 protected:
+    void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
+    QPoint gridScrollOffsets() const override;
+    void gridSetScrollOffsets(int32_t x, int32_t y) override;
     void createControls() override;
     void openControls() override;
 
@@ -72,6 +60,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // What the grid asks while it draws: the colours above and the highlighted block.
+    void chooseCellBackground(fw::Graphics &g, int row, int column) override { paintCellBackground(g, row, column); }
+    void chooseCellTextColour(fw::Graphics &g, int row, int column) override { paintCellText(g, row, column, 0, 0); }
+    bool highlightedBlock(int &row1, int &column1, int &row2, int &column2) override
+    {
+        return highlightedBlockCorners(row1, column1, row2, column2);
+    }
+    void onCellLostFocus(int32_t row, int32_t column);
+    void onCellTextChange(int32_t row, int32_t column);
+    void onCheckBoxClicked(int32_t row, int32_t column);
+    bool onGridMouseDown(int32_t x, int32_t y);
+    void placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t y);
     // The redraw button draws the whole grid anew.
     void onRedrawButton();
     // The grid's open links it to the cell editor, the row scroll bar and then the header; the

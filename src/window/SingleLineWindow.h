@@ -24,38 +24,21 @@ public:
 
     Kind kind() const override { return KindSingle; }
 
+    // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
+    bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
+    void onGridMouseMove(int32_t x, int32_t y);
+    void onGridMouseExit();
+    void openCellLink(int32_t row, int32_t column) override;
+    int32_t editorAlignmentFor(int32_t column);
+    bool onGridKeyDown(const QString &key);
+    bool runCellKey(const QString &control, const QString &key);
+    // What the list box asks: how a cell's background is painted.
+    bool paintCellBackground(QPainter &g, int32_t row, int32_t column) override;
+
+protected:
     void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
     QPoint gridScrollOffsets() const override;
     void gridSetScrollOffsets(int32_t x, int32_t y) override;
-    // What the list box asks: how a cell is painted, and whether the window takes a press, a
-    // click or a key itself.
-    bool paintCellBackground(QPainter &g, int32_t row, int32_t column) override;
-    bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y) override;
-    bool mousePressed(int x, int y) override { return onGridMouseDown(x, y); }
-    bool cellClicked(int row, int column, int x, int y) override { return onCellClick(row, column, x, y); }
-    bool cellKeyPressed(int row, int column, const QString &key) override { return onCellKeyDown(row, column, key); }
-    bool keyPressed(const QString &key) override { return onGridKeyDown(key); }
-
-    // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
-    bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
-    void onCheckBoxClicked(int32_t row, int32_t column);
-    void onGridRowSelected();
-    void onGridMouseMove(int32_t x, int32_t y);
-    void onGridMouseExit();
-    bool onGridMouseDown(int32_t x, int32_t y);
-    void openCellLink(int32_t row, int32_t column) override;
-    int32_t editorAlignmentFor(int32_t column);
-    void placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t y);
-    void onCellTextChange(int32_t row, int32_t column);
-    void onCellLostFocus(int32_t row, int32_t column);
-    bool onCellKeyDown(int32_t row, int32_t column, const QString &key);
-    bool onGridKeyDown(const QString &key);
-    bool onFocusSinkKeyDown(const QString &key);
-    bool runCellKey(const QString &control, const QString &key);
-
-    // ---- header, scrolling, context menus ---------------------------------------------------
-
-protected:
     void createControls() override;
     void openControls() override;
 
@@ -76,6 +59,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // What else the list box asks: how a cell's text is painted, and whether the window takes a
+    // press, a click or a key itself.
+    bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y) override;
+    bool mousePressed(int x, int y) override { return onGridMouseDown(x, y); }
+    bool cellClicked(int row, int column, int x, int y) override { return onCellClick(row, column, x, y); }
+    bool cellKeyPressed(int row, int column, const QString &key) override { return onCellKeyDown(row, column, key); }
+    bool keyPressed(const QString &key) override { return onGridKeyDown(key); }
+    void onCheckBoxClicked(int32_t row, int32_t column);
+    void onGridRowSelected();
+    bool onGridMouseDown(int32_t x, int32_t y);
+    void placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t y);
+    void onCellTextChange(int32_t row, int32_t column);
+    void onCellLostFocus(int32_t row, int32_t column);
+    bool onCellKeyDown(int32_t row, int32_t column, const QString &key);
+    bool onFocusSinkKeyDown(const QString &key);
+
     int32_t cellKind(int32_t column) const;
     bool highlighted(int32_t row, int32_t column) const;
     void applyEditorAlign(int32_t code);
