@@ -24,7 +24,6 @@ public:
 
     // ---- what the window keeps ----
     int32_t windowMenuRow() const { return w_.windowMenuRow(); }
-    std::optional<Edition> edition() const { return w_.edition(); }
     std::optional<Cell> currentCell() const { return w_.currentCell(); }
     std::optional<Cell> editedCell() const { return w_.editedCell(); }
     std::optional<CellBlock> highlightedBlock() const { return w_.highlightedBlock(); }
@@ -47,15 +46,11 @@ public:
     // ---- menus ----
     bool runMenuCommand(const QString &item, bool *handled = nullptr) { return w_.runMenuCommand(item, handled); }
     QStringList enabledMenuItems() const { return w_.enabledMenuItems(); }
-    void enableMenuItems() { w_.Event_EnableMenuItems(); }
     void refreshTableSize() { w_.refreshTableSize(); }
     void endEditBeforeCommand() { w_.endEditBeforeCommand(); }
 
     // ---- the window's own commands ----
-    bool openAutoInsertDialog() { return w_.openAutoInsertDialog(); }
-    void showColumnSum() { w_.showColumnSum(); }
     void onContextMenuItem(const QString &item) { w_.onContextMenuItem(item); }
-    void openCellLink(int32_t row, int32_t column) { w_.openCellLink(row, column); }
     void setAllCheckBoxes(bool state) { w_.setAllCheckBoxes(state); }
     void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
     {
@@ -106,7 +101,6 @@ public:
     {
         w_.showTable(replace, defaultRowHeight, vMargin);
     }
-    bool stripeColour(int32_t row, QColor &colour) const { return w_.stripeColour(row, colour); }
 
 private:
     DocumentWindow &w_;
