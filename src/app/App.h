@@ -126,12 +126,6 @@ public:
     void bringDocumentToFront(int32_t row);
 
     // ---- window registry and Window menu ------------------------------------------------------
-#ifndef QUELMO_WITHOUT_TEST_HOOKS
-    // The list the document windows tell of themselves; the Window menu follows it: a window in
-    // front gets the check mark, a renamed document's entry its new title, and a closed
-    // window's entry goes.
-    DocumentList &documentList() { return documentList_; }
-#endif
     // The document windows this application made, by kind, and the window of each Window-menu row.
     DocumentWindows &documentWindows() { return windows_; }
     const DocumentWindows &documentWindows() const { return windows_; }
@@ -225,6 +219,9 @@ private:
     // The date the program started (at resetRunState): the windows' automatic insertion proposes it.
     QDate startDate_ = QDate::currentDate();
     int64_t startTicks_ = 0; // the ticks at the start of initialize, for the debug trace
+    // The list the document windows tell of themselves; the Window menu follows it: a window in
+    // front gets the check mark, a renamed document's entry its new title, and a closed
+    // window's entry goes.
     DocumentList documentList_;
     DocumentWindows windows_;
     Edition edition_;
