@@ -36,7 +36,7 @@ void MultiLineGrid::styleTextCell(int row, int column, int align, int offset, bo
     // at the next drawing. A parked editor keeps the DrawMode that closing it leaves.
     table().applyCellType(row, column, 0);
     if (editorParked())
-        drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
+        drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as editCell(-1, -1) leaves it
     table().applyCellAlignment(row, column, align, offset);
     setCellBold(row, column, bold);
     setCellItalic(row, column, italic);
@@ -50,7 +50,7 @@ void MultiLineGrid::styleColumn(int column, int rows, bool checkbox, int align, 
     // cell-by-cell writers would leave. Where the tables are not the column's length, they run.
     // A column of check boxes has no text to edit: an editor on it closes.
     if (checkbox && column == editColumn_ && editRow_ >= 0)
-        EditCell(-1, -1);
+        editCell(-1, -1);
     const model::LookArray<int> &types = table().cellTypes();
     const bool whole = rows > 0 && column >= 0 && column < types.cols() && rows == types.rows() &&
                        rows == table().alignments().rows() && rows == table().rightBorders().rows();
@@ -65,7 +65,7 @@ void MultiLineGrid::styleColumn(int column, int rows, bool checkbox, int align, 
     } else {
         t.applyColumnType(column, 0);
         if (editorParked())
-            drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
+            drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as editCell(-1, -1) leaves it
         t.applyColumnAlignment(column, align, offset);
         setCellBold(0, column, bold);
         setCellItalic(0, column, italic);
@@ -84,7 +84,7 @@ void MultiLineGrid::commitEdit()
 {
     // The canvas commits a changed text into the cell it remembers when its editor closes.
     if (editRow() >= 0 && editColumn() >= 0)
-        EditCell(-1, -1);
+        editCell(-1, -1);
 }
 
 void MultiLineGrid::scrollRangeUpdated()

@@ -29,7 +29,7 @@ void MultiLineGridWidget::drawGridLines(fw::Graphics &g, int row1, int column1, 
         return;
     const int hCode = table_.bottomBorders()(0, 0);
     const int vCode = table_.rightBorders()(0, 0);
-    const bool whole = row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == ColumnCount() - 1;
+    const bool whole = row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == columnCount() - 1;
     if (whole)
         drawDottedLinesFull(g, hCode, vCode);
     else
@@ -188,7 +188,7 @@ void MultiLineGridWidget::drawHighlightFrame()
         r1 = std::max(r1, 0);
         c1 = std::max(c1, 0);
         r2 = std::min(r2, std::min(table_.rows(), table_.heights().size()) - 1);
-        c2 = std::min(c2, ColumnCount() - 1);
+        c2 = std::min(c2, columnCount() - 1);
         if (r1 <= r2 && c1 <= c2) {
             found = true;
             left = columnLeft(c1);
@@ -204,7 +204,7 @@ void MultiLineGridWidget::drawHighlightFrame()
         int64_t y = 0;
         for (int r = 0; r < table_.heights().size(); ++r) {
             int64_t x = 0;
-            for (int c = 0; c < ColumnCount(); ++c) {
+            for (int c = 0; c < columnCount(); ++c) {
                 const int wc = columnWidth(c);
                 if (wc > 0) {
                     g.setForeColor(white);

@@ -18,7 +18,7 @@ public:
     void beforeTableReplaced() override { prepareForNewTable(); }
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
-    QString shownCellText(int row, int column) const override { return Cell(row, column); }
+    QString shownCellText(int row, int column) const override { return cellText(row, column); }
     model::CellView shownCellView(int row, int column) const override;
     void shownRowViews(int row, model::CellView *out, int count) const override { rowViews(row, out, count); }
     void applyDocumentFont() override;
@@ -34,7 +34,7 @@ public:
     // Every column in one pass over the rows, each distinct look worked out once.
     void styleAllColumns(int rows, const std::vector<ColumnCellLook> &looks) override
     {
-        if (rows != ListCount()) {
+        if (rows != listCount()) {
             layout_.setAllColumnLooksByColumn(rows, looks);
             return;
         }
@@ -54,12 +54,12 @@ public:
         layout_.setColumnLooksCellByCell(column, rows, checkbox, align, offset, bold, italic, underline, right,
                                          bottom);
     }
-    void redrawGrid() override { Refresh(true); }
+    void redrawGrid() override { refresh(true); }
     // A cell outside the table only closes the editor, storing what was typed.
     void commitEdit() override
     {
         if (editorOpen())
-            EditCell(-1, -1);
+            editCell(-1, -1);
     }
     bool storeEdit() override { return storeEditor(); }
     bool editorHoldsChange() const override { return editorDiffersFromCell(); }
