@@ -41,14 +41,14 @@ namespace fw {
 using model::RowStore;
 
 // How the cells of a column are drawn.
-struct CellLook {
+struct DrawnLook {
     int32_t alignOffset = 0;
     int8_t type = 0;
     int8_t align = 0;
     int8_t borderR = 0;
     int8_t borderB = 0;
     uint8_t styles = 0; // bit 1 bold, 2 italic, 3 underline
-    bool operator==(const CellLook &) const = default;
+    bool operator==(const DrawnLook &) const = default;
 };
 
 class SingleLineGridWidget : public QAbstractScrollArea, private model::TableListener {
@@ -277,9 +277,9 @@ private:
     template <typename F>
     bool editLook(int row, int column, F change);
     // What column's cells are drawn with (plain past the columns looked at so far).
-    const CellLook &look(int column) const
+    const DrawnLook &look(int column) const
     {
-        static const CellLook plain;
+        static const DrawnLook plain;
         return column >= 0 && size_t(column) < columnLooks_.size() ? columnLooks_[size_t(column)] : plain;
     }
     bool inside(int row, int column) const
@@ -304,7 +304,7 @@ private:
     model::RowTable &table_;
     const RowStore &cells_; // read only: writes go through the table
     int columns_ = 1;
-    std::vector<CellLook> columnLooks_; // one per column, the view's own
+    std::vector<DrawnLook> columnLooks_; // one per column, the view's own
     mutable QString editText_; // what CellView shows of an edit in progress
     const QStringList &headings_;
     QString widthText_;

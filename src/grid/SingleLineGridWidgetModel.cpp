@@ -19,8 +19,8 @@ bool SingleLineGridWidget::editLook(int row, int column, F change)
         return false;
     if (columnLooks_.size() <= size_t(column))
         columnLooks_.resize(size_t(column) + 1);
-    CellLook &l = columnLooks_[size_t(column)];
-    const CellLook before = l;
+    DrawnLook &l = columnLooks_[size_t(column)];
+    const DrawnLook before = l;
     change(l);
     return !(l == before);
 }
@@ -165,7 +165,7 @@ void SingleLineGridWidget::setColumnLooks(const std::vector<ColumnLook> &looks)
         columnLooks_.resize(looks.size());
     for (size_t c = 0; c < looks.size(); ++c) {
         const ColumnLook &k = looks[c];
-        CellLook &l = columnLooks_[c];
+        DrawnLook &l = columnLooks_[c];
         if (k.checkbox) {
             l.type = int8_t(TypeCheckbox);
         } else {
@@ -206,7 +206,7 @@ void SingleLineGridWidget::setFlag(int row, int column, uint8_t bit, bool on)
         if (changed)
             table_.setCheck(row, column, on);
     } else {
-        changed = editLook(row, column, [&](CellLook &l) {
+        changed = editLook(row, column, [&](DrawnLook &l) {
             l.styles = on ? uint8_t(l.styles | bit) : uint8_t(l.styles & ~bit);
         });
     }
@@ -226,7 +226,7 @@ void SingleLineGridWidget::setCellType(int row, int column, int type)
     if (type == 0 && row == editRow_ && column == editColumn_)
         closeEditor(true);
     if (look(column).type != type) {
-        editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
+        editLook(row, column, [type](DrawnLook &l) { l.type = int8_t(type); });
         repaintCells();
     }
 }
@@ -239,7 +239,7 @@ int SingleLineGridWidget::cellAlignment(int row, int column) const
 void SingleLineGridWidget::setCellAlignment(int row, int column, int align)
 {
     if (inside(row, column) && look(column).align != align) {
-        editLook(row, column, [align](CellLook &l) { l.align = int8_t(align); });
+        editLook(row, column, [align](DrawnLook &l) { l.align = int8_t(align); });
         repaintCells();
     }
 }
@@ -251,7 +251,7 @@ int SingleLineGridWidget::cellAlignmentOffset(int row, int column) const
 
 void SingleLineGridWidget::setCellAlignmentOffset(int row, int column, int offset)
 {
-    if (editLook(row, column, [offset](CellLook &l) { l.alignOffset = offset; }))
+    if (editLook(row, column, [offset](DrawnLook &l) { l.alignOffset = offset; }))
         repaintCells();
 }
 
