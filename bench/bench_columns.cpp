@@ -36,7 +36,7 @@ void addRows(SingleLineGrid &g)
 // does not dominate the run.
 void addRows(MultiLineGrid &g)
 {
-    g.table().insertRows(0, kRows, g.DefaultRowHeight());
+    g.table().insertRows(0, kRows, g.defaultRowHeight());
 }
 
 template <typename Grid>

@@ -83,11 +83,11 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
         widths << QStringLiteral("80");
     g->setColumnWidths(widths.join(QLatin1Char(',')));
     g->setTextSize(12);
-    g->table().insertRows(0, rows, g->DefaultRowHeight());
+    g->table().insertRows(0, rows, g->defaultRowHeight());
     if (text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                g->SetCell(r, c, benchTableField(r + 1, c));
+                g->setCell(r, c, benchTableField(r + 1, c));
     MultiLineGridWidget::ColumnStyle lines = g->columnStyle(0); // the lines follow the first column's codes
     lines.borderRight = 2;
     lines.borderBottom = 3;
@@ -137,16 +137,16 @@ bench::Samples sortSeconds(bool numeric, bool table = false)
         for (int r = 0; r < rows; ++r) {
             if (table) {
                 const BenchColumns roles = benchColumns();
-                g->SetCell(r, 0, benchTableField(order[size_t(r)], numeric ? roles.number : roles.text));
+                g->setCell(r, 0, benchTableField(order[size_t(r)], numeric ? roles.number : roles.text));
             } else if (numeric) {
-                g->SetCell(r, 0, QString::number(double(rng() % 10000000) / 100.0));
+                g->setCell(r, 0, QString::number(double(rng() % 10000000) / 100.0));
             } else {
                 QString s;
                 for (int i = 0; i < 8; ++i)
                     s += QChar(u'a' + char16_t(rng() % 26));
-                g->SetCell(r, 0, s);
+                g->setCell(r, 0, s);
             }
-            g->SetCell(r, 1, QString::number(r));
+            g->setCell(r, 1, QString::number(r));
         }
         // The document's row sort, which the grid follows as a view.
         s.add(bench::measure([&] { commands::sortRows(g->table(), 0, 1, key); }));
@@ -207,9 +207,9 @@ int demo()
         if (grid->cellType(r, c) == 2)
             grid->invalidateCell(r, c, r, c);
         else
-            grid->EditCell(r, c);
+            grid->editCell(r, c);
     });
-    QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid, [&](int, int) { grid->EditCell(-1, -1); });
+    QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid, [&](int, int) { grid->editCell(-1, -1); });
     QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
     grid->setDrawMode(-1);
     grid->table().setColumnCount(6);
@@ -219,14 +219,14 @@ int demo()
     grid->setColumnStyle(2, {0, 3, 0, 0, 0}); // right-aligned
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
-        grid->table().insertRows(r, 1, grid->DefaultRowHeight());
-        grid->SetCell(r, 0, QString::number(r + 1));
-        grid->SetCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
-        grid->SetCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
+        grid->table().insertRows(r, 1, grid->defaultRowHeight());
+        grid->setCell(r, 0, QString::number(r + 1));
+        grid->setCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
+        grid->setCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
         grid->setCellType(r, 3, 2);
         grid->table().setCheck(r, 3, rng() % 2 == 0);
-        grid->SetCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
-        grid->SetCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));
+        grid->setCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
+        grid->setCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));
     }
     for (int r = 0; r < 10000; r += 7)
         grid->table().setRowHeight(r, 34);
@@ -237,7 +237,7 @@ int demo()
     grid->setDrawMode(0);
     grid->updateVerticalScroll();
     auto sort = [&](int direction, bool asNumber) {
-        grid->EditCell(-1, -1);
+        grid->editCell(-1, -1);
         commands::sortRows(grid->table(), std::max(0, grid->pressedColumn()), direction,
                            asNumber ? commands::SortKey::Number : commands::SortKey::Text);
     };
@@ -248,7 +248,7 @@ int demo()
     if (const QByteArray shot = qgetenv("QUELMO_DEMO_SHOT"); !shot.isEmpty()) {
         QApplication::processEvents();
         grid->setScrollPosition(0);
-        grid->EditCell(2, 1);
+        grid->editCell(2, 1);
         edit->setPlainText(QStringLiteral("編集中"));
         QApplication::processEvents();
         return win.grab().save(QString::fromLocal8Bit(shot)) ? 0 : 1;

@@ -119,25 +119,25 @@ int main(int argc, char **argv)
         w->columns()->tableModel().setColumnLook(1, look);
     }
     single->grid()->table().insertRows(0, 3, 0);
-    multi->grid()->table().insertRows(0, 3, multi->grid()->DefaultRowHeight());
+    multi->grid()->table().insertRows(0, 3, multi->grid()->defaultRowHeight());
     fw::SingleLineGridWidget *lb = single->grid();
     MultiLineGrid *canvas = multi->grid();
     const Window windows[] = {
         {"single-line window", lb->viewport(),
          [lb](int row, int column) { return lb->cellRect(row, column).topLeft() + QPoint(20, 5); },
          [lb](int row, int column, const QString &text) { lb->setCell(row, column, text); },
-         [lb](int row, int column) { return lb->Cell(row, column); }, [lb] { return lb->ActiveCell(); },
+         [lb](int row, int column) { return lb->cellText(row, column); }, [lb] { return lb->activeCell(); },
          [single] {
              single->document().setSavePoint(); // closing asks nothing
              delete single;
          }},
         {"multi-line window", canvas,
          [canvas](int row, int column) {
-             return QPoint(int(canvas->columnLeft(column) - canvas->ScrollPositionX()) + 20,
-                           int(canvas->rowTop(row) - canvas->ScrollPosition()) + 5);
+             return QPoint(int(canvas->columnLeft(column) - canvas->scrollPositionX()) + 20,
+                           int(canvas->rowTop(row) - canvas->scrollPosition()) + 5);
          },
-         [canvas](int row, int column, const QString &text) { canvas->SetCell(row, column, text); },
-         [canvas](int row, int column) { return canvas->CellText(row, column); },
+         [canvas](int row, int column, const QString &text) { canvas->setCell(row, column, text); },
+         [canvas](int row, int column) { return canvas->cellText(row, column); },
          [multi] { return multi->control<QPlainTextEdit>(QStringLiteral("cellEditField")); },
          [multi] {
              multi->document().setSavePoint();

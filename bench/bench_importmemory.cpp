@@ -472,7 +472,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         QPointer<SingleLineWindow> w = exchange::openTextImport(o, path, QStringLiteral("big"));
-        if (!w || w->grid()->ListCount() != rows) {
+        if (!w || w->grid()->listCount() != rows) {
             std::printf("cycle %d: import failed\n", cycle);
             return 1;
         }

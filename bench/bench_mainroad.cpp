@@ -160,7 +160,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     SingleLineWindow *w = timed("import", [&] { return exchange::openTextImport(o, csv, QStringLiteral("big")); });
     if (!w)
         return 2;
-    report("rows", w->grid()->ListCount());
+    report("rows", w->grid()->listCount());
     report("cellBytes", double(w->grid()->cellBytes()));
     // What the import leaves resident beside the store, and its peak.
     report("importHwmKb", double(statusKb("VmHWM")));
@@ -196,7 +196,7 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
     fw::testing::pushText(qlm);
     if (!WindowStorage(*w).SaveFile(w->Title(), false))
         return 3;
-    report("rows", w->grid()->ListCount());
+    report("rows", w->grid()->listCount());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -213,7 +213,7 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     int rows = -1;
     for (const auto &w : App::instance()->documentWindows().singleLine)
         if (w)
-            rows = w->grid()->ListCount();
+            rows = w->grid()->listCount();
     for (const auto &w : App::instance()->documentWindows().multiLine)
         if (w)
             rows = w->grid()->table().rows();
@@ -556,7 +556,7 @@ int childScaleImportSave(int argc, char **argv, const QString &csv, const QStrin
     if (!w)
         return 2;
     report("importPeakKb", double(statusKb("VmHWM")));
-    report("rows", w->grid()->ListCount());
+    report("rows", w->grid()->listCount());
     fw::testing::pushText(qlm);
     bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
     saved = scalePhase("save", warmMiB, [&] { return saved && WindowStorage(*w).SaveFile(w->Title(), false); });

@@ -38,10 +38,10 @@ MultiLineWindow *makeWindow(const AppSettings &settings)
     w->grid()->setDrawMode(0);
     for (int c = 0; c < kCols; ++c)
         w->RunMenuCommand(QStringLiteral("TableAddCol"));
-    w->grid()->table().insertRows(0, kRows, w->grid()->DefaultRowHeight());
+    w->grid()->table().insertRows(0, kRows, w->grid()->defaultRowHeight());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
-            w->grid()->SetCell(r, c, QString::number((r * 7919 + c * 104729) % 100003) + ".25");
+            w->grid()->setCell(r, c, QString::number((r * 7919 + c * 104729) % 100003) + ".25");
     return w;
 }
 

@@ -109,11 +109,11 @@ void scrollTo(MultiLineWindow *w, int64_t y)
 void typeAndCommit(MultiLineWindow *w, int row, int column)
 {
     MultiLineGrid *g = w->grid();
-    g->EditCell(row, column);
+    g->editCell(row, column);
     QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
     e->moveCursor(QTextCursor::End);
     key(e, Qt::Key_X, QStringLiteral("x"));
-    g->EditCell(-1, -1);
+    g->editCell(-1, -1);
     settle();
 }
 
@@ -129,13 +129,13 @@ int largeTable(int rows)
     const double fill = seconds([&] {
         for (int c = 0; c < kCols; ++c)
             w->RunMenuCommand(QStringLiteral("TableAddCol"));
-        g->table().insertRows(0, rows, g->DefaultRowHeight());
+        g->table().insertRows(0, rows, g->defaultRowHeight());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {
                 QString t = benchTableField(r + 1, c);
                 if ((r + c) % 10 == 0)
                     t += QLatin1Char('\r') + benchTableField(r + 1, c + 1);
-                g->SetCell(r, c, t);
+                g->setCell(r, c, t);
             }
         settle();
     });
@@ -160,7 +160,7 @@ int largeTable(int rows)
         const bench::Samples scroll = bench::repeat(5, [&] { scrollPage(w); });
         int row = rows / 2;
         const bench::Samples type = bench::repeat(5, [&] { typeAndCommit(w, row++, 1); });
-        if (!g->CellView(row - 1, 1).toString().endsWith(QLatin1Char('x')))
+        if (!g->cellView(row - 1, 1).toString().endsWith(QLatin1Char('x')))
             std::printf("   THE CHARACTER TYPED IS NOT IN THE CELL\n");
         const bench::Samples redraw = bench::repeat(5, [&] {
             g->columnLayout().document().tellViewsOfSettings();
@@ -246,7 +246,7 @@ int hugeCell(const QString &dir, int lines, int mode)
         w->control<QScrollBar>(QStringLiteral("rowScrollBar"))->setValue(0);
         settle();
         figures[6].add(bench::measure([&] {
-            g->EditCell(kRow, kCol);
+            g->editCell(kRow, kCol);
             settle();
         }));
         QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
@@ -255,10 +255,10 @@ int hugeCell(const QString &dir, int lines, int mode)
             settle();
         }));
         figures[8].add(bench::measure([&] {
-            g->EditCell(-1, -1);
+            g->editCell(-1, -1);
             settle();
         }));
-        typed = typed && g->CellView(kRow, kCol).toString().startsWith(QLatin1String("x0000000001"));
+        typed = typed && g->cellView(kRow, kCol).toString().startsWith(QLatin1String("x0000000001"));
         w->document().setSavePoint(); // nothing to ask when it closes
         w->close();
         settle();

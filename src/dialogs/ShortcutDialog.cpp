@@ -40,8 +40,8 @@ std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::Ask(const QList
     d->SetColumnWidths(columnWidths);
     for (int i = 0; i < rows.size(); ++i) {
         d->AddRow(rows[i].command);
-        d->SetCell(i, 1, rows[i].keys);
-        d->SetCell(i, 2, QString::number(rows[i].code));
+        d->setCell(i, 1, rows[i].keys);
+        d->setCell(i, 2, QString::number(rows[i].code));
     }
     d->accepted_ = false;
     d->showModal(d->cancelButton_, d->saveButton_);
@@ -49,7 +49,7 @@ std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::Ask(const QList
     if (d->accepted_) {
         out.emplace();
         for (int r = 0; r < d->RowCount(); ++r)
-            out->append({d->Cell(r, 0), d->Cell(r, 1), int32_t(d->Cell(r, 2).toDouble())});
+            out->append({d->cellText(r, 0), d->cellText(r, 1), int32_t(d->cellText(r, 2).toDouble())});
     }
     d->Close();
     return out;
@@ -168,13 +168,13 @@ int ShortcutDialog::RowCount() const
     return keyList_->rowCount();
 }
 
-QString ShortcutDialog::Cell(int row, int column) const
+QString ShortcutDialog::cellText(int row, int column) const
 {
     const QTableWidgetItem *it = keyList_->item(row, column);
     return it ? it->text() : QString();
 }
 
-void ShortcutDialog::SetCell(int row, int column, const QString &text)
+void ShortcutDialog::setCell(int row, int column, const QString &text)
 {
     if (row < 0 || row >= keyList_->rowCount() || column < 0 || column >= keyList_->columnCount())
         return;
@@ -199,7 +199,7 @@ bool ShortcutDialog::compareRows(int row1, int row2, int column, int32_t &result
 {
     if (column != 2)
         return false;
-    const double a = Cell(row1, 2).toDouble(), b = Cell(row2, 2).toDouble();
+    const double a = cellText(row1, 2).toDouble(), b = cellText(row2, 2).toDouble();
     result = a == b ? 0 : (a > b ? 1 : -1);
     return true;
 }
@@ -216,18 +216,18 @@ void ShortcutDialog::sortByColumn(int column)
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         int32_t r = 0;
         if (!compareRows(a, b, column, r))
-            r = QString::compare(Cell(a, column), Cell(b, column));
+            r = QString::compare(cellText(a, column), cellText(b, column));
         return sortAscending_ ? r < 0 : r > 0;
     });
     const int selected = SelectedRow();
     std::vector<std::array<QString, 3>> rows(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < 3; ++c)
-            rows[size_t(r)][size_t(c)] = Cell(r, c);
+            rows[size_t(r)][size_t(c)] = cellText(r, c);
     int newSelected = -1;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < 3; ++c)
-            SetCell(r, c, rows[size_t(order[size_t(r)])][size_t(c)]);
+            setCell(r, c, rows[size_t(order[size_t(r)])][size_t(c)]);
         if (order[size_t(r)] == selected)
             newSelected = r;
     }
@@ -269,8 +269,8 @@ void ShortcutDialog::takeHeldKeys()
         // The keys go to the row selected now; with none selected they have nowhere to go.
         const int row = SelectedRow();
         if (row >= 0 && keepDespiteMenu(code)) {
-            SetCell(row, 1, DecodeKeyCode(code));
-            SetCell(row, 2, QString::number(code));
+            setCell(row, 1, DecodeKeyCode(code));
+            setCell(row, 2, QString::number(code));
         }
     }
     endCapture();
@@ -321,7 +321,7 @@ bool ShortcutDialog::hasDuplicateKeys() const
     const int n = RowCount();
     for (int i = 0; i <= n - 2; ++i)
         for (int j = i + 1; j <= n - 1; ++j)
-            if (Cell(i, 2) == Cell(j, 2))
+            if (cellText(i, 2) == cellText(j, 2))
                 return true;
     return false;
 }

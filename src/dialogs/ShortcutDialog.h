@@ -52,8 +52,8 @@ private:
     void SetColumnWidths(const QString &widths);
     void AddRow(const QString &label);
     int RowCount() const;
-    QString Cell(int row, int column) const;
-    void SetCell(int row, int column, const QString &text);
+    QString cellText(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
     int SelectedRow() const; // -1 when none
     void Close();
 

@@ -36,11 +36,11 @@ void MultiLineGrid::showColumnLooks(const std::vector<ColumnCellLook> &looks)
         const int c = int(i);
         // A column of check boxes has no text to edit: an editor on it closes.
         if (k.checkbox && c == editColumn_ && editRow_ >= 0)
-            EditCell(-1, -1);
+            editCell(-1, -1);
         if (!k.checkbox) {
             // A parked editor keeps the DrawMode that closing it leaves.
             if (editorParked())
-                drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
+                drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as editCell(-1, -1) leaves it
             setCellBold(0, c, k.bold);
             setCellItalic(0, c, k.italic);
             setCellUnderline(0, c, k.underline);
@@ -67,7 +67,7 @@ void MultiLineGrid::commitEdit()
 {
     // The canvas commits a changed text into the cell it remembers when its editor closes.
     if (editRow() >= 0 && editColumn() >= 0)
-        EditCell(-1, -1);
+        editCell(-1, -1);
 }
 
 void MultiLineGrid::scrollRangeUpdated()

@@ -29,15 +29,15 @@ MultiLineGridWidget::~MultiLineGridWidget()
     rowScrollBar_ = nullptr;
 }
 
-QString MultiLineGridWidget::CellText(int row, int column) const { return table_.cellTexts().text(row, column); }
+QString MultiLineGridWidget::cellText(int row, int column) const { return table_.cellTexts().text(row, column); }
 
-model::CellView MultiLineGridWidget::CellView(int row, int column) const { return table_.cellTexts().view(row, column); }
+model::CellView MultiLineGridWidget::cellView(int row, int column) const { return table_.cellTexts().view(row, column); }
 
-void MultiLineGridWidget::SetCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
+void MultiLineGridWidget::setCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
 
-void MultiLineGridWidget::SetCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
+void MultiLineGridWidget::setCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
 
-int MultiLineGridWidget::ColumnCount() const { return table_.columns(); }
+int MultiLineGridWidget::columnCount() const { return table_.columns(); }
 
 int64_t MultiLineGridWidget::totalHeight() const { return table_.heights().total(); }
 
@@ -135,7 +135,7 @@ void MultiLineGridWidget::setCellType(int, int column, int type)
     if (column >= 0 && size_t(column) < columnStyles_.size())
         columnStyles_[size_t(column)].type = type;
     if (type == 0)
-        EditCell(-1, -1);
+        editCell(-1, -1);
 }
 
 int MultiLineGridWidget::cellType(int, int column) const { return columnStyle(column).type; }
@@ -186,7 +186,7 @@ void MultiLineGridWidget::setScrollPositionX(int pixels)
     scrollX_ = pixels;
     drawMode_ = 1;
     followEditor();
-    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
 }
 
 void MultiLineGridWidget::setScrollPosition(int pixels)
@@ -194,7 +194,7 @@ void MultiLineGridWidget::setScrollPosition(int pixels)
     scrollY_ = pixels;
     drawMode_ = 1;
     followEditor();
-    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
 }
 
 int MultiLineGridWidget::revealCell(int row, int column)
@@ -215,7 +215,7 @@ int MultiLineGridWidget::revealCell(int row, int column)
         }
     }
     int64_t x = scrollX_;
-    if (column >= 0 && column < ColumnCount()) {
+    if (column >= 0 && column < columnCount()) {
         const int64_t left = columnLeft(column), right = left + columnWidth(column);
         if (right - x > width())
             x = right - width();

@@ -22,7 +22,7 @@
 // Rows. Row positions come from the running sums of the row heights (a Fenwick tree), so that hit
 // testing, scrolling and painting at row 900 000 cost what they cost at row 9.
 //
-// Indices. Owners keep rows within 0..rows-1 and columns within 0..ColumnCount-1; an index
+// Indices. Owners keep rows within 0..rows-1 and columns within 0..columnCount-1; an index
 // outside the tables never crashes the grid: reads give empty/0 and writes are dropped.
 
 #include "fw/Canvas.h"
@@ -85,20 +85,20 @@ public:
     // the editor is parked (the columns, row heights and scroll range follow the table's reset).
     void prepareForNewTable() { parkEditor(); }
 
-    // Cell texts. CellView is valid until the next write to any cell or row; CellText owns its
+    // Cell texts. cellView is valid until the next write to any cell or row; cellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
-    QString CellText(int row, int column) const;
-    model::CellView CellView(int row, int column) const;
+    QString cellText(int row, int column) const;
+    model::CellView cellView(int row, int column) const;
     // Through the table, whose listeners (this grid among them) hear of the change.
-    void SetCell(int row, int column, QStringView text);
-    void SetCell(int row, int column, const QString &text);
+    void setCell(int row, int column, QStringView text);
+    void setCell(int row, int column, const QString &text);
 
     // ---- settings the owner gives, and what the grid keeps for it ----
     // The font of the cells and of the in-place editor.
-    QString TextFont() const { return textFont_; }
+    QString textFont() const { return textFont_; }
     void setTextFont(const QString &name) { textFont_ = name; }
     // The row of the last accepted press (-1 below the rows).
-    int ListIndex() const { return listIndex_; }
+    int listIndex() const { return listIndex_; }
     void setListIndex(int row) { listIndex_ = row; }
     // The owner's edit field used as the in-place editor.
     QPlainTextEdit *editor() const { return editor_; }
@@ -157,7 +157,7 @@ public:
     void Event_Open() override;
 
     // ---- operations ----
-    virtual void EditCell(int row, int column);
+    virtual void editCell(int row, int column);
     // Stores the open editor's text into its cell and leaves the editor open over it; true when
     // the cell's text changed (CellTextChange has then been raised).
     bool storeEditor();
@@ -165,7 +165,7 @@ public:
     bool editorDiffersFromCell() const;
     virtual void invalidateCell(int row1, int column1, int row2, int column2);
 
-    virtual int ColumnCount() const;
+    virtual int columnCount() const;
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
     virtual void setCellBold(int row, int column, bool value);
@@ -189,9 +189,9 @@ public:
     virtual void setColumnWidths(const QString &text);
     virtual QString columnWidths() const { return widthList_; }
     virtual void setScrollPositionX(int pixels);
-    virtual int ScrollPositionX() const { return scrollX_; }
+    virtual int scrollPositionX() const { return scrollX_; }
     virtual void setScrollPosition(int pixels);
-    virtual int ScrollPosition() const { return scrollY_; }
+    virtual int scrollPosition() const { return scrollY_; }
     // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
     // shows whole, its top where it is taller than the grid, and gives the horizontal position
     // at which the column shows whole (its left part when it is wider); the owner's horizontal
@@ -217,12 +217,12 @@ public:
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int characterAt(int row, int column, int x, int y) const;
-    virtual int TextSize() const { return textSize_; }
+    virtual int textSize() const { return textSize_; }
     virtual void setTextSize(int size);
     virtual void updateVerticalScroll();
     virtual void refreshRowHeights();
     virtual void setDefaultRowHeight(int height);
-    virtual int DefaultRowHeight() const { return defaultRowHeight_; }
+    virtual int defaultRowHeight() const { return defaultRowHeight_; }
     // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
     // now, where the texts changed since they were last fitted, and the row of an open editor
     // stays as tall as the editor's lines: the owner calls it after each of its commands, so

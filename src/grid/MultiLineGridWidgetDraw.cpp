@@ -31,7 +31,7 @@ QRect toPicture(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t px, int6
 
 void MultiLineGridWidget::Event_Paint(fw::Graphics &)
 {
-    drawList(Redraw::All, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
 }
 
 void MultiLineGridWidget::invalidateCell(int row1, int column1, int row2, int column2)
@@ -41,7 +41,7 @@ void MultiLineGridWidget::invalidateCell(int row1, int column1, int row2, int co
             forceRedraw();
         else
             drawList(Redraw::All, 0, 0, table_.rows() - 1,
-                     ColumnCount() - 1);
+                     columnCount() - 1);
         return;
     }
     drawList(Redraw::Block, row1, column1, row2, column2);
@@ -51,7 +51,7 @@ void MultiLineGridWidget::forceRedraw()
 {
     const int kept = drawMode_;
     drawMode_ = 0;
-    drawList(Redraw::All, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
     updateVerticalScroll();
     drawMode_ = kept;
 }
@@ -60,7 +60,7 @@ void MultiLineGridWidget::forceRepaintShowingFrame()
 {
     // After rows moved (a sort) or changed height (a row-edge drag) the picture shows the new
     // table at once, whatever the DrawMode; a shown frame is drawn again over it.
-    repaintPicture(true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+    repaintPicture(true, 0, 0, table_.rows() - 1, columnCount() - 1);
     stale_ = false;
     updateVerticalScroll();
     blit(highlightFrame_);
@@ -79,7 +79,7 @@ void MultiLineGridWidget::drawList(Redraw what, int row1, int column1, int row2,
     }
     // A scroll only moves the picture; the part it did not hold yet is painted as it is shown.
     if (stale_ || what == Redraw::All) {
-        repaintPicture(true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+        repaintPicture(true, 0, 0, table_.rows() - 1, columnCount() - 1);
         stale_ = false;
     } else if (what == Redraw::Block) {
         repaintPicture(false, row1, column1, row2, column2);
@@ -93,7 +93,7 @@ void MultiLineGridWidget::paintEvent(QPaintEvent *e)
     if (stale_) {
         const int kept = drawMode_;
         drawMode_ = 0;
-        drawList(Redraw::All, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+        drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
         drawMode_ = kept;
     }
     fw::Canvas::paintEvent(e);
@@ -190,7 +190,7 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
 
     fw::Graphics g(&p, picture_.width(), picture_.height());
     const int rows = std::min(table_.rows(), table_.heights().size());
-    const int cols = ColumnCount();
+    const int cols = columnCount();
     for (int r = std::max(0, table_.heights().rowAt(cy0)); r < rows; ++r) {
         const int64_t top = table_.heights().top(r);
         if (top >= cy1)
@@ -219,7 +219,7 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     row1 = std::max(row1, 0);
     column1 = std::max(column1, 0);
     row2 = std::min(row2, std::min(table_.rows(), table_.heights().size()) - 1);
-    column2 = std::min(column2, ColumnCount() - 1);
+    column2 = std::min(column2, columnCount() - 1);
     if (row1 > row2 || column1 > column2)
         return;
     ensurePictureCovers();
@@ -262,16 +262,16 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
 void MultiLineGridWidget::blockRect(int row1, int column1, int row2, int column2, int64_t &x,
                                     int64_t &y, int64_t &w, int64_t &h)
 {
-    if (row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == ColumnCount() - 1) {
+    if (row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == columnCount() - 1) {
         x = 0;
         y = 0;
         w = width();
         h = height();
         return;
     }
-    if (column1 >= 0 && column1 < ColumnCount())
+    if (column1 >= 0 && column1 < columnCount())
         x = columnLeft(column1);
-    if (column2 >= 0 && column2 < ColumnCount())
+    if (column2 >= 0 && column2 < columnCount())
         w = columnLeft(column2) + columnWidth(column2) - x;
     if (row1 >= 0 && row1 < table_.rows())
         y = table_.heights().top(row1);
@@ -306,13 +306,13 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     else
         // The cell's own text is read once the owner's handlers have run: a view of it is valid
         // until the next write, and a cell of millions of characters is not copied for a paint.
-        drawCellText(g, row, column, text ? QStringView(*text) : model::CellUtf16(CellView(row, column)).view());
+        drawCellText(g, row, column, text ? QStringView(*text) : model::CellUtf16(cellView(row, column)).view());
     p->restore();
 }
 
 void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
 {
-    if (!picValid_ || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= ColumnCount())
+    if (!picValid_ || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= columnCount())
         return;
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());

@@ -266,9 +266,9 @@ void MultiLineGridWidget::replaceEditorText(const QString &text)
 
 void MultiLineGridWidget::showCellInEditor()
 {
-    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= ColumnCount())
+    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= columnCount())
         return;
-    fillEditorWindow(model::CellUtf16(CellView(editRow_, editColumn_)), 0, 0);
+    fillEditorWindow(model::CellUtf16(cellView(editRow_, editColumn_)), 0, 0);
 }
 
 void MultiLineGridWidget::dropEditorWindow()
@@ -466,10 +466,10 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
     return false;
 }
 
-void MultiLineGridWidget::EditCell(int row, int column)
+void MultiLineGridWidget::editCell(int row, int column)
 {
     drawMode_ = 2;
-    if (row < 0 || column < 0 || row > table_.rows() - 1 || column > ColumnCount() - 1) {
+    if (row < 0 || column < 0 || row > table_.rows() - 1 || column > columnCount() - 1) {
         finishEdit(true, true);
         return;
     }
@@ -497,7 +497,7 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     matchCellLayout();
     windowed_ = false;
     // Nothing below writes a cell: the view stays valid.
-    fillEditorWindow(model::CellUtf16(CellView(row, column)), 0, 0);
+    fillEditorWindow(model::CellUtf16(cellView(row, column)), 0, 0);
     fillingEditor_ = false;
     fitEditorHeight();
     editor_->setFocus(Qt::OtherFocusReason);
@@ -515,7 +515,7 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     // The editor wears its cell's looks, whichever way it came to the cell and whatever changed
     // since: the column's font style and text colour and the cell's alignment. The editor shows
     // the text where the cell shows it: no document margin, 2 pixels in from the sides, and its
-    // first baseline TextSize below the interior's top. A font whose ascent is taller than that
+    // first baseline textSize below the interior's top. A font whose ascent is taller than that
     // starts its lines above the editor's top (the part cut off is blank, as in the cell), so
     // that the editor never reaches over the line above its cell.
     const QFont font = cellFont(column);
@@ -555,16 +555,16 @@ void MultiLineGridWidget::dressEditor(int row, int column)
 
 int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
 {
-    if (row < 0 || column < 0 || row >= table_.rows() || column >= ColumnCount())
+    if (row < 0 || column < 0 || row >= table_.rows() || column >= columnCount())
         return 0;
     // Nothing below writes a cell: the view stays valid.
-    const model::CellUtf16 cell(CellView(row, column));
+    const model::CellUtf16 cell(cellView(row, column));
     const QStringView text = cell;
     // The point in the cell's interior, as drawCellOn lays the cell out.
     const int64_t cx = int64_t(x) - (columnLeft(column) - scrollX_);
     const int64_t cy = int64_t(y) - (table_.heights().top(row) + 1 - scrollY_);
     // The line under the point: lines stand a line pitch apart, the first one's baseline
-    // TextSize below the top; a point above or below the text takes the nearest line.
+    // textSize below the top; a point above or below the text takes the nearest line.
     const int64_t pitch = fw::linePitch(textSize_);
     const int wanted = int(std::clamp<int64_t>(cy < 0 ? 0 : cy / pitch, 0, text.count(QLatin1Char('\r'))));
     qsizetype start = 0;
@@ -698,7 +698,7 @@ void MultiLineGridWidget::followEditor()
 {
     // An open editor stays over its cell's interior whatever moves or resizes the cells around
     // it: scrolling, row heights, column widths.
-    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= ColumnCount())
+    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= columnCount())
         return;
     QWidget *parent = editor_->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
@@ -724,7 +724,7 @@ void MultiLineGridWidget::commitEditorInput()
 bool MultiLineGridWidget::storeEditor()
 {
     commitEditorInput();
-    if (editRow_ < 0 || editColumn_ < 0 || !editor_ || editRow_ >= table_.rows() || editColumn_ >= ColumnCount() || editorText() == CellView(editRow_, editColumn_))
+    if (editRow_ < 0 || editColumn_ < 0 || !editor_ || editRow_ >= table_.rows() || editColumn_ >= columnCount() || editorText() == cellView(editRow_, editColumn_))
         return false;
     finishEdit(false, true);
     return true;
@@ -732,14 +732,14 @@ bool MultiLineGridWidget::storeEditor()
 
 bool MultiLineGridWidget::editorDiffersFromCell() const
 {
-    return editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < ColumnCount() &&
-           editorText() != CellView(editRow_, editColumn_);
+    return editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < columnCount() &&
+           editorText() != cellView(editRow_, editColumn_);
 }
 
 void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
 {
     commitEditorInput();
-    const bool onCell = editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < ColumnCount();
+    const bool onCell = editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < columnCount();
     const QString text = onCell ? editorText() : QString();
     if (hide) {
         if (editor_) {
@@ -758,11 +758,11 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
             drawMode_ = 1;
     }
     if (onCell) {
-        if (text != CellView(editRow_, editColumn_)) {
+        if (text != cellView(editRow_, editColumn_)) {
             {
                 // The text and the row's growth reach the table as one change.
                 const model::TableModel::Batch batch(table_);
-                SetCell(editRow_, editColumn_, text);
+                setCell(editRow_, editColumn_, text);
                 fitRowHeight(editRow_, editColumn_, text);
             }
             Q_EMIT cellTextChanged(editRow_, editColumn_);
@@ -785,7 +785,7 @@ void MultiLineGridWidget::Event_LostFocus()
     // Handing the focus to our own in-place editor is not losing it.
     if (editor_ && (QApplication::focusWidget() == editor_ || editor_->isAncestorOf(QApplication::focusWidget())))
         return;
-    EditCell(-1, -1);
+    editCell(-1, -1);
     Q_EMIT cellLostFocus(pressRow_, pressColumn_);
     Q_EMIT focusLost();
 }

@@ -27,7 +27,7 @@ int MultiLineGridWidget::hitRow(int y) const
 int MultiLineGridWidget::hitColumn(int x) const
 {
     int64_t left = -int64_t(scrollX_);
-    for (int c = 0; c < ColumnCount(); ++c) {
+    for (int c = 0; c < columnCount(); ++c) {
         const int w = columnWidth(c);
         if (left <= x && x <= left + w)
             return c;
@@ -89,7 +89,7 @@ void MultiLineGridWidget::Event_MouseUp(int x, int y)
             }
         } else {
             highlightFrame_ = 1;
-            EditCell(-1, -1);
+            editCell(-1, -1);
         }
         const int row = pressRow_, column = pressColumn_;
         Q_EMIT cellClicked(row, column, x, y);

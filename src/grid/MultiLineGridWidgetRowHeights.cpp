@@ -38,8 +38,8 @@ int MultiLineGridWidget::rowHeightForLines(int lines) const
 int MultiLineGridWidget::linesOfRow(int row) const
 {
     int m = 0;
-    for (int c = 0; c < ColumnCount(); ++c)
-        m = std::max(m, grid::lineCount(CellView(row, c)));
+    for (int c = 0; c < columnCount(); ++c)
+        m = std::max(m, grid::lineCount(cellView(row, c)));
     return m;
 }
 
@@ -51,7 +51,7 @@ void MultiLineGridWidget::setDefaultRowHeight(int height)
         return;
     }
     const int rows = table_.heights().size();
-    const int columns = ColumnCount();
+    const int columns = columnCount();
     std::vector<model::ChangedRows::Span> spans;
     bool whole = !fitted_ || fittedMode_ != rowHeightMode_ || fittedHeight_ != height || fittedColumns_ != columns;
     if (!whole) {
@@ -100,8 +100,8 @@ void MultiLineGridWidget::fitRowHeight(int row, int column, const QString &text)
     if (rowHeightMode_ != 1)
         return;
     int m = 0;
-    for (int c = 0; c < ColumnCount(); ++c)
-        m = std::max(m, grid::lineCount(c == column ? model::CellView(text) : CellView(row, c)));
+    for (int c = 0; c < columnCount(); ++c)
+        m = std::max(m, grid::lineCount(c == column ? model::CellView(text) : cellView(row, c)));
     // The row stands as high as its lines, taller or lower than the editor left it.
     const int h = rowHeightForLines(m);
     if (table_.heights().at(row) != h) {
@@ -130,7 +130,7 @@ int MultiLineGridWidget::editorLineCount() const
 void MultiLineGridWidget::growRowForEditor()
 {
     if (rowHeightMode_ != 1 || !editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.heights().size() ||
-        editColumn_ >= ColumnCount())
+        editColumn_ >= columnCount())
         return;
     // Only growth: a line taken away while typing leaves the row as it is until the text is
     // stored, when the row takes the height of the lines it then holds.

@@ -9,7 +9,7 @@ SingleLineGrid::SingleLineGrid(model::TableDocument &document, QWidget *parent)
 {
 }
 
-model::CellView SingleLineGrid::shownCellView(int row, int column) const { return CellView(row, column); }
+model::CellView SingleLineGrid::shownCellView(int row, int column) const { return cellView(row, column); }
 
 void SingleLineGrid::applyDocumentFont()
 {

@@ -18,7 +18,7 @@ public:
     void beforeTableReplaced() override { prepareForNewTable(); }
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
-    QString shownCellText(int row, int column) const override { return Cell(row, column); }
+    QString shownCellText(int row, int column) const override { return cellText(row, column); }
     model::CellView shownCellView(int row, int column) const override;
     void shownRowViews(int row, model::CellView *out, int count) const override { rowViews(row, out, count); }
     void applyDocumentFont() override;
@@ -38,12 +38,12 @@ public:
         if (editRow() >= 0 && e >= 0 && e < layout_.describedColumns() && layout_.looks().kind.value(e) != 1)
             setCellType(editRow(), e, 0);
     }
-    void redrawGrid() override { Refresh(true); }
+    void redrawGrid() override { refresh(true); }
     // A cell outside the table only closes the editor, storing what was typed.
     void commitEdit() override
     {
         if (editorOpen())
-            EditCell(-1, -1);
+            editCell(-1, -1);
     }
     bool storeEdit() override { return storeEditor(); }
     bool editorHoldsChange() const override { return editorDiffersFromCell(); }

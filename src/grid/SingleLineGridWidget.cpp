@@ -42,7 +42,7 @@ SingleLineGridWidget::~SingleLineGridWidget()
     table_.removeListener(this);
 }
 
-int SingleLineGridWidget::ListCount() const { return cells_.rows(); }
+int SingleLineGridWidget::listCount() const { return cells_.rows(); }
 
 void SingleLineGridWidget::reserveRows(int n) { table_.reserveRows(n); }
 
@@ -133,7 +133,7 @@ void SingleLineGridWidget::setDefaultRowHeight(int h)
 
 void SingleLineGridWidget::setListIndex(int row)
 {
-    if (row < -1 || row >= ListCount())
+    if (row < -1 || row >= listCount())
         row = -1;
     if (listIndex_ == row)
         return;
@@ -142,7 +142,7 @@ void SingleLineGridWidget::setListIndex(int row)
     Q_EMIT listIndexChanged();
 }
 
-int SingleLineGridWidget::ScrollPosition() const
+int SingleLineGridWidget::scrollPosition() const
 {
     return verticalScrollBar()->value();
 }
@@ -163,7 +163,7 @@ void SingleLineGridWidget::setScrollPositionX(int px)
     repaintCells();
 }
 
-void SingleLineGridWidget::Refresh(bool)
+void SingleLineGridWidget::refresh(bool)
 {
     repaintCells();
 }

@@ -3,7 +3,7 @@
 // scroll area, so that painting costs only the rows and columns on screen.
 //
 // Rows scroll vertically by whole rows (its own vertical bar); horizontally it scrolls by pixels
-// through ScrollPositionX, which the owning window drives from its own scroll bar. The display
+// through scrollPositionX, which the owning window drives from its own scroll bar. The display
 // attributes (type, alignment and offset, styles, borders) are the list box's own, kept per
 // column: every row of a column is drawn alike, and the table holds none of it. The list box
 // never shapes its table: its column count and rows follow the table's notifications.
@@ -95,7 +95,7 @@ Q_SIGNALS:
     void opened();
     // A click toggled a check-box cell.
     void checkBoxClicked(int row, int column);
-    // The selected row (ListIndex) changed.
+    // The selected row (listIndex) changed.
     void listIndexChanged();
     // The editor's text changed its cell's, as typed or stored.
     void cellTextChanged(int row, int column);
@@ -114,9 +114,9 @@ public:
     ~SingleLineGridWidget() override;
 
     // ---- shape ---------------------------------------------------------------------------
-    int ColumnCount() const { return columns_; }
+    int columnCount() const { return columns_; }
     // The table's column count, at least one.
-    int ListCount() const;
+    int listCount() const;
 
     // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
     // control's width. Columns without a field get the width of the last field (100 when empty).
@@ -127,18 +127,18 @@ public:
     int totalPixelWidth() const;
 
     // ---- cells (reading past the table gives empty/0; writing past it is ignored) --------
-    QString Cell(int row, int column) const;
+    QString cellText(int row, int column) const;
     // The cell's text without a copy, for passes over many cells (painting, sorting, export,
-    // saving): valid until that row is next written. An edit in progress shows as in Cell.
-    model::CellView CellView(int row, int column) const;
-    // Columns 0..count-1 of a row as CellView gives them (count may pass the columns: those
+    // saving): valid until that row is next written. An edit in progress shows as in cellText.
+    model::CellView cellView(int row, int column) const;
+    // Columns 0..count-1 of a row as cellView gives them (count may pass the columns: those
     // read empty).
     void rowViews(int row, model::CellView *out, int count) const;
     void setCell(int row, int column, const QString &text);
     // The open editor shows its cell's text again (after the cell was written through the
     // table), as it does when it opens.
     void showCellInEditor();
-    bool CellCheck(int row, int column) const;
+    bool cellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
     // A cell's looks are its column's: writing one cell's writes the whole column's. Type 0 on
     // the edited cell also closes the editor, storing what was typed.
@@ -178,36 +178,36 @@ public:
     };
     void setColumnLooks(const std::vector<ColumnLook> &looks);
 
-    QString Heading(int column) const;
+    QString heading(int column) const;
     void setHeading(int column, const QString &text);
 
     // ---- whole control -------------------------------------------------------------------
-    QString TextFont() const { return fontName_; }
+    QString textFont() const { return fontName_; }
     void setTextFont(const QString &name);
-    int TextSize() const { return fontSize_; }
+    int textSize() const { return fontSize_; }
     void setTextSize(int size);
-    int DefaultRowHeight() const { return rowHeight_; }
+    int defaultRowHeight() const { return rowHeight_; }
     void setDefaultRowHeight(int h);
-    int ListIndex() const { return listIndex_; }
+    int listIndex() const { return listIndex_; }
     void setListIndex(int row);
-    int ScrollPosition() const;
+    int scrollPosition() const;
     void setScrollPosition(int row);
-    int ScrollPositionX() const { return scrollX_; }
+    int scrollPositionX() const { return scrollX_; }
     void setScrollPositionX(int px);
     // Redraws every cell (the argument is kept for the callers' habit; both redraw all).
-    void Refresh(bool eraseBackground = true);
+    void refresh(bool eraseBackground = true);
     void invalidateCell(int row, int column);
 
     // ---- in-place editor -----------------------------------------------------------------
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
     // Closing stores the editor's text into its cell and raises CellLostFocus.
-    void EditCell(int row, int column);
+    void editCell(int row, int column);
     // Stores the open editor's text into its cell and leaves the editor open; true when the
     // cell's text changed.
     bool storeEditor();
     // The open editor holds a text other than its cell's: storing it would change the cell.
     bool editorDiffersFromCell() const;
-    QLineEdit *ActiveCell() const;
+    QLineEdit *activeCell() const;
     // The open editor's text and caret in its cell's whole text (the edit field holds only a
     // part of a huge cell), putting the caret there, and a text put in the editor's place as an
     // edit of the cell.
@@ -284,7 +284,7 @@ private:
     }
     bool inside(int row, int column) const
     {
-        return row >= 0 && row < ListCount() && column >= 0 && column < columns_;
+        return row >= 0 && row < listCount() && column >= 0 && column < columns_;
     }
     void setFlag(int row, int column, uint8_t bit, bool on);
     // After the cells took n columns: headings, sort directions and widths follow.

@@ -78,7 +78,7 @@ void SingleLineGridWidget::paintEvent(QPaintEvent *e)
     p.fillRect(clip, Qt::white);
     if (columns_ <= 0 || rowHeight_ <= 0)
         return;
-    const int first = ScrollPosition();
+    const int first = scrollPosition();
     const int rowsShown = viewport()->height() / rowHeight_ + 1;
     // Columns that meet the painted area only.
     const int xFrom = clip.left() + scrollX_, xTo = clip.right() + scrollX_;
@@ -91,7 +91,7 @@ void SingleLineGridWidget::paintEvent(QPaintEvent *e)
             continue;
         // The empty rows below the last one get their backgrounds too.
         for (int c = c0; c < columns_ && lefts_[size_t(c)] <= xTo; ++c)
-            paintCell(p, row, c, cellRect(row, c), row < ListCount());
+            paintCell(p, row, c, cellRect(row, c), row < listCount());
     }
 }
 

@@ -34,7 +34,7 @@ LongCellEditWindow setLongCellEditWindow(LongCellEditWindow sizes)
     return std::exchange(g_windowSizes, sizes);
 }
 
-QLineEdit *SingleLineGridWidget::ActiveCell() const
+QLineEdit *SingleLineGridWidget::activeCell() const
 {
     if (!editor_) {
         auto *self = const_cast<SingleLineGridWidget *>(this);
@@ -64,12 +64,12 @@ QLineEdit *SingleLineGridWidget::ActiveCell() const
     return editor_;
 }
 
-void SingleLineGridWidget::EditCell(int row, int column)
+void SingleLineGridWidget::editCell(int row, int column)
 {
     closeEditor(true);
     if (!inside(row, column))
         return;
-    QLineEdit *ed = ActiveCell();
+    QLineEdit *ed = activeCell();
     editRow_ = row;
     editColumn_ = column;
     editorChanged_ = false;
@@ -357,7 +357,7 @@ void SingleLineGridWidget::placeEditor()
 {
     if (!editor_ || editRow_ < 0)
         return;
-    if (editRow_ >= ListCount() || editColumn_ >= columns_) {
+    if (editRow_ >= listCount() || editColumn_ >= columns_) {
         closeEditor(false);
         return;
     }

@@ -25,14 +25,14 @@ bool SingleLineGridWidget::editLook(int row, int column, F change)
     return !(l == before);
 }
 
-QString SingleLineGridWidget::Cell(int row, int column) const
+QString SingleLineGridWidget::cellText(int row, int column) const
 {
     if (row == editRow_ && column == editColumn_ && editor_ && editorChanged_)
         return editorText(); // the edit in progress is the cell's text
     return inside(row, column) ? cells_.text(row, column) : QString();
 }
 
-model::CellView SingleLineGridWidget::CellView(int row, int column) const
+model::CellView SingleLineGridWidget::cellView(int row, int column) const
 {
     if (row == editRow_ && column == editColumn_ && editor_ && editorChanged_) {
         editText_ = editorText();
@@ -43,15 +43,15 @@ model::CellView SingleLineGridWidget::CellView(int row, int column) const
 
 void SingleLineGridWidget::rowViews(int row, model::CellView *out, int count) const
 {
-    const bool in = row >= 0 && row < ListCount();
+    const bool in = row >= 0 && row < listCount();
     const int n = in ? std::min(count, columns_) : 0;
     if (n > 0)
         cells_.rowViews(row, 0, n, out);
     for (int c = n; c < count; ++c)
         out[c] = model::CellView();
-    // The edited cell reads as CellView reads it: the editor's text once it was typed in.
+    // The edited cell reads as cellView reads it: the editor's text once it was typed in.
     if (row == editRow_ && editColumn_ >= 0 && editColumn_ < count)
-        out[editColumn_] = CellView(row, editColumn_);
+        out[editColumn_] = cellView(row, editColumn_);
 }
 
 void SingleLineGridWidget::setCell(int row, int column, const QString &text)
@@ -135,7 +135,7 @@ void SingleLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
 void SingleLineGridWidget::reset()
 {
     // Every row gone (or a table of other rows): what stood past the rows has no row left.
-    if (listIndex_ >= ListCount())
+    if (listIndex_ >= listCount())
         listIndex_ = -1;
     followTable();
     placeEditor();
@@ -186,7 +186,7 @@ void SingleLineGridWidget::setColumnLooks(const std::vector<ColumnLook> &looks)
     }
 }
 
-bool SingleLineGridWidget::CellCheck(int row, int column) const
+bool SingleLineGridWidget::cellCheck(int row, int column) const
 {
     return inside(row, column) && cells_.check(row, column);
 }
@@ -283,7 +283,7 @@ int SingleLineGridWidget::cellBorderBottom(int row, int column) const
     return inside(row, column) ? look(column).borderB : 0;
 }
 
-QString SingleLineGridWidget::Heading(int column) const
+QString SingleLineGridWidget::heading(int column) const
 {
     return column >= 0 && column < headings_.size() ? headings_[column] : QString();
 }

@@ -16,7 +16,7 @@ int SingleLineGridWidget::visibleRows() const
 void SingleLineGridWidget::updateVerticalRange()
 {
     QScrollBar *vb = verticalScrollBar();
-    vb->setRange(0, std::max(0, ListCount() - visibleRows()));
+    vb->setRange(0, std::max(0, listCount() - visibleRows()));
     vb->setPageStep(visibleRows());
 }
 
@@ -25,7 +25,7 @@ QRect SingleLineGridWidget::cellRect(int row, int column) const
     if (column < 0 || column >= columns_ || row < 0)
         return {};
     const int x = lefts_[size_t(column)] - scrollX_;
-    const int y = (row - ScrollPosition()) * rowHeight_;
+    const int y = (row - scrollPosition()) * rowHeight_;
     return QRect(x, y, widths_[size_t(column)], rowHeight_);
 }
 
@@ -34,9 +34,9 @@ bool SingleLineGridWidget::cellAt(const QPoint &p, int &row, int &column) const
     row = column = -1;
     if (p.y() < 0)
         return false;
-    const int r = p.y() / rowHeight_ + ScrollPosition();
+    const int r = p.y() / rowHeight_ + scrollPosition();
     const int x = p.x() + scrollX_;
-    if (r >= ListCount() || x < 0 || x >= totalPixelWidth())
+    if (r >= listCount() || x < 0 || x >= totalPixelWidth())
         return false;
     // The first column whose right edge lies beyond x.
     const auto it = std::upper_bound(lefts_.begin() + 1, lefts_.end(), x);
@@ -46,8 +46,8 @@ bool SingleLineGridWidget::cellAt(const QPoint &p, int &row, int &column) const
 }
 int SingleLineGridWidget::revealCell(int row, int column)
 {
-    if (row >= 0 && row < ListCount()) {
-        const int first = ScrollPosition(), shown = visibleRows();
+    if (row >= 0 && row < listCount()) {
+        const int first = scrollPosition(), shown = visibleRows();
         if (row < first)
             setScrollPosition(row);
         else if (row >= first + shown)
@@ -114,7 +114,7 @@ void SingleLineGridWidget::mousePressEvent(QMouseEvent *e)
     if (handled)
         return;
     if (cellType(row, column) == TypeCheckbox) {
-        setCellCheck(row, column, !CellCheck(row, column));
+        setCellCheck(row, column, !cellCheck(row, column));
         Q_EMIT checkBoxClicked(row, column);
         return;
     }

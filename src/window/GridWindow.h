@@ -39,9 +39,9 @@ protected:
 
     void gridSetHighlightFrame(int state) override { grid()->setHighlightFrame(state); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }
-    int32_t gridDefaultRowHeight() const override { return grid()->DefaultRowHeight(); }
+    int32_t gridDefaultRowHeight() const override { return grid()->defaultRowHeight(); }
     void gridSetScrollX(int32_t pixels) override { grid()->setScrollPositionX(pixels); }
-    void gridEditCell(int32_t row, int32_t column) override { grid()->EditCell(row, column); }
+    void gridEditCell(int32_t row, int32_t column) override { grid()->editCell(row, column); }
     void setEditorSelection(qsizetype anchor, qsizetype caret) override { grid()->setEditorSelection(anchor, caret); }
     bool editorSelection(qsizetype &anchor, qsizetype &caret) const override
     {
@@ -62,7 +62,7 @@ protected:
         // The window's bar drives the columns' position: it takes the one that shows the cell
         // (as far as its range reaches), and the grid and the header follow it.
         hscrollbar->setValue(grid()->revealCell(row, column));
-        if (grid()->ScrollPositionX() != hscrollbar->value()) {
+        if (grid()->scrollPositionX() != hscrollbar->value()) {
             grid()->setScrollPositionX(hscrollbar->value());
             headerDrawCanvas();
         }
@@ -75,7 +75,7 @@ protected:
         const int32_t max = hscrollbar ? hscrollbar->maximum() : std::max(0, grid()->columnLayout().totalWidth());
         grid()->setScrollPositionX(std::clamp(x, 0, std::max(0, max)));
         if (hscrollbar)
-            hscrollbar->setValue(grid()->ScrollPositionX());
+            hscrollbar->setValue(grid()->scrollPositionX());
     }
 
 private:

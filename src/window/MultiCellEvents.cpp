@@ -38,7 +38,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         selection.pRCsel = false;
         return false;
     }
-    if (column >= grid()->ColumnCount())
+    if (column >= grid()->columnCount())
         return false;
     selection.pRow = row;
     selection.pColumn = column;
@@ -56,7 +56,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     const int32_t kind = grid()->columnLayout().looks().kind.value(column, 0);
     auto editText = [&] {
         selection.pCheckBox = false;
-        grid()->EditCell(row, column);
+        grid()->editCell(row, column);
         placeEditorOnClick(row, column, x, y);
         cursor.blockCheckColumn = -1;
     };
@@ -67,7 +67,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         // An editor left open over another cell would keep its text unstored: store it and
         // close it.
         if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
-            grid()->EditCell(-1, -1);
+            grid()->editCell(-1, -1);
     } else if (kind == 2) {
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.pCheckBox = false;
@@ -77,7 +77,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
             editText();
         }
     }
-    hscrollbar->setValue(grid()->ScrollPositionX());
+    hscrollbar->setValue(grid()->scrollPositionX());
     header()->drawHeadings();
     cursor.currentRow = cursor.editRow = row;
     cursor.currentColumn = cursor.editColumn = column;
@@ -87,7 +87,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
 void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     fitDecimalPlaces(column);
-    if (column >= 0 && column < grid()->ColumnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
+    if (column >= 0 && column < grid()->columnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
         grid()->setCellType(row, column, 0);
 }
 
@@ -130,10 +130,10 @@ bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2
 void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
     // The cell under the pointer, counted from 1 (0 outside the cells).
-    const int64_t cx = int64_t(x) + grid()->ScrollPositionX();
-    const int64_t cy = int64_t(y) + grid()->ScrollPosition();
+    const int64_t cx = int64_t(x) + grid()->scrollPositionX();
+    const int64_t cy = int64_t(y) + grid()->scrollPosition();
     selection.pointerColumn = 0;
-    for (int c = 0; c < grid()->ColumnCount(); ++c) {
+    for (int c = 0; c < grid()->columnCount(); ++c) {
         const int64_t left = grid()->columnLeft(c);
         if (cx >= left && cx < left + grid()->columnWidth(c)) {
             selection.pointerColumn = c + 1;
@@ -160,7 +160,7 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
         return;
     }
     statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pointerColumn).arg(selection.pointerRow) + docState.pRCinfo);
-    const bool link = grid()->columnLayout().looks().kind.value(selection.pointerColumn - 1, 0) == 2 && !grid()->CellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
+    const bool link = grid()->columnLayout().looks().kind.value(selection.pointerColumn - 1, 0) == 2 && !grid()->cellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }
 
@@ -253,10 +253,10 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
         // The cell the editor goes to is brought into view: typing never goes into a cell out
         // of sight.
         gridRevealCell(cursor.editRow, cursor.editColumn);
-        grid()->EditCell(cursor.editRow, cursor.editColumn);
+        grid()->editCell(cursor.editRow, cursor.editColumn);
         if (cursor.editColumn >= 0 && cursor.editColumn < cols)
             setEditorAlignment(cellEditField, editorAlignmentFor(cursor.editColumn));
-        hscrollbar->setValue(grid()->ScrollPositionX());
+        hscrollbar->setValue(grid()->scrollPositionX());
         header()->drawHeadings();
     };
     const auto goTo = [&](int32_t row, int32_t column) {
@@ -277,7 +277,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
             cursor.editRow = target;
             cursor.editColumn = curCol;
             gridRevealCell(cursor.editRow, cursor.editColumn);
-            grid()->EditCell(cursor.editRow, cursor.editColumn);
+            grid()->editCell(cursor.editRow, cursor.editColumn);
         }
         return true;
     }
@@ -342,9 +342,9 @@ std::function<void(const QUrl &)> &MultiLineWindow::linkOpener()
 
 void MultiLineWindow::openCellLink(int32_t row, int32_t column)
 {
-    if (row < 0 || column < 0 || row >= grid()->table().rows() || column >= grid()->ColumnCount())
+    if (row < 0 || column < 0 || row >= grid()->table().rows() || column >= grid()->columnCount())
         return;
-    const QUrl url = MultiLink::urlForCell(grid()->CellText(row, column));
+    const QUrl url = MultiLink::urlForCell(grid()->cellText(row, column));
     if (url.isValid() && !url.isEmpty() && linkOpener())
         linkOpener()(url);
 }

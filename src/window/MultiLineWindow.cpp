@@ -154,7 +154,7 @@ void MultiLineWindow::applyGridLooks()
     // them as an older rule (or another program) worked them out, so the rows are fitted at once
     // instead of at the first command.
     if (grid()->rowHeightMode() == 1)
-        grid()->setTextSize(grid()->TextSize());
+        grid()->setTextSize(grid()->textSize());
 }
 
 void MultiLineWindow::gridFollowLines()
@@ -177,7 +177,7 @@ void MultiLineWindow::refreshGrid(int32_t firstRow, int32_t firstCol, int32_t la
 
 QPoint MultiLineWindow::gridScrollOffsets() const
 {
-    return QPoint(grid()->ScrollPositionX(), grid()->ScrollPosition());
+    return QPoint(grid()->scrollPositionX(), grid()->scrollPosition());
 }
 
 void MultiLineWindow::gridSetScrollOffsets(int32_t x, int32_t y)
@@ -220,7 +220,7 @@ void MultiLineWindow::applyDocumentSettings()
     const int before = grid()->rowHeightMode();
     applyGridModeAndHighlight();
     if (grid()->rowHeightMode() != before)
-        grid()->setTextSize(grid()->TextSize());
+        grid()->setTextSize(grid()->textSize());
 }
 
 bool MultiLineWindow::paintCellBackground(fw::Graphics &g, int32_t row, int32_t column)

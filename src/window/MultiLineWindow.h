@@ -56,7 +56,7 @@ protected:
     void createControls() override;
     void openControls() override;
 
-    int32_t gridListIndex() const override { return grid()->ListIndex(); }
+    int32_t gridListIndex() const override { return grid()->listIndex(); }
     void gridSetListIndex(int32_t row) override { grid()->setListIndex(row); }
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;

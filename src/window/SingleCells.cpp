@@ -32,18 +32,18 @@ int32_t SingleLineWindow::cellKind(int32_t column) const
 void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
     SingleLineGrid *g = grid();
-    if (!headerHasColumns() || g->ColumnCount() < 1)
+    if (!headerHasColumns() || g->columnCount() < 1)
         return;
-    const int rh = std::max(1, g->DefaultRowHeight());
-    int32_t row = int32_t((double(y) + double(g->ScrollPosition()) * rh) / rh) + 1;
+    const int rh = std::max(1, g->defaultRowHeight());
+    int32_t row = int32_t((double(y) + double(g->scrollPosition()) * rh) / rh) + 1;
     int32_t col = -1;
-    const bool outside = y < 0 || row > g->ListCount() || x > g->columnLayout().totalWidth();
+    const bool outside = y < 0 || row > g->listCount() || x > g->columnLayout().totalWidth();
     if (outside) {
         row = col = -1;
         g->setMouseCursor(Qt::ArrowCursor);
     } else {
         const int target = x + (hscrollbar ? hscrollbar->value() : 0);
-        const int n = std::min<int>(g->ColumnCount(), int(g->columnLayout().looks().width.size()));
+        const int n = std::min<int>(g->columnCount(), int(g->columnLayout().looks().width.size()));
         int right = 0;
         col = n;
         for (int c = 0; c < n; ++c) {
@@ -59,7 +59,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         } else {
             statusLabel->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + docState.pRCinfo);
-            const bool hand = cellKind(col - 1) == 2 && !g->Cell(row - 1, col - 1).isEmpty() &&
+            const bool hand = cellKind(col - 1) == 2 && !g->cellText(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
             g->setMouseCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
         }
@@ -83,7 +83,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
         selection.pRCsel = false;
         return true;
     }
-    if (column >= g->ColumnCount() || !headerHasColumns())
+    if (column >= g->columnCount() || !headerHasColumns())
         return true;
     selection.pRow = row;
     selection.pColumn = column;
@@ -100,7 +100,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
         const bool option = fw::KeyState::held(Qt::AltModifier);
         if (kind == 0 || (kind == 2 && !option)) {
             selection.pCheckBox = false;
-            g->EditCell(row, column);
+            g->editCell(row, column);
             placeEditorOnClick(row, column, x, y);
             cursor.blockCheckColumn = -1;
         } else if (kind == 1) {
@@ -112,7 +112,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
             cursor.blockCheckColumn = -1;
             openCellLink(row, column);
         }
-        hscrollbar->setValue(g->ScrollPositionX());
+        hscrollbar->setValue(g->scrollPositionX());
         headerDrawCanvas();
         cursor.currentRow = cursor.editRow = row;
         cursor.currentColumn = cursor.editColumn = column;
@@ -126,12 +126,12 @@ void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
     // The list box drew the toggled box itself; the block's marks go through the table.
     SingleLineGrid *g = grid();
     if (cursor.blockShown && cursor.blockCheckColumn == column && cursor.blockFirstRow <= row && row <= cursor.blockLastRow) {
-        const bool state = g->CellCheck(row, column);
+        const bool state = g->cellCheck(row, column);
         const model::TableModel::Batch batch(g->columnLayout().tableModel()); // the grid follows once
         model::CellRollback cells(g->columnLayout().tableModel());
         // The clicked box was flipped before this: it goes back too if the block cannot follow.
         cells.keepCheck(row, column, !state);
-        for (int r = std::max(cursor.blockFirstRow, 0), last = std::min(cursor.blockLastRow, g->ListCount() - 1); r <= last; ++r)
+        for (int r = std::max(cursor.blockFirstRow, 0), last = std::min(cursor.blockLastRow, g->listCount() - 1); r <= last; ++r)
             cells.setCheck(r, column, state);
     }
     cursor.blockCheckColumn = -1;
@@ -164,7 +164,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
         // click: the selection would swallow the person's next click instead, and the keys
         // typed after it would go nowhere, or into the selected row.
         int row = -1, column = -1;
-        const QLineEdit *ed = g->ActiveCell();
+        const QLineEdit *ed = g->activeCell();
         const bool onEditor = g->editorOpen() && ed->isVisible() && ed->geometry().contains(x, y);
         const bool reachesCellClick = !onEditor && g->cellAt(QPoint(x, y), row, column);
         const QString item = runContextMenu(
@@ -216,7 +216,7 @@ void SingleLineWindow::applyEditorAlign(int32_t code)
         a = Qt::AlignHCenter;
     else if (code == 3)
         a = Qt::AlignRight;
-    grid()->ActiveCell()->setAlignment(a | Qt::AlignVCenter);
+    grid()->activeCell()->setAlignment(a | Qt::AlignVCenter);
 }
 
 void SingleLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
@@ -264,7 +264,7 @@ void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bo
     // Moving the editor ends the edit of the cell it leaves and opens it on the next one, the
     // caret after its text, as an edit field reached with the keyboard puts it: what is typed
     // next adds to the text instead of going in before it.
-    g->EditCell(row, column);
+    g->editCell(row, column);
     if (g->editorOpen()) {
         const qsizetype end = g->editorText().size();
         g->setEditorSelection(end, end);
@@ -272,7 +272,7 @@ void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bo
     if (command <= 3 || command >= 6) {
         if (align && g->editorOpen())
             applyEditorAlign(editorAlignmentFor(column));
-        hscrollbar->setValue(g->ScrollPositionX());
+        hscrollbar->setValue(g->scrollPositionX());
         headerDrawCanvas();
     }
 }
@@ -280,8 +280,8 @@ void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bo
 bool SingleLineWindow::runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align)
 {
     SingleLineGrid *g = grid();
-    const int32_t lastRow = g->ListCount() - 1;
-    const int32_t lastCol = headerHasColumns() ? g->ColumnCount() - 1 : -1;
+    const int32_t lastRow = g->listCount() - 1;
+    const int32_t lastCol = headerHasColumns() ? g->columnCount() - 1 : -1;
     int32_t row = startRow, col = startCol;
     switch (command) {
     case 0: row = 0; col = 0; break;
@@ -317,8 +317,8 @@ bool SingleLineWindow::onGridKeyDown(const QString &)
     const int32_t code = CheckKeyDown::gGetKeyCode();
     const int command = moveCommandFor(code);
     if (command >= 0) {
-        const int32_t lastRow = grid()->ListCount() - 1;
-        const int32_t lastCol = grid()->ColumnCount() - 1;
+        const int32_t lastRow = grid()->listCount() - 1;
+        const int32_t lastCol = grid()->columnCount() - 1;
         const bool can = command <= 3 || (command == 4 && cursor.editRow >= 1) ||
                          (command == 5 && cursor.editRow + 1 <= lastRow) ||
                          (command == 6 && cursor.editColumn >= 1) || (command == 7 && cursor.editColumn + 1 <= lastCol);
@@ -350,7 +350,7 @@ bool SingleLineWindow::runCellKey(const QString &, const QString &)
 
 bool SingleLineWindow::paintCellBackground(QPainter &g, int32_t row, int32_t column)
 {
-    if (row > grid()->ListCount())
+    if (row > grid()->listCount())
         return false;
     bool painted = false;
     QColor stripe;
@@ -369,7 +369,7 @@ bool SingleLineWindow::paintCellText(QPainter &g, int32_t row, int32_t column, i
 {
     // The list box would draw in its own colour; the column's colour is the document's.
     g.setPen(columnTextColour(column));
-    const model::CellUtf16 cell(grid()->CellView(row, column));
+    const model::CellUtf16 cell(grid()->cellView(row, column));
     g.drawText(QPoint(x, y), fw::shownText(cell, grid()->cellAlignment(row, column),
                                            g.clipBoundingRect().toRect().width())
                                  .toString());

@@ -13,7 +13,7 @@ QString SingleLineWindow::liveCellText(int row, int column) const
     const SingleLineGrid *g = grid();
     if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
         return g->editorText();
-    return g->Cell(row, column);
+    return g->cellText(row, column);
 }
 
 void SingleLineWindow::editorShowsCell(int32_t row, int32_t column)
@@ -28,7 +28,7 @@ void SingleLineWindow::editorClip(EditorClip op, const QString &text)
     SingleLineGrid *g = grid();
     if (!g->editorOpen())
         return;
-    QLineEdit *ed = g->ActiveCell();
+    QLineEdit *ed = g->activeCell();
     switch (op) {
     case EditorClip::Copy: ed->copy(); break;
     case EditorClip::Cut:

@@ -65,23 +65,23 @@ void SingleLineWindow::openControls()
     // The list box would raise its Open only when first shown; start-up needs the links first.
     linkColumnScrollBar();
     linkHeaderToGrid();
-    letClipboardKeysThrough(grid()->ActiveCell());
+    letClipboardKeysThrough(grid()->activeCell());
 }
 
 void SingleLineWindow::refreshGrid(int32_t, int32_t, int32_t, int32_t)
 {
-    grid()->Refresh();
+    grid()->refresh();
 }
 
 QPoint SingleLineWindow::gridScrollOffsets() const
 {
-    return QPoint(grid()->ScrollPositionX(), grid()->ScrollPosition());
+    return QPoint(grid()->scrollPositionX(), grid()->scrollPosition());
 }
 
 void SingleLineWindow::gridSetScrollOffsets(int32_t x, int32_t y)
 {
     scrollColumnsTo(x);
-    grid()->setScrollPosition(std::clamp(y, 0, std::max(0, grid()->ListCount() - 1)));
+    grid()->setScrollPosition(std::clamp(y, 0, std::max(0, grid()->listCount() - 1)));
 }
 
 void SingleLineWindow::setEditorSingleLine()

@@ -59,7 +59,7 @@ protected:
     void createControls() override;
     void openControls() override;
 
-    int32_t gridListIndex() const override { return grid()->ListIndex(); }
+    int32_t gridListIndex() const override { return grid()->listIndex(); }
     // Makes the row the list box's selected row, the one the row commands take.
     void gridSetListIndex(int32_t row) override;
     bool menuChoosesRow() const override { return true; }

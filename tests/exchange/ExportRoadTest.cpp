@@ -83,15 +83,15 @@ TEST_F(ExportRoad, TheDialogsOptionsReachTheFile)
     for (const Case &k : cases)
         EXPECT_EQ(exportWith(w, k.setup), k.bytes);
     // The document is only read.
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("1"));
 }
 
 TEST_F(ExportRoad, WhatIsBeingTypedInACellIsWritten)
 {
     SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
-    w->grid()->EditCell(1, 0);
-    w->grid()->ActiveCell()->setText(QStringLiteral("typed"));
+    w->grid()->editCell(1, 0);
+    w->grid()->activeCell()->setText(QStringLiteral("typed"));
     // The command itself, not the menu bar (which stores the edit before any command).
     const QString out = files.filePath(QStringLiteral("typed.txt"));
     fw::testing::pushAct([](QWidget *d) { hands::click(d, "okButton"); });
@@ -452,9 +452,9 @@ TEST_F(ExportRoad, HalfWidthKanaComeBackFromAJisFileAsTheyWent)
     o.encoding = QStringLiteral("JIS");
     SingleLineWindow *back = exchange::openTextImport(o, files.filePath(QStringLiteral("out.txt")), QStringLiteral("back"));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->grid()->Cell(0, 0), QStringLiteral("ｶﾀｶﾅ"));
-    EXPECT_EQ(back->grid()->Cell(0, 1), QStringLiteral("漢字ｶﾞｲﾄﾞ"));
-    EXPECT_EQ(back->grid()->Cell(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(back->grid()->cellText(0, 0), QStringLiteral("ｶﾀｶﾅ"));
+    EXPECT_EQ(back->grid()->cellText(0, 1), QStringLiteral("漢字ｶﾞｲﾄﾞ"));
+    EXPECT_EQ(back->grid()->cellText(1, 1), QStringLiteral("4"));
 }
 
 TEST_F(ExportRoad, CancelInTheProgressWindowLeavesTheOldFileAsItWas)

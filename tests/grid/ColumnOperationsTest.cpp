@@ -321,15 +321,15 @@ TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
     SingleKit kit;
     kit.build({100, 80}, 2);
     editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    kit.g->EditCell(0, 1);
-    kit.g->ActiveCell()->setText("typed");
+    kit.g->editCell(0, 1);
+    kit.g->activeCell()->setText("typed");
     kit.model->drawList();
     EXPECT_TRUE(kit.g->editorOpen()); // a check-box column keeps it
-    kit.g->EditCell(1, 0);
-    kit.g->ActiveCell()->setText("typed");
+    kit.g->editCell(1, 0);
+    kit.g->activeCell()->setText("typed");
     kit.model->drawList();
     EXPECT_FALSE(kit.g->editorOpen());
-    EXPECT_EQ(kit.g->Cell(1, 0), "typed");
+    EXPECT_EQ(kit.g->cellText(1, 0), "typed");
 }
 
 TEST(ColumnLayerSingle, AColumnACommandInsertsLeavesTheEditorAsItWas)
@@ -341,15 +341,15 @@ TEST(ColumnLayerSingle, AColumnACommandInsertsLeavesTheEditorAsItWas)
     kit.build({100, 80}, 2);
     model::TableModel &t = kit.model->tableModel();
     t.setText(1, 1, u"before");
-    kit.g->EditCell(1, 1);
-    kit.g->ActiveCell()->setText("typed");
+    kit.g->editCell(1, 1);
+    kit.g->activeCell()->setText("typed");
     ASSERT_TRUE(commands::insertColumn(t, 0, QString(), 60));
     ASSERT_TRUE(kit.g->editorOpen());
     EXPECT_EQ(kit.g->editRow(), 1);
     EXPECT_EQ(kit.g->editColumn(), 2);
-    EXPECT_EQ(kit.g->ActiveCell()->text(), "typed");
+    EXPECT_EQ(kit.g->activeCell()->text(), "typed");
     EXPECT_EQ(t.text(1, 2), "before");
-    kit.g->EditCell(-1, -1);
+    kit.g->editCell(-1, -1);
     EXPECT_EQ(t.text(1, 2), "typed");
 }
 
@@ -478,11 +478,11 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     const size_t filled = held();
     commands::insertColumn(g.columnLayout().tableModel(), 1, QString(), 100);
     EXPECT_LE(held(), filled + 3000 * 2);
-    EXPECT_EQ(g.CellText(2999, 2), QStringLiteral("B2999"));
+    EXPECT_EQ(g.cellText(2999, 2), QStringLiteral("B2999"));
     commands::removeColumn(g.columnLayout().tableModel(), 1);
     commands::removeColumn(g.columnLayout().tableModel(), 1);
     EXPECT_LT(g.table().cellTexts().bytes(), filled * 3 / 4);
-    EXPECT_EQ(g.CellText(2999, 1), QStringLiteral("C2999"));
+    EXPECT_EQ(g.cellText(2999, 1), QStringLiteral("C2999"));
     tablerows::removeAllRows(g);
     EXPECT_LE(held() + g.table().heights().heights().capacity() * sizeof(int), 1024u);
 }

@@ -142,10 +142,10 @@ struct SingleKit : GridKit {
     int allowance() const override { return 16; }
     void startEdit(int r, int c, const QString &typed) override
     {
-        g->EditCell(r, c);
-        g->ActiveCell()->setText(typed);
+        g->editCell(r, c);
+        g->activeCell()->setText(typed);
     }
-    void endEdit() override { g->EditCell(-1, -1); }
+    void endEdit() override { g->editCell(-1, -1); }
 };
 
 struct MultiKit : GridKit {
@@ -181,10 +181,10 @@ struct MultiKit : GridKit {
             g->setEditor(new QPlainTextEdit(&host));
             g->open();
         }
-        g->EditCell(r, c);
+        g->editCell(r, c);
         g->editor()->setPlainText(typed);
     }
-    void endEdit() override { g->EditCell(-1, -1); }
+    void endEdit() override { g->editCell(-1, -1); }
 };
 
 inline std::unique_ptr<GridKit> makeKit(GridKind kind)

@@ -62,10 +62,10 @@ struct EditedSingle : EditedGrid {
     {
         g->setGeometry(0, 0, 400, 200);
         g->columnLayout().applyLooksAndRedraw();
-        g->EditCell(r, c);
-        g->ActiveCell()->setText(QStringLiteral("typed"));
+        g->editCell(r, c);
+        g->activeCell()->setText(QStringLiteral("typed"));
     }
-    QString editorText() const override { return g->editorOpen() ? g->ActiveCell()->text() : QString(); }
+    QString editorText() const override { return g->editorOpen() ? g->activeCell()->text() : QString(); }
     int editColumn() const override { return g->editColumn(); }
 };
 
@@ -77,7 +77,7 @@ struct EditedMulti : EditedGrid {
         g->setEditor(new QPlainTextEdit(&host));
         g->open();
         g->columnLayout().applyLooksAndRedraw();
-        g->EditCell(r, c);
+        g->editCell(r, c);
         g->editor()->setPlainText(QStringLiteral("typed"));
     }
     QString editorText() const override { return g->editRow() >= 0 ? g->editor()->toPlainText() : QString(); }
@@ -100,14 +100,14 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
         {"a row removed", [](GridOwner &o) { tablerows::removeRow(*o.grid, 2); }, {"removed 2+1"}},
         {"an edit committed",
          [](GridOwner &o) {
-             o.grid->EditCell(1, 1);
+             o.grid->editCell(1, 1);
              o.edit->setPlainText(QStringLiteral("typed"));
-             o.grid->EditCell(-1, -1);
+             o.grid->editCell(-1, -1);
          },
          {"cells 1,1-1,1"}},
         {"an edit stored, the editor staying",
          [](GridOwner &o) {
-             o.grid->EditCell(2, 0);
+             o.grid->editCell(2, 0);
              o.edit->setPlainText(QStringLiteral("typed"));
              o.grid->storeEditor();
          },
@@ -116,14 +116,14 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
         {"an edit growing its row",
          [](GridOwner &o) {
              o.grid->setRowHeightMode(1);
-             o.grid->EditCell(1, 1);
+             o.grid->editCell(1, 1);
              o.edit->setPlainText(QStringLiteral("one\ntwo\nthree"));
-             o.grid->EditCell(-1, -1);
+             o.grid->editCell(-1, -1);
          },
          {"cells 1,0-1,2", "cells 1,1-1,1"}},
         {"an unchanged edit", [](GridOwner &o) {
-             o.grid->EditCell(1, 1);
-             o.grid->EditCell(-1, -1);
+             o.grid->editCell(1, 1);
+             o.grid->editCell(-1, -1);
          },
          {}},
         {"every row deleted", [](GridOwner &o) { tablerows::removeAllRows(*o.grid); }, {"reset"}},
@@ -153,15 +153,15 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
         {"a row removed", [](SingleLineGridBase &b) { tablerows::removeRow(b, 2); }, {"removed 2+1"}},
         {"an edit committed",
          [](SingleLineGridBase &b) {
-             b.EditCell(1, 1);
-             QTest::keyClicks(b.ActiveCell(), QStringLiteral("x"));
-             b.EditCell(-1, -1);
+             b.editCell(1, 1);
+             QTest::keyClicks(b.activeCell(), QStringLiteral("x"));
+             b.editCell(-1, -1);
          },
          {"cells 1,1-1,1"}},
         {"an edit stored, the editor staying",
          [](SingleLineGridBase &b) {
-             b.EditCell(2, 0);
-             QTest::keyClicks(b.ActiveCell(), QStringLiteral("x"));
+             b.editCell(2, 0);
+             QTest::keyClicks(b.activeCell(), QStringLiteral("x"));
              b.storeEditor();
          },
          {"cells 2,0-2,0"}},
@@ -186,9 +186,9 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
         b->table().removeListener(&heard);
         EXPECT_EQ(heard.said, k.said);
         // The list box shows the columns its table has.
-        EXPECT_EQ(b->ColumnCount(), table.columns());
+        EXPECT_EQ(b->columnCount(), table.columns());
         // The heights travel with the rows, one entry each.
-        EXPECT_GE(b->table().heights().size(), b->ListCount());
+        EXPECT_GE(b->table().heights().size(), b->listCount());
     }
 }
 
@@ -219,7 +219,7 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
         model::RowTable table;
         check(
             table, [&](QWidget &host) { return new SingleLineGridBase(table, &host); },
-            [](QWidget *g) { return static_cast<SingleLineGridBase *>(g)->ColumnCount(); });
+            [](QWidget *g) { return static_cast<SingleLineGridBase *>(g)->columnCount(); });
     }
     {
         SCOPED_TRACE("multi-line");
@@ -228,7 +228,7 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
             table, [&](QWidget &host) { return new TestGrid(table, &host); },
             [](QWidget *g) {
                 auto *grid = static_cast<TestGrid *>(g);
-                return int(grid->columnWidths_.size()) == grid->ColumnCount() ? grid->ColumnCount() : -1;
+                return int(grid->columnWidths_.size()) == grid->columnCount() ? grid->columnCount() : -1;
             });
     }
 }

@@ -76,7 +76,7 @@ TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
     o.fill(3, 2);
     o.render();
     g.setDrawMode(-1);
-    g.SetCell(0, 0, QString());
+    g.setCell(0, 0, QString());
     g.invalidateCell(0, 0, 0, 0);
     EXPECT_NE(inkBox(g.screenImage(), QRect(1, 2, 97, 15)), QRect());
     // The control's own paint shows the change, whatever the DrawMode.
@@ -112,7 +112,7 @@ TEST(MultiLineGridWidgetDraw, SolidLinesBelowRowsAndRightOfColumns)
 {
     GridOwner o;
     o.fill(3, 2);
-    o.grid->SetCell(0, 0, QString()); // keep the sampled pixels free of text
+    o.grid->setCell(0, 0, QString()); // keep the sampled pixels free of text
     const QImage img = o.render();
     // Top edge of the canvas in the border colour.
     EXPECT_EQ(img.pixel(300, 0), qRgb(192, 192, 192));
@@ -165,7 +165,7 @@ TEST(MultiLineGridWidgetDraw, LineCodesChooseTheStylePerDirection)
         o.fill(2, 2);
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 2; ++col)
-                o.grid->SetCell(r, col, QString());
+                o.grid->setCell(r, col, QString());
         o.grid->setBorders(c.v, c.h);
         const QImage img = o.render();
         EXPECT_EQ(isBlack(img, 10, 17), c.hLine) << c.h << "/" << c.v;
@@ -189,7 +189,7 @@ TEST(MultiLineGridWidgetDraw, BlockRepaintDrawsOnlyTheLinesInsideTheBlock)
     o.fill(3, 3, 0);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            g.SetCell(r, c, QString());
+            g.setCell(r, c, QString());
     o.render();
     g.setBorders(3, 3);
     g.invalidateCell(1, 1, 1, 1); // one cell: no line at all
@@ -212,8 +212,8 @@ TEST(MultiLineGridWidgetDraw, TextBaselinesFollowTheTextSize)
     TestGrid &g = *o.grid;
     o.fill(1, 2, 0);
     g.table().setRowHeight(0, 40);
-    g.SetCell(0, 0, "H\rH");
-    g.SetCell(0, 1, QString());
+    g.setCell(0, 0, "H\rH");
+    g.setCell(0, 1, QString());
     const QImage img = o.render();
     // Interior top is y 1; baselines at 12 and 27 of the interior; an "H" stands on its baseline.
     const QRect first = inkBox(img, QRect(1, 1, 98, 14));
@@ -249,8 +249,8 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
         text.reserve(2 * qsizetype(lines));
         for (int i = 1; i < lines; ++i)
             text += QStringLiteral("\rH");
-        g.SetCell(0, 0, text);
-        g.setDefaultRowHeight(g.DefaultRowHeight()); // as the window does after every command
+        g.setCell(0, 0, text);
+        g.setDefaultRowHeight(g.defaultRowHeight()); // as the window does after every command
         Seen seen;
         seen.fitted = g.table().heights().at(0);
         const int64_t rowEnd = g.rowTop(1);
@@ -264,9 +264,9 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
         // An editor laying out a million lines is the editing tests' business.
         if (lines <= 1000) {
             g.setScrollPosition(0);
-            g.EditCell(1, 0);
+            g.editCell(1, 0);
             o.edit->setPlainText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-            g.EditCell(-1, -1);
+            g.editCell(-1, -1);
             seen.grown = g.table().heights().at(1);
         }
         return seen;
@@ -307,8 +307,8 @@ TEST(MultiLineGridWidgetDraw, AlignmentPlacesEachLine)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(1, 2, 0);
-        g.SetCell(0, 0, c.text);
-        g.SetCell(0, 1, c.text);
+        g.setCell(0, 0, c.text);
+        g.setCell(0, 1, c.text);
         g.setAlignment(1, c.align, c.offset);
         const QImage img = o.render();
         const QRect left = inkBox(img, QRect(0, 1, 99, 16));
@@ -324,11 +324,11 @@ TEST(MultiLineGridWidgetDraw, CellsNeverSpillIntoTheirNeighbours)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.SetCell(0, 0, QString(40, QLatin1Char('W')));
-    g.SetCell(0, 1, QString());
+    g.setCell(0, 0, QString(40, QLatin1Char('W')));
+    g.setCell(0, 1, QString());
     g.setAlignment(1, 3, 0);
-    g.SetCell(1, 1, QString(40, QLatin1Char('W')));
-    g.SetCell(1, 0, QString());
+    g.setCell(1, 1, QString(40, QLatin1Char('W')));
+    g.setCell(1, 0, QString());
     const QImage img = o.render();
     for (int y = 1; y < 17; ++y)
         EXPECT_TRUE(isBlack(img, 99, y)) << y; // the grid line stays
@@ -476,7 +476,7 @@ TEST(MultiLineGridWidgetDraw, ScrolledPictureEqualsAFreshRepaint)
         TestGrid &g = *o.grid;
         o.fill(200, 5, c.borders);
         g.table().setRowHeight(3, 40);
-        g.SetCell(3, 1, "two\rlines");
+        g.setCell(3, 1, "two\rlines");
         o.render();
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
@@ -502,7 +502,7 @@ TEST(MultiLineGridWidgetDraw, VerticalScrollBarFollowsTheTotalHeight)
     EXPECT_TRUE(g.verticalScrollActive());
     // A page is the height shown, a step one default row.
     EXPECT_EQ(o.vbar->pageStep(), 300);
-    EXPECT_EQ(o.vbar->singleStep(), g.DefaultRowHeight());
+    EXPECT_EQ(o.vbar->singleStep(), g.defaultRowHeight());
     // Without rows a page is still the height shown.
     tablerows::removeAllRows(g);
     g.updateVerticalScroll();
@@ -550,9 +550,9 @@ TEST(MultiLineGridWidgetDraw, InsertRowTextGoesIntoColumnZero)
     o.fill(2, 2);
     tablerows::insertRow(g, 1, "new");
     tablerows::insertRow(g, 9, "end");
-    EXPECT_EQ(g.CellText(1, 0), "new");
-    EXPECT_EQ(g.CellText(3, 0), "end");
-    EXPECT_EQ(g.CellText(2, 0), "1,0");
+    EXPECT_EQ(g.cellText(1, 0), "new");
+    EXPECT_EQ(g.cellText(3, 0), "end");
+    EXPECT_EQ(g.cellText(2, 0), "1,0");
 }
 
 TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnoresWhite)
@@ -610,7 +610,7 @@ TEST(MultiLineGridWidgetDraw, AHiddenColumnKeepsItsVerticalLine)
     g.setColumnWidths("100,0,100");
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
-            g.SetCell(r, c, QString());
+            g.setCell(r, c, QString());
     const QImage img = o.render();
     // Lines at 99 (column 0), 99 again (hidden column 1: 100 + 0 - 1) and 199.
     EXPECT_TRUE(isBlack(img, 99, 10));
@@ -642,7 +642,7 @@ TEST(MultiLineGridWidgetDraw, AHugeCellShowsItsLinesAsASmallCellWould)
         {
             o.fill(3, 2, 0);
             o.grid->table().setRowHeight(1, kLines * kPitch);
-            o.grid->SetCell(1, 0, text);
+            o.grid->setCell(1, 0, text);
         }
     };
     Grid huge(all.join(QLatin1Char('\r')));

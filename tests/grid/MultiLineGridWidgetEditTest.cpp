@@ -31,10 +31,10 @@ TEST(MultiLineGridWidgetEdit, EditorCoversTheCellInterior)
         TestGrid &g = *o.grid;
         o.fill(5, 3);
         g.table().setRowHeight(2, 40);
-        g.SetCell(c.row, c.col, "one\rtwo");
+        g.setCell(c.row, c.col, "one\rtwo");
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
-        g.EditCell(c.row, c.col);
+        g.editCell(c.row, c.col);
         const int x0 = 100 * c.col, y0 = int(g.rowTop(c.row));
         EXPECT_EQ(o.edit->x(), x0 - c.sx + GridOwner::kLeft + 1);
         // On the interior's top whatever the font: a font whose ascent is taller than the size
@@ -57,13 +57,13 @@ TEST(MultiLineGridWidgetEdit, CommitStoresLinesWithCrAndReportsTheChange)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(3, 2);
-    g.EditCell(1, 1);
+    g.editCell(1, 1);
     o.edit->setPlainText("first\nsecond");
-    g.EditCell(0, 0);
-    EXPECT_EQ(g.CellText(1, 1), "first\rsecond");
+    g.editCell(0, 0);
+    EXPECT_EQ(g.cellText(1, 1), "first\rsecond");
     EXPECT_EQ(o.log.filter("CellTextChange"), QStringList({"CellTextChange 1 1"}));
     // Unchanged text: nothing stored, nothing raised.
-    g.EditCell(0, 1);
+    g.editCell(0, 1);
     EXPECT_EQ(o.log.filter("CellTextChange").size(), 1);
 }
 
@@ -72,13 +72,13 @@ TEST(MultiLineGridWidgetEdit, ReopeningTheSameCellCommitsAndReloads)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.EditCell(1, 0);
+    g.editCell(1, 0);
     o.edit->setPlainText("new");
     QTextCursor cur = o.edit->textCursor();
     cur.setPosition(3);
     o.edit->setTextCursor(cur);
-    g.EditCell(1, 0);
-    EXPECT_EQ(g.CellText(1, 0), "new");
+    g.editCell(1, 0);
+    EXPECT_EQ(g.cellText(1, 0), "new");
     EXPECT_EQ(o.edit->toPlainText(), "new");
     EXPECT_EQ(o.edit->textCursor().position(), 0);
     EXPECT_EQ(o.log.filter("CellTextChange").size(), 1);
@@ -93,15 +93,15 @@ TEST(MultiLineGridWidgetEdit, AnInvalidCellEndsEditing)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(3, 2);
-        g.EditCell(0, 0);
+        g.editCell(0, 0);
         o.edit->setPlainText("kept");
         g.setHighlightFrame(c.highlight);
-        g.EditCell(c.row, c.col);
+        g.editCell(c.row, c.col);
         EXPECT_TRUE(parked(o.edit));
         EXPECT_EQ(g.editRow_, -1);
         EXPECT_EQ(g.editColumn_, -1);
         EXPECT_EQ(g.drawMode(), c.mode);
-        EXPECT_EQ(g.CellText(0, 0), "kept");
+        EXPECT_EQ(g.cellText(0, 0), "kept");
     }
 }
 
@@ -111,7 +111,7 @@ TEST(MultiLineGridWidgetEdit, EndingWithNothingOpenRaisesNothing)
     TestGrid &g = *o.grid;
     o.fill(2, 2);
     o.log.clear();
-    g.EditCell(-1, -1);
+    g.editCell(-1, -1);
     EXPECT_TRUE(parked(o.edit));
     EXPECT_EQ(g.drawMode(), 1);
     EXPECT_TRUE(o.log.isEmpty());
@@ -123,7 +123,7 @@ TEST(MultiLineGridWidgetEdit, OpensAsSoonAsTheGridHasACell)
     TestGrid &g = *o.grid;
     g.table().setColumnCount(2);
     tablerows::addRow(g, "a");
-    g.EditCell(0, 0);
+    g.editCell(0, 0);
     EXPECT_EQ(g.editRow_, 0);
     EXPECT_EQ(o.edit->toPlainText(), "a");
 }
@@ -133,10 +133,10 @@ TEST(MultiLineGridWidgetEdit, CellTypeZeroCommitsTheEditor)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.EditCell(0, 0);
+    g.editCell(0, 0);
     o.edit->setPlainText("done");
     g.setCellType(1, 1, 0);
-    EXPECT_EQ(g.CellText(0, 0), "done");
+    EXPECT_EQ(g.cellText(0, 0), "done");
     EXPECT_EQ(g.editRow_, -1);
 }
 
@@ -147,11 +147,11 @@ TEST(MultiLineGridWidgetEdit, LosingFocusCommitsThenReportsThePressedCell)
     o.fill(3, 2);
     g.pressRow_ = 2;
     g.pressColumn_ = 1;
-    g.EditCell(0, 0);
+    g.editCell(0, 0);
     o.edit->setPlainText("typed");
     o.log.clear();
     g.Event_LostFocus();
-    EXPECT_EQ(g.CellText(0, 0), "typed");
+    EXPECT_EQ(g.cellText(0, 0), "typed");
     EXPECT_TRUE(parked(o.edit));
     EXPECT_EQ(o.log, QStringList({"CellTextChange 0 0", "CellLostFocus 2 1", "LostFocus"}));
 }
@@ -161,7 +161,7 @@ TEST(MultiLineGridWidgetEdit, CommittedTextIsPaintedInItsCell)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.SetCell(1, 1, QString());
+    g.setCell(1, 1, QString());
     o.render();
     auto ink = [&] {
         const QImage img = g.screenImage();
@@ -172,9 +172,9 @@ TEST(MultiLineGridWidgetEdit, CommittedTextIsPaintedInItsCell)
         return n;
     };
     EXPECT_EQ(ink(), 0);
-    g.EditCell(1, 1);
+    g.editCell(1, 1);
     o.edit->setPlainText("HHH");
-    g.EditCell(-1, -1);
+    g.editCell(-1, -1);
     EXPECT_GT(ink(), 0);
 }
 
@@ -189,9 +189,9 @@ TEST(MultiLineGridWidgetEdit, ACommitShowsWhatTheNextBlitWouldShow)
         g.setScrollPositionX(7);
         g.setScrollPosition(sy);
         const int row = sy / 17;
-        g.EditCell(row, 1);
+        g.editCell(row, 1);
         o.edit->setPlainText("HHH\nWWW");
-        g.EditCell(-1, -1);
+        g.editCell(-1, -1);
         ASSERT_EQ(g.drawMode(), 1);
         const QImage committed = g.screenImage();
         EXPECT_EQ(committed.pixel(150, 0), qRgb(192, 192, 192)) << sy;
@@ -212,13 +212,13 @@ TEST(MultiLineGridWidgetEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(1);
-    g.EditCell(1, 1); // DrawMode 2: the frame is drawn after each blit
+    g.editCell(1, 1); // DrawMode 2: the frame is drawn after each blit
     g.invalidateCell(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
     ASSERT_EQ(g.screenImage().pixel(100, 25), red); // the frame's inner column is the cell's first
     o.edit->setPlainText("typed");
-    g.EditCell(2, 1); // commits (1, 1) and repaints it
-    EXPECT_EQ(g.CellText(1, 1), "typed");
+    g.editCell(2, 1); // commits (1, 1) and repaints it
+    EXPECT_EQ(g.cellText(1, 1), "typed");
     const QImage img = g.screenImage();
     for (int y : {20, 25, 30}) {
         EXPECT_EQ(img.pixel(99, y), red) << y;
@@ -235,28 +235,28 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     o.fill(2, 2);
     g.setRowHeightMode(1);
     g.table().setRowHeight(0, 51);
-    g.EditCell(0, 0);
+    g.editCell(0, 0);
     const int repaints = g.repaintCount();
     // The row grows with the lines as they are typed, and is drawn so at once.
     o.edit->setPlainText("1\n2\n3\n4");
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
     EXPECT_GT(g.repaintCount(), repaints);
-    g.EditCell(1, 0); // the next editor is placed below the grown row
+    g.editCell(1, 0); // the next editor is placed below the grown row
     // Four lines: four default heights, as the rows are laid out by their lines.
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
     EXPECT_EQ(g.totalHeight(), 68 + 17);
     EXPECT_EQ(o.edit->y(), 68 + GridOwner::kTop + 1);
     // Lines taken away leave the row as it is while typing; the stored text's one line sets it.
-    g.EditCell(0, 0);
+    g.editCell(0, 0);
     o.edit->setPlainText("one line");
     EXPECT_EQ(g.table().heights().at(0), 68);
-    g.EditCell(-1, -1);
+    g.editCell(-1, -1);
     EXPECT_EQ(g.table().heights().at(0), 17);
 
-    g.SetCell(1, 1, "a\rb\rc");
-    g.EditCell(1, 0);
+    g.setCell(1, 1, "a\rb\rc");
+    g.editCell(1, 0);
     o.edit->setPlainText("x");
-    g.EditCell(-1, -1);
+    g.editCell(-1, -1);
     EXPECT_EQ(g.table().heights().at(1), 3 * 17);
 }
 
@@ -267,9 +267,9 @@ TEST(MultiLineGridWidgetEdit, RowsKeepTheirHeightInModesZeroAndTwo)
         TestGrid &g = *o.grid;
         o.fill(1, 1);
         g.setRowHeightMode(mode);
-        g.EditCell(0, 0);
+        g.editCell(0, 0);
         o.edit->setPlainText("1\n2\n3\n4");
-        g.EditCell(-1, -1);
+        g.editCell(-1, -1);
         EXPECT_EQ(g.table().heights().at(0), 17) << mode;
     }
 }
@@ -280,8 +280,8 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
     TestGrid &g = *o.grid;
     o.fill(5, 3);
     g.table().setRowHeight(1, 60);
-    g.SetCell(1, 1, "ab\rcdef");
-    const QFontMetrics fm(fw::fontFor(g.TextFont(), 12));
+    g.setCell(1, 1, "ab\rcdef");
+    const QFontMetrics fm(fw::fontFor(g.textFont(), 12));
     const int left = 100, top = int(g.rowTop(1)) + 1, pitch = 12 + 3;
     struct Case {
         int align, x, y, at;
@@ -314,16 +314,16 @@ TEST(MultiLineGridWidgetEdit, RevealCellShowsTheWholeCell)
     auto bottomOf = [&](int row) { return int(g.rowTop(row + 1)); };
     // Down: the row's bottom edge comes to the grid's bottom, through the owner's bar.
     EXPECT_EQ(g.revealCell(50, 0), 0);
-    EXPECT_EQ(g.ScrollPosition(), bottomOf(50) - 300);
-    EXPECT_EQ(o.vbar->value(), g.ScrollPosition());
+    EXPECT_EQ(g.scrollPosition(), bottomOf(50) - 300);
+    EXPECT_EQ(o.vbar->value(), g.scrollPosition());
     // Up: the row's top comes to the grid's top; a row already shown moves nothing.
     g.revealCell(10, 0);
-    EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(10)));
+    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(10)));
     g.revealCell(12, 0);
-    EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(10)));
+    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(10)));
     // A row taller than the grid shows its top.
     g.revealCell(80, 0);
-    EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(80)));
+    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(80)));
     // Columns: the position that shows the column whole.
     EXPECT_EQ(g.revealCell(0, 7), 800 - 400);
     g.setScrollPositionX(400);
@@ -343,8 +343,8 @@ TEST(MultiLineGridWidgetEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatSho
     for (int i = 0; i < 20000; ++i)
         lines << QStringLiteral("line %1").arg(i);
     g.table().setRowHeight(1, 20000 * 15);
-    g.SetCell(1, 0, lines.join(QLatin1Char('\r')));
-    g.EditCell(1, 0);
+    g.setCell(1, 0, lines.join(QLatin1Char('\r')));
+    g.editCell(1, 0);
     QTextDocument *doc = o.edit->document();
     ASSERT_GT(doc->blockCount(), 200);
     ASSERT_LT(doc->blockCount(), 20000);
@@ -352,10 +352,10 @@ TEST(MultiLineGridWidgetEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatSho
     EXPECT_GT(doc->firstBlock().layout()->lineCount(), 0);
     EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0);
     o.edit->insertPlainText(QStringLiteral("x"));
-    g.EditCell(-1, -1);
+    g.editCell(-1, -1);
     EXPECT_TRUE(parked(o.edit));
-    EXPECT_TRUE(g.CellText(1, 0).startsWith(QStringLiteral("xline 0\rline 1\r")));
-    EXPECT_EQ(g.CellText(1, 0), QLatin1Char('x') + lines.join(QLatin1Char('\r')));
+    EXPECT_TRUE(g.cellText(1, 0).startsWith(QStringLiteral("xline 0\rline 1\r")));
+    EXPECT_EQ(g.cellText(1, 0), QLatin1Char('x') + lines.join(QLatin1Char('\r')));
 }
 
 namespace {
@@ -397,8 +397,8 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         TestGrid &g = *o.grid;
         o.fill(3, 1);
         QString want = k.text();
-        g.SetCell(1, 0, want);
-        g.EditCell(1, 0);
+        g.setCell(1, 0, want);
+        g.editCell(1, 0);
         EXPECT_LT(o.edit->document()->characterCount(), 30000);
         auto caretShows = [&] { return o.edit->viewport()->rect().intersects(o.edit->cursorRect()); };
         auto typeAt = [&](qsizetype at, const QString &s) { want.insert(at, s); QTest::keyClicks(o.edit, s); };
@@ -433,9 +433,9 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         want.remove(at, 1);
         typeAt(at, QStringLiteral("L"));
         EXPECT_TRUE(caretShows());
-        g.EditCell(-1, -1);
-        EXPECT_EQ(g.CellText(1, 0).size(), want.size());
-        EXPECT_TRUE(g.CellText(1, 0) == want);
+        g.editCell(-1, -1);
+        EXPECT_EQ(g.cellText(1, 0).size(), want.size());
+        EXPECT_TRUE(g.cellText(1, 0) == want);
     }
 }
 
@@ -501,8 +501,8 @@ TEST(MultiLineGridWidgetEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeT
             GridOwner o;
             TestGrid &g = *o.grid;
             o.fill(3, 1);
-            g.SetCell(1, 0, *text);
-            g.EditCell(1, 0);
+            g.setCell(1, 0, *text);
+            g.editCell(1, 0);
             g.setEditorCaret(int(k.caret));
             QApplication::clipboard()->setText(QStringLiteral("before"));
             for (const Press &p : k.keys)
@@ -518,9 +518,9 @@ TEST(MultiLineGridWidgetEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeT
             clipped.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             EXPECT_EQ(QApplication::clipboard()->text().size(), k.copied ? clipped.size() : 6);
             EXPECT_TRUE(QApplication::clipboard()->text() == (k.copied ? clipped : QStringLiteral("before")));
-            g.EditCell(-1, -1);
-            EXPECT_EQ(g.CellText(1, 0).size(), want.size());
-            EXPECT_TRUE(g.CellText(1, 0) == want);
+            g.editCell(-1, -1);
+            EXPECT_EQ(g.cellText(1, 0).size(), want.size());
+            EXPECT_TRUE(g.cellText(1, 0) == want);
         }
     }
 }
@@ -557,16 +557,16 @@ TEST(MultiLineGridWidgetEdit, WordKeysInAHugeLineReachTheWholeWord)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(3, 1);
-        g.SetCell(1, 0, *k.text);
-        g.EditCell(1, 0);
+        g.setCell(1, 0, *k.text);
+        g.editCell(1, 0);
         g.setEditorCaret(int(k.caret));
         QTest::keyClick(o.edit, k.key, Qt::ControlModifier);
         QTest::keyClicks(o.edit, QStringLiteral("W"));
         QString want = *k.text;
         want.replace(std::min(edge, k.caret), std::abs(edge - k.caret), QStringLiteral("W"));
-        g.EditCell(-1, -1);
-        EXPECT_EQ(g.CellText(1, 0).size(), want.size());
-        EXPECT_TRUE(g.CellText(1, 0) == want);
+        g.editCell(-1, -1);
+        EXPECT_EQ(g.cellText(1, 0).size(), want.size());
+        EXPECT_TRUE(g.cellText(1, 0) == want);
     }
 }
 
@@ -587,8 +587,8 @@ TEST(MultiLineGridWidgetEdit, PageDownInATallEditorOfAHugeCellMovesAWholePage)
         TestGrid &g = *o.grid;
         o.fill(3, 1);
         o.show();
-        g.SetCell(0, 0, text);
-        g.EditCell(0, 0);
+        g.setCell(0, 0, text);
+        g.editCell(0, 0);
         g.setEditorCaret(int(10000 * lineLength));
         for (int i = 0; i < downsFirst; ++i)
             QTest::keyClick(o.edit, Qt::Key_Down);

@@ -27,7 +27,7 @@ TEST(MultiLineGridWidgetGeometry, BaselinesStepByTheTextSizePlusThree)
         o.fill(1, 1, 0);
         g.setTextSize(size);
         g.table().setRowHeight(0, 4 * (size + 3) + 4);
-        g.SetCell(0, 0, "H\rH\rH");
+        g.setCell(0, 0, "H\rH\rH");
         const QImage img = o.render();
         // Line i stands on y = size * i + 3 * (i - 1) of the interior, which begins at y 1.
         for (int i = 1; i <= 3; ++i) {

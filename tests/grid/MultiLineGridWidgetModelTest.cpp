@@ -22,10 +22,10 @@ TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
     TestGrid &g = *o.grid;
     EXPECT_EQ(o.log, QStringList({"Open"}));
     EXPECT_EQ(g.rowHeightMode(), 2);
-    EXPECT_EQ(g.DefaultRowHeight(), 17);
+    EXPECT_EQ(g.defaultRowHeight(), 17);
     EXPECT_EQ(g.drawMode(), 0);
     EXPECT_EQ(g.table().rows(), 0);
-    EXPECT_EQ(g.ColumnCount(), 0);
+    EXPECT_EQ(g.columnCount(), 0);
     EXPECT_EQ(g.columnWidths(), QString());
     EXPECT_EQ(g.editRow_, -1);
     EXPECT_EQ(g.previousRow_, -1);
@@ -71,8 +71,8 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
     EXPECT_EQ(g.table().headings()[2], "third");
     ASSERT_GE(g.table().cellTexts().cols(), 3);
     ASSERT_GE(int(g.bold_.size()), 3);
-    g.SetCell(0, 2, "written");
-    EXPECT_EQ(g.CellText(0, 2), "written");
+    g.setCell(0, 2, "written");
+    EXPECT_EQ(g.cellText(0, 2), "written");
     g.setColumnWidths("100,100,100");
     g.invalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
     EXPECT_GT(g.repaintCount(), 0);
@@ -98,7 +98,7 @@ TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
         g.setColumnWidths(c.list);
         EXPECT_EQ(g.columnWidths_, c.widths) << c.list.toStdString();
         EXPECT_EQ(g.columnWidths(), c.list);
-        EXPECT_EQ(g.ColumnCount(), 2);
+        EXPECT_EQ(g.columnCount(), 2);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(MultiLineGridWidgetModel, EmptyWidthListLaysOutNoColumnAndLeavesTheTable)
     o.grid->setColumnWidths("");
     o.grid->table().removeListener(&heard);
     EXPECT_EQ(heard.said, QStringList());
-    EXPECT_EQ(o.grid->ColumnCount(), 3);
+    EXPECT_EQ(o.grid->columnCount(), 3);
     EXPECT_TRUE(o.grid->columnWidths_.empty());
     EXPECT_EQ(o.grid->columnWidths(), QString());
 }
@@ -145,8 +145,8 @@ TEST(MultiLineGridWidgetModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
         tablerows::addRow(g, "a");
         tablerows::addRow(g, "b\rc");
         g.setTextSize(20);
-        EXPECT_EQ(g.TextSize(), 20);
-        EXPECT_EQ(g.DefaultRowHeight(), 19) << mode;
+        EXPECT_EQ(g.textSize(), 20);
+        EXPECT_EQ(g.defaultRowHeight(), 19) << mode;
         EXPECT_EQ(g.table().heights().at(0), 19) << mode;
         EXPECT_EQ(g.table().heights().at(1), mode == 1 ? 2 * 19 : 19) << mode;
         EXPECT_EQ(g.totalHeight(), g.table().heights().at(0) + g.table().heights().at(1)) << mode;
@@ -160,7 +160,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
     g.table().setColumnCount(2);
     tablerows::addRow(g, "");
     tablerows::addRow(g, "");
-    g.SetCell(1, 1, "a\rb\rc");
+    g.setCell(1, 1, "a\rb\rc");
     g.table().setRowHeight(0, 30);
     g.table().setRowHeight(1, 40);
 
@@ -197,8 +197,8 @@ std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &b
     std::vector<int> h = before;
     for (int r = 0; r < int(h.size()); ++r) {
         int lines = 1;
-        for (int c = 0; c < g.ColumnCount(); ++c)
-            lines = std::max(lines, grid::lineCount(g.CellView(r, c)));
+        for (int c = 0; c < g.columnCount(); ++c)
+            lines = std::max(lines, grid::lineCount(g.cellView(r, c)));
         if (g.rowHeightMode() == 0)
             h[size_t(r)] = height;
         else if (g.rowHeightMode() == 1)
@@ -218,36 +218,36 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
         std::function<void(GridOwner &, TestGrid &)> change;
     };
     const std::vector<Step> steps = {
-        {"a cell gains lines", [](GridOwner &, TestGrid &g) { g.SetCell(7, 1, "a\rb\rc"); }},
-        {"a cell loses its lines", [](GridOwner &, TestGrid &g) { g.SetCell(2, 0, "x"); }},
+        {"a cell gains lines", [](GridOwner &, TestGrid &g) { g.setCell(7, 1, "a\rb\rc"); }},
+        {"a cell loses its lines", [](GridOwner &, TestGrid &g) { g.setCell(2, 0, "x"); }},
         {"rows far apart", [](GridOwner &, TestGrid &g) {
-             g.SetCell(0, 2, "1\r2");
-             g.SetCell(11, 0, "1\r2\r3\r4");
-             g.SetCell(2, 0, QString());
+             g.setCell(0, 2, "1\r2");
+             g.setCell(11, 0, "1\r2\r3\r4");
+             g.setCell(2, 0, QString());
          }},
         {"a row inserted", [](GridOwner &, TestGrid &g) {
              tablerows::insertRow(g, 3, "");
-             g.SetCell(3, 1, "p\rq");
+             g.setCell(3, 1, "p\rq");
              tablerows::insertRow(g, 0, "");
          }},
         {"a row added with lines", [](GridOwner &, TestGrid &g) { tablerows::addRow(g, "1\r2\r3"); }},
         {"rows removed", [](GridOwner &, TestGrid &g) {
              tablerows::removeRow(g, 1);
              tablerows::removeRow(g, 1); // the row of two lines
-             g.SetCell(0, 0, "a\rb");
+             g.setCell(0, 0, "a\rb");
          }},
         {"sorted", [](GridOwner &, TestGrid &g) {
              commands::sortRows(g.table(), 0, -1, commands::SortKey::Text);
          }},
         {"an edit adds lines", [](GridOwner &o, TestGrid &g) {
-             g.EditCell(4, 1);
+             g.editCell(4, 1);
              o.edit->setPlainText("1\n2\n3\n4\n5");
-             g.EditCell(-1, -1);
+             g.editCell(-1, -1);
          }},
         {"an edit removes lines", [](GridOwner &o, TestGrid &g) {
-             g.EditCell(5, 2);
+             g.editCell(5, 2);
              o.edit->setPlainText("one");
-             g.EditCell(-1, -1);
+             g.editCell(-1, -1);
          }},
         {"heights written", [](GridOwner &, TestGrid &g) {
              g.table().setRowHeight(5, 99);
@@ -272,8 +272,8 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
             GridOwner o;
             TestGrid &g = *o.grid;
             o.fill(12, 3);
-            g.SetCell(2, 0, "a\rb");
-            g.SetCell(5, 2, "a\rb\rc");
+            g.setCell(2, 0, "a\rb");
+            g.setCell(5, 2, "a\rb\rc");
             g.setRowHeightMode(mode);
             g.setDefaultRowHeight(17);
             ASSERT_EQ(heightsOf(g), fitted(g, 17, heightsOf(g))) << mode;
@@ -360,11 +360,11 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
     TestGrid &g = *o.grid;
     g.table().setColumnCount(2);
     tablerows::addRow(g, "a");
-    EXPECT_EQ(g.CellText(5, 0), QString());
-    g.SetCell(5, 0, "lost");
-    g.SetCell(-1, -1, "lost");
-    EXPECT_EQ(g.CellText(5, 0), QString());
-    EXPECT_EQ(g.CellText(0, 0), "a");
+    EXPECT_EQ(g.cellText(5, 0), QString());
+    g.setCell(5, 0, "lost");
+    g.setCell(-1, -1, "lost");
+    EXPECT_EQ(g.cellText(5, 0), QString());
+    EXPECT_EQ(g.cellText(0, 0), "a");
     EXPECT_EQ(g.cellType(9, 9), 0);
     g.setCellType(9, 9, 2);
     EXPECT_EQ(g.table().heights().at(9), 0);
@@ -376,17 +376,17 @@ TEST(MultiLineGridWidgetModel, LoweredColumnsComeBackUntilARowOperation)
     TestGrid &g = *o.grid;
     g.table().setColumnCount(3);
     tablerows::addRow(g, "a");
-    g.SetCell(0, 2, "kept");
+    g.setCell(0, 2, "kept");
     g.setCellBold(0, 2, true);
     g.table().setColumnCount(2);
     g.table().setColumnCount(3);
-    EXPECT_EQ(g.CellText(0, 2), "kept");
+    EXPECT_EQ(g.cellText(0, 2), "kept");
     EXPECT_TRUE(g.bold_[2]);
     g.table().setColumnCount(2);
     tablerows::addRow(g, "b"); // the arrays now hold two columns
     EXPECT_EQ(g.table().cellTexts().cols(), 2);
     g.table().setColumnCount(3);
-    EXPECT_EQ(g.CellText(0, 2), "");
+    EXPECT_EQ(g.cellText(0, 2), "");
     EXPECT_FALSE(g.bold_[2]);
-    EXPECT_EQ(g.CellText(1, 0), "b");
+    EXPECT_EQ(g.cellText(1, 0), "b");
 }

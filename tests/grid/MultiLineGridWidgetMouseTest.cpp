@@ -46,7 +46,7 @@ TEST_F(MultiLineGridWidgetMouse, ClickOnACellRaisesItsEventsInOrder)
     click({150, 25});
     EXPECT_EQ(o.log, QStringList({"MouseDown 150 25", "CellLostFocus 1 1", "CellClick 1 1 150 25",
                                   "MouseUp 1 1"}));
-    EXPECT_EQ(g.ListIndex(), 1);
+    EXPECT_EQ(g.listIndex(), 1);
     EXPECT_EQ(g.editRow_, 1); // the owner opened the editor there
     later();
     o.log.clear();
@@ -98,14 +98,14 @@ TEST_F(MultiLineGridWidgetMouse, ASecondPressWithinTheIntervalAndSixPixelsIsSwal
     o.log.clear();
     click({55, 10}); // the same spot within 5 pixels, 39 ticks later
     EXPECT_TRUE(o.log.isEmpty());
-    EXPECT_EQ(g.ListIndex(), 0);
+    EXPECT_EQ(g.listIndex(), 0);
     // Six pixels away on the same cell is a click of its own however quick.
     ticks.advance(10);
     click({50, 11});
     EXPECT_EQ(events("CellClick").size(), 1);
     ticks.advance(40);
     click({250, 40});
-    EXPECT_EQ(g.ListIndex(), 2);
+    EXPECT_EQ(g.listIndex(), 2);
     EXPECT_EQ(events("CellClick").size(), 2);
 }
 
@@ -116,7 +116,7 @@ TEST_F(MultiLineGridWidgetMouse, AQuickPressOnAnotherCellIsAClickOfItsOwn)
     ticks.advance(10);
     o.log.clear();
     click({250, 40}); // another cell, 10 ticks later
-    EXPECT_EQ(g.ListIndex(), 2);
+    EXPECT_EQ(g.listIndex(), 2);
     EXPECT_EQ(g.pressRow_, 2);
     EXPECT_EQ(g.pressColumn_, 2);
     EXPECT_EQ(g.previousRow_, 0);
@@ -163,7 +163,7 @@ TEST_F(MultiLineGridWidgetMouse, PressesOutsideTheCells)
 {
     later();
     click({50, 250}); // below the last row
-    EXPECT_EQ(g.ListIndex(), -1);
+    EXPECT_EQ(g.listIndex(), -1);
     EXPECT_EQ(o.log, QStringList({"MouseDown 50 250", "MouseUp -1 0"}));
     ticks.advance(1);
     o.log.clear();
@@ -172,7 +172,7 @@ TEST_F(MultiLineGridWidgetMouse, PressesOutsideTheCells)
     later();
     o.log.clear();
     click({350, 25}); // right of the last column
-    EXPECT_EQ(g.ListIndex(), 1);
+    EXPECT_EQ(g.listIndex(), 1);
     EXPECT_EQ(o.log, QStringList({"MouseDown 350 25", "MouseUp 1 -1"}));
 }
 
@@ -259,7 +259,7 @@ TEST_F(MultiLineGridWidgetMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheN
         tablerows::addRow(g, "");
     g.updateVerticalScroll();
     o.vbar->setValue(o.vbar->maximum()); // 40 rows of 17 in 300 pixels: 380
-    ASSERT_EQ(g.ScrollPosition(), 380);
+    ASSERT_EQ(g.scrollPosition(), 380);
     move({50, 28}); // the lower edge of row 23 (content 408)
     ASSERT_TRUE(g.resizingRow_);
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 28});
@@ -267,7 +267,7 @@ TEST_F(MultiLineGridWidgetMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheN
     // The table is 10 pixels shorter: the bar pulls the grid back to 370 at once, which scrolls
     // it (DrawMode 1).
     EXPECT_EQ(g.table().heights().at(23), 7);
-    EXPECT_EQ(g.ScrollPosition(), 370);
+    EXPECT_EQ(g.scrollPosition(), 370);
     EXPECT_EQ(g.drawMode(), 1);
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 18});
     // The release shows the new heights where the grid now stands.
@@ -284,7 +284,7 @@ TEST_F(MultiLineGridWidgetMouse, ScrolledClicksHitTheRowOnScreen)
     g.updateVerticalScroll();
     ASSERT_TRUE(g.verticalScrollActive());
     o.vbar->setValue(34); // two rows up: the window hands the value to the grid
-    EXPECT_EQ(g.ScrollPosition(), 34);
+    EXPECT_EQ(g.scrollPosition(), 34);
     g.setScrollPositionX(100);
     later();
     click({50, 5});

@@ -40,7 +40,7 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
         QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [this](int r, int c, int x, int y) {
             log << QStringLiteral("CellClick %1 %2 %3 %4").arg(r).arg(c).arg(x).arg(y);
             if (openEditorOnClick && grid->cellType(r, c) != 2 && !(grid->lastModifiers() & Qt::ShiftModifier))
-                grid->EditCell(r, c);
+                grid->editCell(r, c);
         });
         QObject::connect(grid, &MultiLineGridWidget::checkBoxClicked, grid,
                          [this](int r, int c) { log << QStringLiteral("CellAction %1 %2").arg(r).arg(c); });
@@ -70,7 +70,7 @@ void GridOwner::fill(int rows, int cols, int borders)
         tablerows::addRow(*grid, QString());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            grid->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+            grid->setCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
     grid->setBorders(borders, borders);
 }
 

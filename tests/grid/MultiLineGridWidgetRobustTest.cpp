@@ -59,7 +59,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.setCellBold(0, -3, true);
              g.setCellItalic(0, 1 << 20, true);
              g.setCellUnderline(-5, 99, true);
-             g.SetCell(-1, 0, "lost");
+             g.setCell(-1, 0, "lost");
              g.table().setCheck(7, -7, true);
              (void)g.cellType(-1, -1);
          }},
@@ -77,14 +77,14 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"editing anywhere",
          [](GridOwner &o, TestGrid &g) {
-             g.EditCell(0, 0);
+             g.editCell(0, 0);
              o.edit->setPlainText("a\nb");
-             g.EditCell(g.table().rows(), 0);
-             g.EditCell(0, g.ColumnCount());
-             g.EditCell(-1, 3);
-             g.EditCell(0, 0);
+             g.editCell(g.table().rows(), 0);
+             g.editCell(0, g.columnCount());
+             g.editCell(-1, 3);
+             g.editCell(0, 0);
              g.table().setColumnCount(0); // the edited column goes away under the editor
-             g.EditCell(-1, -1);
+             g.editCell(-1, -1);
              g.Event_LostFocus();
          }},
         {"scroll offsets and heights",
@@ -107,10 +107,10 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          [](GridOwner &, TestGrid &g) {
              g.setRowHeightMode(0);
              g.setTextSize(INT_MAX); // the default row height saturates instead of wrapping
-             EXPECT_GT(g.DefaultRowHeight(), 0);
+             EXPECT_GT(g.defaultRowHeight(), 0);
              g.setRowHeightMode(1);
-             if (g.table().rows() > 0 && g.ColumnCount() > 0)
-                 g.SetCell(0, 0, "a\rb\rc");
+             if (g.table().rows() > 0 && g.columnCount() > 0)
+                 g.setCell(0, 0, "a\rb\rc");
              g.setDefaultRowHeight(INT_MAX / 2);
              for (int r = 0; r < g.table().heights().size(); ++r)
                  EXPECT_GE(g.table().heights().at(r), 0) << r;
@@ -176,7 +176,7 @@ TEST(MultiLineGridWidgetRobust, BlockRepaintKeepsItsEdgesAndStartsDotsAtItsOwnCo
     o.fill(4, 3, 2);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
-            g.SetCell(r, c, QString());
+            g.setCell(r, c, QString());
     const QImage before = o.render();
     // Whole table: vertical dots on even y, horizontal dots on even x.
     EXPECT_EQ(before.pixel(199, 20), qRgb(0, 0, 0));

@@ -31,9 +31,9 @@ TEST(MultiLineGridWidgetRows, AddRowPutsTheTextInColumnZero)
     g.table().setColumnCount(3);
     tablerows::addRow(g, "word");
     EXPECT_EQ(g.table().rows(), 1);
-    EXPECT_EQ(g.CellText(0, 0), "word");
-    EXPECT_EQ(g.CellText(0, 1), "");
-    EXPECT_EQ(g.CellText(0, 2), "");
+    EXPECT_EQ(g.cellText(0, 0), "word");
+    EXPECT_EQ(g.cellText(0, 1), "");
+    EXPECT_EQ(g.cellText(0, 2), "");
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.totalHeight(), 17);
     EXPECT_EQ(g.table().cellTexts().rows(), 1);
@@ -50,7 +50,7 @@ TEST(MultiLineGridWidgetRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWit
     g.table().setColumnCount(1);
     tablerows::addRow(g, "a\rb");
     EXPECT_EQ(g.table().heights().at(1), 17);
-    EXPECT_EQ(g.CellText(1, 0), "a\rb");
+    EXPECT_EQ(g.cellText(1, 0), "a\rb");
 }
 
 TEST(MultiLineGridWidgetRows, RemoveRowKeepsTheOtherRowsHeights)
@@ -84,7 +84,7 @@ TEST(MultiLineGridWidgetRows, RemovingARowAfterAColumnWentNeedsNoMemory)
     g.table().setColumnCount(3);
     for (const char *t : {"A", "B", "C"})
         tablerows::addRow(g, t);
-    g.SetCell(2, 1, "C1");
+    g.setCell(2, 1, "C1");
     g.table().setColumnCount(2);
     model::testing::failAllocationAt(0);
     EXPECT_NO_THROW(tablerows::removeRow(g, 1));
@@ -92,9 +92,9 @@ TEST(MultiLineGridWidgetRows, RemovingARowAfterAColumnWentNeedsNoMemory)
     model::testing::failAllocationAt(-1);
     EXPECT_EQ(g.table().rows(), 2);
     EXPECT_EQ(g.table().heights().size(), 2);
-    EXPECT_EQ(g.CellText(0, 0), "A");
-    EXPECT_EQ(g.CellText(1, 0), "C");
-    EXPECT_EQ(g.CellText(1, 1), "C1");
+    EXPECT_EQ(g.cellText(0, 0), "A");
+    EXPECT_EQ(g.cellText(1, 0), "C");
+    EXPECT_EQ(g.cellText(1, 1), "C1");
 }
 
 TEST(MultiLineGridWidgetRows, RemoveRowOutsideTheTableRemovesNothing)
@@ -107,7 +107,7 @@ TEST(MultiLineGridWidgetRows, RemoveRowOutsideTheTableRemovesNothing)
     EXPECT_EQ(g.table().rows(), 0);
     EXPECT_TRUE(g.table().heights().empty());
     EXPECT_EQ(g.totalHeight(), 0);
-    // The window's ListIndex may still say 0 (or anything) after the last row went.
+    // The window's listIndex may still say 0 (or anything) after the last row went.
     for (int bad : {0, 1, -1, 99}) {
         tablerows::removeRow(g, bad);
         EXPECT_EQ(g.table().rows(), 0);
@@ -127,10 +127,10 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
     g.setCellType(1, 1, 2);
     tablerows::insertRow(g, 1, "");
     EXPECT_EQ(g.table().rows(), 4);
-    EXPECT_EQ(g.CellText(0, 0), "A");
-    EXPECT_EQ(g.CellText(1, 0), "");
-    EXPECT_EQ(g.CellText(2, 0), "B");
-    EXPECT_EQ(g.CellText(3, 0), "C");
+    EXPECT_EQ(g.cellText(0, 0), "A");
+    EXPECT_EQ(g.cellText(1, 0), "");
+    EXPECT_EQ(g.cellText(2, 0), "B");
+    EXPECT_EQ(g.cellText(3, 0), "C");
     EXPECT_EQ(heightsOf(g), std::vector<int>({10, 17, 20, 30}));
     EXPECT_EQ(g.totalHeight(), 77);
     EXPECT_FALSE(g.table().check(1, 1));
@@ -142,7 +142,7 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
     tablerows::insertRow(g, g.table().rows(), "");
     EXPECT_EQ(g.table().rows(), 5);
     EXPECT_EQ(g.table().heights().at(4), 17);
-    EXPECT_EQ(g.CellText(4, 0), "");
+    EXPECT_EQ(g.cellText(4, 0), "");
 }
 
 TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
@@ -162,7 +162,7 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
     EXPECT_FALSE(g.verticalScrollActive());
     tablerows::addRow(g, "");
     EXPECT_FALSE(g.table().check(0, 0));
-    EXPECT_EQ(g.CellText(0, 0), "");
+    EXPECT_EQ(g.cellText(0, 0), "");
     EXPECT_EQ(g.columnWidths_, std::vector<int>({40, 60}));
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1"}));
     EXPECT_TRUE(g.bold_[1]);
@@ -175,7 +175,7 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(4, 2);
-    g.EditCell(1, 0);
+    g.editCell(1, 0);
     o.edit->setPlainText("typed");
     tablerows::addRow(g);
     EXPECT_EQ(g.editRow_, 1);
@@ -184,11 +184,11 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     tablerows::appendRows(g, 2);
     tablerows::removeRow(g, 1);
     EXPECT_EQ(g.editRow_, 1);
-    g.EditCell(-1, -1);
-    EXPECT_EQ(g.CellText(1, 0), "typed");
-    EXPECT_EQ(g.CellText(2, 0), "2,0");
+    g.editCell(-1, -1);
+    EXPECT_EQ(g.cellText(1, 0), "typed");
+    EXPECT_EQ(g.cellText(2, 0), "2,0");
 
-    g.EditCell(2, 1);
+    g.editCell(2, 1);
     o.edit->setPlainText("again");
     o.log.clear();
     tablerows::removeRow(g, 2);
@@ -196,7 +196,7 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
     g.setCellType(2, 1, 0); // the column layer's redraw ends editing this way
-    EXPECT_EQ(g.CellText(2, 1), "3,1");
+    EXPECT_EQ(g.cellText(2, 1), "3,1");
     EXPECT_FALSE(o.log.contains("CellTextChange 2 1"));
 }
 
@@ -208,7 +208,7 @@ TEST(MultiLineGridWidgetRows, EveryRowGoneForgetsTheEditedCell)
 
     // Deleting every row commits nothing (the cell is gone) and forgets the edited cell, so the
     // typed text never lands in a row added afterwards.
-    g.EditCell(0, 0);
+    g.editCell(0, 0);
     o.edit->setPlainText("from a deleted row");
     o.log.clear();
     tablerows::removeAllRows(g);
@@ -217,6 +217,6 @@ TEST(MultiLineGridWidgetRows, EveryRowGoneForgetsTheEditedCell)
     EXPECT_LT(o.edit->y(), 0);
     tablerows::addRow(g, "");
     g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way
-    EXPECT_EQ(g.CellText(0, 0), "");
+    EXPECT_EQ(g.cellText(0, 0), "");
     EXPECT_FALSE(o.log.contains("CellTextChange 0 0"));
 }

@@ -12,7 +12,7 @@ QStringList column(const TestGrid &g, int c)
 {
     QStringList out;
     for (int r = 0; r < g.table().rows(); ++r)
-        out << g.CellText(r, c);
+        out << g.cellText(r, c);
     return out;
 }
 
@@ -20,8 +20,8 @@ void rows(GridOwner &o, const QStringList &keys)
 {
     o.fill(int(keys.size()), 2);
     for (int r = 0; r < keys.size(); ++r) {
-        o.grid->SetCell(r, 0, keys[r]);
-        o.grid->SetCell(r, 1, QString::number(r)); // where the row came from
+        o.grid->setCell(r, 0, keys[r]);
+        o.grid->setCell(r, 1, QString::number(r)); // where the row came from
     }
 }
 
@@ -89,7 +89,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     EXPECT_EQ(g.table().heights().at(1), 40);
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.totalHeight(), 57);
-    EXPECT_EQ(g.ListIndex(), 0); // the sort leaves the selection alone
+    EXPECT_EQ(g.listIndex(), 0); // the sort leaves the selection alone
 }
 
 TEST(MultiLineGridWidgetSort, TheNewOrderIsShownInEveryDrawMode)

@@ -72,21 +72,21 @@ struct Box {
 TEST(SingleLineGridWidget, ColumnCountKeepsCellsInPlace)
 {
     Box b;
-    EXPECT_EQ(b.lb->Heading(2), "2");
+    EXPECT_EQ(b.lb->heading(2), "2");
     b.lb->setHeading(2, "C");
     b.lb->table().setColumnCount(4);
-    EXPECT_EQ(b.lb->Cell(1, 2), "1.2");
-    EXPECT_EQ(b.lb->Cell(1, 3), "");
-    EXPECT_EQ(b.lb->Heading(3), "3");
+    EXPECT_EQ(b.lb->cellText(1, 2), "1.2");
+    EXPECT_EQ(b.lb->cellText(1, 3), "");
+    EXPECT_EQ(b.lb->heading(3), "3");
     b.lb->table().setColumnCount(2);
-    EXPECT_EQ(b.lb->ColumnCount(), 2);
-    EXPECT_EQ(b.lb->Cell(1, 2), ""); // the dropped column went with its cells
+    EXPECT_EQ(b.lb->columnCount(), 2);
+    EXPECT_EQ(b.lb->cellText(1, 2), ""); // the dropped column went with its cells
     b.lb->table().setColumnCount(3);
-    EXPECT_EQ(b.lb->Cell(1, 2), "");
-    EXPECT_EQ(b.lb->Heading(2), "2");
-    EXPECT_EQ(b.lb->Cell(1, 1), "1.1");
+    EXPECT_EQ(b.lb->cellText(1, 2), "");
+    EXPECT_EQ(b.lb->heading(2), "2");
+    EXPECT_EQ(b.lb->cellText(1, 1), "1.1");
     b.lb->table().setColumnCount(0);
-    EXPECT_EQ(b.lb->ColumnCount(), 1); // a list box always shows one column
+    EXPECT_EQ(b.lb->columnCount(), 1); // a list box always shows one column
 }
 
 TEST(SingleLineGridWidget, WidthListLaysOutColumns)
@@ -112,10 +112,10 @@ TEST(SingleLineGridWidget, OutsideCellsReadEmptyAndIgnoreWrites)
     b.lb->setCell(9, 0, "x");
     b.lb->setCellCheck(-1, 0, true);
     b.lb->setCellType(0, 7, 2);
-    EXPECT_EQ(b.lb->Cell(9, 0), "");
-    EXPECT_FALSE(b.lb->CellCheck(-1, 0));
+    EXPECT_EQ(b.lb->cellText(9, 0), "");
+    EXPECT_FALSE(b.lb->cellCheck(-1, 0));
     EXPECT_EQ(b.lb->cellType(0, 7), 0);
-    EXPECT_EQ(b.lb->ListCount(), 5);
+    EXPECT_EQ(b.lb->listCount(), 5);
 }
 
 TEST(SingleLineGridWidget, ClickRaisesCellClickWithPointInCell)
@@ -130,7 +130,7 @@ TEST(SingleLineGridWidget, ClickRaisesCellClickWithPointInCell)
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(2, 1, 7, 4));
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0], (QList<int>{2, 1, 7, 4}));
-    EXPECT_EQ(b.lb->ListIndex(), -1); // a handled click selects nothing
+    EXPECT_EQ(b.lb->listIndex(), -1); // a handled click selects nothing
     // Right of the last column or below the last row: no cell click.
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 10));
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 150));
@@ -146,15 +146,15 @@ TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
     b.owner.cellClick = [](int, int, int, int) { return false; };
     QObject::connect(b.lb, &fw::SingleLineGridWidget::checkBoxClicked, [&](int r, int c) { actions << QPoint(c, r); });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
-    EXPECT_TRUE(b.lb->CellCheck(3, 2));
+    EXPECT_TRUE(b.lb->cellCheck(3, 2));
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
-    EXPECT_FALSE(b.lb->CellCheck(3, 2));
+    EXPECT_FALSE(b.lb->cellCheck(3, 2));
     EXPECT_EQ(actions, (QList<QPoint>{QPoint(2, 3), QPoint(2, 3)}));
     // A text cell clicked without a handler's claim selects its row.
     int changes = 0;
     QObject::connect(b.lb, &fw::SingleLineGridWidget::listIndexChanged, [&] { ++changes; });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(1, 0));
-    EXPECT_EQ(b.lb->ListIndex(), 1);
+    EXPECT_EQ(b.lb->listIndex(), 1);
     EXPECT_EQ(changes, 1);
 }
 
@@ -188,21 +188,21 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     QList<QPoint> changes, lost;
     QObject::connect(b.lb, &fw::SingleLineGridWidget::cellTextChanged, [&](int r, int c) { changes << QPoint(c, r); });
     QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int r, int c) { lost << QPoint(c, r); });
-    b.lb->EditCell(1, 1);
+    b.lb->editCell(1, 1);
     ASSERT_TRUE(b.lb->editorOpen());
-    QLineEdit *ed = b.lb->ActiveCell();
+    QLineEdit *ed = b.lb->activeCell();
     EXPECT_EQ(ed->text(), "1.1");
     EXPECT_TRUE(ed->isVisible());
     EXPECT_TRUE(changes.isEmpty()); // opening marks nothing
     QTest::keyClicks(ed, "x");
     EXPECT_EQ(changes.size(), 1);
-    EXPECT_EQ(b.lb->Cell(1, 1), "x1.1"); // the edit in progress reads as the cell's text
-    b.lb->EditCell(-1, -1);
+    EXPECT_EQ(b.lb->cellText(1, 1), "x1.1"); // the edit in progress reads as the cell's text
+    b.lb->editCell(-1, -1);
     EXPECT_FALSE(b.lb->editorOpen());
-    EXPECT_EQ(b.lb->Cell(1, 1), "x1.1");
+    EXPECT_EQ(b.lb->cellText(1, 1), "x1.1");
     EXPECT_EQ(lost, (QList<QPoint>{QPoint(1, 1)}));
     // Cell type 0 on the edited cell closes the editor there.
-    b.lb->EditCell(2, 0);
+    b.lb->editCell(2, 0);
     b.lb->setCellType(2, 0, 0);
     EXPECT_FALSE(b.lb->editorOpen());
     EXPECT_EQ(lost.size(), 2);
@@ -224,21 +224,21 @@ TEST(SingleLineGridWidget, ARowReadIsItsCellsReadOneByOne)
                 for (const model::CellView &v : got)
                     texts << v.toString();
                 for (int c = 0; c < count; ++c)
-                    EXPECT_EQ(texts[c], b.lb->CellView(row, c).toString()) << c;
+                    EXPECT_EQ(texts[c], b.lb->cellView(row, c).toString()) << c;
             }
     };
     sameAsCells("no editor");
-    b.lb->EditCell(1, 2);
+    b.lb->editCell(1, 2);
     ASSERT_TRUE(b.lb->editorOpen());
     sameAsCells("editor opened");
-    QTest::keyClicks(b.lb->ActiveCell(), "typed ");
-    ASSERT_EQ(b.lb->Cell(1, 2), "typed 1.2");
+    QTest::keyClicks(b.lb->activeCell(), "typed ");
+    ASSERT_EQ(b.lb->cellText(1, 2), "typed 1.2");
     sameAsCells("text typed");
     std::vector<model::CellView> row(3);
     b.lb->rowViews(1, row.data(), 3);
     EXPECT_EQ(row[2].toString(), "typed 1.2");
     EXPECT_EQ(row[0].toString(), "r1");
-    b.lb->EditCell(-1, -1);
+    b.lb->editCell(-1, -1);
     sameAsCells("edit ended");
 }
 
@@ -253,9 +253,9 @@ TEST(SingleLineGridWidget, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds
         openAtPress << (b.lb->editorOpen() && b.lb->isContextualClick());
         return false;
     };
-    b.lb->EditCell(1, 1);
+    b.lb->editCell(1, 1);
     // On the editor itself: the owner hears it, the edit field shows no menu of its own.
-    QTest::mouseClick(b.lb->ActiveCell(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseClick(b.lb->activeCell(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
     // On another cell: the owner hears it first, then the edit ends.
     QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, b.cellPoint(3, 0));
     EXPECT_EQ(openAtPress, (QList<bool>{true, true}));
@@ -272,8 +272,8 @@ TEST(SingleLineGridWidget, EditorKeysGoToCellKeyDownFirst)
         keys << k;
         return k == QString(QChar(9)); // Tab is taken, letters are left to the editor
     };
-    b.lb->EditCell(0, 1);
-    QLineEdit *ed = b.lb->ActiveCell();
+    b.lb->editCell(0, 1);
+    QLineEdit *ed = b.lb->activeCell();
     ed->setFocus();
     QTest::keyClick(ed, Qt::Key_Tab);
     QTest::keyClick(ed, Qt::Key_A);
@@ -293,15 +293,15 @@ TEST(SingleLineGridWidget, ShowsTheRowsSortedWholeByTheDocumentsSort)
     commands::sortRows(b.lb->table(), 2, 1, commands::SortKey::Number);
     QStringList got, first;
     for (int r = 0; r < 5; ++r) {
-        got << b.lb->Cell(r, 2);
-        first << b.lb->Cell(r, 0);
+        got << b.lb->cellText(r, 2);
+        first << b.lb->cellText(r, 0);
     }
     EXPECT_EQ(got, (QStringList{"2", "9", "10", "10", "100"}));
     EXPECT_EQ(first, (QStringList{"r4", "r1", "r0", "r2", "r3"})); // equal keys keep their order
-    EXPECT_TRUE(b.lb->CellCheck(4, 1));                              // rows move whole
+    EXPECT_TRUE(b.lb->cellCheck(4, 1));                            // rows move whole
     commands::sortRows(b.lb->table(), 2, -1, commands::SortKey::Text);
-    EXPECT_EQ(b.lb->Cell(0, 2), "9");
-    EXPECT_EQ(b.lb->Cell(4, 2), "10");
+    EXPECT_EQ(b.lb->cellText(0, 2), "9");
+    EXPECT_EQ(b.lb->cellText(4, 2), "10");
 }
 
 TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
@@ -352,8 +352,8 @@ TEST(SingleLineGridWidget, TextPositionFollowsAlignmentAndOffset)
         return true;
     };
     b.lb->setCell(0, 2, "12.5");
-    const int tw = QFontMetrics(fw::fontFor(b.lb->TextFont(), b.lb->TextSize())).horizontalAdvance("12.5");
-    const int before = QFontMetrics(fw::fontFor(b.lb->TextFont(), b.lb->TextSize())).horizontalAdvance("12");
+    const int tw = QFontMetrics(fw::fontFor(b.lb->textFont(), b.lb->textSize())).horizontalAdvance("12.5");
+    const int before = QFontMetrics(fw::fontFor(b.lb->textFont(), b.lb->textSize())).horizontalAdvance("12");
     for (int align : {1, 3, 4}) {
         b.lb->setCellAlignment(0, 2, align);
         b.lb->setCellAlignmentOffset(0, 2, align == 4 ? -20 : 0);
@@ -377,7 +377,7 @@ TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
             drawnAt = x;
         return true;
     };
-    const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+    const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
     for (const QString &text : texts) {
         b.lb->setCell(0, 1, text);
         for (int align : {1, 2, 3, 4}) {
@@ -416,7 +416,7 @@ TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsFromItsFirstDigit
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
         const QImage shown = b.lb->viewport()->grab().toImage();
         const QImage decimal = shown.copy(b.lb->cellRect(0, 1)), left = shown.copy(b.lb->cellRect(0, 2));
-        const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+        const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
         if (fm.horizontalAdvance(text.section('.', 0, 0)) > 80 - 4 - 9 - 2)
             EXPECT_TRUE(decimal == left) << text.left(20).toStdString();
         else
@@ -447,7 +447,7 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
         Box b;
         b.lb->setCell(0, 1, k.text);
         b.lb->setCellAlignment(0, 1, k.align);
-        const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+        const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
         int x = 0;
         switch (k.align) {
         case SingleLineGridBase::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
@@ -472,14 +472,14 @@ TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
     b.lb->setColumnWidths("300,200," + QString::number(width + 40));
     // Down to a row below: it becomes the last whole row shown.
     EXPECT_EQ(b.lb->revealCell(50, 0), 0);
-    EXPECT_EQ(b.lb->ScrollPosition(), 50 - shown + 1);
+    EXPECT_EQ(b.lb->scrollPosition(), 50 - shown + 1);
     EXPECT_TRUE(b.lb->viewport()->rect().contains(b.lb->cellRect(50, 0)));
     // Up to a row above: it becomes the first.
     b.lb->revealCell(10, 0);
-    EXPECT_EQ(b.lb->ScrollPosition(), 10);
+    EXPECT_EQ(b.lb->scrollPosition(), 10);
     // A row already shown: nothing moves.
     b.lb->revealCell(12, 0);
-    EXPECT_EQ(b.lb->ScrollPosition(), 10);
+    EXPECT_EQ(b.lb->scrollPosition(), 10);
     // Columns: the right edge comes in, a column wider than the grid shows its left part, and a
     // column to the left brings its left edge in.
     EXPECT_EQ(b.lb->revealCell(10, 1), 500 - width);
@@ -501,8 +501,8 @@ TEST(SingleLineGridBase, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsThe
     }
     const auto rows = [&] {
         QStringList out;
-        for (int r = 0; r < lb.ListCount(); ++r)
-            out << lb.Cell(r, 0) + u'/' + QString::number(lb.table().heights().at(r));
+        for (int r = 0; r < lb.listCount(); ++r)
+            out << lb.cellText(r, 0) + u'/' + QString::number(lb.table().heights().at(r));
         return out;
     };
     const QStringList before = rows();
@@ -549,7 +549,7 @@ TEST(SingleLineGridBase, RowHeightsFollowTheRows)
     EXPECT_EQ(lb.table().heights().size(), 150);
     // Sorting carries each row's height with it.
     commands::sortRows(lb.table(), 0, -1, commands::SortKey::Number);
-    EXPECT_EQ(lb.Cell(0, 0), "149");
+    EXPECT_EQ(lb.cellText(0, 0), "149");
     EXPECT_EQ(lb.table().heights().at(0), 249);
     // Past the end reads 0 and writes are dropped.
     lb.table().setRowHeight(5000, 7);
@@ -582,18 +582,18 @@ TEST(SingleLineGridBase, TheSelectedRowAndTheEditorStayOnTheirRowsWhileRowsComeA
         b.host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
         b.lb->setListIndex(2);
-        b.lb->EditCell(3, 1);
-        b.lb->ActiveCell()->setText("typed");
+        b.lb->editCell(3, 1);
+        b.lb->activeCell()->setText("typed");
         c.change(*b.lb);
-        EXPECT_EQ(b.lb->ListIndex(), c.selected) << c.name;
+        EXPECT_EQ(b.lb->listIndex(), c.selected) << c.name;
         EXPECT_EQ(b.lb->editRow(), c.edited) << c.name;
         if (c.edited >= 0) {
             // The typed text lands in its own cell.
-            b.lb->EditCell(-1, -1);
-            EXPECT_EQ(b.lb->Cell(c.edited, 1), "typed") << c.name;
+            b.lb->editCell(-1, -1);
+            EXPECT_EQ(b.lb->cellText(c.edited, 1), "typed") << c.name;
         } else {
-            for (int r = 0; r < b.lb->ListCount(); ++r)
-                EXPECT_NE(b.lb->Cell(r, 1), "typed") << c.name;
+            for (int r = 0; r < b.lb->listCount(); ++r)
+                EXPECT_NE(b.lb->cellText(r, 1), "typed") << c.name;
         }
     }
 }
@@ -611,8 +611,8 @@ TEST(SingleLineGridWidget, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
     for (qsizetype i = 0; i < want.size(); ++i)
         want[i] = QChar(u'a' + char16_t(i % 26));
     b.lb->setCell(1, 1, want);
-    b.lb->EditCell(1, 1);
-    QLineEdit *ed = b.lb->ActiveCell();
+    b.lb->editCell(1, 1);
+    QLineEdit *ed = b.lb->activeCell();
     EXPECT_LT(ed->text().size(), 30000);
     auto typeAt = [&](qsizetype at, const QString &s) {
         want.insert(at, s);
@@ -642,10 +642,10 @@ TEST(SingleLineGridWidget, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
     want.remove(at, 1);
     typeAt(at, QStringLiteral("L"));
     EXPECT_LT(ed->text().size(), 30000);
-    EXPECT_TRUE(b.lb->Cell(1, 1) == want); // the edit in progress reads as the cell's text
-    b.lb->EditCell(-1, -1);
-    EXPECT_EQ(b.lb->Cell(1, 1).size(), want.size());
-    EXPECT_TRUE(b.lb->Cell(1, 1) == want);
+    EXPECT_TRUE(b.lb->cellText(1, 1) == want); // the edit in progress reads as the cell's text
+    b.lb->editCell(-1, -1);
+    EXPECT_EQ(b.lb->cellText(1, 1).size(), want.size());
+    EXPECT_TRUE(b.lb->cellText(1, 1) == want);
     EXPECT_LT(ed->text().size(), 30000); // the parked editor lets the text go
 }
 
@@ -698,9 +698,9 @@ TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
         Box b;
         b.host.show();
         b.lb->setCell(1, 1, text);
-        b.lb->EditCell(1, 1);
+        b.lb->editCell(1, 1);
         b.lb->setEditorCaret(int(mid));
-        QLineEdit *ed = b.lb->ActiveCell();
+        QLineEdit *ed = b.lb->activeCell();
         QApplication::clipboard()->setText(QStringLiteral("before"));
         for (const Key &p : k.keys)
             for (int i = 0; i < p.times; ++i)
@@ -712,8 +712,8 @@ TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
         QString want = text;
         want.replace(k.from, k.end - k.from, (k.pasted ? QStringLiteral("before") : QString()) + k.typed);
         EXPECT_LT(ed->text().size(), 3000) << "the field holds more than the part around the caret";
-        b.lb->EditCell(-1, -1);
-        EXPECT_EQ(b.lb->Cell(1, 1).size(), want.size());
-        EXPECT_TRUE(b.lb->Cell(1, 1) == want);
+        b.lb->editCell(-1, -1);
+        EXPECT_EQ(b.lb->cellText(1, 1).size(), want.size());
+        EXPECT_TRUE(b.lb->cellText(1, 1) == want);
     }
 }

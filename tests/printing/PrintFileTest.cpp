@@ -156,8 +156,8 @@ protected:
     int defaultRowHeight() const
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
-            return m->grid()->DefaultRowHeight();
-        return static_cast<SingleLineWindow *>(win.data())->grid()->DefaultRowHeight();
+            return m->grid()->defaultRowHeight();
+        return static_cast<SingleLineWindow *>(win.data())->grid()->defaultRowHeight();
     }
     int drawMode() const
     {
@@ -661,11 +661,11 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
     // Each kind's cell editor: the list box's own line field, the window's field for the
     // multi-line grid.
     if (auto *single = qobject_cast<SingleLineWindow *>(win.data())) {
-        single->grid()->EditCell(1, 0);
-        single->grid()->ActiveCell()->setText(QStringLiteral("typed"));
+        single->grid()->editCell(1, 0);
+        single->grid()->activeCell()->setText(QStringLiteral("typed"));
     } else {
         auto *multi = static_cast<MultiLineWindow *>(win.data());
-        multi->grid()->EditCell(1, 0);
+        multi->grid()->editCell(1, 0);
         ASSERT_NE(multi->grid()->editor(), nullptr);
         multi->grid()->editor()->setPlainText(QStringLiteral("typed"));
     }

@@ -344,9 +344,9 @@ TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
     QString edited = wide(2999);
     if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
         // The single-line grid keeps an edit in progress apart from the table.
-        s->grid()->EditCell(2999, 2);
+        s->grid()->editCell(2999, 2);
         ASSERT_TRUE(s->grid()->editorOpen());
-        QTest::keyClicks(s->grid()->ActiveCell(), "typed ");
+        QTest::keyClicks(s->grid()->activeCell(), "typed ");
         edited = QStringLiteral("typed ") + edited;
         ASSERT_EQ(text(w, 2999, 2), edited);
     }
@@ -598,8 +598,8 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     SingleLineGrid *g = w.grid();
     const auto looks = [g] {
         QStringList all;
-        for (int r = 0; r < g->ListCount(); ++r)
-            for (int c = 0; c < g->ColumnCount(); ++c)
+        for (int r = 0; r < g->listCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c)
                 all << QStringLiteral("%1 %2 %3 %4%5%6 %7 %8 %9 %10")
                            .arg(g->cellType(r, c))
                            .arg(g->cellAlignment(r, c))
@@ -609,18 +609,18 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
                            .arg(g->cellUnderline(r, c))
                            .arg(g->cellBorderRight(r, c))
                            .arg(g->cellBorderBottom(r, c))
-                           .arg(g->CellCheck(r, c))
-                           .arg(g->Cell(r, c));
+                           .arg(g->cellCheck(r, c))
+                           .arg(g->cellText(r, c));
         return all;
     };
     const QStringList opened = looks();
     EXPECT_EQ(opened.size(), 20);
-    EXPECT_EQ(g->TextFont(), QStringLiteral("osaka"));
-    EXPECT_EQ(g->TextSize(), 12);
+    EXPECT_EQ(g->textFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(g->textSize(), 12);
     EXPECT_EQ(g->cellAlignment(0, 0), 2);
     EXPECT_EQ(g->cellAlignment(0, 4), 1);
     EXPECT_EQ(g->cellType(1, 2), int(fw::SingleLineGridWidget::TypeCheckbox));
-    EXPECT_TRUE(g->CellCheck(1, 2));
+    EXPECT_TRUE(g->cellCheck(1, 2));
     EXPECT_EQ(g->cellBorderBottom(3, 4), 3);
     EXPECT_EQ(g->cellBorderRight(3, 4), 2);
     // Exactly what the grid gives its cells from the columns.

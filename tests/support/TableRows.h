@@ -16,7 +16,7 @@
 namespace tablerows {
 
 inline model::TableModel &tableOf(MultiLineGridWidget &g) { return g.table(); }
-inline int newRowHeight(const MultiLineGridWidget &g) { return g.DefaultRowHeight(); }
+inline int newRowHeight(const MultiLineGridWidget &g) { return g.defaultRowHeight(); }
 inline model::TableModel &tableOf(fw::SingleLineGridWidget &b) { return b.table(); }
 inline int newRowHeight(const fw::SingleLineGridWidget &) { return 0; }
 

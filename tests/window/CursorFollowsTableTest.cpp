@@ -60,7 +60,7 @@ protected:
     QWidget *editor() const
     {
         if (auto *s = qobject_cast<SingleLineWindow *>(w))
-            return s->grid()->ActiveCell();
+            return s->grid()->activeCell();
         return w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
     }
     QString editorText() const

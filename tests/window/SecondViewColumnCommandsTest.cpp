@@ -29,13 +29,13 @@ int alignmentOf(const MultiLineGrid &g, int r, int c) { return g.cellAlignment(r
 template <class Grid>
 QStringList shownByColumnView(const Grid &g)
 {
-    QStringList out{g.columnWidths(), QString::number(g.ColumnCount()), QString::number(g.columnLayout().totalWidth()),
+    QStringList out{g.columnWidths(), QString::number(g.columnCount()), QString::number(g.columnLayout().totalWidth()),
                     g.columnLayout().hasColumns() ? QStringLiteral("columns") : QStringLiteral("none")};
     const model::TableModel &t = g.columnLayout().tableModel();
     for (int c = 0; c < t.columns(); ++c)
         out << t.heading(c);
     for (int r = 0; r < t.rows(); ++r)
-        for (int c = 0; c < g.ColumnCount(); ++c)
+        for (int c = 0; c < g.columnCount(); ++c)
             out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(g.cellType(r, c)).arg(alignmentOf(g, r, c));
     return out;
 }

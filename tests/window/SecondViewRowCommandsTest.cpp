@@ -37,18 +37,18 @@ struct SecondView {
         if (auto *m = dynamic_cast<MultiLineGrid *>(grid.get())) {
             for (int r = 0; r < m->table().rows(); ++r) {
                 QString row = QString::number(m->table().heights().at(r));
-                for (int c = 0; c < m->ColumnCount(); ++c)
-                    row += QLatin1Char('|') + m->CellView(r, c).toString() + (m->table().check(r, c) ? "*" : "");
+                for (int c = 0; c < m->columnCount(); ++c)
+                    row += QLatin1Char('|') + m->cellView(r, c).toString() + (m->table().check(r, c) ? "*" : "");
                 out << row;
             }
             out << QStringLiteral("total %1").arg(m->totalHeight());
         } else {
             auto *s = static_cast<SingleLineGrid *>(grid.get());
             // The single-line rows are all of the grid's own height.
-            for (int r = 0; r < s->ListCount(); ++r) {
+            for (int r = 0; r < s->listCount(); ++r) {
                 QString row;
-                for (int c = 0; c < s->ColumnCount(); ++c)
-                    row += QLatin1Char('|') + s->CellView(r, c).toString() + (s->table().check(r, c) ? "*" : "");
+                for (int c = 0; c < s->columnCount(); ++c)
+                    row += QLatin1Char('|') + s->cellView(r, c).toString() + (s->table().check(r, c) ? "*" : "");
                 out << row;
             }
         }
@@ -65,8 +65,8 @@ QStringList secondViewFirstShown(DocumentWindow &w)
         MultiLineGrid *g = m->grid();
         for (int r = 0; r < g->table().rows(); ++r) {
             QString row = QString::number(g->table().heights().at(r));
-            for (int c = 0; c < g->ColumnCount(); ++c)
-                row += QLatin1Char('|') + g->CellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
+            for (int c = 0; c < g->columnCount(); ++c)
+                row += QLatin1Char('|') + g->cellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
             out << row;
         }
         out << QStringLiteral("total %1").arg(g->totalHeight());
@@ -74,10 +74,10 @@ QStringList secondViewFirstShown(DocumentWindow &w)
     }
     SingleLineGrid *g = static_cast<SingleLineWindow &>(w).grid();
     QStringList out;
-    for (int r = 0; r < g->ListCount(); ++r) {
+    for (int r = 0; r < g->listCount(); ++r) {
         QString row;
-        for (int c = 0; c < g->ColumnCount(); ++c)
-            row += QLatin1Char('|') + g->CellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
+        for (int c = 0; c < g->columnCount(); ++c)
+            row += QLatin1Char('|') + g->cellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
         out << row;
     }
     return out;

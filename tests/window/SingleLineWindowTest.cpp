@@ -665,12 +665,12 @@ TEST_P(WindowKinds, CaretSurvivesDeactivation)
     w->columns()->tableModel().setText(0, 0, QStringLiteral("abcdef"));
     const auto caret = [w]() -> int {
         if (auto *s = qobject_cast<SingleLineWindow *>(w))
-            return s->grid()->ActiveCell()->cursorPosition();
+            return s->grid()->activeCell()->cursorPosition();
         return w->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->textCursor().position();
     };
     const auto setCaret = [w](int at) {
         if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
-            s->grid()->ActiveCell()->setCursorPosition(at);
+            s->grid()->activeCell()->setCursorPosition(at);
             return;
         }
         auto *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
@@ -989,7 +989,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     m->RunMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < 3; ++r)
         tablerows::addRow(*m->grid(), QString());
-    m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
+    m->grid()->setCell(1, 0, QStringLiteral("a\rb\rc"));
     m->grid()->table().setRowHeight(2, 50); // dragged while in mode 2
     ScriptedExec *lw = script(w);
     for (const int mode : {1, 0, 1}) {
@@ -999,7 +999,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
             return x;
         };
         w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-        const int h = m->grid()->DefaultRowHeight();
+        const int h = m->grid()->defaultRowHeight();
         // Each line of the row stands the default height.
         EXPECT_EQ(m->grid()->table().heights().at(0), h) << mode;
         EXPECT_EQ(m->grid()->table().heights().at(1), mode == 1 ? 3 * h : h) << mode;
@@ -1068,12 +1068,12 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->grid()->columnLayout().documentFontSize(), 12);
     EXPECT_EQ(w->grid()->columnLayout().borderCodeBottom(), 2);
     EXPECT_EQ(w->grid()->columnLayout().borderCodeRight(), 2);
-    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->columnCount(), 1);
     EXPECT_TRUE(w->grid()->columnLayout().looks().width.isEmpty());
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), w->grid()->columnLayout().defaultColumnWidth());
     int32_t h = 0, off = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
-    EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
+    EXPECT_EQ(w->grid()->defaultRowHeight(), h);
     EXPECT_EQ(w->grid()->columnLayout().verticalMargin(), off);
     delete w;
 }
@@ -1087,8 +1087,8 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     w->InitApp();
     EXPECT_EQ(w->header()->attachedGrid(), w->grid());
     EXPECT_EQ(w->grid()->columnLayout().scrollBar(), w->control<QScrollBar>(QStringLiteral("hscrollbar")));
-    EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_EQ(w->grid()->ListCount(), 0);
+    EXPECT_EQ(w->grid()->columnCount(), 1);
+    EXPECT_EQ(w->grid()->listCount(), 0);
     EXPECT_EQ(w->grid()->columnLayout().documentFont(), QStringLiteral("osaka"));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     // The list box keeps its vertical bar shown: the window's own bar scrolls the columns.
@@ -1096,7 +1096,7 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     EXPECT_EQ(w->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     int32_t h = 0, off = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
-    EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
+    EXPECT_EQ(w->grid()->defaultRowHeight(), h);
     delete w;
 }
 
@@ -1118,8 +1118,8 @@ TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
         editor = e;
     } else {
         auto *s = static_cast<SingleLineWindow *>(w);
-        editor = s->grid()->ActiveCell();
-        s->grid()->ActiveCell()->selectAll();
+        editor = s->grid()->activeCell();
+        s->grid()->activeCell()->selectAll();
     }
     editor->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -1215,9 +1215,9 @@ TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
     g->updateScrollRange();
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
-        EXPECT_EQ(m->grid()->ScrollPositionX(), 50);
+        EXPECT_EQ(m->grid()->scrollPositionX(), 50);
     else
-        EXPECT_EQ(static_cast<SingleLineWindow *>(w)->grid()->ScrollPositionX(), 50);
+        EXPECT_EQ(static_cast<SingleLineWindow *>(w)->grid()->scrollPositionX(), 50);
 }
 
 TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
@@ -1240,10 +1240,10 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
         text = [m] { return m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->toPlainText(); };
     } else {
         auto *s = static_cast<SingleLineWindow *>(w);
-        s->grid()->ActiveCell()->setCursorPosition(3);
-        editor = s->grid()->ActiveCell();
-        caret = [s] { return s->grid()->ActiveCell()->cursorPosition(); };
-        text = [s] { return s->grid()->ActiveCell()->text(); };
+        s->grid()->activeCell()->setCursorPosition(3);
+        editor = s->grid()->activeCell();
+        caret = [s] { return s->grid()->activeCell()->cursorPosition(); };
+        text = [s] { return s->grid()->activeCell()->text(); };
     }
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(text(), QStringLiteral("abcdef"));
@@ -1252,7 +1252,7 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
         m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->moveCursor(QTextCursor::End);
     else
-        static_cast<SingleLineWindow *>(w)->grid()->ActiveCell()->setCursorPosition(6);
+        static_cast<SingleLineWindow *>(w)->grid()->activeCell()->setCursorPosition(6);
     w->Event_Activate();
     EXPECT_EQ(text(), QStringLiteral("abcdef"));
     EXPECT_EQ(caret(), 3);
@@ -1295,8 +1295,8 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         for (int i = 0; i < 3; ++i)
             tablerows::addRow(*m->grid(), QString());
-        m->grid()->SetCell(0, 0, QStringLiteral("■■■"));
-        m->grid()->SetCell(1, 0, QStringLiteral("■■■"));
+        m->grid()->setCell(0, 0, QStringLiteral("■■■"));
+        m->grid()->setCell(1, 0, QStringLiteral("■■■"));
     } else {
         auto *s = static_cast<SingleLineWindow *>(w);
         for (int i = 0; i < 3; ++i)

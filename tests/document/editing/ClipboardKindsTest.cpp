@@ -72,7 +72,7 @@ protected:
     QWidget *editor() const
     {
         if (auto *s = qobject_cast<SingleLineWindow *>(w))
-            return s->grid()->ActiveCell();
+            return s->grid()->activeCell();
         return w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
     }
     QString cell(int r, int c) const { return w->columns()->grid().shownCellText(r, c); }

@@ -56,7 +56,7 @@ protected:
     {
         if (w) {
             // What an open editor holds is a change too; it goes with the others.
-            w->grid()->EditCell(-1, -1);
+            w->grid()->editCell(-1, -1);
             w->document().setSavePoint();
             w->close();
             delete w;
@@ -72,14 +72,14 @@ protected:
             w->RunMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                w->grid()->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+                w->grid()->setCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
         w->document().setSavePoint();
     }
     QPoint cellCentre(int row, int column) const
     {
         auto *g = w->grid();
-        return QPoint(int(g->columnLeft(column) - g->ScrollPositionX()) + g->columnWidth(column) / 2,
-                      int(g->rowTop(row) - g->ScrollPosition()) + g->table().heights().at(row) / 2);
+        return QPoint(int(g->columnLeft(column) - g->scrollPositionX()) + g->columnWidth(column) / 2,
+                      int(g->rowTop(row) - g->scrollPosition()) + g->table().heights().at(row) / 2);
     }
     void click(int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -116,7 +116,7 @@ protected:
     {
         QStringList l;
         for (int r = 0; r < w->grid()->table().rows(); ++r)
-            l << w->grid()->CellText(r, column);
+            l << w->grid()->cellText(r, column);
         return l;
     }
     std::unique_ptr<fw::ManualTicks> ticks;
@@ -141,7 +141,7 @@ TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
     EXPECT_FALSE(w->document().isModified());
     editor()->setPlainText(QStringLiteral("new"));
     click(2, 2);
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("new"));
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("new"));
     EXPECT_TRUE(w->document().isModified());
 }
 
@@ -218,7 +218,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     EXPECT_EQ(scenes::listOf(w->currentCheckBox()), (QList<int>{2, 1}));
     EXPECT_EQ(edited(), QList<int>{});
     // The text typed before is stored, not left in an editor nobody counts as open.
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("typed"));
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("typed"));
     EXPECT_LT(w->grid()->editRow(), 0);
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(current(), (QList<int>{2, 1}));
@@ -279,7 +279,7 @@ TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
     click(0, 0);
     editor()->setPlainText(QStringLiteral("abc"));
     QTest::keyClick(editor(), Qt::Key_Tab);
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("abc"));
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("abc"));
     EXPECT_EQ(w->grid()->editColumn(), 1);
     EXPECT_TRUE(w->document().isModified());
 }
@@ -304,11 +304,11 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
     const QStringList cells = {QStringLiteral("1.5"), QStringLiteral("2.25"), QStringLiteral("3"),
                                QStringLiteral("1.2.345")};
     for (int r = 0; r < 4; ++r)
-        g->SetCell(r, 0, cells[r]);
+        g->setCell(r, 0, cells[r]);
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 2);
-    g->SetCell(1, 0, QStringLiteral("1.5\r2.75"));
+    g->setCell(1, 0, QStringLiteral("1.5\r2.75"));
     w->document().setSavePoint();
     w->fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 3);
@@ -327,11 +327,11 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
     auto *g = w->grid();
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
-    g->SetCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
+    g->setCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
     w->fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 63);
     EXPECT_EQ(g->columnLayout().looks().align[0], 3);
-    g->SetCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
+    g->setCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
     w->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(2);
     w->fitDecimalPlaces(0);
@@ -349,10 +349,10 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
 TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
 {
     table(2, 2);
-    w->grid()->SetCell(0, 0, QStringLiteral("a"));
-    w->grid()->SetCell(0, 1, QStringLiteral("b"));
-    w->grid()->SetCell(1, 0, QStringLiteral("x\ry"));
-    w->grid()->SetCell(1, 1, QString());
+    w->grid()->setCell(0, 0, QStringLiteral("a"));
+    w->grid()->setCell(0, 1, QStringLiteral("b"));
+    w->grid()->setCell(1, 0, QStringLiteral("x\ry"));
+    w->grid()->setCell(1, 1, QString());
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
@@ -480,7 +480,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
             w->RunMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < 6; ++r)
             for (int col = 0; col < 4; ++col)
-                w->grid()->SetCell(r, col, k);
+                w->grid()->setCell(r, col, k);
         click(c.row, c.column);
         if (c.marker)
             clipblock::put(c.text);
@@ -502,8 +502,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     table(5, 3);
     const QStringList row0{"a", "", "x\ry"}, row1{"say \"hi\"", "t\tu", "表〜"};
     for (int c = 0; c < 3; ++c) {
-        w->grid()->SetCell(0, c, row0[c]);
-        w->grid()->SetCell(1, c, row1[c]);
+        w->grid()->setCell(0, c, row0[c]);
+        w->grid()->setCell(1, c, row1[c]);
     }
     w->grid()->table().setCheck(1, 1, true);
     QApplication::setActiveWindow(w);
@@ -543,8 +543,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("one"));
     click(0, 0);
-    EXPECT_EQ(w->grid()->CellText(2, 2), QStringLiteral("one"));
-    EXPECT_EQ(w->grid()->CellText(3, 2), QStringLiteral("x\ry"));
+    EXPECT_EQ(w->grid()->cellText(2, 2), QStringLiteral("one"));
+    EXPECT_EQ(w->grid()->cellText(3, 2), QStringLiteral("x\ry"));
 }
 
 TEST_F(MultiEdit, PasteRowAndColumnExtents)
@@ -566,17 +566,17 @@ TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
     EXPECT_FALSE(w->header()->showsColumns());
     w->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_TRUE(w->header()->showsColumns());
-    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->columnCount(), 1);
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     for (int i = 1; i < 64; ++i)
         w->RunMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(w->grid()->ColumnCount(), 64);
+    EXPECT_EQ(w->grid()->columnCount(), 64);
     fw::testing::pushButton(2);
     w->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("作成できる列は最大６４列迄です。"));
-    EXPECT_EQ(w->grid()->ColumnCount(), 64);
+    EXPECT_EQ(w->grid()->columnCount(), 64);
 }
 
 TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
@@ -630,7 +630,7 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
         w->RunMenuCommand(QStringLiteral("TableGenCol"));
-        EXPECT_EQ(w->header()->showsColumns() ? w->grid()->ColumnCount() : 0, c.after)
+        EXPECT_EQ(w->header()->showsColumns() ? w->grid()->columnCount() : 0, c.after)
             << c.present << " " << c.typed;
         EXPECT_EQ(fw::testing::asked().value(fw::testing::asked().size() - (c.refused ? 2 : 1)).message,
                   QStringLiteral("列数を入力して下さい。(総計64迄)"));
@@ -682,7 +682,7 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
     EXPECT_EQ(w->grid()->table().rows(), 0);
-    EXPECT_EQ(w->grid()->ColumnCount(), 2);
+    EXPECT_EQ(w->grid()->columnCount(), 2);
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
@@ -697,17 +697,17 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     w->grid()->columnLayout().setSelectedColumn(1);
     w->RunMenuCommand(QStringLiteral("TableInsCol"));
     EXPECT_EQ(block(), QList<int>{});
-    EXPECT_EQ(w->grid()->ColumnCount(), 4);
+    EXPECT_EQ(w->grid()->columnCount(), 4);
     EXPECT_EQ(w->grid()->table().headings().value(1), QStringLiteral("1"));
-    EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->cellText(0, 2), QStringLiteral("0,1"));
     EXPECT_TRUE(bool(w->grid()->table().check(0, 2)));
-    EXPECT_TRUE(w->grid()->CellText(0, 1).isEmpty());
+    EXPECT_TRUE(w->grid()->cellText(0, 1).isEmpty());
     const int total = w->grid()->columnLayout().totalWidth();
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.width[3] = 40; });
     w->grid()->columnLayout().setTotalWidth(total - 100 + 40);
     w->grid()->columnLayout().setSelectedColumn(3);
     w->RunMenuCommand(QStringLiteral("TableDelCol"));
-    EXPECT_EQ(w->grid()->ColumnCount(), 3);
+    EXPECT_EQ(w->grid()->columnCount(), 3);
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), total - 100);
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(2);
@@ -721,10 +721,10 @@ TEST_F(MultiEdit, RemovingTheOnlyColumnLeavesADocumentWithoutColumns)
     w->grid()->columnLayout().setSelectedColumn(0);
     w->RunMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_FALSE(w->header()->showsColumns());
-    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->columnCount(), 1);
     EXPECT_FALSE(w->grid()->columnLayout().hasColumns());
     w->RunMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->columnCount(), 1);
     EXPECT_TRUE(w->header()->showsColumns());
 }
 
@@ -744,7 +744,7 @@ TEST_F(MultiEdit, InsertColumnMessages)
         fw::testing::pushButton(2);
         w->RunMenuCommand(QStringLiteral("TableInsCol"));
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
-        EXPECT_EQ(w->grid()->ColumnCount(), 2);
+        EXPECT_EQ(w->grid()->columnCount(), 2);
     }
 }
 
@@ -756,13 +756,13 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行列を削除しますか？"));
     EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->table().rows(), 0);
-    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->columnCount(), 1);
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     w->RunMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->columnCount(), 1);
     EXPECT_EQ(w->grid()->columnLayout().looks().width.value(0), w->grid()->columnLayout().defaultColumnWidth());
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
 }
@@ -792,8 +792,8 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         tablerows::removeAllRows(*w->grid());
         for (int r = 0; r < c.in.size(); ++r) {
             tablerows::addRow(*w->grid(), QString());
-            w->grid()->SetCell(r, 1, c.in[r]);
-            w->grid()->SetCell(r, 0, QString::number(r));
+            w->grid()->setCell(r, 1, c.in[r]);
+            w->grid()->setCell(r, 0, QString::number(r));
         }
         w->grid()->table().setCheck(0, 0, true);
         w->document().setSavePoint();
@@ -819,7 +819,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     // Texts and numbers out of order in column 1; a check mark and a taller row in row 0.
     table(3000, 2);
     for (int r = 0; r < 3000; ++r)
-        w->grid()->SetCell(r, 1, QString::number((r * 7919) % 3001));
+        w->grid()->setCell(r, 1, QString::number((r * 7919) % 3001));
     w->grid()->table().setCheck(0, 0, true);
     w->grid()->table().setRowHeight(0, 3 * w->grid()->table().heights().at(1));
     const QStringList before0 = texts(0), before1 = texts(1);
@@ -858,7 +858,7 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                                     QStringLiteral("10")}));
     // Cells travel with their heading.
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,2"));
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,2"));
     EXPECT_TRUE(w->document().isModified());
     w->RunMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
@@ -882,8 +882,8 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(0);
     w->grid()->columnLayout().setSelectedColumn(0);
     w->moveSelectedColumn(2);
-    EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,0"));
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->cellText(0, 2), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,1"));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 4列 x 1行"));
     fw::testing::pushButton(2);
@@ -907,18 +907,18 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     w->grid()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(1);
     w->RunMenuCommand(QStringLiteral("OpClrCol"));
-    EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("0,1"));
     fw::testing::pushButton(2);
     w->RunMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,0"));
     EXPECT_TRUE(bool(w->grid()->table().check(1, 1)));
     EXPECT_TRUE(w->document().isModified());
     fw::testing::pushButton(2);
     w->RunMenuCommand(QStringLiteral("OpClrAll"));
     EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
-    EXPECT_EQ(w->grid()->ColumnCount(), 2);
+    EXPECT_EQ(w->grid()->columnCount(), 2);
     EXPECT_EQ(w->grid()->table().rows(), 2);
     // Without a selected column nothing is asked.
     w->grid()->columnLayout().setSelectedColumn(-1);
@@ -936,7 +936,7 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->table().check(r, 1)));
     EXPECT_TRUE(w->document().isModified());
-    EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("0,1"));
     w->document().setSavePoint();
     w->onContextMenuItem(QStringLiteral("全てチェックする"));
     EXPECT_FALSE(w->document().isModified()); // nothing changed
@@ -1025,7 +1025,7 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
 {
     table(2, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
-    w->grid()->SetCell(0, 1, QStringLiteral("example.jp"));
+    w->grid()->setCell(0, 1, QStringLiteral("example.jp"));
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     QList<QUrl> opened;
     MultiLineWindow::linkOpener() = [&](const QUrl &u) { opened << u; };
@@ -1089,7 +1089,7 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
     fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
     QTest::mouseClick(w->control(QStringLiteral("head")), Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
     EXPECT_TRUE(bool(w->grid()->table().check(2, 1)));
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0")); // no column moved
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,0")); // no column moved
 }
 
 TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
@@ -1105,8 +1105,8 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
     ticks->advance(600);
     w->onHeaderMouseUp(250, 10);
     EXPECT_FALSE(markerDrawn());
-    EXPECT_EQ((QStringList{w->grid()->CellText(0, 0), w->grid()->CellText(0, 1), w->grid()->CellText(0, 2),
-                           w->grid()->CellText(0, 3)}),
+    EXPECT_EQ((QStringList{w->grid()->cellText(0, 0), w->grid()->cellText(0, 1), w->grid()->cellText(0, 2),
+                           w->grid()->cellText(0, 3)}),
               (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
                            QStringLiteral("0,3")}));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
@@ -1125,13 +1125,13 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     w->grid()->columnLayout().setSelectedColumn(1);
     QTest::mouseClick(w->control(QStringLiteral("statusPlacard")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
     EXPECT_EQ(block(), QList<int>{});
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("kept"));
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(editorCell(), QList<int>{});
     EXPECT_EQ(edited(), QList<int>{});
     // As in the single-line window: no current cell or selected row is left either.
     EXPECT_EQ(current(), QList<int>{});
-    EXPECT_EQ(w->grid()->ListIndex(), -1);
+    EXPECT_EQ(w->grid()->listIndex(), -1);
 }
 
 } // namespace
@@ -1141,7 +1141,7 @@ namespace {
 TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
 {
     table(3, 3);
-    w->grid()->SetCell(2, 2, QStringLiteral("abcdefghijklmnop"));
+    w->grid()->setCell(2, 2, QStringLiteral("abcdefghijklmnop"));
     auto *g = w->grid();
     const int y = int(g->rowTop(2)) + g->table().heights().at(2) / 2;
     const int left = int(g->columnLeft(2));
@@ -1182,10 +1182,10 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     clipblock::put(QStringLiteral("X\tY\r"));
     w->EditMenuPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("X"));
-    w->grid()->EditCell(-1, -1);
-    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
-    EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("X"));
-    EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("Y"));
+    w->grid()->editCell(-1, -1);
+    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("X"));
+    EXPECT_EQ(w->grid()->cellText(0, 2), QStringLiteral("Y"));
 }
 
 TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
@@ -1200,9 +1200,9 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
     EXPECT_EQ(w->grid()->editColumn(), 1);
     clipblock::put(QStringLiteral("Z\r"));
     w->EditMenuPasteAs(false);
-    w->grid()->EditCell(-1, -1);
-    EXPECT_TRUE(w->grid()->CellText(0, 1).contains(QLatin1Char('Z')));
-    EXPECT_EQ(w->grid()->CellText(1, 1), QStringLiteral("0,1"));
+    w->grid()->editCell(-1, -1);
+    EXPECT_TRUE(w->grid()->cellText(0, 1).contains(QLatin1Char('Z')));
+    EXPECT_EQ(w->grid()->cellText(1, 1), QStringLiteral("0,1"));
 }
 
 } // namespace
@@ -1252,12 +1252,12 @@ TEST_F(MultiEdit, ScrollBarsMoveTheGridInPixels)
     ASSERT_GT(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
     ASSERT_GT(vbar()->maximum(), 0);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(37);
-    EXPECT_EQ(w->grid()->ScrollPositionX(), 37);
+    EXPECT_EQ(w->grid()->scrollPositionX(), 37);
     vbar()->setValue(45);
-    EXPECT_EQ(w->grid()->ScrollPosition(), 45);
+    EXPECT_EQ(w->grid()->scrollPosition(), 45);
     // A click brings the bar in line with the grid's own horizontal offset.
     click(0, 1);
-    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->value(), w->grid()->ScrollPositionX());
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->value(), w->grid()->scrollPositionX());
 }
 
 TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
@@ -1281,7 +1281,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
     for (bool cut : {true, false}) {
         SCOPED_TRACE(cut ? "cut" : "clear");
         if (!cut) {
-            w->grid()->EditCell(-1, -1);
+            w->grid()->editCell(-1, -1);
             w->document().setSavePoint();
             w->close();
             delete w;
@@ -1303,7 +1303,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         click(2, 2); // the editor leaves the row
         click(2, 2);
         EXPECT_EQ(texts(1), (QStringList{QStringLiteral("0,1"), QString(), QStringLiteral("2,1")}));
-        EXPECT_EQ(w->grid()->CellText(1, 0), QString());
+        EXPECT_EQ(w->grid()->cellText(1, 0), QString());
         // Outside the block the editor keeps its text.
         chooseFromCellMenu(0, 0, QStringLiteral("列を選択"));
         ASSERT_EQ(block(), (QList<int>{0, 0, 2, 0}));

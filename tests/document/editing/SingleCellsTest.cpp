@@ -69,11 +69,11 @@ TEST_F(SingleCells, PlainClickOnTextCellOpensEditorAndSetsCurrentCell)
     EXPECT_EQ(scenes::edited(win), (QList<int>{2, 1}));
     EXPECT_EQ(scenes::current(win), (QList<int>{2, 1}));
     EXPECT_EQ(win->blockCheckBoxColumn(), -1);
-    EXPECT_EQ(g()->ListIndex(), -1);
+    EXPECT_EQ(g()->listIndex(), -1);
     // Opening and leaving without typing changes nothing; typing shows the change mark at once,
     // the text reaching the document when it is stored.
     EXPECT_FALSE(win->document().isModified());
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_X);
+    QTest::keyClick(g()->activeCell(), Qt::Key_X);
     EXPECT_TRUE(win->isWindowModified());
     win->storeEditor();
     EXPECT_TRUE(win->document().isModified());
@@ -115,14 +115,14 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
     click(1, 1);
     EXPECT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{1, 1}));
     EXPECT_FALSE(g()->editorOpen());
-    EXPECT_TRUE(g()->CellCheck(1, 1));
+    EXPECT_TRUE(g()->cellCheck(1, 1));
     // A single toggle is a change too.
     EXPECT_TRUE(win->document().isModified());
     win->document().setSavePoint();
     click(6, 1, Qt::ShiftModifier);
     EXPECT_EQ(win->blockCheckBoxColumn(), -1);
     for (int r = 0; r < 8; ++r)
-        EXPECT_EQ(g()->CellCheck(r, 1), r >= 1 && r <= 6) << r;
+        EXPECT_EQ(g()->cellCheck(r, 1), r >= 1 && r <= 6) << r;
     EXPECT_TRUE(win->document().isModified());
 }
 
@@ -155,8 +155,8 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
         else
             win->RunMenuCommand(QStringLiteral("OpSortD"));
         const int a = ascending ? 0 : 3; // where the record "a" stands now
-        ASSERT_EQ(g()->Cell(a, 0), QStringLiteral("a"));
-        EXPECT_TRUE(g()->CellCheck(a, 1));
+        ASSERT_EQ(g()->cellText(a, 0), QStringLiteral("a"));
+        EXPECT_TRUE(g()->cellCheck(a, 1));
         for (int r = 0; r < 4; ++r)
             EXPECT_EQ(shown(r, 1), r == a ? hl : QColor(Qt::white)) << "row " << r << (ascending ? " A-Z" : " Z-A");
     }
@@ -206,7 +206,7 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
 TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
 {
     table(5, 20);
-    const int rh = g()->DefaultRowHeight();
+    const int rh = g()->defaultRowHeight();
     struct Case {
         int x, y;
         const char *prefix;
@@ -226,7 +226,7 @@ TEST_F(SingleCells, StatusCountsScrolledRows)
 {
     table(2, 60);
     g()->setScrollPosition(10);
-    if (g()->ScrollPosition() != 10)
+    if (g()->scrollPosition() != 10)
         GTEST_SKIP() << "the grid cannot scroll that far at this size";
     win->onGridMouseMove(5, 2);
     EXPECT_EQ(win->statusText(), QStringLiteral("[1,11] 2列 x 60行"));
@@ -272,15 +272,15 @@ TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
     g()->columnLayout().setSelectedColumn(1);
     win->setAllCheckBoxes(true);
     for (int r = 0; r < 1000; ++r)
-        ASSERT_TRUE(g()->CellCheck(r, 1));
-    EXPECT_FALSE(g()->CellCheck(0, 0));
+        ASSERT_TRUE(g()->cellCheck(r, 1));
+    EXPECT_FALSE(g()->cellCheck(0, 0));
     EXPECT_TRUE(win->document().isModified());
     // Marks already as asked change nothing, and leave nothing to save.
     win->document().setSavePoint();
     win->setAllCheckBoxes(true);
     EXPECT_FALSE(win->document().isModified());
     win->setAllCheckBoxes(false);
-    EXPECT_FALSE(g()->CellCheck(999, 1));
+    EXPECT_FALSE(g()->cellCheck(999, 1));
     EXPECT_TRUE(win->document().isModified());
 }
 
@@ -350,12 +350,12 @@ TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
     const QRect r = g()->cellRect(0, 0);
     QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 40, r.center().y()));
     ASSERT_TRUE(g()->editorOpen());
-    EXPECT_GT(g()->ActiveCell()->cursorPosition(), 0);
-    EXPECT_TRUE(g()->ActiveCell()->alignment() & Qt::AlignLeft);
+    EXPECT_GT(g()->activeCell()->cursorPosition(), 0);
+    EXPECT_TRUE(g()->activeCell()->alignment() & Qt::AlignLeft);
     click(0, 2);
-    EXPECT_TRUE(g()->ActiveCell()->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(g()->activeCell()->alignment() & Qt::AlignRight);
     click(0, 1);
-    EXPECT_TRUE(g()->ActiveCell()->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(g()->activeCell()->alignment() & Qt::AlignHCenter);
 }
 
 TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
@@ -416,7 +416,7 @@ TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)
         {Qt::Key_Backtab, Qt::ShiftModifier, 0, 0},
     };
     for (const Case &c : cases) {
-        QTest::keyClick(g()->ActiveCell(), c.key, c.mods);
+        QTest::keyClick(g()->activeCell(), c.key, c.mods);
         EXPECT_EQ(scenes::edited(win), (QList<int>{c.row, c.col})) << int(c.key);
         EXPECT_TRUE(g()->editorOpen());
         EXPECT_EQ(g()->editRow(), c.row);
@@ -446,11 +446,11 @@ TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
     table(3, 3);
     settings.keyCodes[2] = 48; // Tab also on entry 2; entry 7 still wins
     click(0, 0);
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
+    QTest::keyClick(g()->activeCell(), Qt::Key_Tab);
     EXPECT_EQ(scenes::edited(win), (QList<int>{0, 1}));
     // The key reaches the editor, whose caret the move put after the text.
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_Q);
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0c1q"));
+    QTest::keyClick(g()->activeCell(), Qt::Key_Q);
+    EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("r0c1q"));
 }
 
 TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
@@ -459,7 +459,7 @@ TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
     g()->setCell(0, 1, QStringLiteral("example.com"));
     g()->setCell(1, 1, QString());
-    const int rh = g()->DefaultRowHeight();
+    const int rh = g()->defaultRowHeight();
     struct Case {
         int x, y;
         bool option;
@@ -480,7 +480,7 @@ TEST_F(SingleCells, RowSelectedByTheGridIsDropped)
 {
     table(2, 3);
     g()->setListIndex(2);
-    EXPECT_EQ(g()->ListIndex(), -1);
+    EXPECT_EQ(g()->listIndex(), -1);
     // So the row commands find no row: removing asks for one, inserting appends.
     fw::testing::pushButton(Globals::CautionAction);
     win->RunMenuCommand(QStringLiteral("TableDelRow"));

@@ -70,7 +70,7 @@ TEST_F(SingleClipboard, BlockPastBothEdgesCopiesOnlyExistingCells)
     // No click makes a block past the table's edges; the block text of one still holds only
     // the cells that exist.
     table(2, 2);
-    EXPECT_EQ(clipblock::build(1, 1, 5, 7, 2, 2, [this](int r, int c) { return g()->Cell(r, c); }),
+    EXPECT_EQ(clipblock::build(1, 1, 5, 7, 2, 2, [this](int r, int c) { return g()->cellText(r, c); }),
               QStringLiteral("r1c1\n"));
 }
 
@@ -81,15 +81,15 @@ TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBackAsABlank)
     highlight(0, 0, 0, 1);
     win->EditMenuCut();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\"x\ny\"\tr0c1\n"));
-    EXPECT_EQ(g()->Cell(0, 0), QString());
-    EXPECT_EQ(g()->Cell(0, 1), QString());
+    EXPECT_EQ(g()->cellText(0, 0), QString());
+    EXPECT_EQ(g()->cellText(0, 1), QString());
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 0, 1}));
     edit(2, 0);
     win->EditMenuPaste();
     // A single-line cell takes no line break from a paste: an export would split its row there.
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("x y"));
-    EXPECT_EQ(g()->Cell(2, 1), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("x y"));
+    EXPECT_EQ(g()->cellText(2, 1), QStringLiteral("r0c1"));
 }
 
 TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
@@ -106,10 +106,10 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
     edit(4, 1);
     win->document().setSavePoint();
     win->EditMenuPaste();
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("a"));
-    EXPECT_EQ(g()->Cell(4, 2), QStringLiteral("b"));
-    EXPECT_EQ(g()->ListCount(), 5);
-    EXPECT_EQ(g()->ColumnCount(), 3);
+    EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("a"));
+    EXPECT_EQ(g()->cellText(4, 2), QStringLiteral("b"));
+    EXPECT_EQ(g()->listCount(), 5);
+    EXPECT_EQ(g()->columnCount(), 3);
     EXPECT_TRUE(win->document().isModified());
 
     // A larger block cleared since does not make the paste empty cells below the copied rows.
@@ -133,15 +133,15 @@ TEST_F(SingleClipboard, PasteAnchorsAtTheEditorsCell)
                              4096 + 36, 36, 4096 + 48, 48}; // Return and Tab among them
     for (int i = 0; i < 8; ++i)
         settings.keyCodes[size_t(i)] = keys[i];
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_Return);
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_Return);
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
+    QTest::keyClick(g()->activeCell(), Qt::Key_Return);
+    QTest::keyClick(g()->activeCell(), Qt::Key_Return);
+    QTest::keyClick(g()->activeCell(), Qt::Key_Tab);
     ASSERT_EQ(scenes::edited(win), (QList<int>{2, 1}));
     ASSERT_EQ(scenes::current(win), (QList<int>{0, 0}));
     win->EditMenuPaste();
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0c0"));
-    EXPECT_EQ(g()->Cell(2, 2), QStringLiteral("r0c1"));
-    EXPECT_EQ(g()->Cell(0, 1), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("r0c0"));
+    EXPECT_EQ(g()->cellText(2, 2), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->cellText(0, 1), QStringLiteral("r0c1"));
 }
 
 TEST_F(SingleClipboard, OptionPastesAnyTextAsBlock)
@@ -165,7 +165,7 @@ TEST_F(SingleClipboard, OptionPastesAnyTextAsBlock)
         fw::KeyState::instance().press(fw::mackey::Option);
         win->EditMenuPaste();
         fw::KeyState::instance().clear();
-        g()->EditCell(-1, -1);
+        g()->editCell(-1, -1);
         EXPECT_EQ(column(1).mid(2), c.col1) << c.text.toStdString();
         EXPECT_EQ(column(2).mid(2), c.col2) << c.text.toStdString();
     }
@@ -175,11 +175,11 @@ TEST_F(SingleClipboard, PlainTextGoesIntoEditorFirstLineOnly)
 {
     table(2, 2);
     edit(0, 0);
-    g()->ActiveCell()->setSelection(0, 2);
+    g()->activeCell()->setSelection(0, 2);
     clipText(QStringLiteral("one\ttwo\rthree"));
     win->EditMenuPaste();
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("one twoc0"));
-    EXPECT_EQ(g()->Cell(1, 0), QStringLiteral("r1c0"));
+    EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("one twoc0"));
+    EXPECT_EQ(g()->cellText(1, 0), QStringLiteral("r1c0"));
 }
 
 TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
@@ -208,14 +208,14 @@ TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
 {
     table(2, 2);
     edit(0, 0);
-    g()->ActiveCell()->setSelection(1, 2);
+    g()->activeCell()->setSelection(1, 2);
     win->EditMenuCut();
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0"));
+    EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("r0"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0c"));
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-qlmo")));
-    g()->ActiveCell()->setSelection(0, 1);
+    g()->activeCell()->setSelection(0, 1);
     win->EditMenuClear();
-    EXPECT_EQ(g()->ActiveCell()->text(), QString());
+    EXPECT_EQ(g()->activeCell()->text(), QString());
     EXPECT_TRUE(win->isWindowModified()) << "the editor holds a change";
 }
 
@@ -225,8 +225,8 @@ TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
     g()->setCellCheck(0, 1, true);
     highlight(0, 0, 1, 1);
     win->EditMenuClear();
-    EXPECT_TRUE(g()->CellCheck(0, 1));
-    EXPECT_EQ(g()->Cell(1, 1), QString());
+    EXPECT_TRUE(g()->cellCheck(0, 1));
+    EXPECT_EQ(g()->cellText(1, 1), QString());
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
 }
 
@@ -243,8 +243,8 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
     QApplication::setActiveWindow(win);
     ASSERT_TRUE(QTest::qWaitForWindowActive(win));
     highlight(0, 0, 1, 2);
-    g()->ActiveCell()->setFocus();
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_C, Qt::ControlModifier);
+    g()->activeCell()->setFocus();
+    QTest::keyClick(g()->activeCell(), Qt::Key_C, Qt::ControlModifier);
     // What another program reads: rows ended by LF, the cells that need it in quotes.
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
@@ -252,22 +252,22 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
     // Our own block comes back cell for cell, but for the TABs and line breaks no single-line
     // cell takes from a paste (blanks in their place); check marks stay where they were.
     edit(3, 0);
-    g()->ActiveCell()->setFocus();
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier);
-    g()->EditCell(-1, -1);
+    g()->activeCell()->setFocus();
+    QTest::keyClick(g()->activeCell(), Qt::Key_V, Qt::ControlModifier);
+    g()->editCell(-1, -1);
     EXPECT_EQ(column(0).mid(3), (QStringList{"a", "say \"hi\""}));
     EXPECT_EQ(column(1).mid(3), (QStringList{"", "t u"}));
     EXPECT_EQ(column(2).mid(3), (QStringList{"x y", "表〜"}));
-    EXPECT_TRUE(g()->CellCheck(1, 1));
-    EXPECT_FALSE(g()->CellCheck(4, 1));
+    EXPECT_TRUE(g()->cellCheck(1, 1));
+    EXPECT_FALSE(g()->cellCheck(4, 1));
 
     // The other program hands back its own text, CR LF rows and a quoted two-line cell: Option
     // lays it out as a block.
     QApplication::clipboard()->setText(QStringLiteral("p\t\"q\r\nr\"\r\ns\ts2\r\n"));
     edit(3, 0);
-    g()->ActiveCell()->setFocus();
-    QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
-    g()->EditCell(-1, -1);
+    g()->activeCell()->setFocus();
+    QTest::keyClick(g()->activeCell(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    g()->editCell(-1, -1);
     EXPECT_EQ(column(0).mid(3), (QStringList{"p", "s"}));
     EXPECT_EQ(column(1).mid(3), (QStringList{"q r", "s2"}));
     EXPECT_EQ(column(2).mid(3), (QStringList{"x y", "表〜"}));

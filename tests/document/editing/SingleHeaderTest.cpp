@@ -78,7 +78,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
         ASSERT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
         dragColumn(150, c.dropX);
         EXPECT_EQ(headings(), c.expected) << c.dropX;
-        EXPECT_EQ(g()->Cell(1, 3), c.expected[3] == "c1" ? QStringLiteral("r1c1") : QStringLiteral("r1c3"));
+        EXPECT_EQ(g()->cellText(1, 3), c.expected[3] == "c1" ? QStringLiteral("r1c1") : QStringLiteral("r1c3"));
         const bool moved = c.expected[1] != "c1";
         EXPECT_EQ(win->document().isModified(), moved) << c.dropX;
         EXPECT_EQ(scenes::block(win).isEmpty(), moved);
@@ -174,7 +174,7 @@ TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
     EXPECT_EQ(fw::testing::asked().last().buttons,
               (QStringList{"列設定...", "全てチェックする", "全てクリアする"}));
     for (int r = 0; r < 4; ++r)
-        EXPECT_TRUE(g()->CellCheck(r, 1));
+        EXPECT_TRUE(g()->cellCheck(r, 1));
 
     noDoubleClick();
     fw::testing::pushText(QStringLiteral("降順にソート"));

@@ -20,12 +20,12 @@ TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
 {
     win->RunMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_TRUE(win->header()->showsColumns());
-    EXPECT_EQ(g()->ColumnCount(), 1);
+    EXPECT_EQ(g()->columnCount(), 1);
     EXPECT_EQ(g()->columnLayout().looks().width.value(0), 100);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
     win->RunMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(g()->ColumnCount(), 2);
+    EXPECT_EQ(g()->columnCount(), 2);
     EXPECT_EQ(g()->columnLayout().totalWidth(), 200);
 }
 
@@ -35,11 +35,11 @@ TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
         win->RunMenuCommand(QStringLiteral("TableAddCol"));
     win->document().setSavePoint();
     win->RunMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(g()->ColumnCount(), 64);
+    EXPECT_EQ(g()->columnCount(), 64);
     win->document().setSavePoint();
     fw::testing::pushButton(Globals::CautionAction);
     win->RunMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(g()->ColumnCount(), 64);
+    EXPECT_EQ(g()->columnCount(), 64);
     EXPECT_EQ(lastMessage(), QStringLiteral("作成できる列は最大６４列迄です。"));
     EXPECT_FALSE(win->document().isModified());
 }
@@ -63,7 +63,7 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         if (c.refused)
             fw::testing::pushButton(1);
         win->RunMenuCommand(QStringLiteral("TableGenRow"));
-        EXPECT_EQ(g()->ListCount(), c.added) << c.typed;
+        EXPECT_EQ(g()->listCount(), c.added) << c.typed;
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
@@ -95,7 +95,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
         win->RunMenuCommand(QStringLiteral("TableGenCol"));
-        EXPECT_EQ(c.after ? g()->ColumnCount() : 0, c.after) << c.present << c.typed;
+        EXPECT_EQ(c.after ? g()->columnCount() : 0, c.after) << c.present << c.typed;
         bool prompted = false;
         for (const auto &r : fw::testing::asked())
             prompted = prompted || (r.kind == QStringLiteral("dialog:TextInputDialog") &&
@@ -115,10 +115,10 @@ TEST_F(SingleTable, RemoveAndInsertRowFollowSelectedRow)
     fw::testing::pushButton(Globals::CautionAction);
     win->RunMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("削除したい行を選択して下さい。"));
-    EXPECT_EQ(g()->ListCount(), 3);
+    EXPECT_EQ(g()->listCount(), 3);
     win->RunMenuCommand(QStringLiteral("TableInsRow"));
-    EXPECT_EQ(g()->ListCount(), 4);
-    EXPECT_EQ(g()->Cell(3, 0), QString());
+    EXPECT_EQ(g()->listCount(), 4);
+    EXPECT_EQ(g()->cellText(3, 0), QString());
 
     holdRow(1);
     win->RunMenuCommand(QStringLiteral("TableInsRow"));
@@ -147,7 +147,7 @@ TEST_F(SingleTable, RemoveColumnKeepsIndexAndDropsIndexPastTheEnd)
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(Globals::CautionAction);
     win->RunMenuCommand(QStringLiteral("TableDelCol"));
-    EXPECT_EQ(g()->ColumnCount(), 1);
+    EXPECT_EQ(g()->columnCount(), 1);
 }
 
 TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
@@ -159,7 +159,7 @@ TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     win->RunMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(g()->ColumnCount(), 1);
+    EXPECT_EQ(g()->columnCount(), 1);
     EXPECT_EQ(g()->columnLayout().looks().width.size(), 1);
 }
 
@@ -171,10 +171,10 @@ TEST_F(SingleTable, InsertColumnAtSelectionDropsHighlight)
     ASSERT_EQ(scenes::block(win), (QList<int>{0, 3, 1, 4}));
     g()->columnLayout().setSelectedColumn(2);
     win->RunMenuCommand(QStringLiteral("TableInsCol"));
-    EXPECT_EQ(g()->ColumnCount(), 6);
-    EXPECT_EQ(g()->Heading(2), QStringLiteral("2"));
-    EXPECT_EQ(g()->Cell(0, 2), QString());
-    EXPECT_EQ(g()->Cell(0, 3), QStringLiteral("r0c2"));
+    EXPECT_EQ(g()->columnCount(), 6);
+    EXPECT_EQ(g()->heading(2), QStringLiteral("2"));
+    EXPECT_EQ(g()->cellText(0, 2), QString());
+    EXPECT_EQ(g()->cellText(0, 3), QStringLiteral("r0c2"));
     EXPECT_EQ(g()->columnLayout().selectedColumn(), 2);
     EXPECT_EQ(scenes::block(win), QList<int>{});
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 6列 x 2行"));
@@ -192,7 +192,7 @@ TEST_F(SingleTable, InsertColumnRefusals)
         fw::testing::pushButton(Globals::CautionAction);
         win->RunMenuCommand(QStringLiteral("TableInsCol"));
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message));
-        EXPECT_EQ(g()->ColumnCount(), 2);
+        EXPECT_EQ(g()->columnCount(), 2);
         EXPECT_FALSE(win->document().isModified());
     }
 }
@@ -202,13 +202,13 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
     table(2, 3);
     fw::testing::pushButton(Globals::CautionCancel);
     win->RunMenuCommand(QStringLiteral("TableDelAllRow"));
-    EXPECT_EQ(g()->ListCount(), 3);
+    EXPECT_EQ(g()->listCount(), 3);
     EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(fw::testing::asked().last().explanation, QStringLiteral("実行後の取り消しはできません。"));
     fw::testing::pushButton(Globals::CautionAction);
     win->RunMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行を削除しますか？"));
-    EXPECT_EQ(g()->ListCount(), 0);
+    EXPECT_EQ(g()->listCount(), 0);
     EXPECT_EQ(headings(), (QStringList{"c0", "c1"}));
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
@@ -247,13 +247,13 @@ TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
     g()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(Globals::CautionCancel);
     win->RunMenuCommand(QStringLiteral("TableDelAll"));
-    EXPECT_EQ(g()->ColumnCount(), 3);
+    EXPECT_EQ(g()->columnCount(), 3);
     fw::testing::pushButton(Globals::CautionAction);
     win->RunMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行列を削除しますか？"));
     EXPECT_FALSE(win->header()->showsColumns());
-    EXPECT_EQ(g()->ColumnCount(), 1);
-    EXPECT_EQ(g()->ListCount(), 0);
+    EXPECT_EQ(g()->columnCount(), 1);
+    EXPECT_EQ(g()->listCount(), 0);
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
@@ -288,7 +288,7 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
         EXPECT_TRUE(win->document().isModified());
         // Whole rows move.
         for (int r = 0; r < 4; ++r)
-            EXPECT_EQ(g()->Cell(r, 0).mid(0, 1), QStringLiteral("r"));
+            EXPECT_EQ(g()->cellText(r, 0).mid(0, 1), QStringLiteral("r"));
     }
 }
 
@@ -311,7 +311,7 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_EQ(fw::testing::pending(), 0);
         EXPECT_EQ(column(0), before0);
         EXPECT_EQ(column(1), before1);
-        EXPECT_TRUE(g()->CellCheck(0, 0));
+        EXPECT_TRUE(g()->cellCheck(0, 0));
         EXPECT_FALSE(win->document().isModified());
     }
     win->RunMenuCommand(QStringLiteral("OpSortDn"));
@@ -330,11 +330,11 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     win->document().setSavePoint(); // the table as the test set it up is the document as saved
     const auto cells = [this] {
         QStringList out;
-        for (int c = 0; c < g()->ColumnCount(); ++c)
+        for (int c = 0; c < g()->columnCount(); ++c)
             out << column(c);
-        for (int r = 0; r < g()->ListCount(); ++r)
-            for (int c = 0; c < g()->ColumnCount(); ++c)
-                out << QStringLiteral("%1%2%3").arg(g()->CellCheck(r, c)).arg(g()->cellBold(r, c)).arg(g()->cellBorderRight(r, c));
+        for (int r = 0; r < g()->listCount(); ++r)
+            for (int c = 0; c < g()->columnCount(); ++c)
+                out << QStringLiteral("%1%2%3").arg(g()->cellCheck(r, c)).arg(g()->cellBold(r, c)).arg(g()->cellBorderRight(r, c));
         return out;
     };
     const QStringList before = cells(), beforeHeadings = headings();
@@ -347,18 +347,18 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を挿入しています…"));
     EXPECT_EQ(fw::testing::pending(), 0);
-    EXPECT_EQ(g()->ColumnCount(), 3);
+    EXPECT_EQ(g()->columnCount(), 3);
     EXPECT_EQ(cells(), before);
     EXPECT_EQ(headings(), beforeHeadings);
     EXPECT_EQ(g()->columnLayout().looks().width, widths);
     EXPECT_FALSE(win->document().isModified());
     // Not cancelled, the same command inserts the column.
     win->RunMenuCommand(QStringLiteral("TableInsCol"));
-    EXPECT_EQ(g()->ColumnCount(), 4);
-    EXPECT_EQ(g()->Cell(2999, 1), QString());
-    EXPECT_EQ(g()->Cell(2999, 2), QStringLiteral("r2999c1"));
-    EXPECT_TRUE(g()->CellCheck(0, 2));
-    EXPECT_TRUE(g()->CellCheck(2999, 3));
+    EXPECT_EQ(g()->columnCount(), 4);
+    EXPECT_EQ(g()->cellText(2999, 1), QString());
+    EXPECT_EQ(g()->cellText(2999, 2), QStringLiteral("r2999c1"));
+    EXPECT_TRUE(g()->cellCheck(0, 2));
+    EXPECT_TRUE(g()->cellCheck(2999, 3));
     EXPECT_TRUE(win->document().isModified());
 }
 
@@ -406,7 +406,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
         win->RunMenuCommand(QString::fromLatin1(c.ascending ? (c.numeric ? "OpSortColAn" : "OpSortColA") : (c.numeric ? "OpSortColDn" : "OpSortColD")));
         EXPECT_EQ(headings(), c.expected);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(g()->Cell(0, i), c.expected[i]);
+            EXPECT_EQ(g()->cellText(0, i), c.expected[i]);
             EXPECT_EQ(g()->columnLayout().looks().width[i], 50 + int(c.heads.indexOf(c.expected[i])));
         }
         EXPECT_TRUE(win->document().isModified());
@@ -434,14 +434,14 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     fw::testing::pushButton(Globals::CautionCancel);
     win->RunMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に列の全ての内容をクリアしますか？"));
-    EXPECT_EQ(g()->Cell(0, 2), QStringLiteral("r0c2"));
+    EXPECT_EQ(g()->cellText(0, 2), QStringLiteral("r0c2"));
     EXPECT_FALSE(win->document().isModified());
     fw::testing::pushButton(Globals::CautionAction);
     win->RunMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(column(2), (QStringList{"", "", "", "", ""}));
-    EXPECT_EQ(g()->Cell(0, 1), QStringLiteral("r0c1"));
-    EXPECT_EQ(g()->Heading(2), QStringLiteral("c2"));
-    EXPECT_TRUE(g()->CellCheck(1, 2));
+    EXPECT_EQ(g()->cellText(0, 1), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->heading(2), QStringLiteral("c2"));
+    EXPECT_TRUE(g()->cellCheck(1, 2));
     EXPECT_EQ(g()->columnLayout().selectedColumn(), 2);
     EXPECT_TRUE(win->document().isModified());
 
@@ -450,7 +450,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に行列の全ての内容をクリアしますか？"));
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(column(c), (QStringList{"", "", "", "", ""}));
-    EXPECT_EQ(g()->ListCount(), 5);
+    EXPECT_EQ(g()->listCount(), 5);
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2", "c3"}));
 }
 

@@ -39,7 +39,7 @@ protected:
     {
         if (win) {
             // What an open editor holds is a change too; it goes with the others.
-            win->grid()->EditCell(-1, -1);
+            win->grid()->editCell(-1, -1);
             win->document().setSavePoint();
             win->close();
             delete win;
@@ -76,15 +76,15 @@ protected:
     QStringList column(int c) const
     {
         QStringList out;
-        for (int r = 0; r < g()->ListCount(); ++r)
-            out << g()->Cell(r, c);
+        for (int r = 0; r < g()->listCount(); ++r)
+            out << g()->cellText(r, c);
         return out;
     }
     QStringList headings() const
     {
         QStringList out;
-        for (int c = 0; c < g()->ColumnCount(); ++c)
-            out << g()->Heading(c);
+        for (int c = 0; c < g()->columnCount(); ++c)
+            out << g()->heading(c);
         return out;
     }
     QString lastMessage() const

@@ -149,10 +149,10 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     Globals::gGerFontDescent(QStringLiteral("osaka"), 18, rowHeight, offset);
     EXPECT_EQ(g()->verticalMargin(), offset);
     if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-        EXPECT_EQ(m->grid()->DefaultRowHeight(), rowHeight);
+        EXPECT_EQ(m->grid()->defaultRowHeight(), rowHeight);
         EXPECT_EQ(m->grid()->rowHeightMode(), 2);
     } else {
-        EXPECT_EQ(static_cast<SingleLineWindow *>(win.data())->grid()->DefaultRowHeight(), rowHeight);
+        EXPECT_EQ(static_cast<SingleLineWindow *>(win.data())->grid()->defaultRowHeight(), rowHeight);
     }
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->isWindowModified());

@@ -361,8 +361,8 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
         ticks.advance(600); // well past a double click
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
             MultiLineGrid *gm = m->grid();
-            const QPoint p(int(gm->columnLeft(1) - gm->ScrollPositionX()) + gm->columnWidth(1) / 2,
-                           int(gm->rowTop(s.row) - gm->ScrollPosition()) + gm->table().heights().at(s.row) / 2);
+            const QPoint p(int(gm->columnLeft(1) - gm->scrollPositionX()) + gm->columnWidth(1) / 2,
+                           int(gm->rowTop(s.row) - gm->scrollPosition()) + gm->table().heights().at(s.row) / 2);
             QTest::mouseClick(gm, Qt::LeftButton, s.mods, p);
         } else {
             SingleLineGrid *gs = static_cast<SingleLineWindow *>(win.data())->grid();
