@@ -172,12 +172,6 @@ int CommandContext::newRowHeight() const
     return rowBlocks() ? 0 : window_.gridDefaultRowHeight();
 }
 
-commands::DressRows CommandContext::dressNewRows() const
-{
-    ColumnLayout *layout = window_.columns();
-    return [layout](int from, int to) { layout->applyRowLooks(from, to); };
-}
-
 void CommandContext::caution(const QString &message) const
 {
     Globals::gShowCaution(&window_, message, QString());
