@@ -240,8 +240,8 @@ struct ChildProgramOf {
         if (const std::optional<Edition> named = AppHost::editionNamed(edition))
             app.setEdition(*named);
         if (start == Start::DefaultView) {
-            app.MakeDefaultView();
-            app.Event_Open();
+            app.makeDefaultWindow();
+            app.initialize();
         }
     }
     static bool prepare()

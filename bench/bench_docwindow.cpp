@@ -238,7 +238,7 @@ int childWindowMemory(int &argc, char **argv, const QString &edition, const QStr
     bench::ChildProgramOf<fw::Application> program(argc, argv, edition, bench::Start::Bare);
     QApplication::setQuitOnLastWindowClosed(false);
     program.app.setQuitHandler([] {});
-    program.app.Run({small});
+    program.app.run({small});
     Hands hands;
     if (!Hands::waitFor([&] { return hands.front() != nullptr; }))
         return 2;

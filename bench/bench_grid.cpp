@@ -88,8 +88,10 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 g->setCell(r, c, benchTableField(r + 1, c));
-    g->table().applyCellBorders(0, 0, g->table().rightBorders()(0, 0), 3);
-    g->table().applyCellBorders(0, 0, 2, g->table().bottomBorders()(0, 0));
+    MultiLineGridWidget::ColumnStyle lines = g->columnStyle(0); // the lines follow the first column's codes
+    lines.borderRight = 2;
+    lines.borderBottom = 3;
+    g->setColumnStyle(0, lines);
     g->setDrawMode(0);
     return g;
 }
@@ -214,13 +216,13 @@ int demo()
     grid->setColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
+    grid->setColumnStyle(2, {0, 3, 0, 0, 0}); // right-aligned
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
         grid->table().insertRows(r, 1, grid->defaultRowHeight());
         grid->setCell(r, 0, QString::number(r + 1));
         grid->setCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
         grid->setCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
-        grid->table().applyCellAlignment(r, 2, 3, grid->table().alignmentOffset(r, 2));
         grid->setCellType(r, 3, 2);
         grid->table().setCheck(r, 3, rng() % 2 == 0);
         grid->setCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
@@ -228,8 +230,10 @@ int demo()
     }
     for (int r = 0; r < 10000; r += 7)
         grid->table().setRowHeight(r, 34);
-    grid->table().applyCellBorders(0, 0, grid->table().rightBorders()(0, 0), 2);
-    grid->table().applyCellBorders(0, 0, 3, grid->table().bottomBorders()(0, 0));
+    MultiLineGridWidget::ColumnStyle lines = grid->columnStyle(0); // the lines follow the first column's codes
+    lines.borderRight = 3;
+    lines.borderBottom = 2;
+    grid->setColumnStyle(0, lines);
     grid->setDrawMode(0);
     grid->updateVerticalScroll();
     auto sort = [&](int direction, bool asNumber) {
@@ -285,8 +289,8 @@ int main(int argc, char **argv)
                 large.wall().median / small.wall().median);
 
     {
-        // The column layer's redraw sets the type of every cell; a text type also ends editing,
-        // which must cost next to nothing while no cell is being edited.
+        // A text type ends editing (the window sets it when a cell loses the focus), which must
+        // cost next to nothing while no cell is being edited.
         auto g = makeGrid(100000, kColumns, false);
         QWidget host;
         QPlainTextEdit edit(&host);

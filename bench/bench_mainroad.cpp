@@ -208,7 +208,7 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     ChildProgram program(argc, argv, single ? QStringLiteral("Quelmo") : QString());
     const long start = statusKb("VmRSS");
     timed("reopen", [&] {
-        program.app.Event_OpenDocument(qlm);
+        program.app.openNamedDocument(qlm);
         return true;
     });
     int rows = -1;
@@ -429,7 +429,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     ChildProgram program(argc, argv, single ? QStringLiteral("Quelmo") : QString());
     if (command == QLatin1String("empty-window")) {
         // The program with a new empty document window (ファイル → 新規), drawn.
-        program.app.GenWinDoc(QString());
+        program.app.openDocumentWindow(QString());
         QCoreApplication::processEvents();
         report("emptyKb", double(statusKb("VmRSS")));
         report("emptyAnonKb", double(statusKb("RssAnon")));
@@ -437,7 +437,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
         std::fflush(stdout);
         std::_Exit(0);
     }
-    program.app.Event_OpenDocument(qlm);
+    program.app.openNamedDocument(qlm);
     if (single) {
         for (const auto &s : App::instance()->documentWindows().singleLine)
             if (s)
@@ -487,7 +487,7 @@ int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
     } watch(startNs);
     qapp.installEventFilter(&watch);
     App app;
-    app.Run({qlm});
+    app.run({qlm});
     QApplication::exec();
     return 3;
 }
@@ -573,7 +573,7 @@ int childScaleReopen(int argc, char **argv, const QString &qlm)
     const long warmMiB = warmArgument(argc, argv, 3);
     ChildProgram program(argc, argv);
     scalePhase("reopen", warmMiB, [&] {
-        program.app.Event_OpenDocument(qlm);
+        program.app.openNamedDocument(qlm);
         return true;
     });
     int rows = -1;
@@ -592,7 +592,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
 {
     const long warmMiB = warmArgument(argc, argv, 3);
     ChildProgram program(argc, argv);
-    program.app.Event_OpenDocument(qlm);
+    program.app.openNamedDocument(qlm);
     for (const auto &w : App::instance()->documentWindows().multiLine) {
         if (!w)
             continue;

@@ -94,15 +94,15 @@ int main(int argc, char **argv)
             fw::testing::setScripted(true);
             fw::testing::setDeclineWhenEmpty(true);
             App app;
-            app.InitVal();
-            app.InitColor();
-            app.InitPref();
-            app.InitShortCut();
+            app.resetRunState();
+            app.initPalette();
+            app.resetPreferences();
+            app.resetKeyAssignments();
             resetPeak();
             const long rss0 = statusKb("VmRSS");
             times.add(bench::measure([&] {
-                app.OpenPref();
-                app.OpenShortCut();
+                app.readPreferences();
+                app.readKeyAssignments();
             }));
             grew.push_back(double(statusKb("VmHWM") - rss0) / 1024);
             read = app.settings().values[50] == 150 && app.settings().keyCodes[0] == 1;

@@ -383,7 +383,7 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows, int col
     }
     App &app = program.app;
     app.setQuitHandler([] {});
-    app.Run({});
+    app.run({});
     Person::settle();
     std::printf("-- %s, %d rows x %d columns of %s (CSV %.1f MB); %s\n", qPrintable(edition), rows, columns,
                 qPrintable(benchDataLabel()), double(QFileInfo(csv).size()) / 1e6, qPrintable(machineLoad()));

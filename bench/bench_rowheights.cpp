@@ -200,8 +200,8 @@ int hugeCell(const QString &dir, int lines, int mode)
     d = docfile::Document();
 
     App app;
-    app.MakeDefaultView();
-    app.Event_Open();
+    app.makeDefaultWindow();
+    app.initialize();
     std::printf("== one cell of %d lines (%.1f M characters) among %d x %d, mode %d; medians of 5 openings "
                 "[lowest-highest], user, system, faults\n",
                 lines, mb, kRows, kCols, mode);
@@ -219,7 +219,7 @@ int hugeCell(const QString &dir, int lines, int mode)
     bool typed = true;
     for (int round = 0; round < 5; ++round) {
         figures[0].add(bench::measure([&] {
-            app.Event_OpenDocument(path);
+            app.openNamedDocument(path);
             settle();
         }));
         MultiLineWindow *w = nullptr;

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AppCommands.h"
 #include "app/AppHostWindow.h"
 #include "common/AppHost.h"
 #include "common/FileTypes.h"
@@ -65,18 +66,18 @@ App::App()
     // An engine's answer to a conversion left in any field (the find field, a dialog's) must
     // not land in a cell.
     fw::followEveryField();
-    // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
-    FileTypes::_Initialize();
+    // The file types, then the application object with its menu bar, then its commands.
+    FileTypes::registerAll();
     AppMenuBar *bar = AppMenuBar::instance();
     bar->setApplicationTarget(this);
-    AddMenuHandlers();
+    bindCommands();
     connect(&documentList_, &DocumentList::inFront, this, &App::documentInFront);
-    connect(&documentList_, &DocumentList::retitled, this, &App::MenuRenameDoc);
+    connect(&documentList_, &DocumentList::retitled, this, &App::renameDocumentInWindowMenu);
     connect(&documentList_, &DocumentList::closed, this, &App::documentClosed);
     // Without a window manager a clicked window would stay behind the one over it.
     fw::bringClickedWindowsToFront();
     // The quit item's own action, after its handler has returned false.
-    bar->setFallbackAction(QStringLiteral("FileQuit"), [this] { Quit(); });
+    bar->setFallbackAction(QStringLiteral("FileQuit"), [this] { quit(); });
     // A command stopped for want of memory says so as every caution does (with its beep).
     fw::setMemoryShortageReporter([](QWidget *owner, const QString &explanation) {
         Globals::gShowCaution(owner, fw::memoryShortageMessage(), explanation);
@@ -133,24 +134,24 @@ QIcon App::programIcon(Edition edition)
 
 // ---- start-up and quit --------------------------------------------------------------------------
 
-void App::Run(const QStringList &documents)
+void App::run(const QStringList &documents)
 {
-    MakeDefaultView();
-    // The Open event and the start-up request come from the event loop.
+    makeDefaultWindow();
+    // The start and the start-up documents come from the event loop.
     QTimer::singleShot(0, this, [this, documents] {
-        Event_Open();
-        HandleStartupRequest(documents);
+        initialize();
+        openStartupDocuments(documents);
     });
 }
 
-void App::Startup(const QStringList &documents)
+void App::start(const QStringList &documents)
 {
-    MakeDefaultView();
-    Event_Open();
-    HandleStartupRequest(documents);
+    makeDefaultWindow();
+    initialize();
+    openStartupDocuments(documents);
 }
 
-void App::MakeDefaultView()
+void App::makeDefaultWindow()
 {
     // Every window of the program shows the edition's icon (title bars, task bars, switchers).
     QApplication::setWindowIcon(programIcon(edition_));
@@ -159,20 +160,17 @@ void App::MakeDefaultView()
     updateDefaultWindow();
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 AppHostWindow *App::defaultWindow() const
 {
     return hostWindow_;
 }
+#endif
 
-void App::Event_Open()
-{
-    InitApp();
-}
-
-void App::HandleStartupRequest(const QStringList &documents)
+void App::openStartupDocuments(const QStringList &documents)
 {
     if (documents.isEmpty()) {
-        Event_NewDocument();
+        runStartupAction();
         return;
     }
     for (const QString &d : documents) {
@@ -181,7 +179,7 @@ void App::HandleStartupRequest(const QStringList &documents)
         if (path.isEmpty() && !d.isEmpty())
             Globals::gShowCaution(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), d);
         else
-            Event_OpenDocument(path);
+            openNamedDocument(path);
     }
 }
 
@@ -215,27 +213,27 @@ QString App::commandLinePath(const QString &argument)
     return fw::pathFromNative(bytes);
 }
 
-void App::InitApp()
+void App::initialize()
 {
     startTicks_ = fw::Ticks();
-    AsiginTarget();
-    InitVal();
-    InitColor();
-    InitPlugins();
-    InitPref();
-    OpenPref();
+    markStarted();
+    resetRunState();
+    initPalette();
+    loadAddons();
+    resetPreferences();
+    readPreferences();
     Globals::gDebugTime(settings_.debugMode(), startTicks_, QStringLiteral("Pref Read End"));
-    InitShortCut();
-    OpenShortCut();
+    resetKeyAssignments();
+    readKeyAssignments();
     Globals::gDebugTime(settings_.debugMode(), startTicks_, QStringLiteral("Pref Read End"));
 }
 
-void App::AsiginTarget()
+void App::markStarted()
 {
     started_ = true;
 }
 
-void App::InitVal()
+void App::resetRunState()
 {
     startDate_ = QDate::currentDate();
     fw::KeyState::install(); // key state is tracked from the first key event on
@@ -246,21 +244,21 @@ void App::InitVal()
     bar->item(QStringLiteral("AppleHome"))->setText(editionName() + QStringLiteral("のホームページに接続..."));
     if (hostWindow_)
         hostWindow_->setWindowTitle(editionName());
-    pWcnt_ = 0;
+    windowMenuRows_ = 0;
 }
 
-void App::InitColor()
+void App::initPalette()
 {
     settings_.initPalette();
 }
 
-void App::CloseApp()
+void App::saveSettingsFiles()
 {
-    SavePref();
-    SaveShortCut();
+    savePreferences();
+    saveKeyAssignments();
 }
 
-bool App::Quit()
+bool App::quit()
 {
     quitting_ = true;
     QList<QPointer<QWidget>> windows;
@@ -289,7 +287,7 @@ void App::updateDefaultWindow()
 {
     if (!hostWindow_ || quitting_)
         return;
-    if (pWEcnt_ == 0) {
+    if (openDocuments_ == 0) {
         if (!hostWindow_->isVisible()) {
             hostWindow_->show();
             hostWindow_->activateWindow();
@@ -301,69 +299,37 @@ void App::updateDefaultWindow()
 
 // ---- menu commands ----------------------------------------------------------------------------
 
-void App::AddMenuHandlers()
+void App::bindCommands()
 {
-    AddMenuHandler(QStringLiteral("AppleAbout"), [this] { return _AppleAbout_Action(); });
-    AddMenuHandler(QStringLiteral("EditPref"), [this] { return _EditPref_Action(); });
-    AddMenuHandler(QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
-    AddMenuHandler(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
-    AddMenuHandler(QStringLiteral("AppleHome"), [this] { return _AppleHome_Action(); });
-    AddMenuHandler(QStringLiteral("WinDoc"), [this](int i) { return _WinDoc_Action(i); });
-    AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
-    AddMenuHandler(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
-    AddMenuHandler(QStringLiteral("EditKey"), [this] { return _EditKey_Action(); });
-    AddMenuHandler(QStringLiteral("AddonName"), [this](int i) { return _AddonName_Action(i); });
-    AddMenuHandler(QStringLiteral("FileImport"), [this] { return _FileImport_Action(); });
-    AddMenuHandler(QStringLiteral("AddonInfo"), [this] { return _AddonInfo_Action(); });
+    for (const menus::Entry &e : appcommands::entries()) {
+        const menus::AppRun run = e.appRun;
+        AddMenuHandler(QString::fromLatin1(e.item), [this, run](int index) { return run(*this, index); });
+    }
 }
 
 void App::Event_EnableMenuItems()
 {
     AppMenuBar *bar = AppMenuBar::instance();
-    for (const char *name : {"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport", "FilePageSetup"})
-        bar->item(QString::fromLatin1(name))->setEnabled(true);
+    for (const menus::Entry &e : appcommands::entries()) {
+        const QString item = QString::fromLatin1(e.item);
+        if (e.when == menus::When::Always) {
+            bar->item(item)->setEnabled(true);
+        } else if (e.when == menus::When::Listed) {
+            // A list's row is offered while it holds a document or an add-on.
+            for (int i = 0; i < bar->count(item); ++i)
+                if (QAction *a = bar->item(item, i); a && a->text() != AppMenuBar::noneText())
+                    a->setEnabled(true);
+        }
+    }
     bar->item(QStringLiteral("EditSepPref"))->setVisible(false);
-    for (const char *name : {"EditPref", "EditKey", "AddonInfo"})
-        bar->item(QString::fromLatin1(name))->setEnabled(true);
-    for (int i = 0; i < addonCount_; ++i)
-        if (QAction *a = bar->item(QStringLiteral("AddonName"), i); a && a->text() != AppMenuBar::noneText())
-            a->setEnabled(true);
-    for (int i = 0; i < pWcnt_; ++i)
-        if (QAction *a = bar->item(QStringLiteral("WinDoc"), i); a && a->text() != AppMenuBar::noneText())
-            a->setEnabled(true);
 }
 
-bool App::_AppleAbout_Action()
+void App::newDocument()
 {
-    GenAboutPanel();
-    return false;
+    openDocumentWindow(QString());
 }
 
-bool App::_EditPref_Action()
-{
-    ShowPreferencesDialog();
-    return false;
-}
-
-bool App::_FileNew_Action()
-{
-    GenWinDoc(QString());
-    return false;
-}
-
-bool App::_FileOpen_Action()
-{
-    GenWinOpen();
-    return false;
-}
-
-bool App::_AppleHome_Action()
-{
-    ConnectHP();
-    return false;
-}
-
-bool App::_FilePageSetup_Action()
+void App::showPageSetup()
 {
     QPrinter printer;
     const QString pageSetup = PageSetup::current();
@@ -376,42 +342,11 @@ bool App::_FilePageSetup_Action()
     script.message = pageSetup;
     if (fw::ExecModal(&dlg, script) == QDialog::Accepted)
         PageSetup::setCurrent(PageSetup::toSetupString(printer.pageLayout()));
-    return false;
-}
-
-bool App::_FileQuit_Action()
-{
-    CloseApp();
-    return false;
-}
-
-bool App::_EditKey_Action()
-{
-    ShowShortcutDialog();
-    return false;
-}
-
-bool App::_AddonName_Action(int32_t index)
-{
-    Plugins(index);
-    return false;
-}
-
-bool App::_FileImport_Action()
-{
-    ShowImportDlg();
-    return false;
-}
-
-bool App::_AddonInfo_Action()
-{
-    ShowAddonInfo();
-    return false;
 }
 
 // ---- about box and home page --------------------------------------------------------------------
 
-void App::GenAboutPanel()
+void App::showAboutPanel()
 {
     // The panel's texts break their lines with carriage returns.
     const QString cr = QStringLiteral("\r");
@@ -428,7 +363,7 @@ void App::GenAboutPanel()
     panel.close();
 }
 
-void App::ConnectHP()
+void App::openHomePage()
 {
     // Only a web address is ever handed to the desktop. Anything else set for this build counts
     // as no address at all, so that the user is told before agreeing to a connection that could

@@ -3,7 +3,7 @@
 // enabling, the window registry behind the Window menu, the roads by which documents reach a
 // window, and the preferences and key-assignment files.
 //
-// main() makes one App, then Run(). Tests make one App and call Startup() (everything main does,
+// main() makes one App, then run(). Tests make one App and call start() (everything main does,
 // minus the event loop), with scripted dialogs and the preferences folder redirected through
 // QStandardPaths test mode.
 
@@ -25,8 +25,10 @@
 #include <functional>
 #include <optional>
 
-class DocumentWindow;
 class AppHostWindow;
+class DocumentWindow;
+class MultiLineWindow;
+class SingleLineWindow;
 
 class App : public QObject, public fw::MenuTarget {
     Q_OBJECT
@@ -42,7 +44,7 @@ public:
     // one. Tests may pick the other edition, before start-up or while the program runs.
     static Edition buildEdition();
     void setEdition(Edition edition) { edition_ = edition; }
-    // The edition the program runs as, from start-up on (AsiginTarget): the kind of window new
+    // The edition the program runs as, from start-up on (markStarted): the kind of window new
     // documents get, the messages' owners and the About panel follow it. None before.
     std::optional<Edition> edition() const { return started_ ? std::optional<Edition>(edition_) : std::nullopt; }
     bool isEdition(Edition e) const { return edition() == e; }
@@ -59,14 +61,17 @@ public:
 #endif
 
     // ---- start-up and quit ------------------------------------------------------------------
-    // Makes the default window, then, from the event loop, the Open event and the start-up
-    // request (files named on the command line, or a new-document request when there are none).
-    void Run(const QStringList &documents);
+    // Makes the default window, then, from the event loop, starts the program and opens the
+    // start-up documents (files named on the command line, or the start-up action when there are
+    // none).
+    void run(const QStringList &documents);
     // The same, at once and without the event loop.
-    void Startup(const QStringList &documents);
-    void MakeDefaultView();
-    void Event_Open();
-    void HandleStartupRequest(const QStringList &documents);
+    void start(const QStringList &documents);
+    // The small window that carries the menu bar while no document is open.
+    void makeDefaultWindow();
+    // The files named on the command line, each opened or refused by name; without any, the
+    // start-up action of the preferences.
+    void openStartupDocuments(const QStringList &documents);
     // A document as the command line names it: a path, or a "file:" URI (what desktop launchers
     // hand over), percent-encoded bytes and all; anything else as it is. Empty for a "file:" URI
     // that names no file of this machine, or that names one only by cutting its name at a NUL, by
@@ -76,78 +81,93 @@ public:
     // The documents named on the command line (argv after the program's name) as their bytes
     // are: Qt's own list of arguments reads them as UTF-8 and loses every byte that is not.
     static QStringList commandLineDocuments(int argc, char **argv);
-    void InitApp();
-    void AsiginTarget();
-    void InitVal();
-    void InitColor();
-    void InitPlugins();
-    void CloseApp();
+    // Everything the program sets up once at its start: the edition, the run's state, the
+    // palette, the add-ons, the preferences and the key assignments.
+    void initialize();
+    // From here on the program runs as its edition.
+    void markStarted();
+    // The run's own state: its start date, the key state, the window counters, the items named
+    // after the edition.
+    void resetRunState();
+    void initPalette();
+    // The add-on menu, filled once every add-on has described itself.
+    void loadAddons();
+    // The preferences and key assignments written back (the quit command's first step).
+    void saveSettingsFiles();
     // The quit that follows File > Quit: closes every window (each may refuse, which ends the
     // quit), then ends the event loop. Returns whether the application is quitting.
-    bool Quit();
+    bool quit();
     // What ends the event loop; tests replace it.
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
     bool quitting() const { return quitting_; }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     AppHostWindow *defaultWindow() const;
+#endif
 
     // ---- menu commands ------------------------------------------------------------------------
-    void AddMenuHandlers(); // the twelve bindings
+    // The application's commands are the entries of its table (app/AppCommands.h); each runs one
+    // of the functions below.
     void Event_EnableMenuItems() override;
-    bool _AppleAbout_Action();
-    bool _EditPref_Action();
-    bool _FileNew_Action();
-    bool _FileOpen_Action();
-    bool _AppleHome_Action();
-    bool _WinDoc_Action(int32_t index);
-    bool _FilePageSetup_Action();
-    bool _FileQuit_Action();
-    bool _EditKey_Action();
-    bool _AddonName_Action(int32_t index);
-    bool _FileImport_Action();
-    bool _AddonInfo_Action();
-
-    // Commands whose dialogs come with their own parts of the program.
-    void ShowPreferencesDialog();
-    void ShowShortcutDialog();
-    void ShowImportDlg();
-    void Plugins(int32_t index);
-    void ShowAddonInfo();
-
-    // ---- about box and home page ----------------------------------------------------------------
-    void GenAboutPanel();
-    void ConnectHP();
+    // A new, empty document in the edition's kind of window.
+    void newDocument();
+    // A document the user chooses in the open dialog.
+    void openDocument();
+    void showPageSetup();
+    void showPreferencesDialog();
+    void showKeyAssignmentDialog();
+    // The text import: its options, then the file, opened as a new document.
+    void showImportDialog();
+    // The add-on of that row of the add-on menu: an import, or an export of the document in front.
+    void runAddon(int32_t index);
+    void showAddonInfo();
+    void showAboutPanel();
+    void openHomePage();
+    // The document of that Window-menu row comes to the front.
+    void bringDocumentToFront(int32_t row);
 
     // ---- window registry and Window menu ------------------------------------------------------
-    // The list the document windows tell of themselves; the Window menu follows it: a window in
-    // front gets the check mark, a renamed document's entry its new title, and a closed
-    // window's entry goes.
-    DocumentList &documentList() { return documentList_; }
     // The document windows this application made, by kind, and the window of each Window-menu row.
     DocumentWindows &documentWindows() { return windows_; }
     const DocumentWindows &documentWindows() const { return windows_; }
     // The Window menu: a new document's entry, one taken away, the mark on the document in front,
     // and a document's new title. Rows are counted as the menu's document entries are.
-    void MenuAddDoc(const QString &title, int32_t kind);
-    void MenuDelDoc(int32_t row);
-    void MenuCheckDoc(int32_t row);
-    void MenuRenameDoc(int32_t row, const QString &title);
-    int32_t MenuCurrentNo() const;
-    int32_t pWcnt() const { return pWcnt_; }
-    int32_t pWEcnt() const { return pWEcnt_; }
+    void addDocumentToWindowMenu(const QString &title, int32_t kind);
+    void removeDocumentFromWindowMenu(int32_t row);
+    void checkDocumentInWindowMenu(int32_t row);
+    void renameDocumentInWindowMenu(int32_t row, const QString &title);
+    // The row of the checked document (the one in front), or -1.
+    int32_t checkedWindowMenuRow() const;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    // The Window menu's document rows, closed ones included until the last document closes.
+    int32_t windowMenuRows() const { return windowMenuRows_; }
+    // The documents open.
+    int32_t openDocumentCount() const { return openDocuments_; }
     // How many AddonName entries hold an add-on.
     int32_t addonCount() const { return addonCount_; }
+#endif
 
     // ---- creating and opening documents -------------------------------------------------------
-    void Event_NewDocument();
-    void Event_OpenDocument(const QString &path);
-    void GenWinOpen();
-    void GenWinDoc(const QString &path);
-    int32_t ChkWinOpenS(const QString &path) const;
-    int32_t ChkWinOpenM(const QString &path) const;
+    // The start-up action of the preferences: a new document, the start-up document, the open
+    // dialog, or nothing.
+    void runStartupAction();
+    // A document named outside the program (the command line): opened when it is a document
+    // file, else refused by name.
+    void openNamedDocument(const QString &path);
+    // The document's window: the one that already shows the file comes to the front, else a new
+    // window of the edition's kind opens it (a new, empty document when path is empty).
+    void openDocumentWindow(const QString &path);
+    // The registry index of the window of that kind that shows the file, or -1.
+    int32_t singleLineWindowOf(const QString &path) const;
+    int32_t multiLineWindowOf(const QString &path) const;
     // Whether a document's file may be opened: it opens, its header is of a version this one
     // reads, and (in the single-line edition) the user agrees to open a multi-line document.
     // Tells the user why not.
     bool acceptsDocumentHeader(const QString &path);
+    // A new document window joins the application before it loads its document: listed by kind,
+    // given the settings, the start date and the edition, and told of the list of documents with
+    // the Window-menu row it will take.
+    void adoptDocumentWindow(SingleLineWindow *w);
+    void adoptDocumentWindow(MultiLineWindow *w);
     // A new window of that kind for the document (a new, empty document when path is empty).
     void openSingleLineWindow(const QString &path);
     void openMultiLineWindow(const QString &path);
@@ -161,26 +181,28 @@ public:
     // change goes through this object (the preferences and key-assignment dialogs).
     AppSettings &settings() { return settings_; }
     const AppSettings &settings() const { return settings_; }
-    // The date the program started (at InitVal): the windows' automatic insertion proposes it.
-    QDate startDate() const { return startDate_; }
     // The name of the preferences folder.
     static constexpr char16_t kPrefFolderName[] = u"Quelmo初期設定";
     // The preferences folder: "Quelmo初期設定" in the user's configuration folder.
     static QString prefFolder();
-    void InitPref();
-    void OpenPref();
-    void OpenPrefDefault();
-    void SavePref();
+    // The preferences as a first start has them.
+    void resetPreferences();
+    // The preferences file read (the defaults stay where it is missing, damaged or refused).
+    void readPreferences();
+    // A preferences file without new-document defaults takes the built-in ones.
+    void completeDocumentDefaults();
+    void savePreferences();
 
     // ---- key assignment -----------------------------------------------------------------------
-    void InitShortCut();
-    void OpenShortCut();
-    void SaveShortCut();
+    void resetKeyAssignments();
+    void readKeyAssignments();
+    void saveKeyAssignments();
     QString shortcutKeyText(int32_t row) const;
 
 private:
     template <class W>
     void createDocumentWindow(const QString &path, int32_t kind);
+    void prepareDocumentWindow(DocumentWindow *w);
     void updateDefaultWindow();
     void bringToFront(QWidget *w);
     // The document window of a Window-menu row, or null when the row holds none (any more).
@@ -190,17 +212,23 @@ private:
     // A document closed: its entry goes, and when it was the window in front, the document in
     // front before it comes to the front again in its place.
     void documentClosed(int32_t row);
+    // The application's commands bound under their items' names.
+    void bindCommands();
 
     AppSettings settings_;
+    // The date the program started (at resetRunState): the windows' automatic insertion proposes it.
     QDate startDate_ = QDate::currentDate();
-    int64_t startTicks_ = 0; // the ticks at the start of InitApp, for the debug trace
+    int64_t startTicks_ = 0; // the ticks at the start of initialize, for the debug trace
+    // The list the document windows tell of themselves; the Window menu follows it: a window in
+    // front gets the check mark, a renamed document's entry its new title, and a closed
+    // window's entry goes.
     DocumentList documentList_;
     DocumentWindows windows_;
     Edition edition_;
-    bool started_ = false; // AsiginTarget has run
+    bool started_ = false; // markStarted has run
     QString homePage_;
-    int32_t pWcnt_ = 0;
-    int32_t pWEcnt_ = 0;
+    int32_t windowMenuRows_ = 0;
+    int32_t openDocuments_ = 0;
     // Window-menu rows of the open documents, the one most recently in front first.
     QList<int32_t> frontRows_;
     QPointer<AppHostWindow> hostWindow_; // carries the menu bar while no document is open

@@ -8,7 +8,7 @@
 
 #include <QGuiApplication>
 
-void App::ShowPreferencesDialog()
+void App::showPreferencesDialog()
 {
     using namespace Globals;
     Preferences current;
@@ -74,7 +74,7 @@ void App::ShowPreferencesDialog()
         settings_.setSmallWindows(gConvBI(chosen->smallWindows, true));
 }
 
-void App::ShowShortcutDialog()
+void App::showKeyAssignmentDialog()
 {
     QList<ShortcutDialog::Assignment> rows;
     for (int i = 0; i <= 7; ++i)

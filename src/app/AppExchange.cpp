@@ -116,13 +116,8 @@ SingleLineWindow *importWindow(const ImportOptions &o, const QString &path, cons
                                   .arg(read.widest));
     App *app = App::instance();
     auto *w = new SingleLineWindow();
-    if (app) {
-        app->documentWindows().append(w);
-        w->useAppSettings(app->settings());
-        w->setStartDate(app->startDate());
-        w->setEdition(app->edition());
-    }
-    w->joinDocumentList(app ? &app->documentList() : nullptr, app ? app->pWcnt() : 0);
+    if (app)
+        app->adoptDocumentWindow(w);
     w->setSourceFile(QFileInfo(path).absoluteFilePath());
     // A window that runs out of memory while it takes the table goes again, unshown.
     if (fw::runsOutOfMemory([&] { w->startImported(std::move(read.table)); })) {
@@ -132,7 +127,7 @@ SingleLineWindow *importWindow(const ImportOptions &o, const QString &path, cons
     w->setDocumentTitle(title);
     if (app) {
         app->placeNewWindow(w);
-        app->MenuAddDoc(w->documentTitle(), 1);
+        app->addDocumentToWindowMenu(w->documentTitle(), 1);
     }
     w->show();
     w->raise();
@@ -157,7 +152,7 @@ SingleLineWindow *openTextImport(const ImportOptions &o, const QString &path, co
     return w;
 }
 
-void ShowImportDlgTxt(const ImportOptions &o, const AppSettings &settings)
+void importChosenTextFile(const ImportOptions &o, const AppSettings &settings)
 {
     const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), exchangeFolder(settings),
                                          QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv *.tsv *.tab);;"
@@ -167,16 +162,16 @@ void ShowImportDlgTxt(const ImportOptions &o, const AppSettings &settings)
     openTextImport(o, path, Globals::gExtractBody(QFileInfo(path).fileName()));
 }
 
-void PluginsImport(int index, const AppSettings &settings)
+void importThroughAddon(int index, const AppSettings &settings)
 {
     auto dlg = std::make_unique<ImportOptionsDialog>(ImportOptionsDialog::For::Addon);
     const std::optional<ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
-        PluginsImportExec(index, *o, settings);
+        runImportAddon(index, *o, settings);
 }
 
-void PluginsImportExec(int index, const ImportOptions &o, const AppSettings &settings)
+void runImportAddon(int index, const ImportOptions &o, const AppSettings &settings)
 {
     const QAction *item = addonItem(index);
     const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), nullptr);
@@ -216,11 +211,11 @@ void PluginsImportExec(int index, const ImportOptions &o, const AppSettings &set
         return;
     }
     file.close();
-    PluginsImportOut(index, file.fileName(), o, QFileInfo(input).fileName());
+    openAddonOutput(index, file.fileName(), o, QFileInfo(input).fileName());
 }
 
-void PluginsImportOut(int index, const QString &outputFile, const ImportOptions &options,
-                      const QString &inputName)
+void openAddonOutput(int index, const QString &outputFile, const ImportOptions &options,
+                     const QString &inputName)
 {
     QString body, extension;
     Globals::gExtractBodyAndExtn(inputName, body, extension);
@@ -231,7 +226,7 @@ void PluginsImportOut(int index, const QString &outputFile, const ImportOptions 
 
 } // namespace exchange
 
-void App::InitPlugins()
+void App::loadAddons()
 {
     const QDir folder(exchange::addonFolder());
     if (!folder.exists())
@@ -263,25 +258,25 @@ void App::InitPlugins()
     });
 }
 
-void App::ShowImportDlg()
+void App::showImportDialog()
 {
     auto dlg = std::make_unique<exchange::ImportOptionsDialog>();
     const std::optional<exchange::ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
-        exchange::ShowImportDlgTxt(*o, settings_);
+        exchange::importChosenTextFile(*o, settings_);
 }
 
-void App::Plugins(int32_t index)
+void App::runAddon(int32_t index)
 {
     const exchange::AddonInfoLine info = exchange::addonInfo(index);
     if (info.isImport()) {
-        exchange::PluginsImport(index, settings_);
+        exchange::importThroughAddon(index, settings_);
         return;
     }
     if (!info.isExport())
         return;
-    const int32_t row = MenuCurrentNo();
+    const int32_t row = checkedWindowMenuRow();
     if (row < 0 || row >= windows_.menuRows.size()) {
         Globals::gShowCaution(nullptr, QStringLiteral("書類が開かれていない状態では利用できません。"),
                               QStringLiteral("まず、書類を開いてください。"));
@@ -300,7 +295,7 @@ void App::Plugins(int32_t index)
     }
 }
 
-void App::ShowAddonInfo()
+void App::showAddonInfo()
 {
     auto dlg = std::make_unique<exchange::AddonInfoDialog>();
     for (int32_t i = 0; i < addonCount_; ++i) {

@@ -18,14 +18,14 @@ namespace exchange {
 SingleLineWindow *openTextImport(const ImportOptions &options, const QString &path, const QString &title);
 
 // The text import command after its dialog: asks for the file and opens it.
-void ShowImportDlgTxt(const ImportOptions &options, const AppSettings &settings);
+void importChosenTextFile(const ImportOptions &options, const AppSettings &settings);
 
 // The import through an add-on: its dialog, the run, and the opening of what it wrote.
-void PluginsImport(int index, const AppSettings &settings);
-void PluginsImportExec(int index, const ImportOptions &options, const AppSettings &settings);
+void importThroughAddon(int index, const AppSettings &settings);
+void runImportAddon(int index, const ImportOptions &options, const AppSettings &settings);
 // Opens what the add-on wrote into outputFile, read in the add-on's own encoding and titled after
 // the input file.
-void PluginsImportOut(int index, const QString &outputFile, const ImportOptions &options,
-                      const QString &inputName);
+void openAddonOutput(int index, const QString &outputFile, const ImportOptions &options,
+                     const QString &inputName);
 
 } // namespace exchange

@@ -146,7 +146,7 @@ QString App::prefFolder()
 
 // ---- preferences --------------------------------------------------------------------------------
 
-void App::InitPref()
+void App::resetPreferences()
 {
     for (int i = 0; i < Globals::kPrefCount; ++i) {
         int32_t v = 0;
@@ -164,7 +164,7 @@ void App::InitPref()
     settings_.setDefaultFontName(QStringLiteral("osaka"));
 }
 
-void App::OpenPref()
+void App::readPreferences()
 {
     const QString folder = prefFolder();
     const QFileInfo folderInfo(folder);
@@ -196,11 +196,11 @@ void App::OpenPref()
         return;
     }
     takeParsedPrefs(settings_, parsed);
-    OpenPrefDefault();
+    completeDocumentDefaults();
     boundDocumentDefaults(settings_);
 }
 
-void App::OpenPrefDefault()
+void App::completeDocumentDefaults()
 {
     if (settings_.defaultHorizontalBorder() != 0)
         return;
@@ -214,7 +214,7 @@ void App::OpenPrefDefault()
     settings_.setDefaultFontName(QStringLiteral("osaka"));
 }
 
-void App::SavePref()
+void App::savePreferences()
 {
     if (!prefFolderExists())
         return;
@@ -239,7 +239,7 @@ void App::SavePref()
 
 // ---- key assignment -----------------------------------------------------------------------------
 
-void App::InitShortCut()
+void App::resetKeyAssignments()
 {
     static const struct {
         const char *label;
@@ -262,7 +262,7 @@ void App::InitShortCut()
     }
 }
 
-void App::OpenShortCut()
+void App::readKeyAssignments()
 {
     if (!prefFolderExists())
         return;
@@ -283,7 +283,7 @@ void App::OpenShortCut()
         settings_.keyCodes[i] = codes[i];
 }
 
-void App::SaveShortCut()
+void App::saveKeyAssignments()
 {
     if (!prefFolderExists())
         return;

@@ -96,81 +96,81 @@ constexpr qint64 kHeaderBytes = 4096;
 
 // ---- window registry and Window menu ----------------------------------------------------------
 
-void App::MenuAddDoc(const QString &title, int32_t kind)
+void App::addDocumentToWindowMenu(const QString &title, int32_t kind)
 {
     AppMenuBar *bar = AppMenuBar::instance();
-    QAction *entry = pWcnt_ == 0 ? bar->item(QStringLiteral("WinDoc"), 0) : bar->AppendClone(QStringLiteral("WinDoc"));
+    QAction *entry = windowMenuRows_ == 0 ? bar->item(QStringLiteral("WinDoc"), 0) : bar->AppendClone(QStringLiteral("WinDoc"));
     entry->setText(menuText(title));
     // The table grows with the menu: there is no fixed number of documents.
-    while (windows_.menuRows.size() <= pWcnt_)
+    while (windows_.menuRows.size() <= windowMenuRows_)
         windows_.menuRows.append({0, 0});
     if (kind == 1)
-        windows_.menuRows[pWcnt_] = {windows_.lastSingleLine, 1};
+        windows_.menuRows[windowMenuRows_] = {windows_.lastSingleLine, 1};
     else if (kind == 2)
-        windows_.menuRows[pWcnt_] = {windows_.lastMultiLine, 2};
-    MenuCheckDoc(pWcnt_); // not counted yet: only clears the marks of the entries before it
+        windows_.menuRows[windowMenuRows_] = {windows_.lastMultiLine, 2};
+    checkDocumentInWindowMenu(windowMenuRows_); // not counted yet: only clears the marks of the entries before it
     const QObject *window = kind == 1   ? static_cast<QObject *>(windows_.singleLine.value(windows_.lastSingleLine).data())
                             : kind == 2 ? static_cast<QObject *>(windows_.multiLine.value(windows_.lastMultiLine).data())
                                         : nullptr;
     if (window)
         QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, &fw::returnFreedMemory); });
-    ++pWcnt_;
-    ++pWEcnt_;
+    ++windowMenuRows_;
+    ++openDocuments_;
     updateDefaultWindow();
 }
 
-void App::MenuDelDoc(int32_t row)
+void App::removeDocumentFromWindowMenu(int32_t row)
 {
-    if (pWEcnt_ <= 0)
+    if (openDocuments_ <= 0)
         return;
     // A window that has already left the menu (its row freed) must not take another's place.
-    if (row >= 0 && row < pWcnt_ && row < windows_.menuRows.size() && windows_.menuRows[row][1] == 0)
+    if (row >= 0 && row < windowMenuRows_ && row < windows_.menuRows.size() && windows_.menuRows[row][1] == 0)
         return;
     AppMenuBar *bar = AppMenuBar::instance();
-    if (pWEcnt_ == 1) {
-        for (int i = pWcnt_ - 1; i >= 1; --i)
+    if (openDocuments_ == 1) {
+        for (int i = windowMenuRows_ - 1; i >= 1; --i)
             bar->RemoveEntry(QStringLiteral("WinDoc"), i);
         QAction *first = bar->item(QStringLiteral("WinDoc"), 0);
         first->setVisible(true);
         first->setText(AppMenuBar::noneText());
         fw::MenuBar::setChecked(first, false);
-        pWcnt_ = 0;
-        pWEcnt_ = 0;
+        windowMenuRows_ = 0;
+        openDocuments_ = 0;
         windows_.clearMenuRows();
         updateDefaultWindow();
         return;
     }
-    if (row >= 0 && row < pWcnt_) {
+    if (row >= 0 && row < windowMenuRows_) {
         if (QAction *entry = bar->item(QStringLiteral("WinDoc"), row))
             entry->setVisible(false);
         if (row < windows_.menuRows.size())
             windows_.menuRows[row][1] = 0;
     }
-    --pWEcnt_;
+    --openDocuments_;
 }
 
-void App::MenuCheckDoc(int32_t row)
+void App::checkDocumentInWindowMenu(int32_t row)
 {
     AppMenuBar *bar = AppMenuBar::instance();
-    for (int i = 0; i < pWcnt_; ++i)
+    for (int i = 0; i < windowMenuRows_; ++i)
         if (QAction *entry = bar->item(QStringLiteral("WinDoc"), i))
             fw::MenuBar::setChecked(entry, i == row);
 }
 
-void App::MenuRenameDoc(int32_t row, const QString &title)
+void App::renameDocumentInWindowMenu(int32_t row, const QString &title)
 {
-    if (row < 0 || row >= pWcnt_)
+    if (row < 0 || row >= windowMenuRows_)
         return;
     if (QAction *entry = AppMenuBar::instance()->item(QStringLiteral("WinDoc"), row))
         entry->setText(menuText(title));
 }
 
-int32_t App::MenuCurrentNo() const
+int32_t App::checkedWindowMenuRow() const
 {
-    if (pWcnt_ < 1)
+    if (windowMenuRows_ < 1)
         return -1;
     AppMenuBar *bar = AppMenuBar::instance();
-    for (int i = 0; i < pWcnt_; ++i) {
+    for (int i = 0; i < windowMenuRows_; ++i) {
         const QAction *entry = bar->item(QStringLiteral("WinDoc"), i);
         if (entry && entry->isVisible() && entry->isChecked())
             return i;
@@ -192,7 +192,7 @@ void App::bringToFront(QWidget *w)
 
 QWidget *App::windowOfRow(int32_t row) const
 {
-    if (row < 0 || row >= pWcnt_ || row >= windows_.menuRows.size())
+    if (row < 0 || row >= windowMenuRows_ || row >= windows_.menuRows.size())
         return nullptr;
     const auto entry = windows_.menuRows[row];
     if (entry[1] == 1)
@@ -206,7 +206,7 @@ void App::documentInFront(int32_t row)
 {
     frontRows_.removeAll(row);
     frontRows_.prepend(row);
-    MenuCheckDoc(row);
+    checkDocumentInWindowMenu(row);
 }
 
 void App::documentClosed(int32_t row)
@@ -219,9 +219,9 @@ void App::documentClosed(int32_t row)
     for (QWidget *w = active; w && going && !wasInFront; w = w->parentWidget())
         wasInFront = w == going;
     frontRows_.removeAll(row);
-    MenuDelDoc(row);
+    removeDocumentFromWindowMenu(row);
     // The last one gone, the rows are counted from the first again.
-    if (pWcnt_ == 0)
+    if (windowMenuRows_ == 0)
         frontRows_.clear();
     if (quitting_ || !wasInFront)
         return;
@@ -231,7 +231,7 @@ void App::documentClosed(int32_t row)
     // the closing window leaves the screen, so the keyboard never falls to nobody. Documents
     // never in front yet (none should be) come after, the most recently opened first.
     QList<int32_t> order = frontRows_;
-    for (int32_t r = pWcnt_ - 1; r >= 0; --r)
+    for (int32_t r = windowMenuRows_ - 1; r >= 0; --r)
         if (!order.contains(r))
             order.append(r);
     for (const int32_t r : order) {
@@ -239,32 +239,31 @@ void App::documentClosed(int32_t row)
         if (!next || next == going || !next->isVisible() || (next->windowState() & Qt::WindowMinimized))
             continue;
         // The mark goes with it at once, before the window system tells of the activation.
-        MenuCheckDoc(r);
+        checkDocumentInWindowMenu(r);
         bringToFront(next);
         return;
     }
 }
 
-bool App::_WinDoc_Action(int32_t index)
+void App::bringDocumentToFront(int32_t index)
 {
-    MenuCheckDoc(index);
+    checkDocumentInWindowMenu(index);
     if (index < 0 || index >= windows_.menuRows.size())
-        return false;
+        return;
     const auto row = windows_.menuRows[index];
     if (row[1] == 1)
         bringToFront(windows_.singleLine.value(row[0]));
     else if (row[1] == 2)
         bringToFront(windows_.multiLine.value(row[0]));
-    return false;
 }
 
 // ---- creating and opening documents -------------------------------------------------------------
 
-void App::Event_NewDocument()
+void App::runStartupAction()
 {
     switch (settings_.startupAction()) {
     case 1:
-        GenWinDoc(QString());
+        openDocumentWindow(QString());
         break;
     case 2: {
         // The start-up document: its names below the documents folder, joined by ":".
@@ -279,7 +278,7 @@ void App::Event_NewDocument()
             Globals::gShowCaution(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
             return;
         }
-        GenWinDoc(absolute(path));
+        openDocumentWindow(absolute(path));
         break;
     }
     case 3: {
@@ -291,7 +290,7 @@ void App::Event_NewDocument()
             Globals::gShowCaution(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
             return;
         }
-        GenWinDoc(absolute(chosen));
+        openDocumentWindow(absolute(chosen));
         break;
     }
     default:
@@ -299,7 +298,7 @@ void App::Event_NewDocument()
     }
 }
 
-void App::Event_OpenDocument(const QString &path)
+void App::openNamedDocument(const QString &path)
 {
     if (path.isEmpty())
         return;
@@ -312,31 +311,31 @@ void App::Event_OpenDocument(const QString &path)
     if (refusedAsNonRegular(path))
         return;
     if (Globals::gFileMatch(path, QLatin1String(FileTypes::kDocumentCreator), QLatin1String(FileTypes::kDocumentType)))
-        GenWinDoc(absolute(path));
+        openDocumentWindow(absolute(path));
     else
         Globals::gShowCaution(nullptr, QStringLiteral("未登録のファイルタイプです。"), absolute(path));
 }
 
-void App::GenWinOpen()
+void App::openDocument()
 {
     const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(settings_),
                                            FileTypes::dialogFilter(QStringLiteral("List")));
     if (chosen.isEmpty() || refusedAsNonRegular(chosen))
         return;
     if (Globals::gFileMatch(chosen, QLatin1String(FileTypes::kDocumentCreator), QLatin1String(FileTypes::kDocumentType)))
-        GenWinDoc(absolute(chosen));
+        openDocumentWindow(absolute(chosen));
     else
         // Files carry no creator and type here.
         Globals::gShowCaution(nullptr, QStringLiteral("未登録のファイルタイプです。"), QStringLiteral("????:????"));
 }
 
-void App::GenWinDoc(const QString &path)
+void App::openDocumentWindow(const QString &path)
 {
     // The document's window is made before its file is read: the progress window of the open
     // stands by the command's clock, not by the reading's.
     fw::LongTask::commandStarts();
     const bool single = isEdition(Edition::SingleLine);
-    const int32_t index = single ? ChkWinOpenS(path) : ChkWinOpenM(path);
+    const int32_t index = single ? singleLineWindowOf(path) : multiLineWindowOf(path);
     if (index >= 0) {
         if (single)
             bringToFront(windows_.singleLine.value(index));
@@ -369,14 +368,14 @@ int32_t findOpen(const QList<QPointer<W>> &windows, const QList<std::array<int32
 }
 } // namespace
 
-int32_t App::ChkWinOpenS(const QString &path) const
+int32_t App::singleLineWindowOf(const QString &path) const
 {
-    return findOpen(windows_.singleLine, windows_.menuRows, 1, path, pWcnt_);
+    return findOpen(windows_.singleLine, windows_.menuRows, 1, path, windowMenuRows_);
 }
 
-int32_t App::ChkWinOpenM(const QString &path) const
+int32_t App::multiLineWindowOf(const QString &path) const
 {
-    return findOpen(windows_.multiLine, windows_.menuRows, 2, path, pWcnt_);
+    return findOpen(windows_.multiLine, windows_.menuRows, 2, path, windowMenuRows_);
 }
 
 bool App::acceptsDocumentHeader(const QString &path)
@@ -412,11 +411,7 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     if (!path.isEmpty() && !acceptsDocumentHeader(path))
         return;
     auto *w = new W();
-    windows_.append(w);
-    w->useAppSettings(settings_);
-    w->setStartDate(startDate_);
-    w->setEdition(edition());
-    w->joinDocumentList(&documentList_, pWcnt_);
+    adoptDocumentWindow(w);
     w->setSourceFile(path);
     bool made = false;
     // Running out of memory while the document is read or shown stops this open alone: the
@@ -439,8 +434,28 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     if (!path.isEmpty())
         w->setDocumentTitle(QFileInfo(path).fileName());
     placeNewWindow(w);
-    MenuAddDoc(w->documentTitle(), kind);
+    addDocumentToWindowMenu(w->documentTitle(), kind);
     bringToFront(w);
+}
+
+void App::adoptDocumentWindow(SingleLineWindow *w)
+{
+    windows_.append(w);
+    prepareDocumentWindow(w);
+}
+
+void App::adoptDocumentWindow(MultiLineWindow *w)
+{
+    windows_.append(w);
+    prepareDocumentWindow(w);
+}
+
+void App::prepareDocumentWindow(DocumentWindow *w)
+{
+    w->useAppSettings(settings_);
+    w->setStartDate(startDate_);
+    w->setEdition(edition());
+    w->joinDocumentList(&documentList_, windowMenuRows_);
 }
 
 void App::placeNewWindow(QWidget *w)

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(App::programName(App::buildEdition()));
     // Qt's own dialogs (files, printing, colours) and standard buttons speak Japanese too.
     fw::installQtTranslation();
-    // Closing the last document leaves the small menu window; the application ends by Quit.
+    // Closing the last document leaves the small menu window; the application ends by its quit command.
     QApplication::setQuitOnLastWindowClosed(false);
 
     // QApplication has taken its own options out of argv by now.
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         App app;
-        app.Run(documents);
+        app.run(documents);
         result = QApplication::exec();
     }
     DebugConsoleModule::Release();

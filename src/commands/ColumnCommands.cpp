@@ -232,6 +232,17 @@ void leftAlignColumn(model::TableModel &t, int c)
     t.setColumnLook(c, look);
 }
 
+void fitColumnDecimals(model::TableModel &t, int c, int32_t decimals)
+{
+    if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
+        return;
+    model::ColumnLook look = t.looks().at(c);
+    if (look.decimals == decimals)
+        return;
+    look.decimals = decimals;
+    t.setColumnLook(c, look);
+}
+
 void applyColumnSettings(model::TableModel &t, int c, const ColumnSettings &s)
 {
     if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))

@@ -74,6 +74,10 @@ void applyColumnSettings(model::TableModel &t, int c, const ColumnSettings &s);
 // A decimal-point column whose fractions are too long to line up turns left-aligned without
 // decimal places.
 void leftAlignColumn(model::TableModel &t, int c);
+// An automatic column's decimal places become what its numbers need. The places are saved with
+// the column (and printed, and shown in its settings): a change of the document like any other,
+// none when they are so already.
+void fitColumnDecimals(model::TableModel &t, int c, int32_t decimals);
 
 // Column c's width alone.
 void setColumnWidth(model::TableModel &t, int c, int32_t width);

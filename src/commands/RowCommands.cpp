@@ -39,29 +39,15 @@ void takeRowsBack(model::TableModel &t, int at, int count)
         t.removeRows(at, count);
 }
 
-// count rows of height h at at, with their looks; gone again when memory runs out on the way.
-void makeRows(model::TableModel &t, int at, int count, int h, const DressRows &dress)
-{
-    const int before = t.rows();
-    try {
-        t.insertRows(at, count, h);
-        if (dress)
-            dress(at, at + count - 1);
-    } catch (...) {
-        takeRowsBack(t, at, t.rows() - before);
-        throw;
-    }
-}
-
 } // namespace
 
-bool appendRows(model::TableModel &t, int count, int h, const DressRows &dress, const GoOn &goOn)
+bool appendRows(model::TableModel &t, int count, int h, const GoOn &goOn)
 {
     if (count <= 0)
         return true;
     model::Transaction tx(t);
     const int at = t.rows();
-    makeRows(t, at, count, h, dress);
+    t.insertRows(at, count, h);
     if (goOn && !goOn(count, count)) {
         takeRowsBack(t, at, count);
         return false;
@@ -70,11 +56,11 @@ bool appendRows(model::TableModel &t, int count, int h, const DressRows &dress, 
     return true;
 }
 
-bool insertRow(model::TableModel &t, int at, int h, const DressRows &dress, const GoOn &goOn)
+bool insertRow(model::TableModel &t, int at, int h, const GoOn &goOn)
 {
     model::Transaction tx(t);
     at = std::clamp(at, 0, t.rows());
-    makeRows(t, at, 1, h, dress);
+    t.insertRows(at, 1, h);
     if (goOn && !goOn(t.rows(), t.rows())) {
         takeRowsBack(t, at, 1);
         return false;

@@ -21,16 +21,13 @@ namespace commands {
 
 // Told how far a command has come (done of total); false stops it, everything as before.
 using GoOn = std::function<bool(qint64 done, qint64 total)>;
-// Gives rows from..to the looks their columns' settings ask for (part of the command: the new
-// rows are heard of with their looks, and go with them when it is stopped).
-using DressRows = std::function<void(int from, int to)>;
 
 // count empty rows of height h after the last one. goOn is asked once they are there (count of
 // count): false takes them away again. False: stopped.
-bool appendRows(model::TableModel &t, int count, int h, const DressRows &dress = {}, const GoOn &goOn = {});
+bool appendRows(model::TableModel &t, int count, int h, const GoOn &goOn = {});
 // One empty row of height h before row at (at past the end: after the last one). goOn is asked
 // once it is there (rows of rows): false takes it away again. False: stopped.
-bool insertRow(model::TableModel &t, int at, int h, const DressRows &dress = {}, const GoOn &goOn = {});
+bool insertRow(model::TableModel &t, int at, int h, const GoOn &goOn = {});
 // Row r goes with its cells and height (none outside the table).
 void removeRow(model::TableModel &t, int r);
 // Every row goes; the columns, headings and looks stay.

@@ -1,10 +1,12 @@
 #include "common/AppMenuBar.h"
 
 #include <QAction>
+#include <QByteArray>
 
 namespace {
 AppMenuBar *g_instance = nullptr;
 std::span<const menus::Entry> g_table;
+std::span<const menus::Entry> g_applicationTable;
 } // namespace
 
 AppMenuBar *AppMenuBar::instance()
@@ -30,10 +32,31 @@ std::span<const menus::Entry> AppMenuBar::table()
     return g_table;
 }
 
+void AppMenuBar::useApplicationTable(std::span<const menus::Entry> table)
+{
+    g_applicationTable = table;
+}
+
+std::span<const menus::Entry> AppMenuBar::applicationTable()
+{
+    return g_applicationTable;
+}
+
+const menus::Entry &AppMenuBar::described(const menus::Entry &row)
+{
+    if (!row.standsForApplication())
+        return row;
+    for (const menus::Entry &e : g_applicationTable)
+        if (qstrcmp(e.item, row.item) == 0)
+            return e;
+    return row;
+}
+
 AppMenuBar::AppMenuBar()
 {
-    for (const menus::Entry &e : g_table) {
-        const QString parent = QString::fromUtf8(e.parent), name = QString::fromUtf8(e.item);
+    for (const menus::Entry &row : g_table) {
+        const menus::Entry &e = described(row);
+        const QString parent = QString::fromUtf8(row.parent), name = QString::fromUtf8(e.item);
         const QString text = QString::fromUtf8(e.text);
         switch (e.row) {
         case menus::Row::Menu: AppendMenu(name, text); break;

@@ -1,6 +1,6 @@
 #pragma once
 // The program's menu bar: six menus, File, Edit, Table, Op, Addon and Win, built once from the
-// table of menus (common/MenuTable.h). Windows show it with AppMenuBar::instance()->install(window);
+// tables of menus (common/MenuTable.h). Windows show it with AppMenuBar::instance()->install(window);
 // code finds an item by its name with item("FileSave") or, for the two run-time lists,
 // item("WinDoc", n) / item("AddonName", n).
 
@@ -21,6 +21,13 @@ public:
     // The table the bar is made from: the document window's, handed over as its library starts.
     static void useTable(std::span<const menus::Entry> table);
     static std::span<const menus::Entry> table();
+    // The application's commands, handed over as its library starts: the bar's table says where
+    // each stands.
+    static void useApplicationTable(std::span<const menus::Entry> table);
+    static std::span<const menus::Entry> applicationTable();
+    // What a row of the bar's table shows: the row itself, or where it stands for one of the
+    // application's items, that item's entry (the row itself while the application gave none).
+    static const menus::Entry &described(const menus::Entry &row);
 
     // The placeholder text of the two run-time lists.
     static QString noneText() { return QStringLiteral("＜なし＞"); }

@@ -8,7 +8,7 @@ namespace {
 QList<FileType> g_types;
 } // namespace
 
-void _Initialize()
+void registerAll()
 {
     g_types = {
         {QStringLiteral("PrefFile"), QString(), QStringLiteral("pref"), QStringLiteral("Wvk5")},

@@ -16,8 +16,8 @@ struct FileType {
 };
 
 // Registers the seven kinds (start-up, before the application object exists).
-void _Initialize();
-// The registered kinds, in order of registration (empty before _Initialize).
+void registerAll();
+// The registered kinds, in order of registration (empty before registerAll).
 const QList<FileType> &all();
 // A kind by its name, without regard to case; null for an unknown name.
 const FileType *byName(const QString &name);

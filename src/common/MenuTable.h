@@ -1,24 +1,28 @@
 #pragma once
-// The menus as one table: every row of the menu bar in its order (the menus, their items, the
-// separators and the one submenu), and for each command of a document window when it is offered
-// and what it runs. The menu bar is built from it, the document window binds and enables its
-// commands from it, and the tests read their lists and counts from it.
+// The menus as tables: every row of the menu bar in its order (the menus, their items, the
+// separators and the one submenu), and for each command when it is offered and what it runs. The
+// menu bar is built from them, the document window and the application bind and enable their
+// commands from them, and the tests read their lists and counts from them.
 //
-// The table itself belongs to the document window (window/CommandTable.cpp), which runs the
-// commands; it hands it to the menu bar before the bar is made.
+// The bar's table belongs to the document window (window/CommandTable.cpp), which runs most of
+// the commands; the application's own commands are a table of the application (app/AppCommands),
+// and the bar's table only says where each of them stands. Both hand their table to the menu bar
+// before the bar is made.
 
 #include <cstdint>
 #include <span>
 
+class App;
 class CommandContext;
 
 namespace menus {
 
-// When a document window offers a command. The application's items (and those nothing serves)
-// are left to the application.
+// When a command is offered. The application's items (and those nothing serves) are left to the
+// application.
 enum class When : uint8_t {
-    Application,    // the application's item (or the bar's own): no window binds it
-    Always,         // whenever a document window is in front
+    Application,    // the place of an application item, or the bar's own item: no window binds it
+    Always,         // whenever a document window is in front (the application's items: at any time)
+    Listed,         // each row of one of the application's run-time lists that holds an entry
     HasColumns,     // the table has a real column
     Savable,        // there is a column, or a change worth saving
     EditOrBlock,    // a cell is open in the editor, or a block of cells is highlighted
@@ -33,6 +37,10 @@ enum class Row : uint8_t { Menu, Item, Separator, Submenu };
 // (the context). True where the command takes the menu's key from the bar's own fallback (the
 // Edit menu's clipboard commands).
 using Run = bool (*)(CommandContext &);
+// What one of the application's commands runs: a function of the application, given the chosen
+// row of a run-time list (0 for any other item). True where the command takes the bar's own
+// fallback.
+using AppRun = bool (*)(App &, int index);
 
 struct Entry {
     Row row = Row::Item;
@@ -46,8 +54,13 @@ struct Entry {
     bool gridKind = false;
     // The menu bar enables the item itself, whatever window is in front.
     bool autoEnable = false;
+    // The application's command (its entry is in the application's table).
+    AppRun appRun = nullptr;
 
     bool isCommand() const { return run != nullptr; }
+    bool isApplicationCommand() const { return appRun != nullptr; }
+    // Where one of the application's items stands in the bar: its entry is the application's.
+    bool standsForApplication() const { return row == Row::Item && when == When::Application && !*text; }
 };
 
 constexpr Entry menu(const char *item, const char *text)
@@ -62,11 +75,20 @@ constexpr Entry submenu(const char *parent, const char *item, const char *text)
 {
     return {Row::Submenu, parent, item, text, "", When::Application, nullptr, false, true};
 }
-// An item of the application (run: nullptr), or one the bar always enables.
-constexpr Entry appItem(const char *parent, const char *item, const char *text, const char *shortcut = "",
-                        bool autoEnable = false)
+// An item that nothing serves (the bar's own).
+constexpr Entry barItem(const char *parent, const char *item, const char *text, const char *shortcut = "")
 {
-    return {Row::Item, parent, item, text, shortcut, When::Application, nullptr, false, autoEnable};
+    return {Row::Item, parent, item, text, shortcut};
+}
+// Where one of the application's items stands in the bar; the application's table describes it.
+constexpr Entry applicationItem(const char *parent, const char *item)
+{
+    return {Row::Item, parent, item, ""};
+}
+// One of the application's commands. Its place in the bar is the bar's table's.
+constexpr Entry appCommand(const char *item, const char *text, const char *shortcut, When when, AppRun run)
+{
+    return {Row::Item, "", item, text, shortcut, when, nullptr, false, when == When::ByBar, run};
 }
 // A document window's command.
 constexpr Entry command(const char *parent, const char *item, const char *text, const char *shortcut, When when,

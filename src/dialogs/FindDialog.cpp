@@ -235,16 +235,16 @@ void FindDialog::CreateControls()
 
 void FindDialog::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("FileClose"), std::function<bool()>([this] { return _FileClose_Action(); }));
-    AddMenuHandler(QStringLiteral("OpFindNext"), std::function<bool()>([this] { return _OpFindNext_Action(); }));
+    AddMenuHandler(QStringLiteral("FileClose"), std::function<bool()>([this] { return closeByCommand(); }));
+    AddMenuHandler(QStringLiteral("OpFindNext"), std::function<bool()>([this] { return findNextByCommand(); }));
     // This window has no menu bar of its own; the two commands still answer their keys here.
     auto *close = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), this);
-    connect(close, &QShortcut::activated, this, [this] { _FileClose_Action(); });
+    connect(close, &QShortcut::activated, this, [this] { closeByCommand(); });
     auto *next = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
-    connect(next, &QShortcut::activated, this, [this] { _OpFindNext_Action(); });
+    connect(next, &QShortcut::activated, this, [this] { findNextByCommand(); });
     // As with any small tool window, Escape puts it away.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { _FileClose_Action(); });
+    connect(escape, &QShortcut::activated, this, [this] { closeByCommand(); });
 }
 
 void FindDialog::Event_EnableMenuItems()
@@ -262,13 +262,13 @@ void FindDialog::followFindText()
     findNextButton_->setEnabled(false);
 }
 
-bool FindDialog::_FileClose_Action()
+bool FindDialog::closeByCommand()
 {
     close();
     return false;
 }
 
-bool FindDialog::_OpFindNext_Action()
+bool FindDialog::findNextByCommand()
 {
     DoFindNext();
     return false;

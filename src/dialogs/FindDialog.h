@@ -94,8 +94,8 @@ private:
     void letEventsThrough();
     // "検索" is offered once there is a text to find; a new text has no next match yet.
     void followFindText();
-    bool _FileClose_Action();
-    bool _OpFindNext_Action();
+    bool closeByCommand();
+    bool findNextByCommand();
     // "検索": the first match from the first cell.
     void DoFind();
     void FindContentCurrent();

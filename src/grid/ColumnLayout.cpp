@@ -5,7 +5,6 @@
 #include "model/CellView.h"
 #include "model/TableDocument.h"
 #include "model/TableModel.h"
-#include "model/Transaction.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -134,6 +133,14 @@ void ColumnLayout::applyLooksAndRedraw()
         grid_.redrawGrid();
 }
 
+void ColumnLayout::drawList()
+{
+    if (!applyColumnLooks())
+        return;
+    grid_.endEditForRedraw();
+    grid_.redrawGrid();
+}
+
 bool ColumnLayout::applyColumnLooks()
 {
     const model::ColumnLooks &k = looks();
@@ -142,62 +149,12 @@ bool ColumnLayout::applyColumnLooks()
         return false;
     grid_.applyDocumentFont();
     const int columns = std::min<int>(table_.columns(), int(k.decimals.size()));
-    const int rows = table_.rows();
     std::vector<ColumnLayoutGrid::ColumnCellLook> cellLooks;
     for (int c = 0; c < columns && c < k.kind.size() && c < k.align.size(); ++c)
         cellLooks.push_back({k.kind[c] == 1, k.align[c] + 1, decimalPointOffset(k.decimals[c]), k.bold.value(c),
                              k.italic.value(c), k.underline.value(c), borderCodeRight(), borderCodeBottom()});
-    {
-        const model::TableModel::Batch batch(table_); // the grid follows once
-        grid_.styleAllColumns(rows, cellLooks);
-    }
+    grid_.showColumnLooks(cellLooks);
     return true;
-}
-
-bool ColumnLayout::applyRowLooks(int from, int to)
-{
-    const model::ColumnLooks &k = looks();
-    if (k.decimals.isEmpty())
-        return false;
-    from = std::max(from, 0);
-    to = std::min(to, table_.rows() - 1);
-    const int columns = std::min<int>(table_.columns(), int(k.decimals.size()));
-    const model::TableModel::Batch batch(table_); // the grid follows once
-    for (int c = 0; c < columns && c < k.kind.size() && c < k.align.size(); ++c) {
-        const bool checkbox = k.kind[c] == 1;
-        const int offset = checkbox ? 0 : decimalPointOffset(k.decimals[c]);
-        for (int r = from; r <= to; ++r) {
-            if (checkbox)
-                grid_.makeCheckboxCell(r, c);
-            else
-                grid_.styleTextCell(r, c, k.align[c] + 1, offset, k.bold.value(c), k.italic.value(c), k.underline.value(c));
-            // Written only where they differ: the row's insert is what its listeners hear.
-            if (table_.cellBorderRight(r, c) != borderCodeRight() || table_.cellBorderBottom(r, c) != borderCodeBottom())
-                table_.setCellBorders(r, c, borderCodeRight(), borderCodeBottom());
-        }
-    }
-    return true;
-}
-
-void ColumnLayout::setAllColumnLooksByColumn(int rows, const std::vector<ColumnLayoutGrid::ColumnCellLook> &looks)
-{
-    for (size_t c = 0; c < looks.size(); ++c) {
-        const ColumnLayoutGrid::ColumnCellLook &k = looks[c];
-        grid_.styleColumn(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
-                          k.bottom);
-    }
-}
-
-void ColumnLayout::setColumnLooksCellByCell(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                                            bool italic, bool underline, int right, int bottom)
-{
-    for (int r = 0; r < rows; ++r) {
-        if (checkbox)
-            grid_.makeCheckboxCell(r, column);
-        else
-            grid_.styleTextCell(r, column, align, offset, bold, italic, underline);
-        table_.setCellBorders(r, column, right, bottom);
-    }
 }
 
 int32_t ColumnLayout::decimalPointOffset(int32_t decimals)

@@ -1,13 +1,14 @@
 #pragma once
 // The column layout that both document grids own (columnLayout()): the widths as shown and their
-// total, the selected column, the horizontal scroll bar, and the cells' looks drawn from their
-// columns'.
+// total, the selected column, the horizontal scroll bar, and how each column's cells are drawn,
+// derived from the column's looks.
 //
 // It is written once. The cells, check marks, headings, borders and column looks are the grid's
 // table's (tableModel()), which the grid follows as a listener: the column commands change the
 // table (the window runs them), and the layer follows (followLooks). What is the grid's own
-// (its width list, the cell looks it draws, its editor, its width and scroll) goes through the
-// small set of calls of ColumnLayoutGrid, which the grid implements.
+// (its width list, the looks it draws its columns with, its editor, its width and scroll) goes
+// through the small set of calls of ColumnLayoutGrid, which the grid implements. Following a
+// change never writes the table.
 //
 // Two states: with no columns the grid shows one placeholder column while the table's looks
 // describe none (hasColumns() false); with n real columns the looks describe all n.
@@ -56,26 +57,27 @@ public:
     // Columns 0..count-1 of a row as shownCellView gives them, at one call: a pass over every
     // cell reads a row a call. Valid together until the row is next written.
     virtual void shownRowViews(int row, model::CellView *out, int count) const;
-    // The writers applyColumnLooks uses: the cells' font, a check-box cell, a text cell's style.
+    // The cells' font: the document's.
     virtual void applyDocumentFont() = 0;
-    virtual void makeCheckboxCell(int row, int column) = 0;
-    virtual void styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,
-                               bool underline) = 0;
-    // One column's looks for rows 0..rows-1 at once: a check-box or a styled text cell each,
-    // with the given borders. A grid that keeps looks by column sets them in one step; otherwise
-    // ColumnLayout::setColumnLooksCellByCell does it through the writers above.
-    virtual void styleColumn(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                             bool italic, bool underline, int right, int bottom) = 0;
-    // Every column's looks at once (looks[c], the look every cell of column c takes); otherwise
-    // ColumnLayout::setAllColumnLooksByColumn does it column by column.
+    // How the cells of one column are drawn, derived from the column's looks and the document's
+    // settings: a check box, or a text with an alignment (1 left .. 4 decimal point), the decimal
+    // point's offset and styles; and the border codes.
     struct ColumnCellLook {
         bool checkbox = false;
         int align = 0, offset = 0;
         bool bold = false, italic = false, underline = false;
         int right = 0, bottom = 0;
+        bool operator==(const ColumnCellLook &) const = default;
     };
-    virtual void styleAllColumns(int rows, const std::vector<ColumnCellLook> &looks) = 0;
-    // The grid is drawn again with the looks its cells have.
+    // The grid draws column c's cells as looks[c] says from now on, every row alike, those it
+    // has and those to come; it keeps them itself (the table holds none of it) and writes
+    // nothing. An editor stays open on a text column; on a column of check boxes it closes.
+    virtual void showColumnLooks(const std::vector<ColumnCellLook> &looks) = 0;
+    // The window's redraw of the whole grid ends an edit on a text cell, storing what was typed,
+    // as the list box's change of a cell's type does; a grid whose redraw leaves its editor
+    // alone does nothing. Never called while the grid follows a change of its table.
+    virtual void endEditForRedraw() {}
+    // The grid is drawn again with the looks its columns have.
     virtual void redrawGrid() = 0;
     // The grid control's own width and the allowance its scroll maximum adds.
     virtual int gridWidth() const = 0;
@@ -161,8 +163,11 @@ public:
     int32_t horizontalMargin() const { return horizontalMargin_; }
 
     // ---- layout and display ----------------------------------------------------------------
-    // The cells take their columns' looks (applyColumnLooks) and the grid is drawn again.
+    // The grid takes its columns' looks (applyColumnLooks) and is drawn again.
     void applyLooksAndRedraw();
+    // The window's redraw (after a resize): as applyLooksAndRedraw, and an edit the grid's
+    // redraw ends is ended (endEditForRedraw).
+    void drawList();
     // The scroll bar's range and page follow the total width and the grid's width.
     void updateScrollRange();
     // The total width is summed again from the columns' widths.
@@ -172,23 +177,19 @@ public:
     // Where the decimal point of a cell with that many decimals stands, in the document font.
     int32_t decimalPointOffset(int32_t decimals);
     // The columns or their looks changed in the table (a command, a load, another view's
-    // change): the widths, their total and the scroll range follow, and the cells take their
-    // looks again unless only widths changed (a column edge dragged: restyling every cell at
-    // every pointer step would cost the whole table per step).
+    // change): the widths, their total and the scroll range follow, and the columns' looks are
+    // worked out again unless only widths changed (a column edge dragged, at every pointer
+    // step: only the widths follow).
     void followLooks();
 
     // The document replaces the table (replace): the grid gets ready before (beforeTableReplaced)
-    // and follows its reset; then the columns' widths and the scroll range follow it, every cell
-    // takes its column's look, no column is selected, and the grid is drawn again.
+    // and follows its reset; then the columns' widths and the scroll range follow it, the grid
+    // takes the columns' looks, no column is selected, and the grid is drawn again.
     void followNewTable(const std::function<void()> &replace);
 
-    // Every cell takes its column's looks, the font and the border codes, without a redraw
-    // (rows added by the grid's own roads start with plain cells). False with no real columns.
+    // The grid takes every column's looks, the font and the border codes, without a redraw.
+    // False with no real columns (the grid keeps what it drew with).
     bool applyColumnLooks();
-    // The same for rows from..to (inclusive) alone, cell by cell: rows just added or inserted,
-    // which start plain, while the others keep the looks they have and the font is as it was.
-    // Costs those rows, not the table's.
-    bool applyRowLooks(int from, int to);
     // Real columns exist (the looks describe them).
     bool hasColumns() const;
     // The width list built from looks().width: "100,80,120".
@@ -196,14 +197,8 @@ public:
     // How many columns the layer can describe safely: the grid's count, bounded by looks().width.
     int describedColumns() const;
 
-    // The writers' defaults for a grid that keeps looks cell by cell: one column's looks cell
-    // by cell, and every column's column by column (through the grid's styleColumn).
-    void setColumnLooksCellByCell(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                                  bool italic, bool underline, int right, int bottom);
-    void setAllColumnLooksByColumn(int rows, const std::vector<ColumnLayoutGrid::ColumnCellLook> &looks);
-
 private:
-    // What the cells' looks were last drawn from, the widths left out.
+    // What the columns' looks were last worked out from, the widths left out.
     struct DrawnFrom {
         model::ColumnLooks looks;
         QString font;

@@ -28,50 +28,33 @@ void MultiLineGrid::applyDocumentFont()
     setTextSize(layout_.documentFontSize());
 }
 
-void MultiLineGrid::styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,
-                                  bool underline)
+void MultiLineGrid::showColumnLooks(const std::vector<ColumnCellLook> &looks)
 {
-    // Storing a text cell's looks leaves an open editor on its cell: applyLooksAndRedraw comes here for
-    // every cell whenever the columns' looks or widths change, and the editor follows its cell
-    // at the next drawing. A parked editor keeps the DrawMode that closing it leaves.
-    table().applyCellType(row, column, 0);
-    if (editorParked())
-        drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as editCell(-1, -1) leaves it
-    table().applyCellAlignment(row, column, align, offset);
-    setCellBold(row, column, bold);
-    setCellItalic(row, column, italic);
-    setCellUnderline(row, column, underline);
-}
-
-void MultiLineGrid::styleColumn(int column, int rows, bool checkbox, int align, int offset,
-                                bool bold, bool italic, bool underline, int right, int bottom)
-{
-    // The canvas keeps looks by column, so a whole column is set in one step, leaving what the
-    // cell-by-cell writers would leave. Where the tables are not the column's length, they run.
-    // A column of check boxes has no text to edit: an editor on it closes.
-    if (checkbox && column == editColumn_ && editRow_ >= 0)
-        editCell(-1, -1);
-    const model::LookArray<int> &types = table().cellTypes();
-    const bool whole = rows > 0 && column >= 0 && column < types.cols() && rows == types.rows() &&
-                       rows == table().alignments().rows() && rows == table().rightBorders().rows();
-    if (!whole) {
-        layout_.setColumnLooksCellByCell(column, rows, checkbox, align, offset, bold, italic, underline,
-                                         right, bottom);
-        return;
+    coverColumns(looks.size());
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const ColumnCellLook &k = looks[i];
+        const int c = int(i);
+        // A column of check boxes has no text to edit: an editor on it closes.
+        if (k.checkbox && c == editColumn_ && editRow_ >= 0)
+            editCell(-1, -1);
+        if (!k.checkbox) {
+            // A parked editor keeps the DrawMode that closing it leaves.
+            if (editorParked())
+                drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as editCell(-1, -1) leaves it
+            setCellBold(0, c, k.bold);
+            setCellItalic(0, c, k.italic);
+            setCellUnderline(0, c, k.underline);
+        }
+        ColumnStyle style = columnStyle(c);
+        style.type = k.checkbox ? 2 : 0;
+        if (!k.checkbox) {
+            style.align = k.align;
+            style.offset = k.offset;
+        }
+        style.borderRight = k.right;
+        style.borderBottom = k.bottom;
+        setColumnStyle(c, style);
     }
-    model::ColumnTable &t = table();
-    if (checkbox) {
-        t.applyColumnType(column, 2);
-    } else {
-        t.applyColumnType(column, 0);
-        if (editorParked())
-            drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as editCell(-1, -1) leaves it
-        t.applyColumnAlignment(column, align, offset);
-        setCellBold(0, column, bold);
-        setCellItalic(0, column, italic);
-        setCellUnderline(0, column, underline);
-    }
-    t.applyColumnBorders(column, right, bottom);
 }
 
 bool MultiLineGrid::editorParked() const

@@ -25,15 +25,8 @@ public:
     model::CellView shownCellView(int row, int column) const override;
     void shownRowViews(int row, model::CellView *out, int count) const override;
     void applyDocumentFont() override;
-    void makeCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
-    void styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,
-                       bool underline) override;
-    void styleColumn(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                     bool italic, bool underline, int right, int bottom) override;
-    void styleAllColumns(int rows, const std::vector<ColumnCellLook> &looks) override
-    {
-        layout_.setAllColumnLooksByColumn(rows, looks);
-    }
+    // Kept per column: the look of every row, those to come too, costs one entry a column.
+    void showColumnLooks(const std::vector<ColumnCellLook> &looks) override;
     void redrawGrid() override { Refresh(); }
     void commitEdit() override;
     bool storeEdit() override { return storeEditor(); }
@@ -43,7 +36,7 @@ public:
     void scrollRangeUpdated() override;
 
 private:
-    // A change of the columns' looks: the widths follow and the cells take the looks.
+    // A change of the columns' looks: the widths and the looks the grid draws follow.
     void looksChanged() override { layout_.followLooks(); }
     // The in-place editor is closed and parked: closing it again would change only the DrawMode.
     bool editorParked() const;

@@ -75,6 +75,19 @@ void MultiLineGridWidget::resizeColumnArrays(int, int lastColumn)
     bold_.resize(n, false);
     italic_.resize(n, false);
     underline_.resize(n, false);
+    columnStyles_.resize(n);
+}
+
+void MultiLineGridWidget::coverColumns(size_t n)
+{
+    if (bold_.size() < n)
+        bold_.resize(n, false);
+    if (italic_.size() < n)
+        italic_.resize(n, false);
+    if (underline_.size() < n)
+        underline_.resize(n, false);
+    if (columnStyles_.size() < n)
+        columnStyles_.resize(n);
 }
 
 void MultiLineGridWidget::layOutColumns(int count)
@@ -117,14 +130,27 @@ void MultiLineGridWidget::setColumnWidths(const QString &text)
     rebuildColumnSums();
 }
 
-void MultiLineGridWidget::setCellType(int row, int column, int type)
+void MultiLineGridWidget::setCellType(int, int column, int type)
 {
-    table_.applyCellType(row, column, type);
+    if (column >= 0 && size_t(column) < columnStyles_.size())
+        columnStyles_[size_t(column)].type = type;
     if (type == 0)
         editCell(-1, -1);
 }
 
-int MultiLineGridWidget::cellType(int row, int column) const { return table_.cellType(row, column); }
+int MultiLineGridWidget::cellType(int, int column) const { return columnStyle(column).type; }
+
+const MultiLineGridWidget::ColumnStyle &MultiLineGridWidget::columnStyle(int column) const
+{
+    static const ColumnStyle plain;
+    return column >= 0 && size_t(column) < columnStyles_.size() ? columnStyles_[size_t(column)] : plain;
+}
+
+void MultiLineGridWidget::setColumnStyle(int column, const ColumnStyle &style)
+{
+    if (column >= 0 && size_t(column) < columnStyles_.size())
+        columnStyles_[size_t(column)] = style;
+}
 
 void MultiLineGridWidget::setCellBold(int, int column, bool value)
 {

@@ -169,8 +169,23 @@ public:
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
     virtual void setCellBold(int row, int column, bool value);
+    // A cell's type (0 text, 2 check box), alignment (1 left, 2 centre, 3 right, 4 decimal point,
+    // 0 left), decimal point's offset and border codes are its column's: the grid keeps them per
+    // column, as its owner derives them from the column's looks, never per cell. Writing one
+    // cell's writes its column's; type 0 also ends an edit, storing what was typed.
+    struct ColumnStyle {
+        int type = 0;
+        int align = 0;
+        int offset = 0;
+        int borderRight = 0, borderBottom = 0;
+    };
     virtual void setCellType(int row, int column, int type);
     virtual int cellType(int row, int column) const;
+    int cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
+    int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }
+    // What column's cells are drawn with (plain past the columns), and setting it.
+    const ColumnStyle &columnStyle(int column) const;
+    void setColumnStyle(int column, const ColumnStyle &style);
     virtual void setColumnWidths(const QString &text);
     virtual QString columnWidths() const { return widthList_; }
     virtual void setScrollPositionX(int pixels);
@@ -256,6 +271,8 @@ protected:
     virtual void drawList(Redraw what, int row1, int column1, int row2, int column2);
     virtual void resizePicture();
     virtual void resizeColumnArrays(int lastRow, int lastColumn);
+    // What the grid keeps per column covers n columns at least.
+    void coverColumns(size_t n);
     virtual void finishEdit(bool hide, bool redraw);
     virtual void drawCell(int row, int column, const QString &text);
     virtual void drawCellText(fw::Graphics &g, int row, int column, QStringView text);
@@ -294,6 +311,7 @@ protected:
     std::vector<bool> bold_ = std::vector<bool>(1, false);
     std::vector<bool> italic_ = std::vector<bool>(1, false);
     std::vector<bool> underline_ = std::vector<bool>(1, false);
+    std::vector<ColumnStyle> columnStyles_ = std::vector<ColumnStyle>(1);
     int marginV_ = 0;
     int marginH_ = 0;
     QColor borderColour_;
@@ -338,7 +356,7 @@ private:
     void rowsPermuted(const model::RowOrder &order) override;
     void columnsChanged(const model::ColumnMoves &moves) override;
     void reset() override;
-    // The cells take their columns' looks again (the owner's applyLooksAndRedraw) and are drawn.
+    // The columns take their looks again (the owner's applyLooksAndRedraw) and are drawn.
     void looksChanged() override;
     void followTable();
     void followStoreWidth();

@@ -410,12 +410,12 @@ int advance(const QFontMetricsF &fm, QStringView s)
 
 int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const
 {
-    if (table_.alignments()(row, column) != 4)
+    if (cellAlignment(row, column) != 4)
         return 2;
     // Every line stands where the text's decimal point puts the first one.
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     const QStringView before = dot < 0 ? text : text.left(dot);
-    const int64_t room = int64_t(width) - 4 + table_.alignmentOffsets()(row, column);
+    const int64_t room = int64_t(width) - 4 + cellAlignmentOffset(row, column);
     const QFontMetricsF fm(font);
     // Text before the point longer than the room could hold puts the lines at the left edge.
     if (room <= 0 || before.size() > fw::shownChars(room, fm))
@@ -427,7 +427,7 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
                                                             const QFont &font, int decimal) const
 {
     const QFontMetricsF fm(font);
-    const int align = table_.alignments()(row, column);
+    const int align = cellAlignment(row, column);
     // Right-aligned text shows its end, centred text its middle, any other its start.
     const fw::LinePiece piece = fw::shownPiece(line, fw::shownChars(width, fm),
                                                align == 3   ? fw::ShownEnd::End

@@ -525,7 +525,7 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     if (EditorMargins::of(editor_) != margins)
         EditorMargins::set(editor_, margins);
     Qt::Alignment align = Qt::AlignLeft;
-    switch (table_.alignments()(row, column)) {
+    switch (cellAlignment(row, column)) {
     case 2: align = Qt::AlignHCenter; break;
     case 3:
     case 4: align = Qt::AlignRight; break; // the decimal point is not kept while editing

@@ -27,8 +27,9 @@ void MultiLineGridWidget::drawGridLines(fw::Graphics &g, int row1, int column1, 
 {
     if (row1 < 0 || column1 < 0 || row2 < 0 || column2 < 0)
         return;
-    const int hCode = table_.bottomBorders()(0, 0);
-    const int vCode = table_.rightBorders()(0, 0);
+    // The lines are the document's border codes, which every column is drawn with.
+    const int hCode = columnStyle(0).borderBottom;
+    const int vCode = columnStyle(0).borderRight;
     const bool whole = row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == columnCount() - 1;
     if (whole)
         drawDottedLinesFull(g, hCode, vCode);

@@ -71,12 +71,7 @@ void MultiLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
     // and it lays the columns out at the default width until the looks give theirs.
     if (int(columnWidths_.size()) != table_.columns())
         layOutColumns(table_.columns());
-    const size_t n = size_t(std::max(columnCount(), table_.cellTexts().cols()));
-    if (bold_.size() < n) {
-        bold_.resize(n, false);
-        italic_.resize(n, false);
-        underline_.resize(n, false);
-    }
+    coverColumns(size_t(std::max(columnCount(), table_.cellTexts().cols())));
     followTable();
 }
 

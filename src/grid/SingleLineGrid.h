@@ -22,37 +22,21 @@ public:
     model::CellView shownCellView(int row, int column) const override;
     void shownRowViews(int row, model::CellView *out, int count) const override { rowViews(row, out, count); }
     void applyDocumentFont() override;
-    void makeCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
-    void styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,
-                       bool underline) override
+    // Kept per column: the look of every row, those to come too, costs one entry a column. An
+    // open editor stays as it is, with what was typed in it.
+    void showColumnLooks(const std::vector<ColumnCellLook> &looks) override
     {
-        // Type 0 on the edited cell closes the editor there, as a direct write of the type does.
-        if (row == editRow() && column == editColumn())
-            setCellType(row, column, 0);
-        putStyle(row, column, 0, align, offset, bold, italic, underline);
-    }
-    // Every column in one pass over the rows, each distinct look worked out once.
-    void styleAllColumns(int rows, const std::vector<ColumnCellLook> &looks) override
-    {
-        if (rows != listCount()) {
-            layout_.setAllColumnLooksByColumn(rows, looks);
-            return;
-        }
         std::vector<ColumnLook> put;
+        put.reserve(looks.size());
         for (const ColumnCellLook &k : looks)
             put.push_back({k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right, k.bottom});
-        // Text cells on the edited cell's column close the editor there, as a direct write of
-        // the type does.
-        const int e = editColumn();
-        if (e >= 0 && size_t(e) < looks.size() && !looks[size_t(e)].checkbox && editRow() >= 0 && editRow() < rows)
-            setCellType(editRow(), e, 0);
-        putColumnLooks(put);
+        setColumnLooks(put);
     }
-    void styleColumn(int column, int rows, bool checkbox, int align, int offset, bool bold, bool italic,
-                     bool underline, int right, int bottom) override
+    void endEditForRedraw() override
     {
-        layout_.setColumnLooksCellByCell(column, rows, checkbox, align, offset, bold, italic, underline, right,
-                                         bottom);
+        const int e = editColumn();
+        if (editRow() >= 0 && e >= 0 && e < layout_.describedColumns() && layout_.looks().kind.value(e) != 1)
+            setCellType(editRow(), e, 0);
     }
     void redrawGrid() override { refresh(true); }
     // A cell outside the table only closes the editor, storing what was typed.
@@ -68,8 +52,7 @@ public:
     int scrollAllowance() const override { return 16; }
 
 private:
-    // The list box keeps a look per cell: a change of the columns' looks is put on every cell,
-    // and the widths follow.
+    // A change of the columns' looks: the widths and the looks the list box draws follow.
     void looksChanged() override { layout_.followLooks(); }
 
     ColumnLayout layout_;

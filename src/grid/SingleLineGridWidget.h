@@ -3,9 +3,10 @@
 // scroll area, so that painting costs only the rows and columns on screen.
 //
 // Rows scroll vertically by whole rows (its own vertical bar); horizontally it scrolls by pixels
-// through scrollPositionX, which the owning window drives from its own scroll bar. The cells keep
-// their own display attributes (type, alignment and offset, styles, borders); the list box never
-// shapes its table: its column count and rows follow the table's notifications.
+// through scrollPositionX, which the owning window drives from its own scroll bar. The display
+// attributes (type, alignment and offset, styles, borders) are the list box's own, kept per
+// column: every row of a column is drawn alike, and the table holds none of it. The list box
+// never shapes its table: its column count and rows follow the table's notifications.
 //
 // Events go out as signals; what needs an answer (a press, a click or a key the owner may take,
 // the painting of a cell) is asked of the Owner, where one was set.
@@ -30,7 +31,6 @@ class QPainter;
 class QKeyEvent;
 
 namespace model {
-struct CellLook;
 class CellView;
 class RowStore;
 class RowTable;
@@ -38,8 +38,18 @@ class RowTable;
 
 namespace fw {
 
-using model::CellLook;
 using model::RowStore;
+
+// How the cells of a column are drawn.
+struct DrawnLook {
+    int32_t alignOffset = 0;
+    int8_t type = 0;
+    int8_t align = 0;
+    int8_t borderR = 0;
+    int8_t borderB = 0;
+    uint8_t styles = 0; // bit 1 bold, 2 italic, 3 underline
+    bool operator==(const DrawnLook &) const = default;
+};
 
 class SingleLineGridWidget : public QAbstractScrollArea, private model::TableListener {
     Q_OBJECT
@@ -130,6 +140,8 @@ public:
     void showCellInEditor();
     bool cellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
+    // A cell's looks are its column's: writing one cell's writes the whole column's. Type 0 on
+    // the edited cell also closes the editor, storing what was typed.
     int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
     int cellAlignment(int row, int column) const;
@@ -156,20 +168,15 @@ public:
     // The table the list box shows.
     model::RowTable &table() { return table_; }
     const model::RowTable &table() const { return table_; }
-    void putType(int row, int column, int type);
-    void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
-                  bool underline);
-    void putBorders(int row, int column, int right, int bottom);
-    // Every row of each column given the column's look, in one pass over the rows: a check box
-    // or text cells with an alignment and style, and borders; what putType or putStyle, then
-    // putBorders, cell by cell would leave.
+    // Each column's look (check box, or text with an alignment and style; borders) for every
+    // row, those to come too; columns past the list keep theirs. Drawn at the next repaint.
     struct ColumnLook {
         bool checkbox = false;
         int align = 0, offset = 0;
         bool bold = false, italic = false, underline = false;
         int right = 0, bottom = 0;
     };
-    void putColumnLooks(const std::vector<ColumnLook> &looks);
+    void setColumnLooks(const std::vector<ColumnLook> &looks);
 
     QString heading(int column) const;
     void setHeading(int column, const QString &text);
@@ -261,14 +268,20 @@ private:
     void rowsPermuted(const model::RowOrder &order) override;
     void columnsChanged(const model::ColumnMoves &moves) override;
     void reset() override;
-    // The list box draws the looks its cells hold; a grid that derives them from its columns'
-    // looks puts them on the cells first.
+    // The list box draws the looks its columns have; a grid that derives them from the table's
+    // column looks sets them first.
     void looksChanged() override;
     void followTable();
 
-    // The cell's look, if the cell exists; a changed look is stored back. True when it changed.
+    // The look of the cell's column, if the cell exists, changed by change. True when it changed.
     template <typename F>
     bool editLook(int row, int column, F change);
+    // What column's cells are drawn with (plain past the columns looked at so far).
+    const DrawnLook &look(int column) const
+    {
+        static const DrawnLook plain;
+        return column >= 0 && size_t(column) < columnLooks_.size() ? columnLooks_[size_t(column)] : plain;
+    }
     bool inside(int row, int column) const
     {
         return row >= 0 && row < listCount() && column >= 0 && column < columns_;
@@ -291,7 +304,8 @@ private:
     model::RowTable &table_;
     const RowStore &cells_; // read only: writes go through the table
     int columns_ = 1;
-    mutable QString editText_; // what cellView shows of an edit in progress
+    std::vector<DrawnLook> columnLooks_; // one per column, the view's own
+    mutable QString editText_;           // what CellView shows of an edit in progress
     const QStringList &headings_;
     QString widthText_;
     std::vector<int> widths_; // laid-out widths, one per column

@@ -22,9 +22,9 @@ QFont SingleLineGridWidget::cellFont(uint8_t f) const
     return fw::fontFor(fontName_, fontSize_, f & kBold, f & kItalic, f & kUnderline);
 }
 
-int SingleLineGridWidget::textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const
+int SingleLineGridWidget::textLeft(int /*row*/, int column, const QString &text, const QFontMetrics &fm, int width) const
 {
-    const CellLook &c = cells_.look(row, column);
+    const DrawnLook &c = look(column);
     int x;
     switch (c.align) {
     case AlignCenter: x = (width - fm.horizontalAdvance(text)) / 2; break;
@@ -50,7 +50,7 @@ int SingleLineGridWidget::characterAt(int row, int column, int x) const
         return 0;
     const model::CellUtf16 cell(cells_.textView(row, column));
     const QStringView whole = cell;
-    const CellLook &c = cells_.look(row, column);
+    const DrawnLook &c = look(column);
     const int width = widths_[size_t(column)];
     // Only the part of the text the cell draws is laid out, placed as it is drawn: the click
     // finds the character it fell on whatever part the alignment puts in the cell, and a text of
@@ -108,7 +108,7 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     p.restore();
     if (!realRow)
         return;
-    const CellLook &c = cells_.look(row, column);
+    const DrawnLook &c = look(column);
     const model::CellUtf16 cell(cells_.textView(row, column));
     const QString text = fw::shownText(cell, c.align, r.width()).toString();
     p.save();

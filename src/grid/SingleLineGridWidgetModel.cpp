@@ -17,13 +17,12 @@ bool SingleLineGridWidget::editLook(int row, int column, F change)
 {
     if (!inside(row, column))
         return false;
-    CellLook l = cells_.look(row, column);
-    const CellLook before = l;
+    if (columnLooks_.size() <= size_t(column))
+        columnLooks_.resize(size_t(column) + 1);
+    DrawnLook &l = columnLooks_[size_t(column)];
+    const DrawnLook before = l;
     change(l);
-    if (l == before)
-        return false;
-    table_.applyCellLook(row, column, l);
-    return true;
+    return !(l == before);
 }
 
 QString SingleLineGridWidget::cellText(int row, int column) const
@@ -160,62 +159,31 @@ void SingleLineGridWidget::followTable()
     repaintCells();
 }
 
-void SingleLineGridWidget::putType(int row, int column, int type)
+void SingleLineGridWidget::setColumnLooks(const std::vector<ColumnLook> &looks)
 {
-    editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
-}
-
-void SingleLineGridWidget::putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
-                                    bool underline)
-{
-    editLook(row, column, [&](CellLook &l) {
-        l.type = int8_t(type);
-        l.align = int8_t(align);
-        l.alignOffset = offset;
-        uint8_t f = 0;
-        if (bold)
-            f |= kBold;
-        if (italic)
-            f |= kItalic;
-        if (underline)
-            f |= kUnderline;
-        l.styles = f;
-    });
-}
-
-void SingleLineGridWidget::putBorders(int row, int column, int right, int bottom)
-{
-    editLook(row, column, [&](CellLook &l) {
-        l.borderR = int8_t(right);
-        l.borderB = int8_t(bottom);
-    });
-}
-
-void SingleLineGridWidget::putColumnLooks(const std::vector<ColumnLook> &looks)
-{
-    std::vector<std::function<void(CellLook &)>> change;
-    for (const ColumnLook &k : looks) {
-        uint8_t f = 0;
-        if (k.bold)
-            f |= kBold;
-        if (k.italic)
-            f |= kItalic;
-        if (k.underline)
-            f |= kUnderline;
-        change.push_back([k, f](CellLook &l) {
-            if (k.checkbox) {
-                l.type = int8_t(TypeCheckbox);
-            } else {
-                l.type = 0;
-                l.align = int8_t(k.align);
-                l.alignOffset = k.offset;
-                l.styles = f;
-            }
-            l.borderR = int8_t(k.right);
-            l.borderB = int8_t(k.bottom);
-        });
+    if (columnLooks_.size() < looks.size())
+        columnLooks_.resize(looks.size());
+    for (size_t c = 0; c < looks.size(); ++c) {
+        const ColumnLook &k = looks[c];
+        DrawnLook &l = columnLooks_[c];
+        if (k.checkbox) {
+            l.type = int8_t(TypeCheckbox);
+        } else {
+            uint8_t f = 0;
+            if (k.bold)
+                f |= kBold;
+            if (k.italic)
+                f |= kItalic;
+            if (k.underline)
+                f |= kUnderline;
+            l.type = 0;
+            l.align = int8_t(k.align);
+            l.alignOffset = k.offset;
+            l.styles = f;
+        }
+        l.borderR = int8_t(k.right);
+        l.borderB = int8_t(k.bottom);
     }
-    table_.applyColumnLooks(change);
 }
 
 bool SingleLineGridWidget::cellCheck(int row, int column) const
@@ -238,7 +206,7 @@ void SingleLineGridWidget::setFlag(int row, int column, uint8_t bit, bool on)
         if (changed)
             table_.setCheck(row, column, on);
     } else {
-        changed = editLook(row, column, [&](CellLook &l) {
+        changed = editLook(row, column, [&](DrawnLook &l) {
             l.styles = on ? uint8_t(l.styles | bit) : uint8_t(l.styles & ~bit);
         });
     }
@@ -248,7 +216,7 @@ void SingleLineGridWidget::setFlag(int row, int column, uint8_t bit, bool on)
 
 int SingleLineGridWidget::cellType(int row, int column) const
 {
-    return inside(row, column) ? cells_.look(row, column).type : 0;
+    return inside(row, column) ? look(column).type : 0;
 }
 
 void SingleLineGridWidget::setCellType(int row, int column, int type)
@@ -257,62 +225,62 @@ void SingleLineGridWidget::setCellType(int row, int column, int type)
         return;
     if (type == 0 && row == editRow_ && column == editColumn_)
         closeEditor(true);
-    if (cells_.look(row, column).type != type) {
-        editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
+    if (look(column).type != type) {
+        editLook(row, column, [type](DrawnLook &l) { l.type = int8_t(type); });
         repaintCells();
     }
 }
 
 int SingleLineGridWidget::cellAlignment(int row, int column) const
 {
-    return inside(row, column) ? cells_.look(row, column).align : 0;
+    return inside(row, column) ? look(column).align : 0;
 }
 
 void SingleLineGridWidget::setCellAlignment(int row, int column, int align)
 {
-    if (inside(row, column) && cells_.look(row, column).align != align) {
-        editLook(row, column, [align](CellLook &l) { l.align = int8_t(align); });
+    if (inside(row, column) && look(column).align != align) {
+        editLook(row, column, [align](DrawnLook &l) { l.align = int8_t(align); });
         repaintCells();
     }
 }
 
 int SingleLineGridWidget::cellAlignmentOffset(int row, int column) const
 {
-    return inside(row, column) ? cells_.look(row, column).alignOffset : 0;
+    return inside(row, column) ? look(column).alignOffset : 0;
 }
 
 void SingleLineGridWidget::setCellAlignmentOffset(int row, int column, int offset)
 {
-    if (editLook(row, column, [offset](CellLook &l) { l.alignOffset = offset; }))
+    if (editLook(row, column, [offset](DrawnLook &l) { l.alignOffset = offset; }))
         repaintCells();
 }
 
 bool SingleLineGridWidget::cellBold(int row, int column) const
 {
-    return inside(row, column) && (cells_.look(row, column).styles & kBold);
+    return inside(row, column) && (look(column).styles & kBold);
 }
 void SingleLineGridWidget::setCellBold(int row, int column, bool on) { setFlag(row, column, kBold, on); }
 
 bool SingleLineGridWidget::cellItalic(int row, int column) const
 {
-    return inside(row, column) && (cells_.look(row, column).styles & kItalic);
+    return inside(row, column) && (look(column).styles & kItalic);
 }
 void SingleLineGridWidget::setCellItalic(int row, int column, bool on) { setFlag(row, column, kItalic, on); }
 
 bool SingleLineGridWidget::cellUnderline(int row, int column) const
 {
-    return inside(row, column) && (cells_.look(row, column).styles & kUnderline);
+    return inside(row, column) && (look(column).styles & kUnderline);
 }
 void SingleLineGridWidget::setCellUnderline(int row, int column, bool on) { setFlag(row, column, kUnderline, on); }
 
 int SingleLineGridWidget::cellBorderRight(int row, int column) const
 {
-    return inside(row, column) ? cells_.look(row, column).borderR : 0;
+    return inside(row, column) ? look(column).borderR : 0;
 }
 
 int SingleLineGridWidget::cellBorderBottom(int row, int column) const
 {
-    return inside(row, column) ? cells_.look(row, column).borderB : 0;
+    return inside(row, column) ? look(column).borderB : 0;
 }
 
 QString SingleLineGridWidget::heading(int column) const

@@ -7,28 +7,18 @@ namespace model {
 
 size_t ColumnTable::bytes() const
 {
-    return cells_.bytes() + checks_.bytes() + cellType_.bytes() + alignment_.bytes() + alignmentOffset_.bytes() + bordersRight_.bytes() + bordersBottom_.bytes() + heights_.bytes();
+    return cells_.bytes() + checks_.bytes() + heights_.bytes();
 }
 
 void ColumnTable::redim(int lastRow, int lastColumn)
 {
-    // The looks grow first and shrink last, once the texts and marks have their shape: memory
-    // running out on the way leaves them at least as large as they were, which the table allows
-    // (narrowed, they would have dropped their columns' looks). The texts and the marks take
-    // their new shape together or not at all: the marks are never left wider than the texts (a
-    // later row removal would have to narrow them, which needs memory). A part that drops rows
-    // or columns comes first, the marks ahead of the texts (a column change of the marks needs
-    // memory, the texts' drop needs none); then a part that grows, the texts ahead of the marks,
-    // which when they find no memory leave the texts to go back to their old size (which needs
-    // none). The texts keep the old size when memory runs out, which is what a caller compares
-    // with to know the stores must grow.
-    LookArray<int> *const lookArrays[] = {&alignment_, &alignmentOffset_, &bordersBottom_, &bordersRight_, &cellType_};
-    for (LookArray<int> *l : lookArrays)
-        l->redim(std::max(lastRow, l->rows() - 1), std::max(lastColumn, l->cols() - 1));
-    const auto fitLooks = [&]() noexcept {
-        for (LookArray<int> *l : lookArrays)
-            l->redim(lastRow, lastColumn); // only ever narrower or shorter here: needs no memory
-    };
+    // The texts and the marks take their new shape together or not at all: the marks are never
+    // left wider than the texts (a later row removal would have to narrow them, which needs
+    // memory). A part that drops rows or columns comes first, the marks ahead of the texts (a
+    // column change of the marks needs memory, the texts' drop needs none); then a part that
+    // grows, the texts ahead of the marks, which when they find no memory leave the texts to go
+    // back to their old size (which needs none). The texts keep the old size when memory runs
+    // out, which is what a caller compares with to know the stores must grow.
     const int rows = std::max(0, lastRow + 1), cols = std::max(0, lastColumn + 1);
     const int keptRows = std::min(rows, cells_.rows()), keptCols = std::min(cols, cells_.cols());
     if (keptRows < cells_.rows() || keptCols < cells_.cols()) {
@@ -37,7 +27,6 @@ void ColumnTable::redim(int lastRow, int lastColumn)
     }
     if (rows == keptRows && cols == keptCols) {
         checks_.redim(lastRow, lastColumn); // the same shape as the texts' once a shrink left it wider
-        fitLooks();
         return;
     }
     cells_.redim(lastRow, lastColumn);
@@ -47,62 +36,24 @@ void ColumnTable::redim(int lastRow, int lastColumn)
         cells_.redim(keptRows - 1, keptCols - 1);
         throw;
     }
-    fitLooks();
 }
 
 void ColumnTable::insertStoreRows(int at, int count)
 {
-    // The texts take the rows in one pass, whole or not at all; the other stores row by row.
-    // When one runs out of memory, those that took rows give them back (the texts' removal needs
-    // no memory once they took rows), so that the table is as it was.
+    // The texts take the rows in one pass, whole or not at all; the marks row by row. When the
+    // marks run out of memory, the rows that went in go again (the texts' removal needs no
+    // memory once they took rows), so that the table is as it was.
     cells_.insertRows(at, count);
     int made = 0;
     try {
         for (; made < count; ++made)
-            insertLookRow(at);
+            checks_.insertRow(at);
     } catch (...) {
         for (int i = 0; i < made; ++i)
-            removeLookRow(at);
+            checks_.removeRow(at);
         cells_.removeRows(at, count);
         throw;
     }
-}
-
-void ColumnTable::insertLookRow(int at)
-{
-    // Each store takes the row whole or not at all; when one runs out of memory, those that took
-    // it give it back.
-    int done = 0;
-    try {
-        checks_.insertRow(at), ++done;
-        cellType_.insertRow(at), ++done;
-        alignment_.insertRow(at), ++done;
-        alignmentOffset_.insertRow(at), ++done;
-        bordersRight_.insertRow(at), ++done;
-        bordersBottom_.insertRow(at);
-    } catch (...) {
-        if (done > 0)
-            checks_.removeRow(at);
-        if (done > 1)
-            cellType_.removeRow(at);
-        if (done > 2)
-            alignment_.removeRow(at);
-        if (done > 3)
-            alignmentOffset_.removeRow(at);
-        if (done > 4)
-            bordersRight_.removeRow(at);
-        throw;
-    }
-}
-
-void ColumnTable::removeLookRow(int at)
-{
-    checks_.removeRow(at);
-    cellType_.removeRow(at);
-    alignment_.removeRow(at);
-    alignmentOffset_.removeRow(at);
-    bordersRight_.removeRow(at);
-    bordersBottom_.removeRow(at);
 }
 
 void ColumnTable::extendHeadings(int n)
@@ -229,26 +180,9 @@ void ColumnTable::adopt(ColumnTable &&t)
     columnCount_ = std::exchange(t.columnCount_, 0);
     cells_ = std::move(t.cells_);
     checks_ = std::move(t.checks_);
-    cellType_ = std::move(t.cellType_);
-    alignment_ = std::move(t.alignment_);
-    alignmentOffset_ = std::move(t.alignmentOffset_);
-    bordersRight_ = std::move(t.bordersRight_);
-    bordersBottom_ = std::move(t.bordersBottom_);
     heights_ = std::move(t.heights_);
     headings_ = std::move(t.headings_);
     notifyReset();
-}
-
-void ColumnTable::storeBorders(int r, int c, int right, int bottom)
-{
-    bordersRight_.set(r, c, right);
-    bordersBottom_.set(r, c, bottom);
-}
-
-void ColumnTable::storeClearColumnBorders(int c)
-{
-    bordersRight_.fillColumn(c, 0);
-    bordersBottom_.fillColumn(c, 0);
 }
 
 void ColumnTable::storeHeading(int c, const QString &text)
@@ -304,7 +238,7 @@ void ColumnTable::removeStoreRows(int at, int count)
 {
     cells_.removeRows(at, count);
     for (int i = 0; i < count; ++i)
-        removeLookRow(at);
+        checks_.removeRow(at);
 }
 
 void ColumnTable::storeRemoveRows(int at, int count)
@@ -321,7 +255,7 @@ void ColumnTable::storePermuteRows(const std::vector<int> &order)
 {
     // Stores left longer than the table (rows added when memory ran out) take its length first,
     // which needs no memory, so that the order moves every one of them.
-    if (cells_.rows() != rowCount_ || cellType_.rows() != rowCount_)
+    if (cells_.rows() != rowCount_ || checks_.rows() != rowCount_)
         redim(rowCount_ - 1, std::max(columnCount_, cells_.cols()) - 1);
     if (order.size() != size_t(cells_.rows()))
         return;
@@ -331,26 +265,16 @@ void ColumnTable::storePermuteRows(const std::vector<int> &order)
 void ColumnTable::permuteStoreRows(const std::vector<int> &order)
 {
     // Everything that needs memory is made first: the room the texts' places are gathered in,
-    // the walker over the order's cycles and the look columns in their new order. Then every
+    // and the walker over the order's cycles. Then every
     // store takes the order, which needs none: memory running out leaves every store as it was,
     // with nothing to put back.
     auto room = cells_.orderRoom();
     const RowCycles cycles(order);
-    auto types = cellType_.reorderedRows(order);
-    auto aligns = alignment_.reorderedRows(order);
-    auto offsets = alignmentOffset_.reorderedRows(order);
-    auto rights = bordersRight_.reorderedRows(order);
-    auto bottoms = bordersBottom_.reorderedRows(order);
     // Told before anything moves, so that telling needs no memory afterwards.
     cells_.changedRows.markAll();
     heights_.changedRows.markAll();
     cells_.permuteRows(order, room);
     checks_.permuteRows(cycles);
-    cellType_.takeRows(std::move(types));
-    alignment_.takeRows(std::move(aligns));
-    alignmentOffset_.takeRows(std::move(offsets));
-    bordersRight_.takeRows(std::move(rights));
-    bordersBottom_.takeRows(std::move(bottoms));
     heights_.permute(cycles);
     // The order is whole; laying the texts out in it only makes later reads faster, and a column
     // without memory for it keeps its old block.

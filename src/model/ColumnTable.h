@@ -1,15 +1,14 @@
 #pragma once
 // The table of multi-line documents, kept by column: each column's texts in one block
-// (ColumnStore), the per-cell looks as runs down a column (LookArray), the check marks, and the row
-// heights with their running sums. The canvas grid draws it and puts the columns' looks on its
-// cells directly (looks derived from the columns, nothing of the document's own); every change of
-// cells, check marks, rows, heights and columns goes through TableModel, which tells the listeners.
+// (ColumnStore), the check marks, and the row heights with their running sums. How a cell looks
+// (its type, alignment, borders) is not kept here: the canvas grid derives it from its column's
+// looks when it draws. Every change of cells, check marks, rows, heights and columns goes through
+// TableModel, which tells the listeners.
 //
 // The stores may be wider than columns() (a lowered column count keeps the cells of the columns
 // dropped until a row operation), never narrower once a row operation ran.
 
 #include "model/Array2D.h"
-#include "model/LookArray.h"
 #include "model/RowHeightList.h"
 #include "model/TableModel.h"
 #include "model/ColumnStore.h"
@@ -35,8 +34,6 @@ public:
             views[c - from] = in ? cells_.view(r, c) : CellView();
     }
     bool check(int r, int c) const override { return contains(r, c) && checks_(r, c); }
-    int cellBorderRight(int r, int c) const override { return contains(r, c) ? bordersRight_(r, c) : 0; }
-    int cellBorderBottom(int r, int c) const override { return contains(r, c) ? bordersBottom_(r, c) : 0; }
     QString heading(int c) const override { return headings_.value(c); }
     int rowHeight(int r) const override { return heights_.at(r); }
     size_t bytes() const override;
@@ -49,46 +46,8 @@ public:
     const int &rowCountRef() const { return rowCount_; }
     const ColumnStore &cellTexts() const { return cells_; }       // lines separated by CR
     const Array2D<Flag> &checkMarks() const { return checks_; }   // of check-box cells
-    const LookArray<int> &cellTypes() const { return cellType_; } // 0 text, 2 check box
-    // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
-    const LookArray<int> &alignments() const { return alignment_; }
-    const LookArray<int> &alignmentOffsets() const { return alignmentOffset_; } // decimal-point pixel offset
-    const LookArray<int> &rightBorders() const { return bordersRight_; }        // border code of the vertical line
-    const LookArray<int> &bottomBorders() const { return bordersBottom_; }      // ... and of the horizontal one
     const RowHeightList &heights() const { return heights_; }                   // one per row
     const QStringList &headings() const { return headings_; }
-    int cellType(int r, int c) const { return cellType_(r, c); }
-    int alignment(int r, int c) const { return alignment_(r, c); }
-    int alignmentOffset(int r, int c) const { return alignmentOffset_(r, c); }
-
-    // ---- the cells' looks ---------------------------------------------------------------------
-    // The type, alignment and borders each cell is drawn with are what the grid derives from its
-    // column's looks and the document's settings, again whenever those change: a copy of what
-    // the document holds, not part of it. Writing them keeps the stamp and tells no listener (the
-    // view that derives them draws; every view derives the same from the same looks).
-    void applyCellType(int r, int c, int type) { cellType_.set(r, c, type); }
-    void applyCellAlignment(int r, int c, int align, int offset)
-    {
-        alignment_.set(r, c, align);
-        alignmentOffset_.set(r, c, offset);
-    }
-    void applyCellBorders(int r, int c, int right, int bottom)
-    {
-        bordersRight_.set(r, c, right);
-        bordersBottom_.set(r, c, bottom);
-    }
-    // The same for every row of column c.
-    void applyColumnType(int c, int type) { cellType_.fillColumn(c, type); }
-    void applyColumnAlignment(int c, int align, int offset)
-    {
-        alignment_.fillColumn(c, align);
-        alignmentOffset_.fillColumn(c, offset);
-    }
-    void applyColumnBorders(int c, int right, int bottom)
-    {
-        bordersRight_.fillColumn(c, right);
-        bordersBottom_.fillColumn(c, bottom);
-    }
 
     // ---- row heights that follow the texts ----------------------------------------------------
     // A view whose row heights follow the texts (by the font and the row height mode, which the
@@ -141,13 +100,8 @@ private:
     // past last).
     void fitted(int first, int last, Fit fit);
 
-    // One empty row before row at in every per-cell store but the texts, all or none of them.
-    void insertLookRow(int at);
-    void removeLookRow(int at);
     void storeText(int r, int c, QStringView t) override { cells_.set(r, c, t); }
     void storeCheck(int r, int c, bool on) override { checks_(r, c) = on; }
-    void storeBorders(int r, int c, int right, int bottom) override;
-    void storeClearColumnBorders(int c) override;
     void storeHeading(int c, const QString &text) override;
     void storeRowHeight(int r, int h) override { heights_.set(r, h); }
     void storeInsertRows(int at, int count, int h) override;
@@ -162,11 +116,6 @@ private:
     int columnCount_ = 0;                  // columns shown
     ColumnStore cells_{1, 1};              // texts, lines separated by CR
     Array2D<Flag> checks_{1, 1};           // check marks of check-box cells
-    LookArray<int> cellType_{1, 1};        // 0 text, 2 check box
-    LookArray<int> alignment_{1, 1};       // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
-    LookArray<int> alignmentOffset_{1, 1}; // pixel offset for decimal-point alignment
-    LookArray<int> bordersRight_{1, 1};    // border code of the cell's vertical line
-    LookArray<int> bordersBottom_{1, 1};   // border code of the cell's horizontal line
     RowHeightList heights_;                // one per row
     QStringList headings_;
 };

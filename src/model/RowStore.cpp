@@ -557,6 +557,8 @@ void RowStore::insertRow(int at)
         h = makeBlock(cols_, none.data(), plain.data(), colLook_);
     }
     try {
+        if (rows_.size() == rows_.capacity())
+            allocationPoint(); // the row table grows
         rows_.insert(rows_.begin() + at, h);
     } catch (...) {
         release(h);

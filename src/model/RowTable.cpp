@@ -152,14 +152,6 @@ void RowTable::resizeColumns(int n)
         headings_.append(QString::number(headings_.size()));
 }
 
-void RowTable::storeBorders(int r, int c, int right, int bottom)
-{
-    CellLook l = cells_.look(r, c);
-    l.borderR = int8_t(right);
-    l.borderB = int8_t(bottom);
-    cells_.setLook(r, c, l);
-}
-
 void RowTable::storeHeading(int c, const QString &text)
 {
     if (c >= 0 && c < headings_.size())

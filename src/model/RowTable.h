@@ -1,7 +1,7 @@
 #pragma once
-// The table of single-line documents, kept by row: each row's texts and looks in one block
-// (RowStore), the headings, and a height per row. The list box grid draws it and puts the
-// columns' looks on its cells directly; the cells, check marks, rows and headings change through
+// The table of single-line documents, kept by row: each row's texts and check marks in one block
+// (RowStore), the headings, and a height per row. How a cell looks the list box grid derives from
+// its column's looks when it draws; the cells, check marks, rows and headings change through
 // TableModel, which tells the listeners. The table always has at least one column, as the list box
 // always shows one.
 
@@ -106,8 +106,6 @@ public:
             std::fill(views, views + (n - from), CellView());
     }
     bool check(int r, int c) const override { return contains(r, c) && cells_.check(r, c); }
-    int cellBorderRight(int r, int c) const override { return contains(r, c) ? cells_.look(r, c).borderR : 0; }
-    int cellBorderBottom(int r, int c) const override { return contains(r, c) ? cells_.look(r, c).borderB : 0; }
     QString heading(int c) const override { return headings_.value(c); }
     int rowHeight(int r) const override { return heights_.at(r); }
     size_t bytes() const override { return cells_.bytes() + heights_.bytes(); }
@@ -118,15 +116,8 @@ public:
     const QStringList &headings() const { return headings_; }
     const RowHeightArray &heights() const { return heights_; }
 
-    // ---- the cells' looks ---------------------------------------------------------------------
-    // The type, alignment, styles and borders a cell is drawn with, as the list box derives them
-    // from its column's looks and the document's settings: a copy of what the document holds,
-    // not part of it. Writing them keeps the stamp and tells no listener (the view that derives
-    // them draws).
-    void applyCellLook(int r, int c, const CellLook &l) { cells_.setLook(r, c, l); }
     // Room for n rows, kept ahead of a long run of appends; the table holds what it held.
     void reserveRows(int n) { cells_.reserveRows(size_t(std::max(n, 0))); }
-    void applyColumnLooks(const std::vector<std::function<void(CellLook &)>> &change) { cells_.changeColumnLooks(change); }
 
     void beginLoad(std::vector<int> heights) override;
     void beginLoadSame(int rows, int h) override;
@@ -156,7 +147,6 @@ private:
 
     void storeText(int r, int c, QStringView t) override { cells_.setText(r, c, t); }
     void storeCheck(int r, int c, bool on) override { cells_.setCheck(r, c, on); }
-    void storeBorders(int r, int c, int right, int bottom) override;
     void storeHeading(int c, const QString &text) override;
     void storeRowHeight(int r, int h) override { heights_.set(r, h); }
     void storeInsertRows(int at, int count, int h) override;

@@ -63,14 +63,6 @@ void TableModel::setColumnLooks(ColumnLooks looks)
     notifyLooksChanged();
 }
 
-void TableModel::showDecimals(int c, int32_t decimals)
-{
-    if (c < 0 || c >= looks_.decimals.size() || looks_.decimals[c] == decimals)
-        return;
-    looks_.decimals[c] = decimals;
-    notifyLooksChanged();
-}
-
 void TableModel::setText(int r, int c, QStringView t)
 {
     if (!contains(r, c) || textView(r, c) == CellView(t))
@@ -85,22 +77,6 @@ void TableModel::setCheck(int r, int c, bool on)
         return;
     storeCheck(r, c, on);
     tellCells(r, c, r, c);
-}
-
-void TableModel::setCellBorders(int r, int c, int right, int bottom)
-{
-    if (!contains(r, c))
-        return;
-    storeBorders(r, c, right, bottom);
-    tellCells(r, c, r, c);
-}
-
-void TableModel::clearColumnBorders(int c)
-{
-    if (c < 0 || c >= columns())
-        return;
-    storeClearColumnBorders(c);
-    tellCells(0, c, rows() - 1, c);
 }
 
 void TableModel::clearColumn(int c, ColumnPart part)
@@ -257,8 +233,6 @@ void TableModel::removeColumn(int at)
         storeHeading(c, heading(c + 1));
     // The vacated last place is left clean for a column added there later.
     storeHeading(n - 1, QString::number(n - 1));
-    for (int r = 0; r < rows(); ++r)
-        storeBorders(r, n - 1, 0, 0);
     storeColumnCount(n - 1);
     looks_.removeAt(at);
     tellColumnsShift(n, at, -1);
@@ -328,9 +302,7 @@ void TableModel::storeRemoveColumnCells(int at)
         src[size_t(c)] = c < at ? c : c + 1;
     src[size_t(n) - 1] = -1;
     storePermuteColumnCells(src);
-    // The vacated last place is left clean for a column added there later, once the cells moved:
-    // memory running out as they move leaves its borders too.
-    storeClearColumnBorders(n - 1);
+    // The vacated last place is left clean for a column added there later.
     storeHeading(n - 1, QString::number(n - 1));
     storeColumnCount(n - 1);
 }

@@ -1,16 +1,16 @@
 #pragma once
-// The document's data: cells (text and check mark), headings, column looks, cell borders and
-// row heights, with the row and column operations. No widget: a grid is a view of one, and
-// saving, loading, import, export and printing read and write the model, not the grid.
+// The document's data: cells (text and check mark), headings, column looks and row heights,
+// with the row and column operations. No widget: a grid is a view of one, and saving, loading,
+// import, export and printing read and write the model, not the grid.
 //
 // Two kinds keep the cells in two layouts, each fit for its grid: ColumnTable (multi-line
-// documents, texts in one block per column, looks by column) and RowTable (single-line
-// documents, one block per row). Both answer this interface.
+// documents, texts in one block per column) and RowTable (single-line documents, one block per
+// row). Both answer this interface.
 //
 // Indices outside the table read empty/0 and writes there are dropped. A text view stays valid
 // until the next write to the table.
 //
-// Every change of cells, check marks, borders, headings, row heights, rows and columns goes
+// Every change of cells, check marks, headings, row heights, rows and columns goes
 // through the operations below, which tell the listeners; the grids' own roads (the editor's
 // commit, row insert and remove, sort) take them too, so a second view or the document hears
 // what the grid does. The stores are the kinds' own: a view reads them through const accessors
@@ -18,7 +18,9 @@
 // once. The column looks are read through looks() and written by setColumnLook or
 // setColumnLooks, which change the table as any other change does. The document font and the
 // border codes every cell is drawn with are the document's settings (model::TableDocument), not
-// the table's; the document tells the table's views when they change.
+// the table's; the document tells the table's views when they change. How each cell is drawn
+// (check box or text, alignment, decimal point's place, borders, styles) the views derive from
+// these when they draw: the table keeps nothing of it.
 
 #include "model/ColumnLooks.h"
 #include "model/TableListener.h"
@@ -55,10 +57,6 @@ public:
     // Every column's looks at once (a column command's, made aside): taken in without
     // allocating, told as setColumnLook is.
     void setColumnLooks(ColumnLooks looks);
-    // The decimal places an automatic column's numbers need, worked out from its cells for
-    // display: the listeners hear looksChanged, while what the table holds (its stamp) stays,
-    // since the cells that decide it are saved already.
-    void showDecimals(int c, int32_t decimals);
 
     virtual int rows() const = 0;
     virtual int columns() const = 0;
@@ -75,11 +73,6 @@ public:
     void setText(int r, int c, QStringView t);
     virtual bool check(int r, int c) const = 0;
     void setCheck(int r, int c, bool on);
-    virtual int cellBorderRight(int r, int c) const = 0;
-    virtual int cellBorderBottom(int r, int c) const = 0;
-    void setCellBorders(int r, int c, int right, int bottom);
-    // Border code 0 on both sides of every cell of column c.
-    void clearColumnBorders(int c);
     // Every cell of column c emptied (Texts) or unchecked (Marks), told as one change of the
     // column's cells. Whole or not at all: memory running out part way puts back what went.
     enum class ColumnPart { Texts,
@@ -203,7 +196,6 @@ protected:
     // The stores' own writes, bounds already checked where the caller says so.
     virtual void storeText(int r, int c, QStringView t) = 0;
     virtual void storeCheck(int r, int c, bool on) = 0;
-    virtual void storeBorders(int r, int c, int right, int bottom) = 0;
     virtual void storeHeading(int c, const QString &text) = 0;
     virtual void storeRowHeight(int r, int h) = 0;
     virtual void storeInsertRows(int at, int count, int h) = 0;
@@ -217,12 +209,6 @@ protected:
     // pass over its rows. Memory running out leaves the cells as they were.
     virtual bool storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn);
     virtual void storeRemoveColumnCells(int at);
-    // Cell by cell unless a store keeps its borders by column.
-    virtual void storeClearColumnBorders(int c)
-    {
-        for (int r = 0, n = rows(); r < n; ++r)
-            storeBorders(r, c, 0, 0);
-    }
 
     // What a change other than of cells only is, so that a batch can tell it as itself.
     enum class Change { RowsInserted,

@@ -21,7 +21,8 @@ using menus::When;
 
 namespace {
 
-using menus::appItem;
+using menus::applicationItem;
+using menus::barItem;
 using menus::command;
 using menus::menu;
 using menus::separator;
@@ -35,8 +36,8 @@ bool sortDownByNumber(CommandContext &c) { return tablerun::sortRows(c, -1, fals
 // clang-format off
 constexpr auto kEntries = std::to_array<menus::Entry>({
     menu("File", "ファイル"),
-    appItem("File", "FileNew", "新規", "Cmd+N"),
-    appItem("File", "FileOpen", "開く...", "Cmd+O"),
+    applicationItem("File", "FileNew"),
+    applicationItem("File", "FileOpen"),
     command("File", "FileClose", "閉じる", "Cmd+W", When::Always,
             [](CommandContext &c) { c.window().close(); return false; }),
     command("File", "FileSave", "保存", "Cmd+S", When::Savable,
@@ -44,18 +45,18 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     command("File", "FileSaveAs", "別名で保存...", "Cmd+Shift+S", When::Savable,
             [](CommandContext &c) { return WindowStorage(c.window()).FileSaveAction(true); }),
     separator("File", "FileSepText", true),
-    appItem("File", "FileImport", "テキスト読み込み..."),
+    applicationItem("File", "FileImport"),
     command("File", "FileExport", "テキスト書き出し...", "", When::HasColumns,
             [](CommandContext &c) { c.openExportDialog(); return false; }),
     separator("File", "FileSepPrint"),
-    appItem("File", "FilePageSetup", "ページ設定..."),
+    applicationItem("File", "FilePageSetup"),
     command("File", "FilePrint", "プリント...", "Cmd+P", When::HasColumns,
             [](CommandContext &c) { c.printDocument(); return false; }),
     separator("File", "FileSepQuit"),
-    appItem("File", "FileQuit", "終了", "Cmd+Q", true),
+    applicationItem("File", "FileQuit"),
 
     menu("Edit", "編集"),
-    appItem("Edit", "EditUndo", "取り消し", "Cmd+Z"),
+    barItem("Edit", "EditUndo", "取り消し", "Cmd+Z"),
     separator("Edit", "EditSepClipboard"),
     command("Edit", "EditCut", "カット", "Cmd+X", When::EditOrBlock,
             [](CommandContext &c) { return c.editCut(); }),
@@ -63,15 +64,15 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
             [](CommandContext &c) { return c.editCopy(); }),
     // Two Paste items share one text: the plain one while no document is in front, the window's
     // own (its key given when a document comes to the front) while one is.
-    appItem("Edit", "EditPaste", "ペースト", "Cmd+V"),
+    barItem("Edit", "EditPaste", "ペースト", "Cmd+V"),
     command("Edit", "EditPasteDoc", "ペースト", "", When::EditOrBlock,
             [](CommandContext &c) { return c.editPaste(); }),
     command("Edit", "EditClear", "クリア", "", When::EditOrBlock,
             [](CommandContext &c) { return c.editClear(); }),
     separator("Edit", "EditSepPref"),
-    appItem("Edit", "EditPref", "環境設定..."),
+    applicationItem("Edit", "EditPref"),
     separator("Edit", "EditSepKey"),
-    appItem("Edit", "EditKey", "キーアサイン設定..."),
+    applicationItem("Edit", "EditKey"),
 
     menu("Table", "表"),
     command("Table", "TableAddCol", "一列生成", "Cmd+J", When::Always, tablerun::addColumn, true),
@@ -122,15 +123,15 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
             [](CommandContext &c) { c.findNext(); return false; }),
 
     menu("Addon", "アドオン"),
-    appItem("Addon", "AddonInfo", "情報..."),
+    applicationItem("Addon", "AddonInfo"),
     separator("Addon", "AddonSepList", true),
-    appItem("Addon", "AddonName", "＜なし＞"),
+    applicationItem("Addon", "AddonName"),
 
     menu("Win", "ウィンドウ"),
-    appItem("Win", "WinDoc", "＜なし＞"),
+    applicationItem("Win", "WinDoc"),
     separator("Win", "WinSepApp"),
-    appItem("Win", "AppleAbout", "Quelmoについて..."),
-    appItem("Win", "AppleHome", "Quelmoのホームページに接続..."),
+    applicationItem("Win", "AppleAbout"),
+    applicationItem("Win", "AppleHome"),
 });
 // clang-format on
 
@@ -169,12 +170,6 @@ bool CommandContext::rowBlocks() const
 int CommandContext::newRowHeight() const
 {
     return rowBlocks() ? 0 : window_.gridDefaultRowHeight();
-}
-
-commands::DressRows CommandContext::dressNewRows() const
-{
-    ColumnLayout *layout = window_.columns();
-    return [layout](int from, int to) { layout->applyRowLooks(from, to); };
 }
 
 void CommandContext::caution(const QString &message) const

@@ -49,8 +49,6 @@ public:
     bool rowBlocks() const;
     // The height a new row takes: the multi-line grid's default; the single-line rows are all one.
     int newRowHeight() const;
-    // New rows take their columns' looks, as part of the command that makes them.
-    commands::DressRows dressNewRows() const;
 
     // ---- asking ----
     // A one-button message on the window.

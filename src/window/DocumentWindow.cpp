@@ -479,7 +479,7 @@ bool DocumentWindow::headerHasColumns() const
 
 void DocumentWindow::gridDrawList()
 {
-    columns()->applyLooksAndRedraw();
+    columns()->drawList();
 }
 
 void DocumentWindow::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)

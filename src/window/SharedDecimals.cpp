@@ -25,8 +25,7 @@ void GridWindow<Grid, Header>::fitDecimalPlaces(int32_t column)
         Globals::gShowCaution(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
         commands::leftAlignColumn(table, column);
     } else if (looks.autoDecimals.value(column, false)) {
-        // Worked out from the cells, which are saved already: the document stays as it is.
-        table.showDecimals(column, longest);
+        commands::fitColumnDecimals(table, column, longest);
     }
 }
 

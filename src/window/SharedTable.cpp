@@ -29,8 +29,7 @@ constexpr int kSortGiveBackRows = 1 << 16;
 
 bool tablerun::addRow(CommandContext &c)
 {
-    // The new row takes its columns' looks (the others have theirs), heard as one insert.
-    commands::appendRows(c.table(), 1, c.newRowHeight(), c.dressNewRows());
+    commands::appendRows(c.table(), 1, c.newRowHeight());
     c.done();
     return false;
 }
@@ -42,13 +41,13 @@ bool tablerun::generateRows(CommandContext &c)
         if (n >= 1 && n <= 999) {
             fw::LongTask task(QStringLiteral("行を生成しています…"), c.owner());
             // Running out of memory part way, or キャンセル, takes the rows made so far away
-            // again. The new rows alone take their columns' looks.
+            // again.
             bool made = false;
             const auto goOn = [&task](qint64 done, qint64 total) {
                 return task.report(done, total) && task.stillWanted();
             };
             if (fw::runsOutOfMemory([&] {
-                    made = commands::appendRows(c.table(), int(n), c.newRowHeight(), c.dressNewRows(), goOn);
+                    made = commands::appendRows(c.table(), int(n), c.newRowHeight(), goOn);
                 })) {
                 c.dropStaleSelection();
                 fw::returnFreedMemory();
@@ -83,8 +82,7 @@ bool tablerun::insertRow(CommandContext &c)
             c.backToEdit(place);
             return false;
         }
-        // The new row takes its columns' looks, heard as one insert.
-        if (!commands::insertRow(c.table(), row, c.newRowHeight(), c.dressNewRows(),
+        if (!commands::insertRow(c.table(), row, c.newRowHeight(),
                                  [&task](qint64, qint64) { return task.stillWanted(); })) {
             c.backToEdit(place);
             return false;
@@ -92,7 +90,7 @@ bool tablerun::insertRow(CommandContext &c)
         // The new row takes the chosen place, where the selection stays.
         c.selectRow(row);
     } else {
-        commands::appendRows(c.table(), 1, c.newRowHeight(), c.dressNewRows());
+        commands::appendRows(c.table(), 1, c.newRowHeight());
     }
     c.done();
     c.backToEdit(place);

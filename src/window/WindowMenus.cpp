@@ -53,6 +53,7 @@ QStringList DocumentWindow::enabledMenuItems() const
         switch (e.when) {
         // The application's items are its own; the bar enables the others itself.
         case menus::When::Application:
+        case menus::When::Listed:
         case menus::When::ByBar: break;
         case menus::When::Always: on = true; break;
         case menus::When::HasColumns: on = columns; break;

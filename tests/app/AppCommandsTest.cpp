@@ -34,10 +34,13 @@ protected:
 TEST_F(AppCommandsTest, WithNoDocumentOnlyTheApplicationsItemsAreEnabled)
 {
     bar()->EnableMenuItems();
-    // The application's own items, and the commands the bar enables itself.
-    const QStringList on = QStringList{"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport",
-                                       "FilePageSetup", "EditPref", "EditKey", "AddonInfo", "FileQuit"} +
+    // The application's own items, and the commands the bar enables itself; the two lists hold
+    // nothing yet.
+    const QStringList on = applicationCommands([](const menus::Entry &e) { return e.when != menus::When::Listed; }) +
                            commandsWhen(menus::When::ByBar);
+    EXPECT_EQ(applicationCommands([](const menus::Entry &e) { return e.when == menus::When::Listed; }),
+              (QStringList{"AddonName", "WinDoc"}));
+    EXPECT_TRUE(on.contains("FileNew") && on.contains("FileQuit") && on.contains("AppleHome"));
     for (QAction *a : bar()->items()) {
         if (a->isSeparator())
             continue;
@@ -49,9 +52,17 @@ TEST_F(AppCommandsTest, WithNoDocumentOnlyTheApplicationsItemsAreEnabled)
     EXPECT_EQ(bar()->count("AddonName"), 1);
     EXPECT_EQ(app->addonCount(), 0);
     // A document's Window-menu entry is offered once it is listed.
-    app->MenuAddDoc("x", 2);
+    app->addDocumentToWindowMenu("x", 2);
     bar()->EnableMenuItems();
     EXPECT_TRUE(item("WinDoc")->isEnabled());
+}
+
+TEST_F(AppCommandsTest, TheApplicationBindsItsEntriesAndNoWindowCommand)
+{
+    for (const QString &name : applicationCommands())
+        EXPECT_TRUE(app->hasMenuHandler(name)) << name.toStdString();
+    for (const QString &name : windowCommands() + QStringList{"EditPaste", "EditUndo"})
+        EXPECT_FALSE(app->hasMenuHandler(name)) << name.toStdString();
 }
 
 TEST_F(AppCommandsTest, ApplicationShortcutsWorkFromTheMenuWindow)
@@ -60,7 +71,7 @@ TEST_F(AppCommandsTest, ApplicationShortcutsWorkFromTheMenuWindow)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(app->pWcnt(), 1);
+    EXPECT_EQ(app->windowMenuRows(), 1);
 }
 
 TEST_F(AppCommandsTest, PageSetupIsKeptForTheRunOnly)
@@ -90,7 +101,7 @@ TEST_F(AppCommandsTest, PageSetupIsKeptForTheRunOnly)
     EXPECT_EQ(fw::testing::asked().last().message, first);
     EXPECT_EQ(PageSetup::current(), first);
     // Never in the preferences file.
-    app->CloseApp();
+    app->saveSettingsFiles();
     EXPECT_FALSE(readFile(prefPath()).contains(first.toUtf8()));
 }
 
@@ -231,7 +242,7 @@ TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
 
 TEST(FileTypesTest, SevenKindsByNameWithoutRegardToCase)
 {
-    FileTypes::_Initialize();
+    FileTypes::registerAll();
     ASSERT_EQ(FileTypes::all().size(), 7);
     QStringList names;
     for (const auto &t : FileTypes::all())

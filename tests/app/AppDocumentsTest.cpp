@@ -56,8 +56,8 @@ TEST_F(AppDocumentsTest, NewTwiceGivesTwoWindowsOfTheEditionsKind)
     EXPECT_EQ(App::instance()->documentWindows().menuRows[1], (std::array<int32_t, 2>{2, 2}));
     EXPECT_EQ(DocumentWindowProbe(*App::instance()->documentWindows().multiLine[2]).windowMenuRow(), 1);
     EXPECT_TRUE(App::instance()->documentWindows().multiLine[2]->sourceFile().isEmpty());
-    EXPECT_EQ(app->ChkWinOpenM(QString()), -1);
-    EXPECT_EQ(app->pWEcnt(), 2);
+    EXPECT_EQ(app->multiLineWindowOf(QString()), -1);
+    EXPECT_EQ(app->openDocumentCount(), 2);
     // The small menu window steps aside while documents are open.
     EXPECT_FALSE(app->defaultWindow()->isVisible());
     EXPECT_TRUE(App::instance()->documentWindows().multiLine[1]->isVisible());
@@ -70,7 +70,7 @@ TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
     app = std::make_unique<App>();
     app->setEdition(Edition::SingleLine);
     app->setQuitHandler([] {});
-    app->Startup({});
+    app->start({});
     EXPECT_EQ(item("AppleAbout")->text(), QString("Quelmoについて..."));
     bar()->choose("FileNew");
     ASSERT_EQ(App::instance()->documentWindows().singleLine.size(), 2);
@@ -88,19 +88,19 @@ TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
     EXPECT_EQ(App::instance()->documentWindows().multiLine[1]->sourceFile(), a);
     EXPECT_EQ(App::instance()->documentWindows().multiLine[1]->documentTitle(), QString("a.qlm"));
     EXPECT_EQ(visibleEntries(), QStringList{"a.qlm"});
-    EXPECT_EQ(app->ChkWinOpenM(a), 1);
+    EXPECT_EQ(app->multiLineWindowOf(a), 1);
     fw::testing::pushText(a);
     bar()->choose("FileOpen");
-    app->Event_OpenDocument(a);
+    app->openNamedDocument(a);
     // The same file named another way is the same document.
-    app->Event_OpenDocument(dir.path() + "/./a.qlm");
-    app->Event_OpenDocument(dir.path() + "//a.qlm");
+    app->openNamedDocument(dir.path() + "/./a.qlm");
+    app->openNamedDocument(dir.path() + "//a.qlm");
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    app->Event_OpenDocument("a.qlm");
+    app->openNamedDocument("a.qlm");
     QDir::setCurrent(cwd);
     EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 2);
-    EXPECT_EQ(app->pWcnt(), 1);
+    EXPECT_EQ(app->windowMenuRows(), 1);
     const fw::testing::Request &open = fw::testing::asked()[0];
     EXPECT_EQ(open.kind, QString("open"));
     EXPECT_EQ(open.title, QString("開く"));
@@ -129,7 +129,7 @@ TEST_F(AppDocumentsTest, RefusedFilesMakeNoWindow)
         EXPECT_EQ(fw::testing::asked().last().message, c.message);
         EXPECT_EQ(fw::testing::asked().last().explanation, c.explanation);
         EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 1);
-        EXPECT_EQ(app->pWcnt(), 0);
+        EXPECT_EQ(app->windowMenuRows(), 0);
     }
     // Another keyword with version 1 passes this check.
     fw::testing::pushText(doc("other.qlm", documentBytes("other:1")));
@@ -138,7 +138,7 @@ TEST_F(AppDocumentsTest, RefusedFilesMakeNoWindow)
     // A cancelled dialog does nothing.
     fw::testing::pushText(QString());
     bar()->choose("FileOpen");
-    EXPECT_EQ(app->pWcnt(), 1);
+    EXPECT_EQ(app->windowMenuRows(), 1);
 }
 
 TEST_F(AppDocumentsTest, AFileWithTheHeaderButAnotherNameIsADocument)
@@ -146,7 +146,7 @@ TEST_F(AppDocumentsTest, AFileWithTheHeaderButAnotherNameIsADocument)
     const QString path = doc("table.data");
     fw::testing::pushText(path);
     bar()->choose("FileOpen");
-    EXPECT_EQ(app->pWcnt(), 1);
+    EXPECT_EQ(app->windowMenuRows(), 1);
 }
 
 TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
@@ -155,19 +155,19 @@ TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
     const QString multi = doc("multi.qlm", documentBytes("quelm:1", 2));
     const QString single = doc("single.qlm", documentBytes("quelm:1", 0));
     fw::testing::pushButton(Globals::CautionCancel);
-    app->GenWinDoc(multi);
+    app->openDocumentWindow(multi);
     EXPECT_EQ(fw::testing::asked().last().message, QString("この書類はマルチラインです。それでも開きますか？"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("マルチライン書類をQuelmoで開くことは推奨していません。"));
     EXPECT_EQ(fw::testing::asked().last().buttons.first(), QString("実行"));
     EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), 1);
     fw::testing::pushButton(Globals::CautionAction);
-    app->GenWinDoc(multi);
-    app->GenWinDoc(single); // asks nothing
+    app->openDocumentWindow(multi);
+    app->openDocumentWindow(single); // asks nothing
     EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), 3);
     EXPECT_EQ(fw::testing::asked().size(), 2);
     // The multi-line edition opens both kinds alike.
     app->setEdition(Edition::MultiLine);
-    app->GenWinDoc(single);
+    app->openDocumentWindow(single);
     EXPECT_EQ(App::instance()->documentWindows().multiLine.size(), 2);
 }
 
@@ -176,12 +176,12 @@ TEST_F(AppDocumentsTest, AFileThatFailsToLoadLeavesNoWindowTiedToIt)
     // The header passes; the body promises three columns and holds none.
     const QString broken = doc("broken.qlm", documentBytes("quelm:1", 2, 3));
     fw::testing::pushButton(1); // the loader's message
-    app->GenWinDoc(broken);
+    app->openDocumentWindow(broken);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app->pWcnt(), 0);
+    EXPECT_EQ(app->windowMenuRows(), 0);
     EXPECT_EQ(visibleEntries(), QStringList{"＜なし＞"});
     EXPECT_EQ(liveWindows(), 0);
-    EXPECT_EQ(app->ChkWinOpenM(broken), -1);
+    EXPECT_EQ(app->multiLineWindowOf(broken), -1);
     EXPECT_TRUE(app->defaultWindow()->isVisible());
     // The next document still gets the next window index.
     bar()->choose("FileNew");
@@ -198,14 +198,14 @@ TEST_F(AppDocumentsTest, DocumentWindowsKeepTheirEntriesUpToDate)
     ASSERT_TRUE(QTest::qWaitForWindowActive(first));
     EXPECT_TRUE(item("WinDoc", 0)->isChecked());
     EXPECT_FALSE(item("WinDoc", 1)->isChecked());
-    EXPECT_EQ(app->MenuCurrentNo(), 0);
+    EXPECT_EQ(app->checkedWindowMenuRow(), 0);
     // Commands of the front document go to it: File > Close closes it and takes its entry out.
     bar()->setFrontmostOverride(first);
     EXPECT_TRUE(bar()->choose("FileClose"));
     bar()->setFrontmostOverride(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
-    EXPECT_EQ(app->pWEcnt(), 1);
+    EXPECT_EQ(app->openDocumentCount(), 1);
     EXPECT_FALSE(app->defaultWindow()->isVisible());
     second->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -229,37 +229,37 @@ TEST_F(AppDocumentsTest, StartUpActions)
     app->settings().setDocumentFolder(dir.path());
 
     app->settings().setStartupAction(0);
-    app->Event_NewDocument();
-    EXPECT_EQ(app->pWcnt(), 0);
+    app->runStartupAction();
+    EXPECT_EQ(app->windowMenuRows(), 0);
 
     app->settings().setStartupAction(1);
-    app->Event_NewDocument();
+    app->runStartupAction();
     EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
 
     app->settings().setStartupAction(2);
     app->settings().setStartupDocument(QStringLiteral("sub:start.qlm"));
-    app->Event_NewDocument();
-    EXPECT_EQ(app->ChkWinOpenM(start), 2);
+    app->runStartupAction();
+    EXPECT_EQ(app->multiLineWindowOf(start), 2);
     // A file name holding ":" is found too: inside a name the preference writes it as "/".
     const QString colon = doc("sub/10:30 会議〜.qlm");
     app->settings().setStartupDocument(QStringLiteral("sub:10/30 会議〜.qlm"));
-    app->Event_NewDocument();
-    EXPECT_EQ(app->ChkWinOpenM(colon), 3);
+    app->runStartupAction();
+    EXPECT_EQ(app->multiLineWindowOf(colon), 3);
     app->settings().setStartupDocument(QStringLiteral("sub:gone.qlm"));
     fw::testing::pushButton(1);
-    app->Event_NewDocument();
+    app->runStartupAction();
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたファイルが見つかりません。"));
 
     app->settings().setStartupAction(3);
     fw::testing::pushText(QString());
-    app->Event_NewDocument();
+    app->runStartupAction();
     EXPECT_EQ(fw::testing::asked().last().kind, QString("open"));
-    EXPECT_EQ(app->pWcnt(), 3);
+    EXPECT_EQ(app->windowMenuRows(), 3);
     fw::testing::pushText(dir.filePath("missing.qlm"));
     fw::testing::pushButton(1);
-    app->Event_NewDocument();
+    app->runStartupAction();
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたファイルが見つかりません。"));
-    EXPECT_EQ(app->pWcnt(), 3);
+    EXPECT_EQ(app->windowMenuRows(), 3);
 }
 
 TEST_F(AppDocumentsTest, EveryRoadToOneFileFindsItsOpenWindow)
@@ -275,13 +275,13 @@ TEST_F(AppDocumentsTest, EveryRoadToOneFileFindsItsOpenWindow)
     const QString other = doc("elsewhere/doc.qlm");
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    app->HandleStartupRequest({"doc.qlm", "link.qlm", "sub/up/doc.qlm", dir.filePath("sub/up/link.qlm")});
+    app->openStartupDocuments({"doc.qlm", "link.qlm", "sub/up/doc.qlm", dir.filePath("sub/up/link.qlm")});
     EXPECT_EQ(visibleEntries(), QStringList{"doc.qlm"});
-    EXPECT_EQ(app->pWEcnt(), 1);
+    EXPECT_EQ(app->openDocumentCount(), 1);
     // "sub/far/../doc.qlm" is elsewhere/doc.qlm: another file, another window.
-    app->HandleStartupRequest({"sub/far/../doc.qlm"});
+    app->openStartupDocuments({"sub/far/../doc.qlm"});
     QDir::setCurrent(cwd);
-    ASSERT_EQ(app->pWEcnt(), 2);
+    ASSERT_EQ(app->openDocumentCount(), 2);
     EXPECT_EQ(App::instance()->documentWindows().multiLine.last()->sourceFile(), QFileInfo(other).canonicalFilePath());
 }
 
@@ -292,7 +292,7 @@ TEST_F(AppDocumentsTest, FilesOnTheCommandLineOpenAsDocuments)
     const QString text = doc("c.txt", "x");
     fw::testing::pushButton(1);
     fw::testing::pushButton(1);
-    app->HandleStartupRequest({a, text, dir.filePath("nothing.qlm"), b});
+    app->openStartupDocuments({a, text, dir.filePath("nothing.qlm"), b});
     EXPECT_EQ(visibleEntries(), (QStringList{"a.qlm", "b.qlm"}));
     // Each refusal names its file: the person sees which of them did not open.
     EXPECT_EQ(fw::testing::asked()[0].message, QString("未登録のファイルタイプです。"));
@@ -305,31 +305,31 @@ TEST_F(AppDocumentsTest, WindowMenuListsHidesAndReusesRows)
 {
     const QString a = doc("A.qlm"), b = doc("B.qlm"), c = doc("C.qlm"), d = doc("D.qlm");
     for (const QString &p : {a, b, c})
-        app->GenWinDoc(p);
+        app->openDocumentWindow(p);
     EXPECT_EQ(visibleEntries(), (QStringList{"A.qlm", "B.qlm", "C.qlm"}));
-    app->MenuDelDoc(1);
+    app->removeDocumentFromWindowMenu(1);
     EXPECT_FALSE(item("WinDoc", 1)->isVisible());
     EXPECT_EQ(kindOfRow(1), 0);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[1][0], 2); // the window index stays
-    app->GenWinDoc(d);
+    app->openDocumentWindow(d);
     EXPECT_EQ(visibleEntries(), (QStringList{"A.qlm", "C.qlm", "D.qlm"}));
-    EXPECT_EQ(app->pWcnt(), 4);
-    EXPECT_EQ(app->pWEcnt(), 3);
+    EXPECT_EQ(app->windowMenuRows(), 4);
+    EXPECT_EQ(app->openDocumentCount(), 3);
     // A closed window's file is no longer "open".
-    EXPECT_EQ(app->ChkWinOpenM(b), -1);
+    EXPECT_EQ(app->multiLineWindowOf(b), -1);
     // The same row leaving twice does not count twice.
-    app->MenuDelDoc(1);
-    EXPECT_EQ(app->pWEcnt(), 3);
+    app->removeDocumentFromWindowMenu(1);
+    EXPECT_EQ(app->openDocumentCount(), 3);
 
-    app->MenuDelDoc(0);
-    app->MenuDelDoc(2);
+    app->removeDocumentFromWindowMenu(0);
+    app->removeDocumentFromWindowMenu(2);
     EXPECT_FALSE(item("WinDoc", 0)->isVisible());
-    app->MenuDelDoc(3);
+    app->removeDocumentFromWindowMenu(3);
     EXPECT_EQ(bar()->count("WinDoc"), 1);
     EXPECT_TRUE(item("WinDoc", 0)->isVisible());
     EXPECT_EQ(item("WinDoc", 0)->text(), QString("＜なし＞"));
     EXPECT_FALSE(item("WinDoc", 0)->isChecked());
-    EXPECT_EQ(app->pWcnt(), 0);
+    EXPECT_EQ(app->windowMenuRows(), 0);
     EXPECT_EQ(App::instance()->documentWindows().menuRows.size(), 101);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[2], (std::array<int32_t, 2>{0, 0}));
     EXPECT_TRUE(app->defaultWindow()->isVisible());
@@ -342,26 +342,26 @@ TEST_F(AppDocumentsTest, WindowMenuListsHidesAndReusesRows)
 
 TEST_F(AppDocumentsTest, CheckMarksFollowActivationAndTheCurrentRowSkipsHiddenOnes)
 {
-    EXPECT_EQ(app->MenuCurrentNo(), -1);
+    EXPECT_EQ(app->checkedWindowMenuRow(), -1);
     for (int i = 0; i < 3; ++i)
-        app->MenuAddDoc(QString("doc %1").arg(i), 2);
+        app->addDocumentToWindowMenu(QString("doc %1").arg(i), 2);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(item("WinDoc", i)->isChecked()) << i;
-    app->MenuCheckDoc(1);
+    app->checkDocumentInWindowMenu(1);
     EXPECT_TRUE(item("WinDoc", 1)->isChecked());
-    EXPECT_EQ(app->MenuCurrentNo(), 1);
+    EXPECT_EQ(app->checkedWindowMenuRow(), 1);
     // A new entry clears the marks and stays unchecked until its window is activated.
-    app->MenuAddDoc("doc 3", 2);
-    EXPECT_EQ(app->MenuCurrentNo(), -1);
-    app->MenuCheckDoc(3);
-    app->MenuDelDoc(3);
-    EXPECT_EQ(app->MenuCurrentNo(), -1); // checked but hidden
-    app->MenuCheckDoc(7);
+    app->addDocumentToWindowMenu("doc 3", 2);
+    EXPECT_EQ(app->checkedWindowMenuRow(), -1);
+    app->checkDocumentInWindowMenu(3);
+    app->removeDocumentFromWindowMenu(3);
+    EXPECT_EQ(app->checkedWindowMenuRow(), -1); // checked but hidden
+    app->checkDocumentInWindowMenu(7);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(item("WinDoc", i)->isChecked()) << i;
-    app->MenuRenameDoc(2, "renamed & saved");
-    app->MenuRenameDoc(4, "nothing");
-    app->MenuRenameDoc(-1, "nothing");
+    app->renameDocumentInWindowMenu(2, "renamed & saved");
+    app->renameDocumentInWindowMenu(4, "nothing");
+    app->renameDocumentInWindowMenu(-1, "nothing");
     EXPECT_EQ(visibleEntries(), (QStringList{"doc 0", "doc 1", "renamed && saved"}));
 }
 
@@ -392,15 +392,15 @@ TEST_F(AppDocumentsTest, TheTableGrowsBeyondAHundredAndOneDocuments)
     for (int i = 0; i < 150; ++i) {
         App::instance()->documentWindows().multiLine.append(nullptr);
         App::instance()->documentWindows().lastMultiLine = int32_t(App::instance()->documentWindows().multiLine.size()) - 1;
-        app->MenuAddDoc(QString::number(i), 2);
+        app->addDocumentToWindowMenu(QString::number(i), 2);
     }
-    EXPECT_EQ(app->pWcnt(), 150);
+    EXPECT_EQ(app->windowMenuRows(), 150);
     EXPECT_EQ(bar()->count("WinDoc"), 150);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[149], (std::array<int32_t, 2>{150, 2}));
-    app->MenuCheckDoc(140);
-    EXPECT_EQ(app->MenuCurrentNo(), 140);
+    app->checkDocumentInWindowMenu(140);
+    EXPECT_EQ(app->checkedWindowMenuRow(), 140);
     for (int i = 149; i >= 0; --i)
-        app->MenuDelDoc(i);
-    EXPECT_EQ(app->pWcnt(), 0);
+        app->removeDocumentFromWindowMenu(i);
+    EXPECT_EQ(app->windowMenuRows(), 0);
     EXPECT_EQ(bar()->count("WinDoc"), 1);
 }

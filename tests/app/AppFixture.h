@@ -66,10 +66,10 @@ protected:
     void startWithDefaultsFile()
     {
         QDir().mkpath(App::prefFolder());
-        app->InitColor();
-        app->InitPref();
-        app->SavePref();
-        app->Startup({});
+        app->initPalette();
+        app->resetPreferences();
+        app->savePreferences();
+        app->start({});
     }
 
     // The registered windows of a kind that are still there.

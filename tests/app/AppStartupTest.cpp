@@ -109,7 +109,7 @@ private:
 TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
 {
     ASSERT_FALSE(QFileInfo::exists(App::prefFolder()));
-    app->Startup({});
+    app->start({});
     EXPECT_TRUE(QFileInfo(App::prefFolder()).isDir());
     EXPECT_TRUE(fw::testing::asked().isEmpty());
     for (int i = 0; i <= 50; ++i) {
@@ -141,7 +141,7 @@ TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
 
 TEST_F(AppStartupTest, RunLeavesTheOpenEventToTheEventLoop)
 {
-    app->Run({});
+    app->run({});
     ASSERT_NE(app->defaultWindow(), nullptr);
     EXPECT_FALSE(app->edition().has_value());
     EXPECT_TRUE(testsupport::waitFor([this] { return app->edition().has_value(); }));
@@ -168,7 +168,7 @@ TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
     app.reset();
     AppMenuBar::release();
     auto fresh = std::make_unique<App>();
-    fresh->Startup({});
+    fresh->start({});
     EXPECT_EQ(fresh->edition(), App::buildEdition());
     EXPECT_EQ(item("AppleAbout")->text(), AppHost::editionName(App::buildEdition()) + QStringLiteral("について..."));
 }
@@ -177,7 +177,7 @@ TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
 // asked.
 TEST_F(AppStartupTest, QuestionsBeepOnlyWhileThePreferenceIsOne)
 {
-    app->Startup({});
+    app->start({});
     for (int pref : {0, 2, -1, 1}) {
         app->settings().setBeep(pref);
         fw::resetBeepCount();
@@ -210,7 +210,7 @@ TEST_F(AppStartupTest, MissingFileInAnExistingFolderShowsTheNotice)
 {
     QDir().mkpath(App::prefFolder());
     fw::testing::pushButton(1);
-    app->Startup({});
+    app->start({});
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
     EXPECT_EQ(fw::testing::asked()[0].message, QString("初期設定ファイルがありません。デフォルトの設定で起動します。"));
@@ -220,7 +220,7 @@ TEST_F(AppStartupTest, MissingFileInAnExistingFolderShowsTheNotice)
 TEST_F(AppStartupTest, QuitWritesBothFilesByteExact)
 {
     QTemporaryDir docs;
-    app->Startup({});
+    app->start({});
     app->settings().setStartupAction(3);
     app->settings().setPrintHeaderFooter(-101);
     app->settings().strings[0] = QStringLiteral("日本");
@@ -282,7 +282,7 @@ TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
     QTemporaryDir docs;
     const QString folder = docs.path() + QStringLiteral("/書類 😀 ①");
     ASSERT_TRUE(QDir().mkpath(folder));
-    app->Startup({});
+    app->start({});
     for (int i = 0; i <= 50; ++i)
         app->settings().values[i] = i * 7 - 20;
     // The document defaults as the settings dialog sets them.
@@ -291,14 +291,14 @@ TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
     app->settings().setDefaultFontName(QStringLiteral("ヒラギノ角ゴ"));
     app->settings().setStartupDocument(QStringLiteral("sub:文書.qlm"));
     app->settings().setDocumentFolder(folder); // characters Shift-JIS lacks survive: the path is kept as UTF-8
-    app->CloseApp();
+    app->saveSettingsFiles();
     const auto pref = app->settings().values;
     const auto prefS = app->settings().strings;
 
     app.reset();
     AppMenuBar::release();
     app = std::make_unique<App>();
-    app->Startup({});
+    app->start({});
     EXPECT_EQ(app->settings().values, pref);
     EXPECT_EQ(app->settings().strings, prefS);
     EXPECT_TRUE(fw::testing::asked().isEmpty());
@@ -322,10 +322,10 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
         SCOPED_TRACE(names.toStdString());
         app = std::make_unique<App>();
         AppMenuBar::release();
-        app->Startup({});
+        app->start({});
         app->settings().setStartupDocument(names);
         app->settings().setDocumentFolder(docs.path());
-        app->CloseApp();
+        app->saveSettingsFiles();
         QByteArray stored;
         stored += char(names.toUtf8().size());
         stored += names.toUtf8();
@@ -334,7 +334,7 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
         app.reset();
         AppMenuBar::release();
         app = std::make_unique<App>();
-        app->Startup({});
+        app->start({});
         EXPECT_EQ(app->settings().startupDocument(), names);
         EXPECT_EQ(AliasPath::relativePathFromNames(names), QString::fromUtf16(sample.relative));
         EXPECT_EQ(AliasPath::namesFromRelativePath(QString::fromUtf16(sample.relative)), names);
@@ -344,21 +344,21 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
     PrefFile old = fullPrefFile(0);
     old.texts[14] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).encode(QStringLiteral("書類:表.qlm"));
     writeFile(prefPath(), old.bytes());
-    app->InitColor();
-    app->InitPref();
-    app->OpenPref();
+    app->initPalette();
+    app->resetPreferences();
+    app->readPreferences();
     EXPECT_EQ(app->settings().startupDocument(), QStringLiteral("書類:表.qlm"));
 }
 
 TEST_F(AppStartupTest, LongTextsAreCutOnACharacterBoundaryAndKeepTheFileInStep)
 {
-    app->Startup({});
+    app->start({});
     app->settings().setDefaultFontName(QString(200, QChar(0x3042))); // 400 bytes in Shift-JIS
     app->settings().strings[20] = QStringLiteral("end");
-    app->CloseApp();
-    app->InitColor();
-    app->InitPref();
-    app->OpenPref();
+    app->saveSettingsFiles();
+    app->initPalette();
+    app->resetPreferences();
+    app->readPreferences();
     EXPECT_EQ(app->settings().defaultFontName(), QString(127, QChar(0x3042)));
     EXPECT_EQ(app->settings().strings[20], QString("end"));
     EXPECT_EQ(app->settings().defaultFontSize(), 12);
@@ -505,10 +505,10 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
         fw::testing::setScripted(true);
         if (c.damaged)
             fw::testing::pushButton(1);
-        app->InitVal();
-        app->InitColor();
-        app->InitPref();
-        app->OpenPref();
+        app->resetRunState();
+        app->initPalette();
+        app->resetPreferences();
+        app->readPreferences();
         c.check();
         // Said once, in one short message that names the file (a long path shortened, wherever
         // the temporary folder is).
@@ -532,10 +532,10 @@ TEST_F(AppStartupTest, DocumentDefaultsFromTheFileAreHeldToTheDialogsRanges)
     f.ints[36] = "-2147483648";
     f.ints[37] = "2147483647";
     writeFile(prefPath(), f.bytes());
-    app->InitVal();
-    app->InitColor();
-    app->InitPref();
-    app->OpenPref();
+    app->resetRunState();
+    app->initPalette();
+    app->resetPreferences();
+    app->readPreferences();
     EXPECT_EQ(app->settings().defaultHorizontalBorder(), 5);
     EXPECT_EQ(app->settings().defaultVerticalBorder(), 1);
     EXPECT_EQ(app->settings().defaultStripesOn(), 1);
@@ -553,10 +553,10 @@ TEST_F(AppStartupTest, AFolderNameOfJunkIsQuotedAtAReadableLength)
     fw::testing::pushButton(1);        // the notice
     fw::testing::pushText(QString());  // the folder chooser, cancelled
     fw::testing::pushButton(1);        // "必要なファイル..."
-    app->InitVal();
-    app->InitColor();
-    app->InitPref();
-    app->OpenPref();
+    app->resetRunState();
+    app->initPalette();
+    app->resetPreferences();
+    app->readPreferences();
     ASSERT_EQ(fw::testing::asked().size(), 3);
     const QString notice = fw::testing::asked()[0].message;
     EXPECT_TRUE(notice.endsWith(QString("」が見つかりません。再指定して下さい。")));
@@ -572,7 +572,7 @@ TEST_F(AppStartupTest, FileWithoutDocumentDefaultsGetsThemBack)
     f.ints[30] = "5";
     f.texts[11] = "Courier";
     writeFile(prefPath(), f.bytes());
-    app->Startup({});
+    app->start({});
     EXPECT_EQ(app->settings().defaultHorizontalBorder(), 2);
     EXPECT_EQ(app->settings().defaultVerticalBorder(), 2);
     EXPECT_EQ(app->settings().defaultStripeColour(), 0xEDF3FE);
@@ -595,10 +595,10 @@ TEST_F(AppStartupTest, LostFolderIsAskedForAgain)
         fw::testing::pushText(chooses ? other.path() : QString()); // the folder chooser
         if (!chooses)
             fw::testing::pushButton(1); // "必要なファイル..."
-        app->InitVal();
-        app->InitColor();
-        app->InitPref();
-        app->OpenPref();
+        app->resetRunState();
+        app->initPalette();
+        app->resetPreferences();
+        app->readPreferences();
         const auto &asked = fw::testing::asked();
         ASSERT_GE(asked.size(), 2);
         EXPECT_EQ(asked[asked.size() - (chooses ? 2 : 3)].message,
@@ -642,18 +642,18 @@ TEST_F(AppStartupTest, KeyAssignmentFileReadsOnlyTheRowsThatNameCommands)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(keyPath(), c.bytes);
-        app->InitShortCut();
+        app->resetKeyAssignments();
         app->settings().keyCodes[8] = 0;
         app->settings().keyCodes[10] = 0;
-        app->OpenShortCut();
+        app->readKeyAssignments();
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(app->settings().keyCodes[i], c.expected[i]) << "row " << i;
         EXPECT_EQ(app->settings().keyCodes[8], 0);
         EXPECT_EQ(app->settings().keyCodes[10], 0);
     }
     QFile::remove(keyPath());
-    app->InitShortCut();
-    app->OpenShortCut();
+    app->resetKeyAssignments();
+    app->readKeyAssignments();
     EXPECT_EQ(app->settings().keyCodes[3], 1143);
 }
 
@@ -680,12 +680,12 @@ TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
         fw::testing::reset();
         fw::testing::setScripted(true);
         fw::testing::setDeclineWhenEmpty(true);
-        app->InitVal();
-        app->InitColor();
-        app->InitPref();
-        app->OpenPref();
-        app->InitShortCut();
-        app->OpenShortCut();
+        app->resetRunState();
+        app->initPalette();
+        app->resetPreferences();
+        app->readPreferences();
+        app->resetKeyAssignments();
+        app->readKeyAssignments();
         EXPECT_EQ(app->settings().values[50] == 150, read);
         EXPECT_EQ(app->settings().keyCodes[0] == 1, read);
         EXPECT_EQ(app->settings().keyCodes[0] == 1139, !read);
@@ -744,7 +744,7 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
         fw::testing::setDeclineWhenEmpty(true);
         {
             const PipeRescue rescue(path);
-            app->Startup({});
+            app->start({});
             EXPECT_FALSE(rescue.rescued()) << "the start-up waited on the pipe";
         }
         // The start-up went on to its end: the small window is there, every default is in place
@@ -807,7 +807,7 @@ TEST_F(AppStartupTest, KeyCodesDecodeToTheirDisplayText)
 
 TEST_F(AppStartupTest, NoFolderAtQuitWritesNothingAndStillQuits)
 {
-    app->Startup({});
+    app->start({});
     QDir(App::prefFolder()).removeRecursively();
     EXPECT_TRUE(bar()->choose("FileQuit"));
     EXPECT_EQ(quits, 1);
@@ -816,7 +816,7 @@ TEST_F(AppStartupTest, NoFolderAtQuitWritesNothingAndStillQuits)
 
 TEST_F(AppStartupTest, ClosingTheMenuWindowIsTheQuitCommand)
 {
-    app->Startup({});
+    app->start({});
     app->defaultWindow()->close();
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(QFileInfo::exists(prefPath()));
@@ -835,7 +835,7 @@ TEST_P(AppIconTest, EveryWindowShowsTheEditionsIcon)
     const Edition edition = GetParam();
     QApplication::setWindowIcon(QIcon());
     app->setEdition(edition);
-    app->Startup({});
+    app->start({});
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})

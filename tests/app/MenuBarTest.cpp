@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,9 +78,11 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         names << bar->nameOf(a);
     QStringList expected;
     int separators = 0;
-    for (const menus::Entry &e : commandtable::entries()) {
-        if (e.row == menus::Row::Menu || e.row == menus::Row::Submenu)
+    for (const menus::Entry &row : commandtable::entries()) {
+        if (row.row == menus::Row::Menu || row.row == menus::Row::Submenu)
             continue;
+        // Where the row stands for one of the application's items, that item's entry says.
+        const menus::Entry &e = AppMenuBar::described(row);
         expected << QString::fromLatin1(e.item);
         SCOPED_TRACE(e.item);
         QAction *a = bar->item(e.item);
@@ -105,7 +108,9 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
     } known[] = {
         {"FileSave", "保存", "Ctrl+S", false},
         {"FileSaveAs", "別名で保存...", "Ctrl+Shift+S", false},
+        {"FileNew", "新規", "Ctrl+N", false},
         {"FileQuit", "終了", "Ctrl+Q", true},
+        {"EditPref", "環境設定...", "", false},
         {"EditPaste", "ペースト", "Ctrl+V", false},
         {"TableAddCol", "一列生成", "Ctrl+J", false},
         {"TableAddRow", "一行生成", "Ctrl+H", false},
@@ -140,6 +145,33 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
     for (QAction *a : bar->items())
         shownSeparators += a->isSeparator() ? 1 : 0;
     EXPECT_EQ(shownSeparators, separators);
+}
+
+TEST_F(MenuBarTest, EachApplicationItemStandsOnceAndIsDescribedOnce)
+{
+    // The bar's table only places the application's items; the application's table describes
+    // each, and describes nothing the bar has no place for.
+    QStringList placed;
+    for (const menus::Entry &row : commandtable::entries()) {
+        SCOPED_TRACE(row.item);
+        EXPECT_FALSE(row.isApplicationCommand());
+        if (!row.standsForApplication())
+            continue;
+        placed << QString::fromLatin1(row.item);
+        const menus::Entry *entry = appcommands::find(QString::fromLatin1(row.item));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(&AppMenuBar::described(row), entry);
+        EXPECT_NE(QByteArray(entry->text), QByteArray());
+    }
+    QStringList described = applicationCommands();
+    EXPECT_EQ(described.size(), 12);
+    std::sort(placed.begin(), placed.end());
+    std::sort(described.begin(), described.end());
+    EXPECT_EQ(placed, described);
+    for (const menus::Entry &e : appcommands::entries()) {
+        EXPECT_EQ(e.row, menus::Row::Item) << e.item;
+        EXPECT_FALSE(e.isCommand()) << e.item << " is run by a window";
+    }
 }
 
 TEST_F(MenuBarTest, IndexedListsGrowAfterTheirLastEntryAndShrink)

@@ -131,10 +131,9 @@ TEST_P(RowCommandsRows, EachCommandIsHeardOnceAndAStoppedOneLeavesTheStamp)
         QStringList heard;       // when it runs to its end
         QStringList columnAfter; // column 0 then
     };
-    const commands::DressRows checkNew = [](int, int) {};
     const Case cases[] = {
-        {"append rows", [&](model::TableModel &t, const commands::GoOn &g) { return commands::appendRows(t, 2, 17, checkNew, g); }, {"inserted 3+2"}, {"a", "b", "c", "", ""}},
-        {"insert a row", [&](model::TableModel &t, const commands::GoOn &g) { return commands::insertRow(t, 1, 17, checkNew, g); }, {"inserted 1+1"}, {"a", "", "b", "c"}},
+        {"append rows", [](model::TableModel &t, const commands::GoOn &g) { return commands::appendRows(t, 2, 17, g); }, {"inserted 3+2"}, {"a", "b", "c", "", ""}},
+        {"insert a row", [](model::TableModel &t, const commands::GoOn &g) { return commands::insertRow(t, 1, 17, g); }, {"inserted 1+1"}, {"a", "", "b", "c"}},
         {"clear a column", [](model::TableModel &t, const commands::GoOn &g) { return commands::clearColumn(t, 0, g); }, {"cells 0,0-2,0"}, {"", "", ""}},
         {"clear all", [](model::TableModel &t, const commands::GoOn &g) { return commands::clearAll(t, g); }, {"cells 0,0-2,1"}, {"", "", ""}},
     };

@@ -370,11 +370,11 @@ public:
         app = std::make_unique<App>();
         app->setEdition(Edition::MultiLine);
         app->setQuitHandler([] {});
-        app->InitVal();
-        app->InitColor();
-        app->InitPref();
-        app->InitShortCut();
-        app->AsiginTarget();
+        app->resetRunState();
+        app->initPalette();
+        app->resetPreferences();
+        app->resetKeyAssignments();
+        app->markStarted();
         shots = qEnvironmentVariable("QUELMO_DIALOG_SHOTS");
         fw::testing::setObserver([this](const fw::testing::Request &r) { look(r); });
     }
@@ -508,34 +508,34 @@ void ask(const QString &message, const QString &explanation, int buttons)
 const Row kRows[] = {
     {"preferences", "dialog:PreferencesDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->ShowPreferencesDialog();
+         t.app->showPreferencesDialog();
      }},
     {"document defaults", "dialog:DocumentSettingsDialog", [](Walk &t) {
          pressIn("documentDefaultsButton");
-         t.app->ShowPreferencesDialog();
+         t.app->showPreferencesDialog();
      }},
     {"key assignment", "dialog:ShortcutDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->ShowShortcutDialog();
+         t.app->showKeyAssignmentDialog();
      }},
     {"about box", "dialog:AboutPanel", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
              EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint) << "the box has no title bar";
              EXPECT_EQ(w->windowTitle(), QStringLiteral("Zudirevivavについて"));
          });
-         t.app->GenAboutPanel();
+         t.app->showAboutPanel();
      }},
     {"text import options", "dialog:ImportOptionsDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->ShowImportDlg();
+         t.app->showImportDialog();
      }},
     {"add-on information", "dialog:AddonInfoDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->ShowAddonInfo();
+         t.app->showAddonInfo();
      }},
     {"home page question", "message", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->ConnectHP();
+         t.app->openHomePage();
      }},
     {"document settings", "dialog:DocumentSettingsDialog", onDocument("OpSetDoc")},
     {"column settings", "dialog:ColumnSettingsDialog", onDocument("OpSetCol")},
@@ -638,12 +638,12 @@ const Row kRows[] = {
     // The platform's own choosers, as Qt draws them where the desktop offers none.
     {"file open", "open", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->_FileOpen_Action();
+         t.app->openDocument();
      }},
     {"save as", "save", onDocument("FileSaveAs")},
     {"text import file", "open", [](Walk &t) {
          pressIn("okButton");
-         t.app->_FileImport_Action();
+         t.app->showImportDialog();
      }},
     {"folder choice", "folder", [](Walk &) {
          fw::testing::setDeclineWhenEmpty(true);
@@ -660,7 +660,7 @@ const Row kRows[] = {
      }},
     {"page setup", "dialog:PageSetupDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->_FilePageSetup_Action();
+         t.app->showPageSetup();
      }},
     // Questions and refusals of the program's own dialogs.
     {"key used by a menu", "message", [](Walk &t) {
@@ -679,7 +679,7 @@ const Row kRows[] = {
              fw::KeyState::instance().clear();
              QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
          });
-         t.app->ShowShortcutDialog();
+         t.app->showKeyAssignmentDialog();
          ShortcutDialog::setHoldTime(ShortcutDialog::kHoldTime);
      }},
     {"count refused", "message", [](Walk &t) {

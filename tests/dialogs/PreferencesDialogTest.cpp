@@ -155,8 +155,8 @@ protected:
     {
         AppMenuBar::release();
         app = std::make_unique<App>();
-        app->InitColor();
-        app->InitPref();
+        app->initPalette();
+        app->resetPreferences();
         fw::KeyState::instance().clear();
     }
     void TearDown() override
@@ -169,7 +169,7 @@ protected:
     void run(std::function<void(QWidget *)> act)
     {
         fw::testing::pushAct(std::move(act));
-        app->ShowPreferencesDialog();
+        app->showPreferencesDialog();
     }
     static QStringList messages()
     {
@@ -259,7 +259,7 @@ TEST_F(Pref, PresetAndReadBack)
          [](QWidget *d) { pressOn(d, "beepCheck"); }, 0},
     };
     for (const Case &c : cases) {
-        app->InitPref();
+        app->resetPreferences();
         app->settings().values[size_t(c.slot)] = c.stored;
         run([&c](QWidget *d) {
             if (c.check)
@@ -602,7 +602,7 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
          }},
     };
     for (const Case &c : cases) {
-        app->InitPref();
+        app->resetPreferences();
         app->settings().setDefaultStripeColour(0x123456);
         c.store();
         const QString storedFont = app->settings().defaultFontName();
@@ -724,7 +724,7 @@ TEST_F(Pref, SaveWithoutChangesKeepsEverySlot)
         {"with Option", {{10, 1}, {20, 1}, {21, 0}, {22, 1}, {26, 0}, {27, 100}, {28, 0}, {29, 1}, {30, 0}, {41, 1}}, true},
     };
     for (const Case &c : cases) {
-        app->InitPref();
+        app->resetPreferences();
         fw::KeyState::instance().clear();
         if (c.option)
             fw::KeyState::instance().press(fw::mackey::Option);

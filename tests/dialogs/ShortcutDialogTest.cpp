@@ -80,7 +80,7 @@ protected:
     {
         AppMenuBar::release();
         app = std::make_unique<App>();
-        app->InitShortCut();
+        app->resetKeyAssignments();
         fw::KeyState::instance().clear();
         // The length of the wait is not under test.
         ShortcutDialog::setHoldTime(1);
@@ -101,7 +101,7 @@ protected:
         });
         for (int i = 0; i < messages; ++i)
             fw::testing::pushButton(1);
-        app->ShowShortcutDialog();
+        app->showKeyAssignmentDialog();
     }
     // The dialog active first: the window system's activation of it, arriving during a capture's
     // wait, would forget the keys held.
@@ -452,7 +452,7 @@ TEST_F(ShortCut, AKeyAMenuItemUsesIsAskedAboutAndKeptOnlyWhenTheUserSaysSo)
         });
         if (c.answer >= 0)
             fw::testing::pushButton(c.answer);
-        app->ShowShortcutDialog();
+        app->showKeyAssignmentDialog();
         EXPECT_EQ(fw::testing::unanswered(), 0) << c.name;
         const QStringList said = messages();
         if (c.answer < 0) {
@@ -489,7 +489,7 @@ TEST_F(ShortCut, AKeyWhoseReleaseWentElsewhereIsNotHeldForTheNextCapture)
         EXPECT_FALSE(box->isVisible());
     });
     fw::testing::pushButton(1);
-    app->ShowShortcutDialog();
+    app->showKeyAssignmentDialog();
     EXPECT_EQ(messages(), (QStringList{"無効なキーアサインです。", "無効なキーアサインです。"}));
     EXPECT_EQ(app->settings().keyCodes[6], 1024 + 0x28);
 }
@@ -539,7 +539,7 @@ TEST_F(ShortCut, KeysHeldForACaptureNeverActOnTheDialog)
             QTest::keyClick(list, Qt::Key_Escape);
             EXPECT_FALSE(d->isVisible()) << c.name;
         });
-        app->ShowShortcutDialog();
+        app->showKeyAssignmentDialog();
         EXPECT_TRUE(stayed) << c.name;
         EXPECT_EQ(app->settings().keyCodes[2], 3191) << c.name;
         EXPECT_FALSE(fw::KeyState::instance().keepingKeysBack()) << c.name;

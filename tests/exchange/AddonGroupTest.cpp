@@ -145,10 +145,10 @@ TEST_F(AddonGroups, ADescriptionRunPastItsTimeEndsWithEverythingItStarted)
     const int saved = exchange::describeTimeoutMs();
     exchange::describeTimeoutMs() = 1500;
     QDir().mkpath(App::prefFolder());
-    app->InitColor();
-    app->InitPref();
-    app->SavePref();
-    app->Startup({});
+    app->initPalette();
+    app->resetPreferences();
+    app->savePreferences();
+    app->start({});
     // The start-up is done and its window made while the description still runs.
     EXPECT_TRUE(exchange::describingAddons());
     EXPECT_FALSE(App::instance()->documentWindows().singleLine.isEmpty() && App::instance()->documentWindows().multiLine.isEmpty());
@@ -249,7 +249,7 @@ TEST_F(AddonGroups, AnImportAddonThatCannotRunIsReportedWithItsReason)
     fw::testing::pushButton(1);
     fw::testing::pushText(input);
     fw::testing::pushButton(2);
-    app->Plugins(0);
+    app->runAddon(0);
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messages().last(), QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。|プログラム「conv」には実行の許可がありません。"));
 }
@@ -338,7 +338,7 @@ TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
     fw::testing::pushButton(1);
     fw::testing::pushText(input);
     fw::testing::pushButton(1);
-    app->Plugins(0);
+    app->runAddon(0);
     fw::setFileReadLimit(fw::kDefaultFileReadLimit);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0], QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。|"
@@ -374,7 +374,7 @@ TEST_F(AddonGroups, AnImportAddonMayPrintWhatTheImportReadsAndNotOneByteMore)
         fw::testing::pushText(input);
         if (!c.imported)
             fw::testing::pushButton(1);
-        app->Plugins(c.index);
+        app->runAddon(c.index);
         EXPECT_EQ(fw::testing::pending(), 0);
         EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows + (c.imported ? 1 : 0));
         if (c.imported) {

@@ -87,7 +87,7 @@ TEST_F(Addons, StartUpListsEveryVisibleAddonInNameOrder)
                 EXPECT_EQ(list->item(r, c)->text(), infos[r][c]);
         EXPECT_EQ(list->horizontalHeaderItem(3)->text(), QStringLiteral("エンコーディング"));
     });
-    app->ShowAddonInfo();
+    app->showAddonInfo();
 }
 
 TEST_F(Addons, AnAddonCalledLikeThePlaceholderIsNeitherEnabledNorListed)
@@ -96,7 +96,7 @@ TEST_F(Addons, AnAddonCalledLikeThePlaceholderIsNeitherEnabledNorListed)
     start();
     ASSERT_EQ(app->addonCount(), 1);
     fw::testing::pushAct([](QWidget *d) { EXPECT_EQ(hands::control<QTableWidget>(d, "addonList")->rowCount(), 0); });
-    app->ShowAddonInfo();
+    app->showAddonInfo();
 }
 
 TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
@@ -118,7 +118,7 @@ TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
     });
     fw::testing::pushText(input);
     const int windows = int(App::instance()->documentWindows().singleLine.size());
-    app->Plugins(0);
+    app->runAddon(0);
     ASSERT_EQ(App::instance()->documentWindows().singleLine.size(), windows + 1);
     SingleLineWindow *w = lastImport();
     EXPECT_EQ(w->documentTitle(), QStringLiteral("sales $(touch pwned) \"q\""));
@@ -142,7 +142,7 @@ TEST_F(Addons, AnAmpersandInItsNameShowsAsItIsAndTheAddonStillRuns)
     writeFile(input, "binary");
     fw::testing::pushButton(1); // the import options: 実行
     fw::testing::pushText(input);
-    app->Plugins(0);
+    app->runAddon(0);
     EXPECT_EQ(addonArgs(), (QStringList{input, QStringLiteral("Shift-JIS")}));
 }
 
@@ -170,7 +170,7 @@ TEST_F(Addons, ImportFailuresAreReported)
         if (k.asksFile)
             fw::testing::pushText(input);
         fw::testing::pushButton(2);
-        app->Plugins(k.index);
+        app->runAddon(k.index);
         EXPECT_EQ(messages().last(), QString::fromUtf8(k.message));
     }
     EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
@@ -190,8 +190,8 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
     ASSERT_NE(w, nullptr);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.bold[1] = true; });
-    app->MenuCheckDoc(DocumentWindowProbe(*w).windowMenuRow());
-    ASSERT_EQ(app->MenuCurrentNo(), DocumentWindowProbe(*w).windowMenuRow());
+    app->checkDocumentInWindowMenu(DocumentWindowProbe(*w).windowMenuRow());
+    ASSERT_EQ(app->checkedWindowMenuRow(), DocumentWindowProbe(*w).windowMenuRow());
 
     const QString out = files.filePath(QStringLiteral("list $HOME.html"));
     fw::testing::pushAct([](QWidget *d) {
@@ -201,7 +201,7 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
         hands::click(d, "okButton");
     });
     fw::testing::pushText(out);
-    app->Plugins(0);
+    app->runAddon(0);
     EXPECT_EQ(addonArgs(), (QStringList{out, "JIS", "head", "100;left;#000000;;;,100;right;#000000;b;;"}));
     EXPECT_EQ(addonStdin(), QByteArray("Name,Qty\napple,3\npear,10\n\x04"));
     EXPECT_TRUE(messages().isEmpty());
@@ -214,7 +214,7 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
     });
     fw::testing::pushText(out);
     fw::testing::pushButton(2);
-    app->Plugins(1);
+    app->runAddon(1);
     EXPECT_EQ(addonArgs(), (QStringList{out, "Shift-JIS", "none"}));
     EXPECT_EQ(addonStdin(), QByteArray("apple,pear\n3,10\n\x04"));
     EXPECT_EQ(messages(), QStringList{"アドオン・ソフトウェア内でエラーが発生しました。|code = 3"});
@@ -227,10 +227,10 @@ TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
     app->openMultiLineWindow(QString());
     MultiLineWindow *m = App::instance()->documentWindows().multiLine.last().data();
     ASSERT_NE(m, nullptr);
-    app->MenuCheckDoc(DocumentWindowProbe(*m).windowMenuRow());
+    app->checkDocumentInWindowMenu(DocumentWindowProbe(*m).windowMenuRow());
     fw::testing::pushButton(1);
     fw::testing::pushText(files.filePath(QStringLiteral("o.html")));
-    app->Plugins(0);
+    app->runAddon(0);
     const QStringList args = addonArgs();
     ASSERT_EQ(args.size(), 4);
     EXPECT_EQ(args[3], QString());
@@ -241,12 +241,12 @@ TEST_F(Addons, ExportWithoutACurrentDocumentIsRefused)
 {
     writeAddon("html", "HTML,1,export,UTF-8");
     start();
-    for (int r = 0; r < app->pWcnt(); ++r)
+    for (int r = 0; r < app->windowMenuRows(); ++r)
         if (QAction *a = AppMenuBar::instance()->item(QStringLiteral("WinDoc"), r))
             a->setChecked(false);
-    ASSERT_LT(app->MenuCurrentNo(), 0);
+    ASSERT_LT(app->checkedWindowMenuRow(), 0);
     fw::testing::pushButton(2);
-    app->Plugins(0);
+    app->runAddon(0);
     EXPECT_EQ(messages(), QStringList{"書類が開かれていない状態では利用できません。|まず、書類を開いてください。"});
 }
 
@@ -254,7 +254,7 @@ TEST_F(Addons, AKindNamingNeitherRoadDoesNothing)
 {
     writeAddon("odd", "Odd,1,Import,UTF-8");
     start();
-    app->Plugins(0);
+    app->runAddon(0);
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 }
 
@@ -330,7 +330,7 @@ TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
         hands::click(d, "okButton");
     });
     fw::testing::pushText(input);
-    app->Plugins(0);
+    app->runAddon(0);
     SingleLineWindow *w = lastImport();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid()->listCount(), 1);
@@ -358,13 +358,13 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     o.encoding = QStringLiteral("UTF-8");
     SingleLineWindow *w = exchange::openTextImport(o, path, QStringLiteral("t"));
     ASSERT_NE(w, nullptr);
-    app->MenuCheckDoc(DocumentWindowProbe(*w).windowMenuRow());
+    app->checkDocumentInWindowMenu(DocumentWindowProbe(*w).windowMenuRow());
     fw::testing::pushAct([](QWidget *d) {
         hands::tick(d, "columnAttrsBox", false);
         hands::click(d, "okButton");
     });
     fw::testing::pushText(files.filePath(QStringLiteral("out.html")));
-    app->Plugins(0);
+    app->runAddon(0);
     EXPECT_EQ(addonStdin(), sjis.encode(QStringLiteral("時刻,値\n10時～12時,\\100\n")) + "\x04");
     EXPECT_TRUE(messages().isEmpty());
 
@@ -377,7 +377,7 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
         hands::click(d, "okButton");
     });
     fw::testing::pushText(input);
-    app->Plugins(1);
+    app->runAddon(1);
     SingleLineWindow *in = lastImport();
     ASSERT_NE(in, nullptr);
     ASSERT_EQ(in->grid()->listCount(), 2);
@@ -438,7 +438,7 @@ TEST_F(Addons, WhatAFailedAddonSaysOnStandardErrorIsInItsErrorMessage)
     fw::testing::pushButton(1);
     fw::testing::pushText(input);
     fw::testing::pushButton(2);
-    app->Plugins(0);
+    app->runAddon(0);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().last(), QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。|code = 4\n"
                                                 "アドオン・ソフトウェアのメッセージ：\n入力を読めません: ") + input);
@@ -447,11 +447,11 @@ TEST_F(Addons, WhatAFailedAddonSaysOnStandardErrorIsInItsErrorMessage)
     o.encoding = QStringLiteral("UTF-8");
     SingleLineWindow *w = exchange::openTextImport(o, input, QStringLiteral("in"));
     ASSERT_NE(w, nullptr);
-    app->MenuCheckDoc(DocumentWindowProbe(*w).windowMenuRow());
+    app->checkDocumentInWindowMenu(DocumentWindowProbe(*w).windowMenuRow());
     fw::testing::pushButton(1);
     fw::testing::pushText(files.filePath(QStringLiteral("out.html")));
     fw::testing::pushButton(2);
-    app->Plugins(1);
+    app->runAddon(1);
     ASSERT_EQ(messages().size(), 2);
     EXPECT_EQ(messages().last(), QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。|code = 5\n"
                                                 "アドオン・ソフトウェアのメッセージ：\ndisk full\ngave up"));

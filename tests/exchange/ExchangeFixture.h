@@ -77,10 +77,10 @@ protected:
     void start()
     {
         QDir().mkpath(App::prefFolder());
-        app->InitColor();
-        app->InitPref();
-        app->SavePref();
-        app->Startup({});
+        app->initPalette();
+        app->resetPreferences();
+        app->savePreferences();
+        app->start({});
         // The add-ons describe themselves while the first window paints.
         exchange::waitForDescriptions();
     }

@@ -75,7 +75,7 @@ protected:
         a.expectKind = QStringLiteral("progress");
         a.act = [act](QWidget *w) { act(static_cast<QProgressDialog *>(w)); };
         fw::testing::push(a);
-        app->ShowImportDlg();
+        app->showImportDialog();
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     }
     // Imports a file of these bytes under this name; the window it made, if any.
@@ -89,19 +89,19 @@ protected:
         fw::testing::pushText(path);
         if (answersMessage)
             fw::testing::pushButton(2);
-        app->ShowImportDlg();
+        app->showImportDialog();
         return App::instance()->documentWindows().singleLine.size() > before ? lastImport() : nullptr;
     }
 };
 
 TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
 {
-    const int rowsBefore = app->pWcnt();
+    const int rowsBefore = app->windowMenuRows();
     SingleLineWindow *w = import(QStringLiteral("list.txt"), "名前,数\r\nりんご,3\r\nみかん,\"10\"\r\n");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->documentTitle(), QStringLiteral("list"));
     EXPECT_EQ(App::instance()->documentWindows().lastSingleLine, App::instance()->documentWindows().singleLine.size() - 1);
-    EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
+    EXPECT_EQ(app->windowMenuRows(), rowsBefore + 1);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][0], App::instance()->documentWindows().lastSingleLine);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][1], 1);
     EXPECT_EQ(DocumentWindowProbe(*w).windowMenuRow(), rowsBefore);
@@ -236,7 +236,7 @@ TEST_F(ImportRoad, WhatIsNoRegularFileIsRefusedAtOnce)
         answerImport(QStringLiteral("UTF-8"));
         fw::testing::pushText(path);
         fw::testing::pushButton(2);
-        app->ShowImportDlg();
+        app->showImportDialog();
         EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_EQ(messages().last(), QStringLiteral("ファイルを開けませんでした。|") + path +
@@ -390,10 +390,10 @@ TEST_F(ImportRoad, TextWithoutFieldsOpensNothing)
         {"", {}}, {"\n\n\n", {}}, {"a,b\n", mixedNone}};
     for (const auto &[bytes, setup] : cases) {
         const int windows = int(App::instance()->documentWindows().singleLine.size());
-        const int rows = app->pWcnt();
+        const int rows = app->windowMenuRows();
         EXPECT_EQ(import(QStringLiteral("e.txt"), bytes, QStringLiteral("UTF-8"), setup, true), nullptr);
         EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
-        EXPECT_EQ(app->pWcnt(), rows);
+        EXPECT_EQ(app->windowMenuRows(), rows);
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_EQ(messages().last(), QStringLiteral("列のないデータは開けません。|"));
     }
@@ -440,7 +440,7 @@ TEST_F(ImportRoad, AFileThatCannotBeReadIsReportedAndNoWindowMade)
     const QString missing = files.filePath(QStringLiteral("gone.txt"));
     fw::testing::pushText(missing);
     fw::testing::pushButton(2);
-    app->ShowImportDlg();
+    app->showImportDialog();
     EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + missing});
 }
@@ -449,10 +449,10 @@ TEST_F(ImportRoad, CancellingEitherDialogDoesNothing)
 {
     const int windows = int(App::instance()->documentWindows().singleLine.size());
     fw::testing::pushButton(0); // the options dialog: キャンセル
-    app->ShowImportDlg();
+    app->showImportDialog();
     answerImport(QStringLiteral("UTF-8"));
     fw::testing::pushText(QString()); // the Open dialog: cancelled
-    app->ShowImportDlg();
+    app->showImportDialog();
     EXPECT_EQ(App::instance()->documentWindows().singleLine.size(), windows);
     EXPECT_TRUE(messages().isEmpty());
     QStringList kinds;
@@ -482,7 +482,7 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
                 QTest::mouseClick(b, Qt::LeftButton);
     };
     fw::testing::push(cancel);
-    app->ShowImportDlg();
+    app->showImportDialog();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -498,13 +498,13 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
 TEST_F(ImportRoad, TheSameFileTwiceMakesTwoWindows)
 {
     const int s = App::instance()->documentWindows().lastSingleLine;
-    const int rows = app->pWcnt();
+    const int rows = app->windowMenuRows();
     SingleLineWindow *a = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
     SingleLineWindow *b = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_EQ(App::instance()->documentWindows().lastSingleLine, s + 2);
-    EXPECT_EQ(app->pWcnt(), rows + 2);
+    EXPECT_EQ(app->windowMenuRows(), rows + 2);
 }
 
 namespace {

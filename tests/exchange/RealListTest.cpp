@@ -144,7 +144,7 @@ protected:
             hands::click(d, "okButton");
         });
         fw::testing::pushText(path);
-        app->ShowImportDlg();
+        app->showImportDialog();
         return App::instance()->documentWindows().singleLine.size() > before ? lastImport() : nullptr;
     }
 };

@@ -207,9 +207,9 @@ TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimumAndTheTableTakesTheWidthOnce
 
 TEST_P(HeaderMouse, DragOnEdgeRestylesNoCell)
 {
-    // A width step repaints what shows; it never walks the rows to set their looks again, which
-    // on a long table would cost the whole table at every pointer step.
-    kit->model->tableModel().setCellBorders(1, 0, 3, 3);
+    // A width step repaints what shows; it never works the columns' looks out again (a look the
+    // grid was given by hand, which the columns' looks do not give, stays).
+    kit->setBold(1, 1, true);
     move(100);
     ASSERT_TRUE(head->onColumnEdge());
     press(100);
@@ -217,8 +217,7 @@ TEST_P(HeaderMouse, DragOnEdgeRestylesNoCell)
     move(150);
     release(150);
     EXPECT_EQ(kit->gridWidthText(), "150,80");
-    EXPECT_EQ(kit->borderRight(1, 0), 3);
-    EXPECT_EQ(kit->borderBottom(1, 0), 3);
+    EXPECT_TRUE(kit->bold(1, 1));
 }
 
 TEST_P(HeaderMouse, WideningLastColumnRaisesScrollMaximumBySixteen)

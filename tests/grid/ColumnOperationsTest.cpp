@@ -281,11 +281,10 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     EXPECT_EQ(kit->cellAlign(0, 1), 2);
 }
 
-TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
+TEST_P(ColumnLayer, RowsJustAddedShowTheirColumnsLooks)
 {
-    // The rows added or inserted take the columns' looks, cell by cell; the rows that were there
-    // are not gone over again: a look of their own (here given by hand after the columns' looks
-    // changed) stays on them, and the column's shows on the new rows alone.
+    // The looks are the columns': rows added or inserted afterwards show them with nothing
+    // written for them, and a change of the columns' looks shows on every row at once.
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 3);
     ColumnLayout &m = *kit->model;
@@ -297,28 +296,24 @@ TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
         ds.setVerticalBorder(3);
         ds.setHorizontalBorder(2);
     });
-    m.applyLooksAndRedraw();
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 1; });
-    for (int r = 0; r < 3; ++r)
-        m.grid().styleTextCell(r, 2, 3, 0, false, false, false);
     kit->addRow(QString());
-    EXPECT_TRUE(m.applyRowLooks(3, 3));
     m.tableModel().insertRows(1, 1, 20);
-    EXPECT_TRUE(m.applyRowLooks(1, 1));
     const int digit = int(QFontMetricsF(fw::fontFor("osaka", 12)).horizontalAdvance("5"));
     for (int r = 0; r < 5; ++r) {
-        const bool added = r == 1 || r == 4;
         EXPECT_EQ(kit->cellType(r, 0), 0) << r;
         EXPECT_EQ(kit->cellAlign(r, 0), 4) << r;
         EXPECT_EQ(kit->cellOffset(r, 0), -((2 + 1) * digit + 2)) << r;
         EXPECT_EQ(kit->cellType(r, 1), 2) << r;
-        EXPECT_EQ(kit->cellAlign(r, 2), added ? 2 : 3) << r;
+        EXPECT_EQ(kit->cellAlign(r, 2), 3) << r;
         EXPECT_TRUE(kit->bold(r, 0)) << r;
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(kit->borderRight(r, c), 3) << r << "," << c;
             EXPECT_EQ(kit->borderBottom(r, c), 2) << r << "," << c;
         }
     }
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 1; });
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(kit->cellAlign(r, 2), 2) << r;
 }
 
 TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
@@ -328,13 +323,34 @@ TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
     editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     kit.g->editCell(0, 1);
     kit.g->activeCell()->setText("typed");
-    kit.model->applyLooksAndRedraw();
+    kit.model->drawList();
     EXPECT_TRUE(kit.g->editorOpen()); // a check-box column keeps it
     kit.g->editCell(1, 0);
     kit.g->activeCell()->setText("typed");
-    kit.model->applyLooksAndRedraw();
+    kit.model->drawList();
     EXPECT_FALSE(kit.g->editorOpen());
     EXPECT_EQ(kit.g->cellText(1, 0), "typed");
+}
+
+TEST(ColumnLayerSingle, AColumnACommandInsertsLeavesTheEditorAsItWas)
+{
+    // An edit under way on a text cell goes on through a column a command inserts before it (a
+    // command on the document, as another window runs it): the editor moves with its cell and
+    // keeps what was typed, and nothing is stored before the edit ends.
+    SingleKit kit;
+    kit.build({100, 80}, 2);
+    model::TableModel &t = kit.model->tableModel();
+    t.setText(1, 1, u"before");
+    kit.g->editCell(1, 1);
+    kit.g->activeCell()->setText("typed");
+    ASSERT_TRUE(commands::insertColumn(t, 0, QString(), 60));
+    ASSERT_TRUE(kit.g->editorOpen());
+    EXPECT_EQ(kit.g->editRow(), 1);
+    EXPECT_EQ(kit.g->editColumn(), 2);
+    EXPECT_EQ(kit.g->activeCell()->text(), "typed");
+    EXPECT_EQ(t.text(1, 2), "before");
+    kit.g->editCell(-1, -1);
+    EXPECT_EQ(t.text(1, 2), "typed");
 }
 
 TEST_P(ColumnLayer, DrawListWithoutColumnsChangesNothing)
@@ -421,9 +437,6 @@ TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
         ds.setHorizontalBorder(2);
     });
     m.applyLooksAndRedraw();
-    // Lines of the removed column's own, which the table's codes do not give.
-    for (int r = 0; r < 2; ++r)
-        m.tableModel().setCellBorders(r, 2, 5, 4);
     commands::removeColumn(m.tableModel(), 1);
     commands::addColumns(m.tableModel(), 1, 100);
     // The new column's cells take the table's codes, as the grid follows the changed looks.

@@ -43,6 +43,7 @@ struct GridKit {
     virtual int borderRight(int r, int c) const = 0;
     virtual int borderBottom(int r, int c) const = 0;
     virtual bool bold(int r, int c) const = 0;
+    virtual void setBold(int r, int c, bool on) = 0;
     virtual QString gridWidthText() const = 0;
     virtual int allowance() const = 0;
     // Opens the grid's in-place editor on a cell and types a text into it; endEdit closes it
@@ -136,6 +137,7 @@ struct SingleKit : GridKit {
     int borderRight(int r, int c) const override { return g->cellBorderRight(r, c); }
     int borderBottom(int r, int c) const override { return g->cellBorderBottom(r, c); }
     bool bold(int r, int c) const override { return g->cellBold(r, c); }
+    void setBold(int r, int c, bool on) override { g->setCellBold(r, c, on); }
     QString gridWidthText() const override { return g->columnWidths(); }
     int allowance() const override { return 16; }
     void startEdit(int r, int c, const QString &typed) override
@@ -164,11 +166,12 @@ struct MultiKit : GridKit {
     }
     void addRow(const QString &text) override { tablerows::addRow(*g, text); }
     int cellType(int r, int c) const override { return g->cellType(r, c); }
-    int cellAlign(int r, int c) const override { return g->table().alignment(r, c); }
-    int cellOffset(int r, int c) const override { return g->table().alignmentOffset(r, c); }
-    int borderRight(int r, int c) const override { return g->table().cellBorderRight(r, c); }
-    int borderBottom(int r, int c) const override { return g->table().cellBorderBottom(r, c); }
+    int cellAlign(int r, int c) const override { return g->cellAlignment(r, c); }
+    int cellOffset(int r, int c) const override { return g->cellAlignmentOffset(r, c); }
+    int borderRight(int, int c) const override { return g->columnStyle(c).borderRight; }
+    int borderBottom(int, int c) const override { return g->columnStyle(c).borderBottom; }
     bool bold(int, int c) const override { return g->columnBold(c); }
+    void setBold(int r, int c, bool on) override { g->setCellBold(r, c, on); }
     QString gridWidthText() const override { return g->columnWidths(); }
     int allowance() const override { return 0; }
     void startEdit(int r, int c, const QString &typed) override

@@ -1,19 +1,88 @@
 // What the grids' own roads tell the table's other listeners (the document, a second view): each
 // row operation, an edit reaching its cell, a check mark and emptying the grid is heard once, as
-// what it is; a grid made on a table, or following its column count, tells nothing.
-#include "grid/SingleLineGridBase.h"
+// what it is; a grid made on a table, or following any change of its document, writes nothing.
+#include "commands/ColumnCommands.h"
+#include "commands/RowCommands.h"
+#include "grid/MultiLineGrid.h"
 #include "grid/MultiLineGridWidgetOwner.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/SingleLineGridBase.h"
+#include "model/DocumentSettings.h"
+#include "model/TableDocument.h"
 #include "support/HeardChanges.h"
+#include "support/LookEdits.h"
 #include "support/TableRows.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <optional>
 
 namespace {
 
 using testsupport::HeardChanges;
+
+// The table's stamp when it is first told of a change. Listening before a grid does, it is told
+// first: a grid that wrote the table while following would move the stamp past it.
+class StampWhenTold : public model::TableListener {
+public:
+    explicit StampWhenTold(const model::TableModel &t) : t_(t) {}
+    std::optional<uint64_t> first;
+    void cellsChanged(int, int, int, int) override { note(); }
+    void rowsInserted(int, int) override { note(); }
+    void rowsRemoved(int, int) override { note(); }
+    void rowsPermuted(const model::RowOrder &) override { note(); }
+    void columnsChanged(const model::ColumnMoves &) override { note(); }
+    void reset() override { note(); }
+    void looksChanged() override { note(); }
+
+private:
+    void note()
+    {
+        if (!first)
+            first = t_.stamp();
+    }
+    const model::TableModel &t_;
+};
+
+// Either grid on a document of its kind, with an editor open on a text cell holding a text not
+// stored yet.
+struct EditedGrid {
+    virtual ~EditedGrid() = default;
+    virtual QString editorText() const = 0;
+    virtual int editColumn() const = 0;
+};
+
+struct EditedSingle : EditedGrid {
+    SingleLineGrid *g;
+    EditedSingle(model::TableDocument &d, QWidget &host, int r, int c) : g(new SingleLineGrid(d, &host))
+    {
+        g->setGeometry(0, 0, 400, 200);
+        g->columnLayout().applyLooksAndRedraw();
+        g->editCell(r, c);
+        g->activeCell()->setText(QStringLiteral("typed"));
+    }
+    QString editorText() const override { return g->editorOpen() ? g->activeCell()->text() : QString(); }
+    int editColumn() const override { return g->editColumn(); }
+};
+
+struct EditedMulti : EditedGrid {
+    MultiLineGrid *g;
+    EditedMulti(model::TableDocument &d, QWidget &host, int r, int c) : g(new MultiLineGrid(d, &host))
+    {
+        g->setGeometry(0, 0, 400, 200);
+        g->setEditor(new QPlainTextEdit(&host));
+        g->open();
+        g->columnLayout().applyLooksAndRedraw();
+        g->editCell(r, c);
+        g->editor()->setPlainText(QStringLiteral("typed"));
+    }
+    QString editorText() const override { return g->editRow() >= 0 ? g->editor()->toPlainText() : QString(); }
+    int editColumn() const override { return g->editColumn(); }
+};
 
 } // namespace
 
@@ -161,5 +230,83 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
                 auto *grid = static_cast<TestGrid *>(g);
                 return int(grid->columnWidths_.size()) == grid->columnCount() ? grid->columnCount() : -1;
             });
+    }
+}
+
+// Whatever changes in its document (looks, settings, rows, columns, cells), a grid follows by
+// drawing what it derives: the table holds what it held after the change, its stamp too, and an
+// open editor keeps what was typed in it, unstored.
+TEST(GridWrites, FollowingAChangeOfItsDocumentNeverWritesTheTable)
+{
+    struct Step {
+        const char *name;
+        std::function<void(model::TableDocument &)> run;
+    };
+    const Step steps[] = {
+        {"the columns' looks",
+         [](model::TableDocument &d) {
+             editLooks(d.table(), [](model::ColumnLooks &l) {
+                 l.kind[1] = 1;
+                 l.align[0] = 3;
+                 l.decimals[0] = 2;
+                 l.bold[2] = true;
+             });
+         }},
+        {"a column inserted", [](model::TableDocument &d) { commands::insertColumn(d.table(), 1, QString(), 70); }},
+        {"rows added", [](model::TableDocument &d) { commands::appendRows(d.table(), 3, 17); }},
+        {"a row inserted", [](model::TableDocument &d) { commands::insertRow(d.table(), 1, 17); }},
+        {"the rows sorted",
+         [](model::TableDocument &d) {
+             std::vector<int> order(size_t(d.table().rows()));
+             std::iota(order.rbegin(), order.rend(), 0);
+             d.table().permuteRows(order);
+         }},
+        {"a cell written", [](model::TableDocument &d) { d.table().setText(2, 0, QStringLiteral("w")); }},
+        {"the border codes",
+         [](model::TableDocument &d) {
+             d.editSettings([](DocumentSettings &s) {
+                 s.setVerticalBorder(3);
+                 s.setHorizontalBorder(2);
+             });
+         }},
+        {"the font", [](model::TableDocument &d) { d.editSettings([](DocumentSettings &s) { s.setFontSize(16); }); }},
+        {"a column removed", [](model::TableDocument &d) { commands::removeColumn(d.table(), 0); }},
+        {"the column count", [](model::TableDocument &d) { d.table().setColumnCount(6); }},
+    };
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single ? "single-line" : "multi-line");
+        model::TableDocument doc(single ? std::unique_ptr<model::TableModel>(std::make_unique<model::RowTable>())
+                                        : std::unique_ptr<model::TableModel>(std::make_unique<model::ColumnTable>()));
+        model::TableModel &t = doc.table();
+        commands::addColumns(t, 3, 80);
+        commands::appendRows(t, 4, 17);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                t.setText(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        StampWhenTold probe(t);
+        t.addListener(&probe);
+        {
+            QWidget host;
+            host.resize(420, 220);
+            std::unique_ptr<EditedGrid> grid;
+            if (single)
+                grid = std::make_unique<EditedSingle>(doc, host, 0, 2);
+            else
+                grid = std::make_unique<EditedMulti>(doc, host, 0, 2);
+            host.show();
+            for (const Step &step : steps) {
+                SCOPED_TRACE(step.name);
+                probe.first.reset();
+                step.run(doc);
+                ASSERT_TRUE(probe.first.has_value());
+                EXPECT_EQ(t.stamp(), *probe.first);
+                EXPECT_EQ(grid->editorText(), QStringLiteral("typed"));
+            }
+            // The edited cell went with its row (last after the reversal of eight) and its column
+            // (one in at 1, one out at 0), and holds what it held.
+            EXPECT_EQ(grid->editColumn(), 2);
+            EXPECT_EQ(t.text(7, 2), QStringLiteral("0,2"));
+        }
+        t.removeListener(&probe);
     }
 }

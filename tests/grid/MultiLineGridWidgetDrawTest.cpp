@@ -139,8 +139,7 @@ TEST(MultiLineGridWidgetDraw, DottedLinesEveryOtherPixel)
     g.setColumnWidths("7");
     tablerows::addRow(g, "");
     g.table().setRowHeight(0, 6);
-    g.table().applyCellBorders(0, 0, g.table().cellBorderRight(0, 0), 2);
-    g.table().applyCellBorders(0, 0, 2, g.table().cellBorderBottom(0, 0));
+    g.setBorders(2, 2);
     g.invalidateCell(-1, -1, 0, 0);
     const QImage pic = g.offscreenPicture();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
@@ -167,8 +166,7 @@ TEST(MultiLineGridWidgetDraw, LineCodesChooseTheStylePerDirection)
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 2; ++col)
                 o.grid->setCell(r, col, QString());
-        o.grid->table().applyCellBorders(0, 0, o.grid->table().cellBorderRight(0, 0), c.h);
-        o.grid->table().applyCellBorders(0, 0, c.v, o.grid->table().cellBorderBottom(0, 0));
+        o.grid->setBorders(c.v, c.h);
         const QImage img = o.render();
         EXPECT_EQ(isBlack(img, 10, 17), c.hLine) << c.h << "/" << c.v;
         EXPECT_EQ(isBlack(img, 11, 17), c.hLine && !c.hDotted) << c.h << "/" << c.v;
@@ -193,8 +191,7 @@ TEST(MultiLineGridWidgetDraw, BlockRepaintDrawsOnlyTheLinesInsideTheBlock)
         for (int c = 0; c < 3; ++c)
             g.setCell(r, c, QString());
     o.render();
-    g.table().applyCellBorders(0, 0, g.table().cellBorderRight(0, 0), 3);
-    g.table().applyCellBorders(0, 0, 3, g.table().cellBorderBottom(0, 0));
+    g.setBorders(3, 3);
     g.invalidateCell(1, 1, 1, 1); // one cell: no line at all
     EXPECT_FALSE(inkBox(g.screenImage(), QRect(0, 1, 399, 299)).isValid());
     g.invalidateCell(0, 0, 1, 1); // 2 x 2: one line each way through the middle
@@ -309,17 +306,16 @@ TEST(MultiLineGridWidgetDraw, AlignmentPlacesEachLine)
     for (const Case &c : cases) {
         GridOwner o;
         TestGrid &g = *o.grid;
-        o.fill(2, 1, 0);
+        o.fill(1, 2, 0);
         g.setCell(0, 0, c.text);
-        g.setCell(1, 0, c.text);
-        g.table().applyCellAlignment(1, 0, c.align, g.table().alignmentOffsets()(1, 0));
-        g.table().applyCellAlignment(1, 0, g.table().alignments()(1, 0), c.offset);
+        g.setCell(0, 1, c.text);
+        g.setAlignment(1, c.align, c.offset);
         const QImage img = o.render();
         const QRect left = inkBox(img, QRect(0, 1, 99, 16));
-        const QRect placed = inkBox(img, QRect(0, 18, 99, 16));
+        const QRect placed = inkBox(img, QRect(100, 1, 99, 16));
         ASSERT_TRUE(left.isValid());
         ASSERT_TRUE(placed.isValid());
-        EXPECT_EQ(placed.left() - left.left(), c.x - 2) << c.align << " " << c.offset;
+        EXPECT_EQ(placed.left() - 100 - left.left(), c.x - 2) << c.align << " " << c.offset;
     }
 }
 
@@ -330,7 +326,7 @@ TEST(MultiLineGridWidgetDraw, CellsNeverSpillIntoTheirNeighbours)
     o.fill(2, 2);
     g.setCell(0, 0, QString(40, QLatin1Char('W')));
     g.setCell(0, 1, QString());
-    g.table().applyCellAlignment(1, 1, 3, g.table().alignmentOffsets()(1, 1));
+    g.setAlignment(1, 3, 0);
     g.setCell(1, 1, QString(40, QLatin1Char('W')));
     g.setCell(1, 0, QString());
     const QImage img = o.render();

@@ -294,11 +294,11 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
                           Case{1, left + 2 + cd, top - 10, 2},            // above: first line
                           Case{3, left + 99 - 2 - fm.horizontalAdvance("ef"), top + pitch + 5, 5},
                           Case{3, left + 5, top + 5, 0}}) {
-        g.table().applyCellAlignment(1, 1, c.align, g.table().alignmentOffsets()(1, 1));
+        g.setAlignment(1, c.align, 0);
         EXPECT_EQ(g.characterAt(1, 1, c.x, c.y), c.at) << c.align << " " << c.x << "," << c.y;
     }
     // Scrolled: the point is on the screen, the cell where the scroll puts it.
-    g.table().applyCellAlignment(1, 1, 1, g.table().alignmentOffsets()(1, 1));
+    g.setAlignment(1, 1, 0);
     g.setScrollPositionX(30);
     g.setScrollPosition(10);
     EXPECT_EQ(g.characterAt(1, 1, left - 30 + 2 + cd, top - 10 + pitch + 5), 5);

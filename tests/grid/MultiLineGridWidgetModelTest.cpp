@@ -1,7 +1,6 @@
 // The canvas grid's data model: opening, columns, widths, styles, cell types, text size, the
 // row-height sums and row heights by mode.
 #include "grid/MultiLineGridWidgetOwner.h"
-#include "model/LookArray.h"
 #include "model/RowHeightList.h"
 #include "grid/MultiLineGridWidgetText.h"
 #include "commands/RowCommands.h"
@@ -353,102 +352,6 @@ TEST(MultiLineGridWidgetModel, RowHeightSumsMatchAPlainWalk)
             }
         }
     }
-}
-
-// The look arrays keep columns as runs of equal values; whatever the edits, every read must give
-// what a plain rows x columns table gives. Phases of whole-column fills, scattered writes (that
-// push a column past what runs pay for) and row operations are mixed; border codes can be any
-// 32-bit value.
-TEST(MultiLineGridWidgetModel, LookArrayReadsAsAPlainTable)
-{
-    std::mt19937 rng(11);
-    model::LookArray<int> a(1, 1);
-    std::vector<std::vector<int>> plain(1, std::vector<int>(1, 0)); // [row][column]
-    const auto cols = [&] { return plain.empty() ? a.cols() : int(plain[0].size()); };
-    const int values[] = {0, 1, 3, -20, INT32_MIN, INT32_MAX};
-    const auto anyValue = [&] { return values[rng() % std::size(values)]; };
-    for (int step = 0; step < 6000; ++step) {
-        const int rows = int(plain.size());
-        const int op = int(rng() % 12);
-        if (op == 0) { // re-dimension, as the canvas does on row and column counts
-            const int nr = int(rng() % 3 == 0 ? 100 + rng() % 150 : rng() % 30), nc = 1 + int(rng() % 4);
-            const int oc = cols();
-            a.redim(nr - 1, nc - 1);
-            plain.resize(size_t(nr), std::vector<int>(size_t(oc), 0));
-            for (auto &row : plain)
-                row.resize(size_t(nc), 0);
-            if (nr == 0)
-                plain.clear();
-            ASSERT_EQ(a.cols(), nc);
-            if (nr == 0)
-                continue;
-        } else if (op == 1 && rows > 0) { // a column set whole, as on load
-            const int c = int(rng() % cols()), v = anyValue();
-            for (int r = 0; r < rows; ++r) {
-                a(r, c) = v;
-                plain[size_t(r)][size_t(c)] = v;
-            }
-        } else if (op == 2) {
-            const int at = int(rng() % (rows + 1));
-            a.insertRow(at);
-            plain.insert(plain.begin() + at, std::vector<int>(size_t(cols()), 0));
-        } else if (op == 3 && rows > 0) {
-            const int at = int(rng() % rows);
-            a.removeRow(at);
-            plain.erase(plain.begin() + at);
-        } else if (op == 4 && rows > 0) {
-            std::vector<int> order(static_cast<size_t>(rows));
-            for (int r = 0; r < rows; ++r)
-                order[size_t(r)] = r;
-            std::shuffle(order.begin(), order.end(), rng);
-            a.permuteRows(order);
-            std::vector<std::vector<int>> next;
-            for (int r : order)
-                next.push_back(plain[size_t(r)]);
-            plain = std::move(next);
-        } else if (op == 5 && rows > 0) { // a column in one step
-            const int c = int(rng() % cols()), v = anyValue();
-            a.fillColumn(c, v);
-            for (auto &row : plain)
-                row[size_t(c)] = v;
-        } else if (rows > 0) { // one cell
-            const int r = int(rng() % rows), c = int(rng() % cols()), v = anyValue();
-            a(r, c) = v;
-            plain[size_t(r)][size_t(c)] = v;
-        }
-        ASSERT_EQ(a.rows(), int(plain.size())) << step;
-        for (int r = 0; r < a.rows(); ++r)
-            for (int c = 0; c < a.cols(); ++c)
-                ASSERT_EQ(std::as_const(a)(r, c), plain[size_t(r)][size_t(c)]) << step << " " << r << "," << c;
-        ASSERT_EQ(std::as_const(a)(a.rows(), 0), 0);
-        ASSERT_EQ(std::as_const(a)(0, -1), 0);
-    }
-}
-
-// A column of one look costs a few bytes whatever its length; scattered looks in one column cost
-// a value per row there only, and out-of-range writes are dropped.
-TEST(MultiLineGridWidgetModel, LookArrayCostsPerColumnUntilAColumnVaries)
-{
-    const int rows = 100000;
-    model::LookArray<int> a(rows, 10);
-    for (int c = 0; c < 10; ++c)
-        for (int r = 0; r < rows; ++r)
-            a(r, c) = c == 3 ? INT32_MIN + 7 : c + 1;
-    EXPECT_LT(a.bytes(), size_t(4096));
-    for (int c = 0; c < 10; ++c)
-        EXPECT_FALSE(a.isDense(c));
-    EXPECT_EQ(std::as_const(a)(rows - 1, 3), INT32_MIN + 7);
-    for (int r = 0; r < rows; r += 97)
-        a(r, 5) = r;
-    EXPECT_TRUE(a.isDense(5));
-    EXPECT_FALSE(a.isDense(4));
-    EXPECT_LT(a.bytes(), size_t(rows) * 4 + 4096);
-    EXPECT_EQ(std::as_const(a)(97 * 3, 5), 97 * 3);
-    EXPECT_EQ(std::as_const(a)(97 * 3 + 1, 5), 6);
-    a(rows, 0) = 9;
-    a(-1, 0) = 9;
-    EXPECT_EQ(a.rows(), rows);
-    EXPECT_EQ(std::as_const(a)(0, 0), 1);
 }
 
 TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)

@@ -71,8 +71,7 @@ void GridOwner::fill(int rows, int cols, int borders)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             grid->setCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
-    grid->table().applyCellBorders(0, 0, grid->table().cellBorderRight(0, 0), borders);
-    grid->table().applyCellBorders(0, 0, borders, grid->table().cellBorderBottom(0, 0));
+    grid->setBorders(borders, borders);
 }
 
 QImage GridOwner::render()

@@ -38,6 +38,23 @@ public:
     using MultiLineGridWidget::resizeRowNumber_;
     using MultiLineGridWidget::resizingRow_;
     using MultiLineGridWidget::underline_;
+
+    // What an owner derives from the document and hands the grid: the border codes (the lines
+    // follow the first column's) and a column's alignment and decimal point's offset.
+    void setBorders(int right, int bottom)
+    {
+        ColumnStyle s = columnStyle(0);
+        s.borderRight = right;
+        s.borderBottom = bottom;
+        setColumnStyle(0, s);
+    }
+    void setAlignment(int column, int align, int offset)
+    {
+        ColumnStyle s = columnStyle(column);
+        s.align = align;
+        s.offset = offset;
+        setColumnStyle(column, s);
+    }
 };
 
 class GridOwner : public QWidget, public MultiLineGridWidget::Owner {

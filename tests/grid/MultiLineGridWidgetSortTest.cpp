@@ -80,10 +80,6 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     g.setCellType(0, 1, 2);
     g.table().setCheck(0, 1, true);
     g.table().setRowHeight(0, 40);
-    g.table().applyCellAlignment(0, 0, 3, g.table().alignmentOffsets()(0, 0));
-    g.table().applyCellAlignment(0, 0, g.table().alignments()(0, 0), -7);
-    g.table().applyCellBorders(0, 1, 2, g.table().cellBorderBottom(0, 1));
-    g.table().applyCellBorders(0, 1, g.table().cellBorderRight(0, 1), 5);
     g.setListIndex(0);
     sortFirstColumn(g, 1);
     EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
@@ -93,10 +89,6 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     EXPECT_EQ(g.table().heights().at(1), 40);
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.totalHeight(), 57);
-    EXPECT_EQ(g.table().alignments()(1, 0), 3);
-    EXPECT_EQ(g.table().alignmentOffsets()(1, 0), -7);
-    EXPECT_EQ(g.table().cellBorderRight(1, 1), 2);
-    EXPECT_EQ(g.table().cellBorderBottom(1, 1), 5);
     EXPECT_EQ(g.listIndex(), 0); // the sort leaves the selection alone
 }
 

@@ -396,24 +396,26 @@ TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
 
 TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsFromItsFirstDigit)
 {
-    // Row 0 aligns on the decimal point, row 1 is left-aligned: a number whose digits before
-    // the point do not fit shows as the left-aligned one does, from its first digit; one that
-    // fits keeps its point in place. The second number is too long to be measured whole.
+    // Column 1 aligns on the decimal point, column 2 (as wide) is left-aligned: a number whose
+    // digits before the point do not fit shows as the left-aligned one does, from its first
+    // digit; one that fits keeps its point in place. The second number is too long to be
+    // measured whole.
     QString huge;
     for (int i = 0; i < 20000; ++i)
         huge += QStringLiteral("1234567890");
     const QString texts[] = {"1234567890123.25", huge + "12.5", "12.5"};
     for (const QString &text : texts) {
         Box b;
-        for (int r = 0; r < 2; ++r) {
-            b.lb->setCell(r, 1, text);
-            b.lb->setCellAlignment(r, 1, r == 0 ? SingleLineGridBase::AlignDecimal : SingleLineGridBase::AlignLeft);
+        b.lb->setColumnWidths("100,80,80");
+        for (int c = 1; c < 3; ++c) {
+            b.lb->setCell(0, c, text);
+            b.lb->setCellAlignment(0, c, c == 1 ? SingleLineGridBase::AlignDecimal : SingleLineGridBase::AlignLeft);
         }
         b.lb->setCellAlignmentOffset(0, 1, -9);
         b.host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
         const QImage shown = b.lb->viewport()->grab().toImage();
-        const QImage decimal = shown.copy(b.lb->cellRect(0, 1)), left = shown.copy(b.lb->cellRect(1, 1));
+        const QImage decimal = shown.copy(b.lb->cellRect(0, 1)), left = shown.copy(b.lb->cellRect(0, 2));
         const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
         if (fm.horizontalAdvance(text.section('.', 0, 0)) > 80 - 4 - 9 - 2)
             EXPECT_TRUE(decimal == left) << text.left(20).toStdString();

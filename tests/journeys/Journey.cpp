@@ -98,7 +98,7 @@ void Journey::start(const QStringList &files, Edition edition)
     app = std::make_unique<App>();
     app->setEdition(edition);
     app->setQuitHandler([] {});
-    app->Run(files);
+    app->run(files);
     // Without files the small window with the menu bar comes up, from which a person goes on.
     const bool shown = QTest::qWaitFor([this] { return menuWindow() != nullptr; }, kPatience);
     ASSERT_TRUE(shown) << "no window came up";

@@ -8,7 +8,6 @@
 #include "model/EmptyTexts.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
-#include "model/LookArray.h"
 #include "model/ColumnStore.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +49,7 @@ int failEachAllocation(const Look &look, const std::function<void()> &change)
     return failures;
 }
 
-// Every row as "height|text*|text|..." (a star after a checked cell, the border codes after a
-// colon where a cell has any).
+// Every row as "height|text*|text|..." (a star after a checked cell).
 QStringList contents(const model::TableModel &t)
 {
     QStringList out{QStringLiteral("%1 x %2").arg(t.rows()).arg(t.columns())};
@@ -61,8 +59,6 @@ QStringList contents(const model::TableModel &t)
             row += u'|' + t.text(r, c);
             if (t.check(r, c))
                 row += u'*';
-            if (t.cellBorderRight(r, c) || t.cellBorderBottom(r, c))
-                row += QStringLiteral(":%1,%2").arg(t.cellBorderRight(r, c)).arg(t.cellBorderBottom(r, c));
         }
         out << row;
     }
@@ -102,7 +98,6 @@ TEST(OutOfMemory, ManyRowsGoInAndOutOfAMultiLineTableWholeOrNotAtAll)
 {
     model::ColumnTable t;
     fill(t, 300, 3);
-    t.setCellBorders(150, 1, 2, 3);
     t.setText(3, 1, QString(90, u'長')); // its group grows: laid anew after the others
     const QStringList before = contents(t);
     EXPECT_GE(failEachAllocation([&] { return contents(t); }, [&] { t.insertRows(100, 140, 18); }), 3);
@@ -118,40 +113,6 @@ TEST(OutOfMemory, ManyRowsGoInAndOutOfAMultiLineTableWholeOrNotAtAll)
     expected.erase(expected.begin() + 91, expected.begin() + 251);
     expected[0] = QStringLiteral("280 x 3");
     EXPECT_EQ(contents(t), expected);
-}
-
-// The looks of a column kept as runs of equal values, with as many runs as that form holds:
-// a row inserted inside one of them turns the column into one value per row.
-TEST(OutOfMemory, LookColumnTurningDenseOnAnInsertTurnsWholeOrNotAtAll)
-{
-    model::LookArray<int32_t> a(200, 3);
-    for (int r = 0; r < 200; ++r)
-        a.set(r, 0, r % 2); // one value per row already
-    for (int r = 0; r < 63; ++r)
-        a.set(r, 1, r + 1); // 63 runs of one row each, then the default to the end
-    a.set(150, 2, 7);
-    ASSERT_TRUE(a.isDense(0));
-    ASSERT_FALSE(a.isDense(1));
-    const auto look = [&] {
-        QStringList out{QString::number(a.rows())};
-        for (int c = 0; c < a.cols(); ++c) {
-            QString col = a.isDense(c) ? QStringLiteral("dense") : QStringLiteral("runs");
-            for (int r = 0; r < a.rows(); ++r)
-                col += u' ' + QString::number(a(r, c));
-            out << col;
-        }
-        return out;
-    };
-    EXPECT_GE(failEachAllocation(look, [&] { a.insertRow(10); }), 1);
-    ASSERT_EQ(a.rows(), 201);
-    EXPECT_TRUE(a.isDense(1));
-    for (int r = 0; r < 201; ++r) {
-        const int was = r < 10 ? r : r == 10 ? -1
-                                             : r - 1;
-        EXPECT_EQ(int(a(r, 0)), was < 0 ? 0 : was % 2) << r;
-        EXPECT_EQ(int(a(r, 1)), was < 0 || was >= 63 ? 0 : was + 1) << r;
-        EXPECT_EQ(int(a(r, 2)), was == 150 ? 7 : 0) << r;
-    }
 }
 
 // A cell's new text needs the column's block to grow, or to be compacted first; memory running
@@ -183,7 +144,6 @@ TEST(OutOfMemory, RowsGoFromATableNarrowedBeforeWithoutMemory)
 {
     model::ColumnTable t;
     fill(t, 5, 3);
-    t.setCellBorders(3, 1, 2, 3);
     t.setColumnCount(2);
     QStringList expected = contents(t);
     expected.removeAt(2);
@@ -349,7 +309,7 @@ TEST(OutOfMemory, WholeColumnsMoveWithTheirHeadingsAndLooksOrNotAtAll)
 
 // 全クリア's empty texts, made aside and swapped in: memory running out while they are made, or
 // the command not finishing after the swap, leaves the table as it was, its stamp too (and
-// swapping back needs no memory); kept, every text is empty and the marks, borders and heights
+// swapping back needs no memory); kept, every text is empty and the marks and heights
 // stay. The single-line table's making can be stopped before anything changed.
 TEST(OutOfMemory, EmptyTextsTakeTheTextsPlaceWholeOrNotAtAll)
 {
@@ -358,7 +318,6 @@ TEST(OutOfMemory, EmptyTextsTakeTheTextsPlaceWholeOrNotAtAll)
         const std::unique_ptr<model::TableModel> table = kind.make();
         model::TableModel &t = *table;
         fill(t, 5, 3);
-        t.setCellBorders(3, 1, 2, 3);
         const QStringList before = contents(t);
         const uint64_t stamp = t.stamp();
         const auto look = [&] { return contents(t) << QString::number(t.stamp()); };
@@ -386,8 +345,7 @@ TEST(OutOfMemory, EmptyTextsTakeTheTextsPlaceWholeOrNotAtAll)
         for (int r = 0; r < 5; ++r) {
             QString row = QString::number(10 + r);
             for (int c = 0; c < 3; ++c)
-                row += QStringLiteral("|") + ((r + c) % 2 == 0 ? QStringLiteral("*") : QString())
-                       + (r == 3 && c == 1 ? QStringLiteral(":2,3") : QString());
+                row += QStringLiteral("|") + ((r + c) % 2 == 0 ? QStringLiteral("*") : QString());
             emptied << row;
         }
         EXPECT_EQ(contents(t), emptied);

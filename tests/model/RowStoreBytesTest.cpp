@@ -79,8 +79,8 @@ char formOf(model::CellView v)
     return 'w';
 }
 
-// A table of every kind of row, each kind twice: once plain, once with a look and a mark of its
-// own in its second cell.
+// A table of every kind of row, each kind twice: once plain, once with a mark in its second
+// cell.
 void fillKinds(model::RowTable &t, const std::vector<RowKind> &kinds)
 {
     t.setColumnCount(4);
@@ -91,9 +91,6 @@ void fillKinds(model::RowTable &t, const std::vector<RowKind> &kinds)
             if (twice) {
                 const int r = t.rows() - 1;
                 t.setCheck(r, 1, true);
-                model::CellLook l;
-                l.align = 2;
-                t.applyCellLook(r, 1, l);
             }
         }
 }
@@ -309,9 +306,6 @@ TEST(RowStore, MovingOrOrderingColumnsChangesEveryRowOrNoneWhenMemoryRunsOut)
             t.appendRows(texts, 1, 4, 0);
             for (int c = 0; len && c < 4; ++c) {
                 t.setCheck(r, c, (r + c) % 3 == 0);
-                model::CellLook l;
-                l.align = int8_t(c);
-                t.applyCellLook(r, c, l);
             }
         }
         const QStringList before = cellState(t);

@@ -10,20 +10,15 @@
 
 namespace {
 
-// Each row as its height, then each cell's text, check mark and looks.
+// Each row as its height, then each cell's text and check mark.
 QStringList stores(const model::ColumnTable &t)
 {
     QStringList out;
     for (int r = 0; r < t.cellTexts().rows(); ++r) {
         QString row = QString::number(t.heights().at(r));
         for (int c = 0; c < t.cellTexts().cols(); ++c)
-            row += QStringLiteral("|%1%2 %3,%4,%5,%6,%7")
-                       .arg(t.cellTexts().text(r, c), t.checkMarks()(r, c) ? QStringLiteral("*") : QString())
-                       .arg(t.cellType(r, c))
-                       .arg(t.alignment(r, c))
-                       .arg(t.alignmentOffset(r, c))
-                       .arg(t.rightBorders()(r, c))
-                       .arg(t.bottomBorders()(r, c));
+            row += QStringLiteral("|%1%2").arg(t.cellTexts().text(r, c),
+                                               t.checkMarks()(r, c) ? QStringLiteral("*") : QString());
         out << row;
     }
     return out;
@@ -34,9 +29,8 @@ TEST(SortMemory, EveryStoreTakesTheOrderOrNoneWithoutMemoryToPutBack)
     struct Case {
         const char *name;
         int rows;
-        int lookPeriod; // rows of one look value before the next: a short period makes each look column one value per row
     };
-    for (const Case &k : {Case{"looks in runs", 40, 8}, Case{"looks one per row", 200, 1}}) {
+    for (const Case &k : {Case{"a short table", 40}, Case{"a longer table", 200}}) {
         SCOPED_TRACE(k.name);
         model::ColumnTable t;
         t.setColumnCount(3);
@@ -46,10 +40,6 @@ TEST(SortMemory, EveryStoreTakesTheOrderOrNoneWithoutMemoryToPutBack)
             for (int c = 0; c < 3; ++c) {
                 t.setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
                 t.setCheck(r, c, (r + c) % 3 == 0);
-                const int v = (r / k.lookPeriod + c) % 3;
-                t.applyCellType(r, c, v == 0 ? 0 : 2);
-                t.applyCellAlignment(r, c, 1 + v, 5 * v);
-                t.setCellBorders(r, c, v, 2 - v);
             }
         }
         // Several cycles, none of them the whole table.
@@ -78,7 +68,7 @@ TEST(SortMemory, EveryStoreTakesTheOrderOrNoneWithoutMemoryToPutBack)
                 break;
         }
         EXPECT_TRUE(through);
-        EXPECT_GE(failures, 6) << "the order's walker and the five look columns each need memory";
+        EXPECT_GE(failures, 2) << "the texts' room and the order's walker each need memory";
     }
 }
 

@@ -1,6 +1,6 @@
 // Both kinds of cell store walked through long, seeded sequences of every operation the program
 // puts them through (cell writes of every length, row and column commands at the edges of the
-// stores' groups, sorts, loads, clears, marks and looks), each step done also on a plain table of
+// stores' groups, sorts, loads, clears and marks), each step done also on a plain table of
 // strings, and the two compared. Now and then an allocation fails in the middle of a step: the
 // store must then hold exactly what it held before the step.
 //
@@ -27,25 +27,9 @@
 
 namespace storewalk {
 
-// A cell's looks besides its borders: what a grid gives a column's cells (cell type, alignment,
-// the decimal point's offset).
-struct Look {
-    int type = 0;
-    int align = 0;
-    int offset = 0;
-    bool operator==(const Look &) const = default;
-};
-const Look kLooks[] = {{}, {2, 0, 0}, {0, 2, 0}, {0, 4, 12}, {0, 3, -5}, {0, 1, 1000}};
-
 struct Cell {
     QString text;
     bool check = false;
-    int right = 0, bottom = 0;
-    Look look;
-    // False where a store may show what the place held before (a column added where one was
-    // taken away keeps its looks in one of the kinds, as the grids give every column its looks
-    // again anyway); the walk gives such a column its looks before they count.
-    bool lookKnown = true;
 };
 
 // What the table should hold, kept the plainest way.
@@ -60,9 +44,6 @@ struct Plain {
 struct Kind {
     const char *name;
     std::function<std::unique_ptr<model::TableModel>()> make;
-    std::function<void(model::TableModel &, int r, int c, const Look &)> setLook;
-    std::function<void(model::TableModel &, int c, const Look &)> fillLook;
-    std::function<Look(const model::TableModel &, int r, int c)> look;
     std::function<void(model::TableModel &, model::TableModel &&)> adopt;
     std::function<void(model::TableModel &)> clearAllTexts; // 全クリア
 };
@@ -74,27 +55,6 @@ const model::RowTable &single(const model::TableModel &t) { return static_cast<c
 
 const Kind kKinds[] = {
     {"multi", [] { return std::unique_ptr<model::TableModel>(std::make_unique<model::ColumnTable>()); },
-     [](model::TableModel &t, int r, int c, const Look &l) {
-         multi(t).applyCellType(r, c, l.type);
-         multi(t).applyCellAlignment(r, c, l.align, l.offset);
-     },
-     [](model::TableModel &t, int c, const Look &l) {
-         // As the grid does: a whole column in one step where the looks are the table's length,
-         // else cell by cell.
-         model::ColumnTable &m = multi(t);
-         if (m.cellTypes().rows() == m.rows() && m.alignments().rows() == m.rows() && c < m.cellTypes().cols()) {
-             m.applyColumnType(c, l.type);
-             m.applyColumnAlignment(c, l.align, l.offset);
-             return;
-         }
-         for (int r = 0; r < m.rows(); ++r) {
-             m.applyCellType(r, c, l.type);
-             m.applyCellAlignment(r, c, l.align, l.offset);
-         }
-     },
-     [](const model::TableModel &t, int r, int c) {
-         return Look{multi(t).cellType(r, c), multi(t).alignment(r, c), multi(t).alignmentOffset(r, c)};
-     },
      [](model::TableModel &t, model::TableModel &&from) { t.takeContent(std::move(from)); },
      [](model::TableModel &t) {
          model::EmptyTexts aside(multi(t));
@@ -102,26 +62,6 @@ const Kind kKinds[] = {
          aside.keep();
      }},
     {"single", [] { return std::unique_ptr<model::TableModel>(std::make_unique<model::RowTable>()); },
-     [](model::TableModel &t, int r, int c, const Look &l) {
-         model::CellLook k = single(t).cells().look(r, c);
-         k.type = int8_t(l.type);
-         k.align = int8_t(l.align);
-         k.alignOffset = l.offset;
-         single(t).applyCellLook(r, c, k);
-     },
-     [](model::TableModel &t, int c, const Look &l) {
-         std::vector<std::function<void(model::CellLook &)>> change(size_t(c) + 1, [](model::CellLook &) {});
-         change[size_t(c)] = [l](model::CellLook &k) {
-             k.type = int8_t(l.type);
-             k.align = int8_t(l.align);
-             k.alignOffset = l.offset;
-         };
-         single(t).applyColumnLooks(change);
-     },
-     [](const model::TableModel &t, int r, int c) {
-         const model::CellLook &k = single(t).cells().look(r, c);
-         return Look{k.type, k.align, k.alignOffset};
-     },
      [](model::TableModel &t, model::TableModel &&from) { t.takeContent(std::move(from)); },
      [](model::TableModel &t) {
          model::EmptyTexts aside(single(t), {});
@@ -138,10 +78,6 @@ enum class Do {
     SetText,            // (a, b) = text
     SetTextFromCell,    // (a, b) = (c, d)'s text from e, f units, read as a view into the store
     SetCheck,           // (a, b) = c
-    SetBorders,         // (a, b) = c, d
-    SetLook,            // (a, b) = kLooks[c]
-    FillLook,           // column a = kLooks[b]
-    ClearColumnBorders, // column a
     ClearColumn,        // column a: texts (b == 0) or marks
     SetHeading,         // column a = text
     SetRowHeight,       // row a = b
@@ -176,8 +112,7 @@ struct Op {
 
 QString describe(const Op &op)
 {
-    static const char *const names[] = {"SetText", "SetTextFromCell", "SetCheck", "SetBorders", "SetLook",
-                                        "FillLook", "ClearColumnBorders", "ClearColumn", "SetHeading",
+    static const char *const names[] = {"SetText", "SetTextFromCell", "SetCheck", "ClearColumn", "SetHeading",
                                         "SetRowHeight", "InsertRows", "AppendRows", "RemoveRows", "PermuteRows",
                                         "SetColumnCount", "InsertColumn", "RemoveColumn", "MoveColumn",
                                         "PermuteColumns", "PermuteColumnCells", "InsertColumnCells",
@@ -241,17 +176,8 @@ std::vector<int> orderFor(int n, int seed, int shape, int by)
 
 std::vector<Cell> emptyRow(int cols) { return std::vector<Cell>(size_t(cols)); }
 
-void plainColumnsAdded(Plain &p, int from)
-{
-    // Places from `from` on are new at the end: their looks are whatever the store kept there.
-    for (auto &row : p.rows)
-        for (int c = from; c < p.cols; ++c)
-            row[size_t(c)].lookKnown = false;
-}
-
 void plainSetColumnCount(Plain &p, int n)
 {
-    const int had = p.cols;
     for (auto &row : p.rows)
         row.resize(size_t(n));
     while (p.headings.size() > n)
@@ -259,11 +185,9 @@ void plainSetColumnCount(Plain &p, int n)
     while (p.headings.size() < n)
         p.headings.append(QString::number(p.headings.size()));
     p.cols = n;
-    if (n > had)
-        plainColumnsAdded(p, had);
 }
 
-// Column c takes the texts and marks of column src[c] (none where src[c] < 0); looks stay.
+// Column c takes the texts and marks of column src[c] (none where src[c] < 0).
 void plainMoveCells(Plain &p, const std::vector<int> &src)
 {
     for (auto &row : p.rows) {
@@ -327,8 +251,6 @@ public:
     {
         return QStringLiteral("%1 units %2…").arg(v.size()).arg(v.left(20).toString());
     }
-    static QString shown(const Look &l) { return QStringLiteral("%1/%2/%3").arg(l.type).arg(l.align).arg(l.offset); }
-    static QString pair(int a, int b) { return QStringLiteral("%1,%2").arg(a).arg(b); }
 
     // The first difference between the store and the plain table, or an empty text.
     QString difference() const
@@ -355,14 +277,6 @@ public:
                     return where() + QStringLiteral(" holds %1, not %2").arg(shown(v.toString()), shown(k.text));
                 if (t.check(r, c) != k.check)
                     return where() + QStringLiteral(" is %1checked").arg(k.check ? QStringLiteral("not ") : QString());
-                const int right = t.cellBorderRight(r, c), bottom = t.cellBorderBottom(r, c);
-                if (right != k.right || bottom != k.bottom) {
-                    const QString due = pair(k.right, k.bottom);
-                    return where() + QStringLiteral(" has borders %1, not %2").arg(pair(right, bottom), due);
-                }
-                const Look l = kind_.look(t, r, c);
-                if (k.lookKnown && !(l == k.look))
-                    return where() + QStringLiteral(" looks %1, not %2").arg(shown(l), shown(k.look));
             }
         }
         return {};
@@ -376,7 +290,7 @@ private:
                 return false;
             for (const auto &row : p_.rows) {
                 const Cell &k = row[size_t(c)];
-                if (!k.text.isEmpty() || k.check || k.right || k.bottom)
+                if (!k.text.isEmpty() || k.check)
                     return false;
             }
         }
@@ -408,16 +322,6 @@ private:
             break;
         }
         case Do::SetCheck: t.setCheck(op.a, op.b, op.c); break;
-        case Do::SetBorders: t.setCellBorders(op.a, op.b, op.c, op.d); break;
-        case Do::SetLook:
-            if (t.contains(op.a, op.b))
-                kind_.setLook(t, op.a, op.b, kLooks[op.c]);
-            break;
-        case Do::FillLook:
-            if (op.a >= 0 && op.a < t.columns())
-                kind_.fillLook(t, op.a, kLooks[op.b]);
-            break;
-        case Do::ClearColumnBorders: t.clearColumnBorders(op.a); break;
         case Do::ClearColumn:
             t.clearColumn(op.a, op.b == 0 ? Part::Texts : Part::Marks);
             break;
@@ -488,28 +392,6 @@ private:
         case Do::SetCheck:
             if (inside)
                 cell(op.a, op.b).check = op.c;
-            break;
-        case Do::SetBorders:
-            if (inside) {
-                cell(op.a, op.b).right = op.c;
-                cell(op.a, op.b).bottom = op.d;
-            }
-            break;
-        case Do::SetLook:
-            if (inside) {
-                cell(op.a, op.b).look = kLooks[op.c];
-                cell(op.a, op.b).lookKnown = true;
-            }
-            break;
-        case Do::FillLook:
-            if (op.a >= 0 && op.a < p.cols)
-                for (auto &row : p.rows)
-                    row[size_t(op.a)].look = kLooks[op.b], row[size_t(op.a)].lookKnown = true;
-            break;
-        case Do::ClearColumnBorders:
-            if (op.a >= 0 && op.a < p.cols)
-                for (auto &row : p.rows)
-                    row[size_t(op.a)].right = row[size_t(op.a)].bottom = 0;
             break;
         case Do::ClearColumn:
             if (op.a >= 0 && op.a < p.cols)
@@ -654,7 +536,7 @@ private:
         }
     }
 
-    // Whole columns move: cells and headings (the cells' looks stay).
+    // Whole columns move: cells and headings.
     void movePlainColumns(const std::vector<int> &src)
     {
         plainMoveCells(p_, src);
@@ -719,7 +601,9 @@ Op nextOp(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
         default: return pick(n);
         }
     };
-    const int w = pick(1000);
+    int w = pick(1000);
+    if (w >= 400 && w < 505)
+        w = pick(400); // a cell write again
     if (w < 260) {
         Op op{Do::SetText, row(rows), pick(cols)};
         const bool longest = longTexts && pick(6) == 0;
@@ -732,14 +616,6 @@ Op nextOp(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
     }
     if (w < 400)
         return {Do::SetCheck, row(rows), pick(cols), pick(3) != 0};
-    if (w < 440)
-        return {Do::SetBorders, row(rows), pick(cols), pick(4), pick(4)};
-    if (w < 480)
-        return {Do::SetLook, row(rows), pick(cols), pick(int(std::size(kLooks)))};
-    if (w < 500)
-        return {Do::FillLook, pick(cols), pick(int(std::size(kLooks)))};
-    if (w < 505)
-        return {Do::ClearColumnBorders, pick(cols)};
     if (w < 515)
         return {Do::ClearColumn, pick(cols), pick(2)};
     if (w < 525) {
@@ -793,7 +669,7 @@ Op nextOp(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
 
 // The steps a walk takes before a count goes down: the columns that go are emptied first, as a
 // window does (a count lowered keeps the dropped columns' cells in one of the kinds until a row
-// command; texts, marks, borders and headings the walk gives them back).
+// command; texts, marks and headings the walk gives them back).
 std::vector<Op> steps(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
 {
     const Op op = nextOp(rnd, t, longTexts);
@@ -802,16 +678,11 @@ std::vector<Op> steps(std::mt19937 &rnd, const model::TableModel &t, bool longTe
         for (int c = std::max(op.a, 1); c < t.columns(); ++c) {
             out.push_back({Do::ClearColumn, c, 0});
             out.push_back({Do::ClearColumn, c, 1});
-            out.push_back({Do::ClearColumnBorders, c});
             Op h{Do::SetHeading, c};
             h.text = QString::number(c);
             out.push_back(h);
         }
     out.push_back(op);
-    // A column that comes where one went shows the looks the grid gives it.
-    if (op.what == Do::SetColumnCount || op.what == Do::InsertColumn || op.what == Do::InsertColumnCells)
-        for (int c = t.columns(); c < std::max(op.a, t.columns() + 1) && c < 10; ++c)
-            out.push_back({Do::FillLook, c, int(rnd() % std::size(kLooks))});
     return out;
 }
 
@@ -953,23 +824,20 @@ TEST(StoreWalkCases, EachStepReadsBackAsThePlainTable)
           {Op(Do::SetText, 0, 1, text)},
           {Op(Do::SetCheck, 1, 1, 1)},
           {Op(Do::InsertColumn, 0), kEachAllocation}}},
-        {"rows inserted under looked columns while memory runs out",
+        {"rows inserted between rows while memory runs out",
          {{Op(Do::SetColumnCount, 2)},
           {Op(Do::InsertRows, 0, 2, 17)},
-          {Op(Do::FillLook, 0, 2)},
           {Op(Do::InsertRows, 1, 3, 15), kEachAllocation}}},
         {"a sort after rows added at the end ran out of memory",
          {{Op(Do::SetColumnCount, 2)},
           {Op(Do::InsertRows, 0, 3, 15)},
           {Op(Do::SetRowHeight, 0, 40)},
-          {Op(Do::SetLook, 0, 1, 2)},
           {Op(Do::InsertRows, 3, 127, 15), 1},
           {Op(Do::PermuteRows, 0, 1)}}},
         {"a sort after rows added at the end ran out of memory at once",
          {{Op(Do::SetColumnCount, 2)},
           {Op(Do::InsertRows, 0, 3, 15)},
           {Op(Do::SetRowHeight, 0, 40)},
-          {Op(Do::SetLook, 0, 1, 2)},
           {Op(Do::InsertRows, 3, 127, 15), 0},
           {Op(Do::PermuteRows, 0, 1)}}},
         {"rows appended while memory runs out",
@@ -977,18 +845,16 @@ TEST(StoreWalkCases, EachStepReadsBackAsThePlainTable)
           {Op(Do::InsertRows, 0, 2, 17)},
           {Op(Do::SetText, 1, 1, text)},
           {Op(Do::AppendRows, 3, 2, 11, 18), kEachAllocation}}},
-        {"a column's looks given after row commands ran out of memory",
+        {"a column inserted after row commands ran out of memory",
          {{Op(Do::SetColumnCount, 9)},
           {Op(Do::InsertRows, 216, 1, 17), 4},
           {Op(Do::SetCheck, 0, 6, 0)},
           {Op(Do::RemoveColumn, 3)},
           {Op(Do::InsertRows, 203, 2, 17), 0},
-          {Op(Do::InsertColumn, 6)},
-          {Op(Do::FillLook, 8, 2)}}},
+          {Op(Do::InsertColumn, 6)}}},
         {"a column's cells removed while memory stays short",
          {{Op(Do::Load, 189, 2, 476060, 189)},
           {Op(Do::SetCheck, 127, 0, 1)},
-          {Op(Do::SetBorders, 185, 1, 1, 0)},
           {Op(Do::RemoveColumnCells, 1), 0, true}}},
         {"a row inserted into stores left wider while memory stays short",
          {{Op(Do::InsertColumn, 0)},

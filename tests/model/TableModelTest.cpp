@@ -216,10 +216,8 @@ TEST_P(TableModelKinds, OutsideTheTableReadsEmptyAndDropsWrites)
     for (const auto &[r, c] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {2, 0}, {0, 3}, {99, 99}}) {
         t->setText(r, c, u"x");
         t->setCheck(r, c, true);
-        t->setCellBorders(r, c, 3, 3);
         EXPECT_EQ(t->text(r, c), QString());
         EXPECT_FALSE(t->check(r, c));
-        EXPECT_EQ(t->cellBorderRight(r, c), 0);
     }
     t->removeRows(2, 1);
     t->removeRows(-1, 1);
@@ -263,20 +261,17 @@ TEST_P(TableModelKinds, BulkAppendFillsTheGivenColumnsAndLeavesTheRestEmpty)
     EXPECT_EQ(t->rowHeight(2), 21);
 }
 
-TEST_P(TableModelKinds, BordersAndCellsMoveApartOnAColumnRemoval)
+TEST_P(TableModelKinds, CellsMoveWithTheirColumnOnARemoval)
 {
-    // The cells move with their column; the vacated last place is left without borders, so a
-    // column added there later shows none of the old lines.
+    // The cells move with their column; the vacated last place is left clean, so a column added
+    // there later shows none of the old cells.
     Plain p;
     auto t = threeColumns(GetParam(), p);
     t->insertRows(0, 1, 17);
-    for (int c = 0; c < 3; ++c)
-        t->setCellBorders(0, c, 3, 3);
     t->setText(0, 2, u"z");
     t->removeColumn(0);
     EXPECT_EQ(t->text(0, 1), QStringLiteral("z"));
     t->insertColumn(2, 80);
-    EXPECT_EQ(t->cellBorderRight(0, 2), 0);
     EXPECT_EQ(t->text(0, 2), QString());
     EXPECT_EQ(t->heading(2), QStringLiteral("2"));
 }

@@ -2,6 +2,7 @@
 // The tests' reading of the table of menus: the lists and counts they check come from the table,
 // so that a new command is checked where it is one entry.
 
+#include "app/AppCommands.h"
 #include "common/MenuTable.h"
 #include "window/CommandTable.h"
 
@@ -15,6 +16,16 @@ inline QStringList windowCommands(const std::function<bool(const menus::Entry &)
     QStringList out;
     for (const menus::Entry &e : commandtable::entries())
         if (e.isCommand() && (!keep || keep(e)))
+            out.append(QString::fromLatin1(e.item));
+    return out;
+}
+
+// The names of the application's commands; those a filter keeps.
+inline QStringList applicationCommands(const std::function<bool(const menus::Entry &)> &keep = {})
+{
+    QStringList out;
+    for (const menus::Entry &e : appcommands::entries())
+        if (e.isApplicationCommand() && (!keep || keep(e)))
             out.append(QString::fromLatin1(e.item));
     return out;
 }

@@ -32,7 +32,7 @@ protected:
         app->settings().setDefaultVerticalBorder(2);
         app->settings().setDefaultFontSize(12);
         app->settings().setDefaultFontName(QStringLiteral("osaka"));
-        app->AsiginTarget(); // the edition runs
+        app->markStarted(); // the edition runs
     }
     void TearDown() override
     {
@@ -112,7 +112,7 @@ TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
     AppMenuBar::instance()->setFrontmostOverride(nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull());
-    EXPECT_EQ(app->pWEcnt(), 0);
+    EXPECT_EQ(app->openDocumentCount(), 0);
     EXPECT_NE(winDoc(0)->text(), before);
 }
 
@@ -147,7 +147,7 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
             EXPECT_TRUE(w->sourceFile().isEmpty());
             EXPECT_TRUE(w->document().path().isEmpty());
         }
-    EXPECT_EQ(app->ChkWinOpenM(path), -1);
+    EXPECT_EQ(app->multiLineWindowOf(path), -1);
 }
 
 TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)

@@ -22,7 +22,7 @@ namespace {
 // A cell's alignment as the grid draws it: the list box keeps it on the cell, the canvas grid
 // reads it in its table.
 int alignmentOf(const SingleLineGrid &g, int r, int c) { return g.cellAlignment(r, c); }
-int alignmentOf(const MultiLineGrid &g, int r, int c) { return g.table().alignment(r, c); }
+int alignmentOf(const MultiLineGrid &g, int r, int c) { return g.cellAlignment(r, c); }
 
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
 // state, then row by row each cell's text, kind and alignment, and the headings.

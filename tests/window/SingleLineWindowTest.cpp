@@ -431,10 +431,10 @@ TEST_P(WindowKinds, BindsItsCommandsOnceEachAndNoneOfTheApplications)
     const QStringList names = windowCommands();
     EXPECT_GE(names.size(), 36);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "an item bound twice";
-    for (const char *app : {"AppleAbout", "EditPref", "FileNew", "FileOpen", "AppleHome", "WinDoc",
-                            "FilePageSetup", "FileQuit", "EditKey", "AddonName", "FileImport",
-                            "AddonInfo", "EditPaste", "EditUndo"})
-        EXPECT_FALSE(w->hasMenuHandler(QString::fromLatin1(app))) << app;
+    // Nor the bar's own items that nothing serves.
+    for (const QString &app : applicationCommands() + QStringList{"EditPaste", "EditUndo"})
+        EXPECT_FALSE(w->hasMenuHandler(app)) << app.toStdString();
+    EXPECT_FALSE(applicationCommands().isEmpty());
     const QSet<QString> editItems{QStringLiteral("EditCopy"), QStringLiteral("EditCut"),
                                   QStringLiteral("EditClear"), QStringLiteral("EditPasteDoc")};
     for (const QString &n : names) {

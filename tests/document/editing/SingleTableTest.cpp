@@ -327,7 +327,6 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     table(3, 3000);
     g()->setCellCheck(0, 1, true);
     g()->setCellCheck(2999, 2, true);
-    g()->setCellBold(5, 1, true);
     g()->setCell(7, 1, QString()); // an empty cell among full ones
     win->document().setSavePoint(); // the table as the test set it up is the document as saved
     const auto cells = [this] {

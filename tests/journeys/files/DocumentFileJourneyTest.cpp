@@ -41,7 +41,7 @@ protected:
         app = std::make_unique<App>();
         app->setEdition(Edition::MultiLine);
         app->setQuitHandler([] {});
-        app->Run(files);
+        app->run(files);
         ASSERT_TRUE(QTest::qWaitFor([] { return !fw::testing::asked().isEmpty(); }, 10000))
             << "nothing was said";
         settle();

@@ -1,0 +1,51 @@
+#include "app/AppCommands.h"
+
+#include "app/App.h"
+#include "common/AppMenuBar.h"
+
+#include <array>
+
+namespace {
+
+using menus::appCommand;
+using menus::When;
+
+// clang-format off
+constexpr auto kApplicationEntries = std::to_array<menus::Entry>({
+    appCommand("FileNew", "新規", "Cmd+N", When::Always, [](App &a, int) { a.newDocument(); return false; }),
+    appCommand("FileOpen", "開く...", "Cmd+O", When::Always, [](App &a, int) { a.openDocument(); return false; }),
+    appCommand("FileImport", "テキスト読み込み...", "", When::Always,
+               [](App &a, int) { a.showImportDialog(); return false; }),
+    appCommand("FilePageSetup", "ページ設定...", "", When::Always, [](App &a, int) { a.showPageSetup(); return false; }),
+    // The settings files are written first; the bar's own quit follows (it closes the windows).
+    appCommand("FileQuit", "終了", "Cmd+Q", When::ByBar, [](App &a, int) { a.saveSettingsFiles(); return false; }),
+    appCommand("EditPref", "環境設定...", "", When::Always, [](App &a, int) { a.showPreferencesDialog(); return false; }),
+    appCommand("EditKey", "キーアサイン設定...", "", When::Always,
+               [](App &a, int) { a.showKeyAssignmentDialog(); return false; }),
+    appCommand("AddonInfo", "情報...", "", When::Always, [](App &a, int) { a.showAddonInfo(); return false; }),
+    appCommand("AddonName", "＜なし＞", "", When::Listed, [](App &a, int row) { a.runAddon(row); return false; }),
+    appCommand("WinDoc", "＜なし＞", "", When::Listed, [](App &a, int row) { a.bringDocumentToFront(row); return false; }),
+    // Named after the edition once the program runs.
+    appCommand("AppleAbout", "Quelmoについて...", "", When::Always, [](App &a, int) { a.showAboutPanel(); return false; }),
+    appCommand("AppleHome", "Quelmoのホームページに接続...", "", When::Always,
+               [](App &a, int) { a.openHomePage(); return false; }),
+});
+// clang-format on
+
+// The menu bar is made from the tables: it has this one before anything can ask for the bar.
+[[maybe_unused]] const bool kApplicationTableHandedOver = (AppMenuBar::useApplicationTable(kApplicationEntries), true);
+
+} // namespace
+
+std::span<const menus::Entry> appcommands::entries()
+{
+    return kApplicationEntries;
+}
+
+const menus::Entry *appcommands::find(const QString &item)
+{
+    for (const menus::Entry &e : kApplicationEntries)
+        if (QLatin1String(e.item) == item)
+            return &e;
+    return nullptr;
+}
