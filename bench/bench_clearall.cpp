@@ -96,7 +96,7 @@ int main(int argc, char **argv)
             w->useAppSettings(settings);
             w->start();
             w->setSourceFile(path);
-            if (!WindowStorage(*w).LoadFile()) {
+            if (!WindowStorage(*w).loadFile()) {
                 std::printf("the document did not open\n");
                 return 1;
             }

@@ -227,7 +227,7 @@ int childImportSave(int &argc, char **argv, const QString &csv, const QString &q
     if (!w)
         return 2;
     fw::testing::pushText(qlm);
-    if (!WindowStorage(*w).SaveFile(w->documentTitle(), false))
+    if (!WindowStorage(*w).save(w->documentTitle(), false))
         return 3;
     std::fflush(stdout);
     std::_Exit(0);
@@ -482,7 +482,7 @@ int main(int argc, char **argv)
             w->useAppSettings(process.settings);
             w->start();
             w->setSourceFile(path);
-            opens.add(bench::measure([&] { ok = WindowStorage(*w).LoadFile() && ok; }));
+            opens.add(bench::measure([&] { ok = WindowStorage(*w).loadFile() && ok; }));
 
             const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
             w->document().setPath(out);
@@ -493,7 +493,7 @@ int main(int argc, char **argv)
             fw::testing::reset();
             fw::testing::setScripted(true);
             fw::testing::pushButton(Globals::CautionAlternate);
-            saves.add(bench::measure([&] { ok = WindowStorage(*w).SaveFile(w->documentTitle(), false) && ok; }));
+            saves.add(bench::measure([&] { ok = WindowStorage(*w).save(w->documentTitle(), false) && ok; }));
             w->document().setSavePoint(); // nothing to ask when it closes
             delete w;
         }

@@ -227,7 +227,7 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm, bo
     say("importedBesideMib", imported - cells);
     watch.step = 2;
     fw::testing::pushText(qlm);
-    if (!WindowStorage(*w).SaveFile(w->documentTitle(), false))
+    if (!WindowStorage(*w).save(w->documentTitle(), false))
         return 3;
     watch.finish();
     say("importPeakMib", double(importPeak) / 1048576.0);

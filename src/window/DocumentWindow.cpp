@@ -346,7 +346,7 @@ bool DocumentWindow::start()
 {
     startEmpty();
     if (!docState.sourceFile.isEmpty()) {
-        if (!WindowStorage(*this).LoadDocument()) {
+        if (!WindowStorage(*this).loadDocument()) {
             // The window no longer stands for the file, so that no save can write what little
             // was read over the document.
             document().setPath(QString());

@@ -154,7 +154,7 @@ bool DocumentWindow::refusesToClose(bool)
 {
     // Closing and quitting ask the same question, about what is being typed too.
     storeEditor();
-    return WindowStorage(*this).CloseWin();
+    return WindowStorage(*this).refusesToClose();
 }
 
 bool DocumentWindow::event(QEvent *e)

@@ -58,10 +58,10 @@ DocumentStorage WindowStorage::storage() const
 
 // ---- saving -----------------------------------------------------------------------------------
 
-bool WindowStorage::FileSaveAction(bool saveAs)
+bool WindowStorage::saveCommand(bool saveAs)
 {
-    if (SaveFile(w.documentTitle(), saveAs)) {
-        SaveFileRscs(true);
+    if (save(w.documentTitle(), saveAs)) {
+        storePlace(true);
         if (DocumentList *list = w.documentList())
             list->tellRetitled(w.windowMenuRow(), shownName(w.document().path()));
     }
@@ -170,7 +170,7 @@ bool WindowStorage::saveChosen(DocumentStorage &s, QString path, bool newFile)
     }
 }
 
-bool WindowStorage::SaveFile(const QString &suggestedName, bool saveAs)
+bool WindowStorage::save(const QString &suggestedName, bool saveAs)
 {
     using Status = DocumentStorage::SaveStatus;
     const QString before = w.document().path();
@@ -202,11 +202,11 @@ bool WindowStorage::SaveFile(const QString &suggestedName, bool saveAs)
 
 // ---- closing ----------------------------------------------------------------------------------
 
-bool WindowStorage::CloseWin()
+bool WindowStorage::refusesToClose()
 {
     if (!w.document().isModified()) {
         if (!w.document().path().isEmpty())
-            SaveFileRscs(false);
+            storePlace(false);
     } else {
         const int32_t answer = Globals::gAskCaution(
             &w, 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"), QStringLiteral("保存しない"),
@@ -215,12 +215,12 @@ bool WindowStorage::CloseWin()
         if (answer == Globals::CautionCancel)
             return true;
         if (answer == Globals::CautionAlternate) {
-            SaveFileRscs(false);
+            storePlace(false);
         } else {
             // A save that did not happen keeps the window, its changes and its menu entry.
-            if (!SaveFile(w.documentTitle(), false))
+            if (!save(w.documentTitle(), false))
                 return true;
-            SaveFileRscs(true);
+            storePlace(true);
         }
     }
     if (DocumentList *list = w.documentList())
@@ -230,7 +230,7 @@ bool WindowStorage::CloseWin()
 
 // ---- loading ----------------------------------------------------------------------------------
 
-bool WindowStorage::LoadFile()
+bool WindowStorage::loadFile()
 {
     const QString path = QFileInfo(w.sourceFile()).absoluteFilePath();
     // A long open keeps the program answering and can be given up, from its first second. A
@@ -289,17 +289,17 @@ bool WindowStorage::LoadFile()
     return true;
 }
 
-bool WindowStorage::LoadDocument()
+bool WindowStorage::loadDocument()
 {
-    if (!LoadFile())
+    if (!loadFile())
         return false;
-    LoadFileRscs();
+    restorePlace();
     return true;
 }
 
 // ---- position ---------------------------------------------------------------------------------
 
-void WindowStorage::SaveFileRscs(bool explicitSave)
+void WindowStorage::storePlace(bool explicitSave)
 {
     const DocumentStorage s = storage();
     // The scroll offsets stored are those of the last explicit save, or of a resize since.
@@ -371,7 +371,7 @@ QRect fittedBounds(int32_t left, int32_t top, int32_t width, int32_t height, con
 
 } // namespace
 
-void WindowStorage::LoadFileRscs()
+void WindowStorage::restorePlace()
 {
     if (w.document().path().isEmpty())
         return;

@@ -17,27 +17,27 @@ public:
 
     // ---- saving -------------------------------------------------------------------------------
     // File > Save / Save As: the save, then the position (explicit) and the Window-menu name.
-    bool FileSaveAction(bool saveAs);
+    bool saveCommand(bool saveAs);
     // True when the document counts as saved; false when cancelled or the write failed. A first
     // save suggests suggestedName.
-    bool SaveFile(const QString &suggestedName, bool saveAs);
+    bool save(const QString &suggestedName, bool saveAs);
 
     // ---- closing ------------------------------------------------------------------------------
     // True keeps the window open.
-    bool CloseWin();
+    bool refusesToClose();
 
     // ---- loading ------------------------------------------------------------------------------
     // Loads sourceFile into the window; false (with the message shown) when the file is refused, in
     // which case the window is as it was before.
-    bool LoadFile();
-    // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded.
+    bool loadFile();
+    // The start-up's road for a document file: loadFile, then restorePlace when it was loaded.
     // The load sets the document's save point (changed only when reading had to change
     // something of what the file holds).
-    bool LoadDocument();
+    bool loadDocument();
 
     // ---- position -----------------------------------------------------------------------------
-    void SaveFileRscs(bool explicitSave);
-    void LoadFileRscs();
+    void storePlace(bool explicitSave);
+    void restorePlace();
 
 private:
     // The view's facts and the preferences as they are now.

@@ -290,7 +290,7 @@ protected:
 bool saveNew(DocumentWindow *w, MemoryGrid &g, const QString &file)
 {
     fw::testing::pushText(file);
-    On(*w, g)->FileSaveAction(false);
+    On(*w, g)->saveCommand(false);
     return !w->document().isModified() && w->document().path() == file;
 }
 
@@ -317,7 +317,7 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
         win->setSourceFile(c.doc.isEmpty() ? c.imported : c.doc);
         win->setDocumentTitle(c.title);
         fw::testing::pushText(QString()); // cancelled
-        On(*win, grid)->FileSaveAction(true);
+        On(*win, grid)->saveCommand(true);
         ASSERT_FALSE(fw::testing::asked().isEmpty()) << c.what;
         EXPECT_EQ(fw::testing::asked().last().message, c.want) << c.what;
         EXPECT_EQ(fw::testing::asked().last().explanation, QString("表ドキュメント (*.qlm)")) << c.what;
@@ -353,7 +353,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         MemoryGrid back;
         back.multi = multi;
         o->setSourceFile(file);
-        ASSERT_TRUE(On(*o, back)->LoadFile());
+        ASSERT_TRUE(On(*o, back)->loadFile());
         EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
         EXPECT_EQ(o->document().settings().values[31], 1234);
         EXPECT_EQ(o->document().settings().values[44], -3);
@@ -418,7 +418,7 @@ TEST_P(Storage, NoColumnsZeroRowsAndManyRowsSaveAndOpen)
         back.multi = g.multi;
         DocumentWindow *o = make(GetParam().multi);
         o->setSourceFile(file);
-        ASSERT_TRUE(On(*o, back)->LoadFile()) << c.name;
+        ASSERT_TRUE(On(*o, back)->loadFile()) << c.name;
         EXPECT_EQ(back.cols(), c.columns) << c.name;
         EXPECT_EQ(back.rows, c.rows) << c.name;
         EXPECT_TRUE(back.columnFlag) << c.name;
@@ -442,7 +442,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     grid.setTable(1, 1);
     grid.cell(0, 0) = "x";
     win->document().dropSavePoint();
-    On(*win, grid)->FileSaveAction(false); // in place, no dialog
+    On(*win, grid)->saveCommand(false); // in place, no dialog
     EXPECT_FALSE(win->document().isModified());
     EXPECT_LT(QFileInfo(file).size(), first);
     // What the file carried beside its data survives the file being replaced.
@@ -452,7 +452,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     MemoryGrid back;
     DocumentWindow *o = make(false);
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
+    ASSERT_TRUE(On(*o, back)->loadFile());
     EXPECT_EQ(back.cells, QList<QString>({"x"}));
 }
 
@@ -465,7 +465,7 @@ TEST_P(Storage, ATableOfMoreThanSixtyFourColumnsIsNotSaved)
     grid.setTable(65, 2);
     win->document().dropSavePoint();
     fw::testing::pushButton(0);
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(fw::testing::asked().last().message, QString("作成できる列は最大６４列迄です。"));
     QFile f(file);
@@ -498,7 +498,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     }
     grid.cell(0, 0) = "in place";
     win->document().dropSavePoint();
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     const bool saved = !win->document().isModified();
     const int questions = int(fw::testing::asked().size());
     if (immutable)
@@ -510,7 +510,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     MemoryGrid back;
     DocumentWindow *o = make(GetParam().multi);
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
+    ASSERT_TRUE(On(*o, back)->loadFile());
     EXPECT_EQ(back.cells.value(0), QString("in place"));
 }
 
@@ -523,7 +523,7 @@ TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
     grid.cell(0, 0) = "changed";
     win->document().dropSavePoint();
     fw::testing::pushText(b);
-    On(*win, grid)->FileSaveAction(true);
+    On(*win, grid)->saveCommand(true);
     EXPECT_EQ(win->document().path(), b);
     EXPECT_EQ(win->documentTitle(), QString("b.qlm"));
     QFile f(a);
@@ -538,7 +538,7 @@ TEST_P(Storage, CancelledSaveDialogChangesNothing)
     fill(grid);
     win->document().dropSavePoint();
     fw::testing::pushText(QString());
-    EXPECT_FALSE(On(*win, grid)->SaveFile(win->documentTitle(), false));
+    EXPECT_FALSE(On(*win, grid)->save(win->documentTitle(), false));
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->document().path().isEmpty());
     EXPECT_EQ(win->documentTitle(), QString("名称未設定"));
@@ -556,12 +556,12 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
 
     // Cancel at the question, then cancel in the dialog: nothing written, still changed.
     fw::testing::pushButton(Globals::CautionCancel);
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを見失いました。別名で保存しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QString("別名で保存"));
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(win->document().path(), file);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -571,7 +571,7 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(other);
     host.renamed.clear();
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(win->document().path(), other);
     EXPECT_EQ(win->documentTitle(), QString("found"));
@@ -597,7 +597,7 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     grid.cell(0, 0) = "new";
     win->document().dropSavePoint();
     fw::testing::pushButton(0); // the failure message
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -607,7 +607,7 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     win->document().setPath(file);
     fw::testing::pushText(file + "/inside.qlm");
     fw::testing::pushButton(0);
-    EXPECT_FALSE(On(*win, grid)->SaveFile(win->documentTitle(), true));
+    EXPECT_FALSE(On(*win, grid)->save(win->documentTitle(), true));
     EXPECT_EQ(win->document().path(), file);
     EXPECT_EQ(win->sourceFile(), file);
     EXPECT_EQ(win->documentTitle(), QString("doc.qlm"));
@@ -619,7 +619,7 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     win->document().setPath(folder);
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushButton(0);
-    EXPECT_TRUE(On(*win, grid)->CloseWin());
+    EXPECT_TRUE(On(*win, grid)->refusesToClose());
     EXPECT_TRUE(host.removed.isEmpty());
 }
 
@@ -645,7 +645,7 @@ TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
     grid.cell(0, 0) = "新しい値";
     win->document().dropSavePoint();
     fw::testing::pushButton(0); // the failure message
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("ディスクの空き容量が足りません。"));
     EXPECT_TRUE(win->document().isModified());
@@ -687,7 +687,7 @@ TEST_P(StorageSlow, ALongSaveRefusedPartWayKeepsTheOldFileAndNamesWhy)
         small.rlim_cur = rlim_t(20) << 20;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
         fw::testing::pushButton(0); // the failure message
-        On(*win, grid)->FileSaveAction(false);
+        On(*win, grid)->saveCommand(false);
     }
     ASSERT_FALSE(fw::testing::asked().isEmpty());
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
@@ -696,14 +696,14 @@ TEST_P(StorageSlow, ALongSaveRefusedPartWayKeepsTheOldFileAndNamesWhy)
     EXPECT_EQ([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.qlm")});
 
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     EXPECT_FALSE(win->document().isModified());
     EXPECT_GT(QFileInfo(file).size(), qint64(25) << 20);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.qlm")});
     DocumentWindow *other = make(GetParam().multi);
     MemoryGrid back;
     other->setSourceFile(file);
-    ASSERT_TRUE(On(*other, back)->LoadFile());
+    ASSERT_TRUE(On(*other, back)->loadFile());
     ASSERT_EQ(back.rows, 200000);
     EXPECT_EQ(back.cells, grid.cells);
 }
@@ -720,7 +720,7 @@ TEST_P(Storage, OtherProgramsAttributesAreCarriedOverWhole)
         GTEST_SKIP() << "this filesystem keeps no user attributes of this size";
     grid.cell(0, 0) = "x";
     win->document().dropSavePoint();
-    On(*win, grid)->FileSaveAction(false);
+    On(*win, grid)->saveCommand(false);
     ASSERT_FALSE(win->document().isModified());
     EXPECT_EQ(docfile::readAttribute(file, "user.big").value_or(""), big);
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
@@ -738,7 +738,7 @@ TEST_P(Storage, OnlyTheDocumentIsReadFromAFileFarLargerThanIt)
     DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
+    ASSERT_TRUE(On(*o, back)->loadFile());
     struct rusage after {};
     ::getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(back.cells, grid.cells);
@@ -772,7 +772,7 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
         DocumentWindow *o = make(GetParam().multi);
         MemoryGrid back;
         o->setSourceFile(file);
-        ASSERT_TRUE(On(*o, back)->LoadFile());
+        ASSERT_TRUE(On(*o, back)->loadFile());
         EXPECT_EQ(o->document().settings().values[c.index], c.opened);
         EXPECT_GE(back.fontSize, 9);
         EXPECT_LE(back.fontSize, 36);
@@ -793,7 +793,7 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
     const QString file = path("emoji.qlm");
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionCancel);
-    EXPECT_FALSE(On(*win, grid)->SaveFile(win->documentTitle(), false));
+    EXPECT_FALSE(On(*win, grid)->save(win->documentTitle(), false));
     EXPECT_EQ(fw::testing::asked().last().message, DocumentStorage::unmappableMessage());
     EXPECT_TRUE(fw::testing::asked().last().explanation.contains(QString("😀")));
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -802,11 +802,11 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
 
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionAction);
-    EXPECT_TRUE(On(*win, grid)->SaveFile(win->documentTitle(), false));
+    EXPECT_TRUE(On(*win, grid)->save(win->documentTitle(), false));
     MemoryGrid back;
     DocumentWindow *o = make(false);
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
+    ASSERT_TRUE(On(*o, back)->loadFile());
     EXPECT_EQ(back.cell(1, 2), QString("絵文字?"));
 }
 
@@ -821,7 +821,7 @@ TEST_P(Storage, TheQuestionShowsEachCharacterItNamesVisibly)
     win->document().dropSavePoint();
     fw::testing::pushText(path("marks.qlm"));
     fw::testing::pushButton(Globals::CautionCancel);
-    EXPECT_FALSE(On(*win, grid)->SaveFile(win->documentTitle(), false));
+    EXPECT_FALSE(On(*win, grid)->save(win->documentTitle(), false));
     EXPECT_EQ(fw::testing::asked().last().explanation,
               QString::fromUtf8("「◌\u0301」（1列 1行）、「😀」（3列 2行）、U+200D（1列 3行） などは「?」に置き換えて保存されます。"));
 }
@@ -830,13 +830,13 @@ TEST_P(Storage, ClosingAChangedDocument)
 {
     fill(grid);
     // Unchanged new document: closes at once, nothing asked.
-    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_FALSE(On(*win, grid)->refusesToClose());
     EXPECT_EQ(host.removed.size(), 1);
 
     win->document().dropSavePoint();
     // キャンセル keeps the window open and its menu entry.
     fw::testing::pushButton(Globals::CautionCancel);
-    EXPECT_TRUE(On(*win, grid)->CloseWin());
+    EXPECT_TRUE(On(*win, grid)->refusesToClose());
     const auto &q = fw::testing::asked().last();
     EXPECT_EQ(q.message, QString("「名称未設定」は内容が変更されています。保存しますか？"));
     EXPECT_EQ(q.explanation, QString("保存しないと、変更内容は失われます。"));
@@ -847,7 +847,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     // 保存する, then a cancelled save dialog: still open, still changed.
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
-    EXPECT_TRUE(On(*win, grid)->CloseWin());
+    EXPECT_TRUE(On(*win, grid)->refusesToClose());
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(host.removed.size(), 1);
 
@@ -855,7 +855,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     const QString file = path("closing.qlm");
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(file);
-    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_FALSE(On(*win, grid)->refusesToClose());
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosBounds).has_value());
     EXPECT_EQ(host.removed.size(), 2);
@@ -864,7 +864,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     DocumentWindow *o = make(GetParam().multi);
     MemoryGrid g2;
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, g2)->LoadFile());
+    ASSERT_TRUE(On(*o, g2)->loadFile());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
@@ -872,7 +872,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     g2.cell(0, 0) = "dropped";
     o->document().dropSavePoint();
     fw::testing::pushButton(Globals::CautionAlternate);
-    EXPECT_FALSE(On(*o, g2)->CloseWin());
+    EXPECT_FALSE(On(*o, g2)->refusesToClose());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }
@@ -896,14 +896,14 @@ TEST_P(Storage, PositionIsKeptWithTheFile)
     DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
-    On(*o, back)->LoadFileRscs();
+    ASSERT_TRUE(On(*o, back)->loadFile());
+    On(*o, back)->restorePlace();
     EXPECT_EQ(o->geometry().size(), QSize(500, 400));
     EXPECT_EQ(back.scroll, QPoint(30, 7));
 
     // Preference 21 off: written as 0, 0 and not read.
     settings.setScrollWithPosition(0);
-    On(*win, grid)->SaveFileRscs(true);
+    On(*win, grid)->storePlace(true);
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""), QByteArray("0\t0"));
 }
 
@@ -920,7 +920,7 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     // Preference 22 off: closing unchanged writes nothing and leaves the date.
     settings.setPositionOnlyOnSave(1);
     docfile::writeWPos(file, docfile::kWPosBounds, "1\t2\t3\t4");
-    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_FALSE(On(*win, grid)->refusesToClose());
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_EQ(QFileInfo(file).lastModified(), saved);
 
@@ -931,7 +931,7 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     win->setGeometry(10, 20, 450, 350);
     QCoreApplication::processEvents();
     ASSERT_TRUE(DocumentWindowProbe(*win).placeChangedSinceStored());
-    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_FALSE(On(*win, grid)->refusesToClose());
     EXPECT_NE(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosScroll).has_value());
     EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), older.toSecsSinceEpoch());
@@ -954,7 +954,7 @@ TEST_P(Storage, ClosingUnchangedLeavesTheFilesTimeToTheNanosecondAndAnotherProgr
     win->document().setModifiedDate(QFileInfo(file).lastModified());
     win->document().setFileIdentity(fw::fileIdentity(file));
     settings.setPositionOnlyOnSave(0);
-    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_FALSE(On(*win, grid)->refusesToClose());
     EXPECT_EQ(fw::fileIdentity(file), win->document().fileIdentity());
 
     // Another program's version since: its date stays its own.
@@ -965,7 +965,7 @@ TEST_P(Storage, ClosingUnchangedLeavesTheFilesTimeToTheNanosecondAndAnotherProgr
     }
     ASSERT_TRUE(setTime(1800000000, 5));
     const fw::FileIdentity theirs = fw::fileIdentity(file);
-    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_FALSE(On(*win, grid)->refusesToClose());
     EXPECT_EQ(fw::fileIdentity(file), theirs);
 }
 
@@ -977,19 +977,19 @@ TEST_P(Storage, OffScreenOrEmptyBoundsKeepTheWindowReachable)
     DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
+    ASSERT_TRUE(On(*o, back)->loadFile());
 
     const QRect created = o->geometry();
     docfile::writeWPos(file, docfile::kWPosBounds, "0\t0\t0\t0");
-    On(*o, back)->LoadFileRscs();
+    On(*o, back)->restorePlace();
     EXPECT_EQ(o->geometry(), created);
 
     docfile::writeWPos(file, docfile::kWPosBounds, "-20\t30\t500\t400");
-    On(*o, back)->LoadFileRscs();
+    On(*o, back)->restorePlace();
     EXPECT_EQ(o->geometry().x(), -20);
 
     docfile::writeWPos(file, docfile::kWPosBounds, "90000\t90000\t500\t400");
-    On(*o, back)->LoadFileRscs();
+    On(*o, back)->restorePlace();
     EXPECT_LT(o->geometry().x(), 90000);
     EXPECT_EQ(o->geometry().width(), 500);
 }
@@ -1042,7 +1042,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         MemoryGrid back;
         o->setSourceFile(file);
         fw::testing::pushButton(0);
-        EXPECT_FALSE(On(*o, back)->LoadFile()) << c.name;
+        EXPECT_FALSE(On(*o, back)->loadFile()) << c.name;
         EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.name;
         EXPECT_TRUE(o->document().path().isEmpty()) << c.name;
         EXPECT_EQ(o->document().settings(), pref) << c.name;
@@ -1054,7 +1054,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
     MemoryGrid back;
     o->setSourceFile(path("missing.qlm"));
     fw::testing::pushButton(0);
-    EXPECT_FALSE(On(*o, back)->LoadFile());
+    EXPECT_FALSE(On(*o, back)->loadFile());
 }
 
 TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
@@ -1067,7 +1067,7 @@ TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
         MemoryGrid back;
         o->setSourceFile(file);
         fw::testing::pushButton(0);
-        EXPECT_FALSE(On(*o, back)->LoadFile());
+        EXPECT_FALSE(On(*o, back)->loadFile());
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ファイルを開けませんでした。"));
         // Named first, as every refused document is.
         EXPECT_EQ(fw::testing::asked().last().explanation,
@@ -1105,7 +1105,7 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
     };
     fw::testing::push(cancel);
     fw::LongTask::setShowAfter(0);
-    const bool opened = On(*o, back)->LoadFile();
+    const bool opened = On(*o, back)->loadFile();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     EXPECT_FALSE(opened);
     ASSERT_GE(grown, 0) << "no progress window came up";
@@ -1130,7 +1130,7 @@ TEST_P(Storage, FontCheckAndOlderFiles)
     MemoryGrid back;
     o->setSourceFile(file);
     fw::testing::pushButton(0);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
+    ASSERT_TRUE(On(*o, back)->loadFile());
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたフォントがインストールされていません。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("osakaを使用します。"));
     EXPECT_EQ(o->document().settings().fontName(), QString("osaka"));
@@ -1173,19 +1173,19 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
+    ASSERT_TRUE(On(*o, back)->loadFile());
     EXPECT_EQ(o->document().settings().strings[4], QString("あ"));
     EXPECT_EQ(o->document().settings().strings[6], QString("plain"));
 
     // Saved unchanged: every entry goes back byte for byte.
-    ASSERT_TRUE(On(*o, back)->SaveFile(o->documentTitle(), false));
+    ASSERT_TRUE(On(*o, back)->save(o->documentTitle(), false));
     const auto same = readBack();
     for (int i = 0; i < docfile::kStringSettings; ++i)
         EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
 
     // A changed entry is written as the program writes text of its own; the others stay.
     o->document().editSettings([&](DocumentSettings &ds) { ds.strings[4] = "い"; });
-    ASSERT_TRUE(On(*o, back)->SaveFile(o->documentTitle(), false));
+    ASSERT_TRUE(On(*o, back)->save(o->documentTitle(), false));
     const auto changed = readBack();
     EXPECT_EQ(changed[4], QString("い").toUtf8());
     EXPECT_EQ(changed[5], d.prefS[5]);
@@ -1215,7 +1215,7 @@ TEST_P(Storage, ASaveChangesNothingOfTheDocumentButItsSavePointAndFile)
     MemoryGrid back;
     back.multi = GetParam().multi;
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->LoadFile());
+    ASSERT_TRUE(On(*o, back)->loadFile());
     EXPECT_EQ(o->document().settings().columnCount(), 3);
     EXPECT_EQ(o->document().settings().rowCount(), 4);
     EXPECT_EQ(o->document().settings().defaultRowHeight(), grid.defHeight);

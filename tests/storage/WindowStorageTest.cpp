@@ -137,7 +137,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     DocumentWindow *w = filled();
     const QString file = dir.filePath("doc.qlm");
     fw::testing::pushText(file);
-    WindowStorage(*w).FileSaveAction(false);
+    WindowStorage(*w).saveCommand(false);
     ASSERT_FALSE(w->document().isModified());
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(w->documentTitle(), QStringLiteral("doc.qlm"));
@@ -148,10 +148,10 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         // The document's own table takes what was read: a second listener hears it once.
         testsupport::HeardChanges heard;
         o->document().table().addListener(&heard);
-        ASSERT_TRUE(WindowStorage(*o).LoadFile());
+        ASSERT_TRUE(WindowStorage(*o).loadFile());
         o->document().table().removeListener(&heard);
         EXPECT_EQ(heard.take(), QStringList{"reset"});
-        WindowStorage(*o).LoadFileRscs();
+        WindowStorage(*o).restorePlace();
         ColumnLayout *cm = o->columns();
         EXPECT_TRUE(o->header()->showsColumns());
         EXPECT_EQ(cm->tableModel().columns(), 2);
@@ -210,9 +210,9 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
     const auto openAndSave = [&](const QString &path) {
         DocumentWindow *w = make(GetParam().multi);
         w->setSourceFile(path);
-        EXPECT_TRUE(WindowStorage(*w).LoadFile());
+        EXPECT_TRUE(WindowStorage(*w).loadFile());
         w->document().dropSavePoint();
-        EXPECT_TRUE(WindowStorage(*w).SaveFile(w->documentTitle(), false));
+        EXPECT_TRUE(WindowStorage(*w).save(w->documentTitle(), false));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
@@ -247,7 +247,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     const QString file = dir.filePath("empty.qlm");
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(file);
-    EXPECT_FALSE(WindowStorage(*w).CloseWin());
+    EXPECT_FALSE(WindowStorage(*w).refusesToClose());
     ASSERT_TRUE(QFileInfo::exists(file));
     docfile::Document d;
     ASSERT_TRUE(docfile::read([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }(), d));
@@ -257,7 +257,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     for (bool multi : {false, true}) {
         DocumentWindow *o = make(multi);
         o->setSourceFile(file);
-        ASSERT_TRUE(WindowStorage(*o).LoadFile());
+        ASSERT_TRUE(WindowStorage(*o).loadFile());
         EXPECT_TRUE(o->header()->showsColumns());
         EXPECT_EQ(o->columns()->totalWidth(), 0);
         EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
@@ -272,7 +272,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     const int32_t rows = w->columns()->tableModel().rows();
     const QString file = dir.filePath("removed.qlm");
     fw::testing::pushText(file);
-    WindowStorage(*w).FileSaveAction(false);
+    WindowStorage(*w).saveCommand(false);
     ASSERT_TRUE(QFileInfo::exists(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -284,7 +284,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
 
     DocumentWindow *o = make(!GetParam().multi);
     o->setSourceFile(file);
-    ASSERT_TRUE(WindowStorage(*o).LoadDocument());
+    ASSERT_TRUE(WindowStorage(*o).loadDocument());
     EXPECT_TRUE(o->header()->showsColumns());
     EXPECT_FALSE(o->columns()->hasColumns());
     EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
@@ -300,7 +300,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     DocumentWindow *o = make(GetParam().multi);
     o->setSourceFile(file);
     fw::testing::pushButton(0);
-    EXPECT_FALSE(WindowStorage(*o).LoadDocument());
+    EXPECT_FALSE(WindowStorage(*o).loadDocument());
     EXPECT_TRUE(o->document().path().isEmpty());
     EXPECT_FALSE(o->header()->showsColumns());
     // A window started on the file says so, and stands for no file.
@@ -318,7 +318,7 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     DocumentWindow *w = filled();
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
-    EXPECT_TRUE(WindowStorage(*w).CloseWin());
+    EXPECT_TRUE(WindowStorage(*w).refusesToClose());
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
 }
@@ -341,7 +341,7 @@ TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
     });
     DocumentWindow *w = make(GetParam().multi);
     w->setSourceFile(file);
-    ASSERT_TRUE(WindowStorage(*w).LoadFile());
+    ASSERT_TRUE(WindowStorage(*w).loadFile());
     QString edited = wide(2999);
     if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
         // The single-line grid keeps an edit in progress apart from the table.
@@ -414,7 +414,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
 
     DocumentWindow *back = make(!GetParam().multi);
     back->setSourceFile(file);
-    ASSERT_TRUE(WindowStorage(*back).LoadDocument());
+    ASSERT_TRUE(WindowStorage(*back).loadDocument());
     EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
     EXPECT_EQ(text(back, 2, 0), QStringLiteral("変更"));
 }
@@ -523,8 +523,8 @@ TEST_P(WindowStorageTest, WindowsStoredLargerThanTheScreenFitOnItWhole)
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b.toLatin1()));
         DocumentWindow *o = make(GetParam().multi);
         o->setSourceFile(file);
-        ASSERT_TRUE(WindowStorage(*o).LoadFile());
-        WindowStorage(*o).LoadFileRscs();
+        ASSERT_TRUE(WindowStorage(*o).loadFile());
+        WindowStorage(*o).restorePlace();
         EXPECT_TRUE(avail.contains(o->frameGeometry())) << b.toStdString();
     }
 }
@@ -545,7 +545,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
         });
         DocumentWindow *o = make(GetParam().multi);
         o->setSourceFile(file);
-        ASSERT_TRUE(WindowStorage(*o).LoadFile()) << c.stored;
+        ASSERT_TRUE(WindowStorage(*o).loadFile()) << c.stored;
         EXPECT_EQ(o->document().settings().fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
@@ -595,7 +595,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     w.useAppSettings(settings);
     w.start();
     w.setSourceFile(file);
-    ASSERT_TRUE(WindowStorage(w).LoadFile());
+    ASSERT_TRUE(WindowStorage(w).loadFile());
     SingleLineGrid *g = w.grid();
     const auto looks = [g] {
         QStringList all;

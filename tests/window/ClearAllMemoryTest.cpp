@@ -92,7 +92,7 @@ protected:
         w->useAppSettings(settings);
         w->start();
         w->setSourceFile(path);
-        if (!WindowStorage(*w).LoadFile()) {
+        if (!WindowStorage(*w).loadFile()) {
             delete w;
             return nullptr;
         }
