@@ -4,6 +4,7 @@
 // the program's own commands; the dialog seam hands each one to the checker before it is
 // answered. With QUELMO_DIALOG_SHOTS set to a folder, every dialog is also saved there as a PNG.
 #include "app/App.h"
+#include "support/WindowKinds.h"
 #include "commands/ColumnCommands.h"
 #include "common/AppHost.h"
 #include "common/ColourSwatch.h"
@@ -433,7 +434,7 @@ public:
     // A document window of a kind with three columns and two rows, the second column chosen.
     DocumentWindow *document(bool multi)
     {
-        DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        DocumentWindow *w = testsupport::newDocumentWindow(multi);
         documents.emplace_back(w);
         w->useAppSettings(app->settings());
         w->setEdition(app->edition());

@@ -1,6 +1,7 @@
 // Saving, closing and loading documents of both kinds with real files, through the storage
 // roads of the windows. What the grids hold is set and compared through plain fields.
 #include "common/CautionDialog.h"
+#include "support/WindowKinds.h"
 #include "support/DocumentWindowProbe.h"
 #include "support/LookEdits.h"
 #include "common/DocumentList.h"
@@ -239,7 +240,7 @@ protected:
     }
     DocumentWindow *make(bool multi)
     {
-        DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        DocumentWindow *w = testsupport::newDocumentWindow(multi);
         w->useAppSettings(settings);
         w->document().editSettings([&](DocumentSettings &ds) {
             ds = DocumentSettings{};

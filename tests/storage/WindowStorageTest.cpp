@@ -1,6 +1,7 @@
 // Documents of both kinds saved from real windows with real grids and opened again, in the same
 // kind and in the other one.
 #include "common/CautionDialog.h"
+#include "support/WindowKinds.h"
 #include "support/DocumentWindowProbe.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
@@ -39,7 +40,7 @@ struct StorageKind {
 
 DocumentWindow *newWindow(bool multi, const AppSettings &settings)
 {
-    DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+    DocumentWindow *w = testsupport::newDocumentWindow(multi);
     w->useAppSettings(settings);
     w->start();
     return w;
@@ -304,7 +305,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     EXPECT_TRUE(o->document().path().isEmpty());
     EXPECT_FALSE(o->header()->showsColumns());
     // A window started on the file says so, and stands for no file.
-    DocumentWindow *started = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+    DocumentWindow *started = testsupport::newDocumentWindow(GetParam().multi);
     windows.append(started);
     started->useAppSettings(settings);
     started->setSourceFile(file);
@@ -396,7 +397,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     ASSERT_FALSE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileSave")));
     ASSERT_FALSE(w->document().isModified());
 
-    auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+    auto *o = testsupport::newDocumentWindow(GetParam().multi);
     o->setSourceFile(file);
     o->useAppSettings(settings);
     o->start();
@@ -448,7 +449,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
     settings.setPositionOnlyOnSave(0); // position written on close
 
     for (bool resize : {false, true}) {
-        auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        auto *o = testsupport::newDocumentWindow(GetParam().multi);
         o->setSourceFile(file);
         o->useAppSettings(settings);
         o->start();
@@ -495,7 +496,7 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
     for (const char *b : bounds) {
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b));
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "99999999\t99999999"));
-        auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        auto *o = testsupport::newDocumentWindow(GetParam().multi);
         o->setSourceFile(file);
         o->useAppSettings(settings);
         o->start();

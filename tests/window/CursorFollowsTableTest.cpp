@@ -3,6 +3,7 @@
 // from outside the window or by the window's own menu commands, leave the editor, the current cell
 // and the highlighted block on the same record, and what is typed next lands there.
 #include "commands/ColumnCommands.h"
+#include "support/WindowKinds.h"
 #include "support/DocumentWindowProbe.h"
 #include "commands/RowCommands.h"
 #include "common/Globals.h"
@@ -32,7 +33,7 @@ protected:
     {
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
-        w = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        w = testsupport::newDocumentWindow(GetParam().multi);
         w->useAppSettings(settings);
         w->start();
         w->show();

@@ -1,6 +1,7 @@
 // What Copy, Cut, Clear and Paste do the same in both window kinds, driven through the menu
 // command on a real window.
 #include "common/Globals.h"
+#include "support/WindowKinds.h"
 #include "support/DocumentWindowProbe.h"
 #include "document/editing/SharedClipboard.h"
 #include "window/SingleLineWindow.h"
@@ -33,7 +34,7 @@ protected:
     {
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
-        w = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
+        w = testsupport::newDocumentWindow(GetParam().multi);
         w->useAppSettings(settings);
         w->start();
         w->show();
