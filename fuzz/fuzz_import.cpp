@@ -8,6 +8,7 @@
 #include "exchange/Exchange.h"
 #include "exchange/ImportRules.h"
 #include "fw/Testing.h"
+#include "model/TableModel.h"
 #include "ImportOptionByte.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fw::testing::setDeclineWhenEmpty(true);
     SingleLineWindow *w = exchange::openTextImport(options, path, QStringLiteral("in"));
     if (w) {
-        if (w->gridColumnCount() < 1)
+        if (w->document().table().columns() < 1)
             std::abort();
         w->hide();
         delete w;
