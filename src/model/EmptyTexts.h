@@ -1,8 +1,8 @@
 #pragma once
-// Every cell's text emptied at once, all else as it stands (check marks, cell looks, borders, row
-// heights, headings, the counts), without keeping the old texts one by one to put back. The empty
+// Every cell's text emptied at once, all else as it stands (check marks, row heights, headings,
+// the counts), without keeping the old texts one by one to put back. The empty
 // texts are made aside first: the multi-line table's in no time (columns that hold no text), the
-// single-line table's as rows that hold their looks and marks only, in a pass that can be stopped
+// single-line table's as rows that hold their marks only, in a pass that can be stopped
 // before anything changed. Then they are swapped in. The texts held before stay here until the
 // command is done (keep()); going before that (memory ran out, the person cancelled) swaps them
 // back, which needs no memory, and the table has its stamp back: nothing of the change stands.

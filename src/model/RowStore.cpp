@@ -21,9 +21,7 @@ using namespace cellblocks;
 
 RowStore::RowStore()
 {
-    regions_.resize(1);             // slot 0 stays empty: handle 0 is a row without a block
-    palette_.push_back(CellLook()); // index 0: the plain look of a new cell
-    index_.emplace(CellLook(), 0);
+    regions_.resize(1); // slot 0 stays empty: handle 0 is a row without a block
 }
 
 RowStore::~RowStore()
@@ -294,7 +292,7 @@ void RowStore::readRow(uint32_t h, RowParts &p) const
     p.words.resize(n);
     if (!h) {
         std::fill(p.texts.begin(), p.texts.end(), QStringView());
-        std::copy(colLook_.begin(), colLook_.end(), p.words.begin());
+        std::fill(p.words.begin(), p.words.end(), 0u);
         return;
     }
     const char16_t *b = at(h);
@@ -303,14 +301,14 @@ void RowStore::readRow(uint32_t h, RowParts &p) const
         for (int c = 0; c < cols_; ++c)
             p.words[size_t(c)] = loadWord(w, c);
     } else {
-        std::copy(colLook_.begin(), colLook_.end(), p.words.begin());
+        std::fill(p.words.begin(), p.words.end(), 0u);
     }
 }
 
-bool RowStore::needsWords(const uint32_t *words, const std::vector<uint32_t> &colLook, int n)
+bool RowStore::needsWords(const uint32_t *words, int n)
 {
     for (int c = 0; c < n; ++c)
-        if (words[c] != colLook[size_t(c)])
+        if (words[c] != 0)
             return true;
     return false;
 }
@@ -357,8 +355,7 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
     }
 }
 
-uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words,
-                             const std::vector<uint32_t> &colLook)
+uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words)
 {
     // Each text's form worked out once, for the units and for the writing.
     std::array<uint8_t, kNotedForms> forms;
@@ -369,17 +366,16 @@ uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words
             forms[size_t(c)] = uint8_t(form);
         total += unitsOf(texts[c], form);
     }
-    const bool own = words && needsWords(words, colLook, n);
+    const bool own = words && needsWords(words, n);
     if (total == 0 && !own)
         return 0;
     const uint32_t h = allocate(unitsFor(n, total, own));
     writeBlock(at(h), n, texts, total, own ? words : nullptr, forms.data());
-    wordRows_ |= own;
     return h;
 }
 
 void RowStore::rewriteInPlace(size_t r, int n, const CellView *texts, const uint32_t *words,
-                              const std::vector<uint32_t> &colLook, std::vector<char16_t> &scratch,
+                              std::vector<char16_t> &scratch,
                               std::vector<CellView> &views) noexcept
 {
     uint32_t &h = rows_[r];
@@ -393,14 +389,13 @@ void RowStore::rewriteInPlace(size_t r, int n, const CellView *texts, const uint
         views[size_t(c)] = keptView(scratch.data() + total, uint32_t(unitsOf(t, form)), form);
         total += unitsOf(t, form);
     }
-    const bool own = needsWords(words, colLook, n);
+    const bool own = needsWords(words, n);
     if (total == 0 && !own) {
         releaseUnits(h, was);
         h = 0;
         return;
     }
     writeBlock(at(h), n, views.data(), total, own ? words : nullptr);
-    wordRows_ |= own;
     shrunk(h, was, unitsFor(n, total, own));
 }
 
@@ -444,7 +439,6 @@ char16_t *RowStore::ownWords(int r)
         total += unitsOf(t);
     const uint32_t next = allocate(unitsFor(cols_, total, true));
     writeBlock(at(next), cols_, scratchRow_.texts.data(), total, scratchRow_.words.data());
-    wordRows_ = true;
     release(h);
     h = next;
     const char16_t *b = at(h);
@@ -461,7 +455,7 @@ void RowStore::dropWordsIfPlain(int r) noexcept
     if (!w)
         return;
     for (int c = 0; c < cols_; ++c)
-        if (loadWord(w, c) != colLook_[size_t(c)])
+        if (loadWord(w, c) != 0)
             return;
     const size_t was = blockUnits(b);
     b[0] &= char16_t(~kWords);
@@ -481,8 +475,6 @@ void RowStore::setColumns(int n)
     if (n == cols_)
         return;
     const int oldCols = cols_, keep = std::min(n, oldCols);
-    std::vector<uint32_t> looks(colLook_);
-    looks.resize(size_t(n), 0);
     if (n > oldCols) {
         // Every row in a new block: memory running out part way leaves the rows as they were.
         RowParts p;
@@ -492,7 +484,7 @@ void RowStore::setColumns(int n)
             readRow(h, p);
             std::copy(p.texts.begin(), p.texts.end(), texts.begin());
             std::copy(p.words.begin(), p.words.end(), words.begin());
-            return makeBlock(n, texts.data(), words.data(), looks);
+            return makeBlock(n, texts.data(), words.data());
         });
     } else {
         // The blocks shrink where they stand, with nothing to allocate once the pass begins.
@@ -505,11 +497,10 @@ void RowStore::setColumns(int n)
             if (!rows_[r])
                 continue;
             readRow(rows_[r], p);
-            rewriteInPlace(r, keep, p.texts.data(), p.words.data(), looks, scratch, views);
+            rewriteInPlace(r, keep, p.texts.data(), p.words.data(), scratch, views);
         }
     }
     cols_ = n;
-    colLook_.swap(looks);
     if (n < oldCols)
         tidy();
 }
@@ -549,21 +540,9 @@ void RowStore::fitBlocks()
 void RowStore::insertRow(int at)
 {
     at = std::clamp(at, 0, rows());
-    uint32_t h = 0;
-    if (std::any_of(colLook_.begin(), colLook_.end(), [](uint32_t l) { return l != 0; })) {
-        // A plain row under columns that are not: it keeps its own words.
-        const std::vector<CellView> none(static_cast<size_t>(cols_));
-        const std::vector<uint32_t> plain(static_cast<size_t>(cols_), 0);
-        h = makeBlock(cols_, none.data(), plain.data(), colLook_);
-    }
-    try {
-        if (rows_.size() == rows_.capacity())
-            allocationPoint(); // the row table grows
-        rows_.insert(rows_.begin() + at, h);
-    } catch (...) {
-        release(h);
-        throw;
-    }
+    if (rows_.size() == rows_.capacity())
+        allocationPoint(); // the row table grows
+    rows_.insert(rows_.begin() + at, 0u);
 }
 
 void RowStore::appendRow(const QStringView *texts, int n)
@@ -588,19 +567,7 @@ void RowStore::appendEmptyRows(int count)
 {
     if (count <= 0)
         return;
-    if (std::all_of(colLook_.begin(), colLook_.end(), [](uint32_t l) { return l == 0; })) {
-        rows_.resize(rows_.size() + size_t(count), 0);
-        return;
-    }
-    const size_t was = rows_.size();
-    try {
-        for (int i = 0; i < count; ++i)
-            insertRow(rows());
-    } catch (...) {
-        while (rows_.size() > was)
-            removeRow(rows() - 1);
-        throw;
-    }
+    rows_.resize(rows_.size() + size_t(count), 0);
 }
 
 void RowStore::setRowTexts(int r, const QStringView *texts, int n)
@@ -619,7 +586,7 @@ void RowStore::setRowTexts(int r, const CellView *texts, int n)
     for (int c = 0; c < cols_; ++c)
         p.texts[size_t(c)] = c < n ? texts[c] : CellView();
     std::fill(p.words.begin(), p.words.end(), 0u);
-    const uint32_t next = makeBlock(cols_, p.texts.data(), p.words.data(), colLook_);
+    const uint32_t next = makeBlock(cols_, p.texts.data(), p.words.data());
     release(rows_[size_t(r)]);
     rows_[size_t(r)] = next;
     tidy();
@@ -648,23 +615,14 @@ void RowStore::swap(RowStore &o) noexcept
     std::swap(live_, o.live_);
     std::swap(dead_, o.dead_);
     std::swap(cols_, o.cols_);
-    colLook_.swap(o.colLook_);
-    palette_.swap(o.palette_);
-    index_.swap(o.index_);
-    std::swap(recent_, o.recent_);
-    std::swap(recentNext_, o.recentNext_);
-    std::swap(wordRows_, o.wordRows_);
 }
 
 void RowStore::clear()
 {
-    // The regions go back to the system with the rows, at once. With no rows, the columns' looks
-    // show nowhere: plain again, rows added next need no words to be plain.
+    // The regions go back to the system with the rows, at once.
     freeRegions();
     rows_.clear();
     rows_.shrink_to_fit();
-    std::fill(colLook_.begin(), colLook_.end(), 0u);
-    wordRows_ = false;
 }
 
 void RowStore::permuteRows(const std::vector<int> &order)
@@ -716,7 +674,7 @@ void RowStore::setText(int r, int c, CellView t)
     // The new block is written from the old one before the old one goes: t may lie in it.
     readRow(old, scratchRow_);
     scratchRow_.texts[size_t(c)] = t;
-    const uint32_t next = makeBlock(cols_, scratchRow_.texts.data(), scratchRow_.words.data(), colLook_);
+    const uint32_t next = makeBlock(cols_, scratchRow_.texts.data(), scratchRow_.words.data());
     release(old);
     rows_[size_t(r)] = next;
     tidy();
@@ -732,79 +690,12 @@ void RowStore::setWord(int r, int c, uint32_t w)
 
 void RowStore::setCheck(int r, int c, bool on)
 {
-    const uint32_t w = word(r, c);
-    setWord(r, c, on ? (w | kCheckBit) : (w & ~kCheckBit));
-}
-
-void RowStore::setLook(int r, int c, const CellLook &l)
-{
-    const uint32_t w = word(r, c);
-    setWord(r, c, (w & kCheckBit) | lookIndex(l));
-}
-
-void RowStore::changeColumnLooks(const std::vector<std::function<void(CellLook &)>> &change)
-{
-    const int n = std::min(int(change.size()), cols_);
-    // What each look index becomes in each column; the palette may grow meanwhile.
-    std::vector<std::vector<int64_t>> to(size_t(n), std::vector<int64_t>(palette_.size(), -1));
-    auto target = [&](int c, uint32_t i) {
-        std::vector<int64_t> &t = to[size_t(c)];
-        if (i >= t.size())
-            t.resize(size_t(i) + 1, -1);
-        if (t[i] < 0) {
-            CellLook l = palette_[i];
-            change[size_t(c)](l);
-            t[i] = lookIndex(l);
-        }
-        return uint32_t(t[i]);
-    };
-    // A row without words shows its columns' looks: those change once, here.
-    std::vector<uint32_t> looks(colLook_);
-    for (int c = 0; c < n; ++c)
-        looks[size_t(c)] = target(c, colLook_[size_t(c)]);
-    colLook_.swap(looks);
-    if (!wordRows_)
-        return; // every row shows its columns' looks
-    bool words = false;
-    for (size_t r = 0; r < rows_.size(); ++r) {
-        if (!rows_[r])
-            continue;
-        char16_t *b = at(rows_[r]);
-        char16_t *w = (b[0] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
-        if (!w)
-            continue;
-        for (int c = 0; c < n; ++c) {
-            const uint32_t x = loadWord(w, c), i = x & ~kCheckBit, t = target(c, i);
-            if (t != i)
-                storeWord(w, c, (x & kCheckBit) | t);
-        }
-        dropWordsIfPlain(int(r));
-        words |= rows_[r] && (at(rows_[r])[0] & kWords);
-    }
-    wordRows_ = words;
-}
-
-uint32_t RowStore::lookIndex(const CellLook &l)
-{
-    for (const Recent &x : recent_)
-        if (x.look == l)
-            return x.index;
-    uint32_t i;
-    const auto it = index_.find(l);
-    if (it != index_.end()) {
-        i = it->second;
-    } else {
-        i = uint32_t(palette_.size());
-        palette_.push_back(l);
-        index_.emplace(l, i);
-    }
-    recent_[recentNext_++ % 4] = {l, i};
-    return i;
+    setWord(r, c, on ? kCheckBit : 0u);
 }
 
 size_t RowStore::bytes() const
 {
-    size_t n = rows_.capacity() * sizeof(uint32_t) + palette_.capacity() * sizeof(CellLook) + index_.size() * (sizeof(CellLook) + 2 * sizeof(void *)) + colLook_.capacity() * sizeof(uint32_t);
+    size_t n = rows_.capacity() * sizeof(uint32_t);
     for (const Region &g : regions_)
         n += g.used * sizeof(char16_t);
     return n;

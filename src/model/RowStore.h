@@ -2,8 +2,8 @@
 // The cells of the list box, kept so that a cell costs what its text costs.
 //
 // Each row is one block of UTF-16 units: a head telling where each column's text ends, then the
-// texts of the row's cells back to back, then, only in a row that needs them, a word per column
-// holding the cell's look and check mark. The head's first unit carries the row's flags (its
+// texts of the row's cells back to back, then, only in a row where some cell is checked, a word per
+// column holding the cell's check mark. The head's first unit carries the row's flags (its
 // form, and whether it keeps words). The head takes one of three forms, the smallest the row's
 // texts allow, so that a row of the same texts always costs the same: a row of a few dozen
 // characters, as most are, keeps its ends a byte each behind one unit of flags that also holds
@@ -12,19 +12,16 @@
 // cell whose characters are all Latin-1 keeps them one byte a character, two to a unit (the last
 // unit of an odd count padded with a zero byte), its head saying so: numbers, dates and codes
 // then cost a byte a character, while every text still takes whole units, so that the layout
-// passes move units as before. A row without words shows its
-// columns' looks and no check mark: most rows look as their column does, so that is stored once
-// per column. A row whose cells are all empty and look as their columns do holds no block at all.
+// passes move units as before. A row without words has no cell checked, as most rows have none.
+// A row whose cells are all empty and unchecked holds no block at all.
 //
 // A row is named by a 32-bit handle: a region and the place in it. The blocks lie one after
 // another in a few large regions, with nothing between them: a row costs its bytes and its
 // handle, a long table lies in huge pages, and the rows can be laid out again in their order
 // (after a sort, or when replaced rows leave too much dead room) in one pass of copies, so that
 // a pass over the rows reads memory in its order, as in a fresh table. Emptied, the table gives
-// its regions back to the system at once. The looks (type, alignment, offset, borders, font
-// styles) are few and shared: a cell's word holds an index into a palette of distinct looks, and
-// its check mark in the top bit, since the check mark moves with the text while the look stays
-// in its place.
+// its regions back to the system at once. A cell's word holds its check mark in the top bit,
+// which moves with the cell's text. How a cell looks is its column's to say, not the store's.
 //
 // Texts are read as views into the row's block: a view holds until that row is next written, or
 // until the rows are laid out again (a sort, a column inserted or removed, a write that finds the
@@ -37,25 +34,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace model {
-
-struct CellLook {
-    int32_t alignOffset = 0;
-    int8_t type = 0;
-    int8_t align = 0;
-    int8_t borderR = 0;
-    int8_t borderB = 0;
-    uint8_t styles = 0; // bit 1 bold, 2 italic, 3 underline
-    bool operator==(const CellLook &o) const
-    {
-        return alignOffset == o.alignOffset && type == o.type && align == o.align && borderR == o.borderR &&
-               borderB == o.borderB && styles == o.styles;
-    }
-};
 
 class RowStore {
 public:
@@ -105,17 +87,16 @@ public:
     // then laid out in the new order; rows already in that order stay where they lie.
     void permuteRows(const std::vector<int> &order);
     // Moves texts and check marks between columns in every row: column c takes what column src[c]
-    // held (src[c] < 0: empty, unchecked); the looks stay where they are.
+    // held (src[c] < 0: empty, unchecked).
     void permuteTexts(const std::vector<int> &src);
     // A column before column at, in one pass over the rows: what setColumns(columns() + 1) then
-    // permuteTexts moving the texts from at on one place right leave (the looks stay where they
-    // are; the last column's is plain). goOn, when given, is asked before each row with the
-    // rows done and all of them; false stops the pass and leaves the cells as they were, and
-    // the answer is false.
+    // permuteTexts moving the texts from at on one place right leave. goOn, when given, is asked
+    // before each row with the rows done and all of them; false stops the pass and leaves the
+    // cells as they were, and the answer is false.
     bool insertColumn(int at, const std::function<bool(qint64, qint64)> &goOn = {});
     // Column at's texts and check marks gone, the later ones moved one place left, the last
     // column dropped, in one pass over the rows: what permuteTexts moving them, then
-    // setColumns(columns() - 1), leave (the looks stay where they are).
+    // setColumns(columns() - 1), leave.
     void removeColumn(int at);
 
     // Reads and writes inside the table only (the caller checks the bounds). A text as it is
@@ -147,15 +128,8 @@ public:
 #endif
     bool check(int r, int c) const { return word(r, c) & kCheckBit; }
     void setCheck(int r, int c, bool on);
-    const CellLook &look(int r, int c) const { return palette_[word(r, c) & ~kCheckBit]; }
-    // What column c's cells show in a row that keeps no looks of its own.
-    const CellLook &columnLook(int c) const { return palette_[colLook_[size_t(c)] & ~kCheckBit]; }
-    void setLook(int r, int c, const CellLook &l);
-    // Every row's look in column c changed as change[c] changes it, for the first change.size()
-    // columns, in one pass over the rows; each change runs once per distinct look, not per row.
-    void changeColumnLooks(const std::vector<std::function<void(CellLook &)>> &change);
 
-    // Bytes held: the row table, the regions' bytes taken so far and the palette.
+    // Bytes held: the row table and the regions' bytes taken so far.
     size_t bytes() const;
     // The rows' blocks laid out again in row order in new regions, in one pass of copies; the old
     // ones go back to the system. Memory running short leaves the rows where they were.
@@ -254,7 +228,7 @@ private:
     {
         return headUnits(b) + textLength(b) + ((b[0] & kWords) ? 2 * size_t(cols_) : 0);
     }
-    // The row's words, where it keeps them (null: its columns' looks, no check mark).
+    // The row's words, where it keeps them (null: no cell checked).
     const char16_t *wordsOf(const char16_t *b) const
     {
         return (b[0] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
@@ -264,7 +238,7 @@ private:
         const uint32_t h = rows_[size_t(r)];
         const char16_t *w = h ? wordsOf(at(h)) : nullptr;
         if (!w)
-            return colLook_[size_t(c)];
+            return 0;
         uint32_t x;
         std::memcpy(&x, w + 2 * c, sizeof x);
         return x;
@@ -345,8 +319,8 @@ private:
     // t written at to in this form: unitsOf(t, form) units. t may overlap them, starting where
     // they start.
     static void putKept(char16_t *to, CellView t, Kept form) noexcept;
-    // Whether a row of these words needs them stored, against these columns' looks.
-    static bool needsWords(const uint32_t *words, const std::vector<uint32_t> &colLook, int n);
+    // Whether a row of these words needs them stored: some cell is checked.
+    static bool needsWords(const uint32_t *words, int n);
     // The units a block of n columns takes.
     static size_t unitsFor(int n, size_t total, bool withWords)
     {
@@ -357,9 +331,9 @@ private:
     static constexpr int kNotedForms = 64;
     static void writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words,
                            const uint8_t *known = nullptr);
-    // A block holding these parts for n columns against colLook, in this table's regions; 0 when
+    // A block holding these parts for n columns, in this table's regions; 0 when
     // it would hold nothing.
-    uint32_t makeBlock(int n, const CellView *texts, const uint32_t *words, const std::vector<uint32_t> &colLook);
+    uint32_t makeBlock(int n, const CellView *texts, const uint32_t *words);
 
     // A new block of units units; not filled.
     uint32_t allocate(size_t units);
@@ -412,7 +386,7 @@ private:
     // Row r rewritten where it stands with n columns of these texts (which may lie in its own
     // block) and words; the block must not grow. scratch holds the longest row's texts, views n.
     void rewriteInPlace(size_t r, int n, const CellView *texts, const uint32_t *words,
-                        const std::vector<uint32_t> &colLook, std::vector<char16_t> &scratch,
+                        std::vector<char16_t> &scratch,
                         std::vector<CellView> &views) noexcept;
     // Units of the longest row's texts.
     size_t longestRow() const;
@@ -424,7 +398,7 @@ private:
     // begins, so that the pass itself needs no memory.
     struct Narrowing {
         int at = 0;                      // the column that goes
-        std::vector<uint32_t> looks;     // the columns' looks after it (columns() - 1)
+        int columns = 0;                 // the columns after it (columns() - 1)
         std::vector<uint32_t> ends;      // the old block's ends, one a column
         std::vector<char16_t> bytes;     // the old block's kBytes flags, one a column
         std::vector<uint32_t> words;     // the new block's words
@@ -438,13 +412,11 @@ private:
     static void writeNarrowed(char16_t *to, const Narrowing &k) noexcept;
     // A few rows whose blocks lie out of their order (written again at a region's end: a longer
     // text, a row inserted under styled columns), set aside without the column before the other
-    // rows move: their rows, each new block's units, the blocks one after another, and whether
-    // any keeps words.
+    // rows move: their rows, each new block's units, the blocks one after another.
     struct RowsAside {
         std::vector<uint32_t> rows;
         std::vector<uint32_t> units;
         std::vector<char16_t> blocks;
-        bool words = false;
     };
     // Whether all rows but a few (at most limit) lie in their order in every region: those few
     // are listed in aside.rows. Allocates; nothing changes.
@@ -457,24 +429,23 @@ private:
     // The regions give back the room left at their ends. The blocks of the rows not set aside
     // must lie in row order.
     void narrowInPlace(Narrowing &k, const RowsAside *aside = nullptr) noexcept;
-    // Its steps: the rows not set aside, in their order (whether any keeps words); the rows set
-    // aside after them; the regions' counts and their pages past the last block.
+    // Its steps: the rows not set aside, in their order; the rows set aside after them; the
+    // regions' counts and their pages past the last block.
     struct NarrowingCursors;
-    bool narrowRowsInOrder(Narrowing &k, const RowsAside *aside, NarrowingCursors &cursors) noexcept;
+    void narrowRowsInOrder(Narrowing &k, const RowsAside *aside, NarrowingCursors &cursors) noexcept;
     void placeRowsAside(const RowsAside &aside, NarrowingCursors &cursors) noexcept;
     void settleNarrowedRegions(const NarrowingCursors &cursors) noexcept;
-    // What a row's block becomes with an empty column before column at: the looks after it
-    // (columns() + 1), and room for the old block's ends and the new block's words, sized before
-    // a pass begins so that the pass itself needs no memory.
+    // What a row's block becomes with an empty column before column at: room for the old block's
+    // ends and the new block's words, sized before a pass begins so that the pass itself needs no
+    // memory.
     struct Widening {
         int at = 0;
-        std::vector<uint32_t> looks;
         std::vector<uint32_t> ends;
         std::vector<char16_t> bytes;
         std::vector<uint32_t> words;
     };
     // The units row block b gains with the column; false when it would not simply gain them (its
-    // words would all say what the columns' looks say, so that it would drop them).
+    // words would mark no cell, so that it would drop them).
     bool widenedGrowth(const char16_t *b, const Widening &w, size_t &grow) const noexcept;
     // Writes block b with the column at to, at or after b (they may overlap): everything the new
     // block takes from the old one is read or moved before its place is written over.
@@ -498,20 +469,9 @@ private:
     void settleWidenedRegions(const WideningPlan &p) noexcept;
     // Row r's block made with words, if it has none; the row's words then.
     char16_t *ownWords(int r);
-    // Row r's block without its words when they say what its columns' looks say.
+    // Row r's block without its words when they mark no cell.
     void dropWordsIfPlain(int r) noexcept;
     void setWord(int r, int c, uint32_t word);
-    uint32_t lookIndex(const CellLook &l);
-
-    struct LookHash {
-        size_t operator()(const CellLook &l) const
-        {
-            return std::hash<uint64_t>()((uint64_t(uint32_t(l.alignOffset)) << 32) ^
-                                         (uint64_t(uint8_t(l.type)) << 24) ^ (uint64_t(uint8_t(l.align)) << 16) ^
-                                         (uint64_t(uint8_t(l.borderR)) << 8) ^ uint64_t(uint8_t(l.borderB)) ^
-                                         (uint64_t(l.styles) << 28));
-        }
-    };
 
     // A region of blocks, one after another; taken from the front. Units of UTF-16.
     struct Region {
@@ -529,22 +489,9 @@ private:
 
     std::vector<uint32_t> rows_;
     int cols_ = 1;
-    std::vector<uint32_t> colLook_{0}; // each column's look: what a row without words shows
-    // Whether a row may keep words of its own: false only while none does, so that a change of
-    // the columns' looks (every column command ends with one) passes over no row then.
-    bool wordRows_ = false;
     size_t rebuildWant_ = 0; // during a rebuild, the size of each new region (units)
     RowParts scratchRow_;    // one row's parts for a write to one cell
     std::vector<CellView> scratchViews_; // a row of UTF-16 views given, as cell views
-    std::vector<CellLook> palette_;
-    std::unordered_map<CellLook, uint32_t, LookHash> index_;
-    // The last looks asked for: bulk passes give a run of cells the same look or two.
-    struct Recent {
-        CellLook look;
-        uint32_t index = 0;
-    };
-    Recent recent_[4];
-    unsigned recentNext_ = 0;
 };
 
 } // namespace model

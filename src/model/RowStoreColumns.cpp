@@ -31,12 +31,12 @@ void RowStore::readNarrowed(const char16_t *b, Narrowing &k) const noexcept
     k.kept = k.total - (k.cutTo - k.cutFrom);
     k.own = false;
     if (b[0] & kWords) {
-        // Each column keeps its look; the marks move left with their texts.
+        // The marks move left with their texts.
         const char16_t *w = k.texts + k.total;
         for (int c = 0; c < m; ++c) {
-            const uint32_t x = (loadWord(w, c) & ~kCheckBit) | (loadWord(w, c < k.at ? c : c + 1) & kCheckBit);
+            const uint32_t x = loadWord(w, c < k.at ? c : c + 1);
             k.words[size_t(c)] = x;
-            k.own |= x != k.looks[size_t(c)];
+            k.own |= x != 0;
         }
     }
     k.units = k.kept == 0 && !k.own ? 0 : unitsFor(m, k.kept, k.own);
@@ -46,7 +46,7 @@ void RowStore::writeNarrowed(char16_t *to, const Narrowing &k) noexcept
 {
     // The head first: it ends at or before the old texts, whose ends are read already. Then the
     // texts each side of the cut, moved down, and the words, read already.
-    const int m = int(k.looks.size());
+    const int m = k.columns;
     const uint32_t cut = k.cutTo - k.cutFrom;
     const Form f = formFor(m, k.kept);
     char16_t *out = to + headFor(f, m);
@@ -145,7 +145,6 @@ void RowStore::setAside(RowsAside &aside, Narrowing &k) const
         readNarrowed(at(rows_[aside.rows[i]]), k);
         if (k.units)
             writeNarrowed(aside.blocks.data() + off, k);
-        aside.words |= k.own && k.units;
         off += k.units;
     }
 }
@@ -155,12 +154,11 @@ struct RowStore::NarrowingCursors {
     std::array<size_t, kSlots> at{};
 };
 
-bool RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, NarrowingCursors &cursors) noexcept
+void RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, NarrowingCursors &cursors) noexcept
 {
     // Each new block starts at or before its old one and is no longer, so it covers none of the
     // blocks after it, which lie further on in their region.
     std::array<size_t, kSlots> &cursor = cursors.at;
-    bool words = false;
     const int n = cols_, m = n - 1, cutAt = k.at;
     size_t nextAside = 0;
     const size_t asideCount = aside ? aside->rows.size() : 0;
@@ -209,13 +207,11 @@ bool RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, Narrowing
             h = 0;
             continue;
         }
-        words |= k.own;
         const size_t slot = h >> kSlotShift;
         writeNarrowed(regions_[slot].base + cursor[slot], k);
         h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
         cursor[slot] += k.units;
     }
-    return words;
 }
 
 void RowStore::placeRowsAside(const RowsAside &aside, NarrowingCursors &cursors) noexcept
@@ -265,25 +261,20 @@ void RowStore::settleNarrowedRegions(const NarrowingCursors &cursors) noexcept
 void RowStore::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
 {
     NarrowingCursors cursors;
-    bool words = narrowRowsInOrder(k, aside, cursors);
-    if (aside) {
-        words |= aside->words;
+    narrowRowsInOrder(k, aside, cursors);
+    if (aside)
         placeRowsAside(*aside, cursors);
-    }
     settleNarrowedRegions(cursors);
-    wordRows_ = words;
 }
 
 namespace {
 // Cell c's word with an empty, unchecked cell before column at, from a row's n old words: the
-// looks stay with their columns (the new last one is plain), the marks move right with their texts.
-uint32_t widenedWord(const char16_t *words, int n, int at, int c)
+// marks move right with their texts.
+uint32_t widenedWord(const char16_t *words, int at, int c)
 {
-    constexpr uint32_t kMark = 0x80000000u;
-    const uint32_t look = c < n ? loadWord(words, c) & ~kMark : 0;
     if (c == at)
-        return look;
-    return look | (loadWord(words, c < at ? c : c - 1) & kMark);
+        return 0;
+    return loadWord(words, c < at ? c : c - 1);
 }
 
 } // namespace
@@ -298,7 +289,7 @@ bool RowStore::widenedGrowth(const char16_t *b, const Widening &w, size_t &grow)
         return true;
     const char16_t *words = b + headUnits(b) + textLength(b);
     for (int c = 0; c <= n; ++c)
-        if (widenedWord(words, n, w.at, c) != w.looks[size_t(c)]) {
+        if (widenedWord(words, w.at, c) != 0) {
             grow += 2;
             return true;
         }
@@ -319,7 +310,7 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
     const Form f = formFor(m, total);
     if (words)
         for (int c = 0; c < m; ++c)
-            w.words[size_t(c)] = widenedWord(texts + total, n, at, c);
+            w.words[size_t(c)] = widenedWord(texts + total, at, c);
     // The texts first, up to where they go: the new head covers where they began. The words
     // follow them, read already, and the head last, from the ends read already.
     char16_t *out = to + headFor(f, m);
@@ -550,18 +541,17 @@ void RowStore::permuteTexts(const std::vector<int> &src)
             continue; // nothing to move, and nothing checked
         readRow(rows_[r], p);
         for (int c = 0; c < cols_; ++c) {
-            const uint32_t look = p.words[size_t(c)] & ~kCheckBit;
             if (c < n) {
                 const int s = src[size_t(c)];
                 const bool from = s >= 0 && s < cols_;
                 texts[size_t(c)] = from ? p.texts[size_t(s)] : CellView();
-                words[size_t(c)] = look | (from ? (p.words[size_t(s)] & kCheckBit) : 0);
+                words[size_t(c)] = from ? p.words[size_t(s)] : 0;
             } else {
                 texts[size_t(c)] = taken[size_t(c)] ? CellView() : p.texts[size_t(c)];
                 words[size_t(c)] = p.words[size_t(c)];
             }
         }
-        rewriteInPlace(r, cols_, texts.data(), words.data(), colLook_, scratch, views);
+        rewriteInPlace(r, cols_, texts.data(), words.data(), scratch, views);
     }
 }
 
@@ -569,9 +559,6 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
 {
     const int n = cols_, m = n + 1;
     const int at = std::clamp(column, 0, n);
-    // The looks stay where they are: the new last column's is plain.
-    std::vector<uint32_t> looks(colLook_);
-    looks.push_back(0);
     std::vector<uint32_t> ends(static_cast<size_t>(n)), words(static_cast<size_t>(m));
     {
         // Each row widened where it lies, most of them in one move of their texts: the memory
@@ -579,14 +566,12 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
         // as much again as the rows hold.
         Widening w;
         w.at = at;
-        w.looks = looks;
         w.ends.resize(size_t(n));
         w.bytes.resize(size_t(n));
         w.words.resize(size_t(m));
         bool stopped = false;
         if (widenInPlace(w, goOn, stopped)) {
             cols_ = m;
-            colLook_.swap(w.looks);
             return true;
         }
         if (stopped)
@@ -607,14 +592,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
             if (b[0] & kWords) {
                 const char16_t *w = texts + total;
                 for (int c = 0; c < m; ++c) {
-                    const uint32_t look = c < n ? loadWord(w, c) & ~kCheckBit : 0;
-                    uint32_t mark = 0; // the new column's cell is unchecked
-                    if (c < at)
-                        mark = loadWord(w, c) & kCheckBit;
-                    else if (c > at)
-                        mark = loadWord(w, c - 1) & kCheckBit;
-                    words[size_t(c)] = look | mark;
-                    own |= words[size_t(c)] != looks[size_t(c)];
+                    words[size_t(c)] = widenedWord(w, at, c); // the new column's cell is unchecked
+                    own |= words[size_t(c)] != 0;
                 }
             }
             if (total == 0 && !own)
@@ -643,7 +622,6 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
     if (!done)
         return false;
     cols_ = m;
-    colLook_.swap(looks);
     return true;
 }
 
@@ -656,14 +634,12 @@ void RowStore::removeColumn(int column)
     // All the pass needs, taken before the first row changes.
     Narrowing k;
     k.at = column;
-    // The looks stay where they are: the last column's goes.
-    k.looks.assign(colLook_.begin(), colLook_.end() - 1);
+    k.columns = m;
     k.ends.resize(size_t(n));
     k.bytes.resize(size_t(n));
     k.words.resize(size_t(m));
     const auto done = [&] {
         cols_ = m;
-        colLook_.swap(k.looks);
     };
     if (blocksInRowOrder()) {
         // As after a load or a sort: each row written down over the room the one before it left,

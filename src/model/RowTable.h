@@ -127,7 +127,7 @@ public:
     // columns (at least one), the first headings these (the rest numbered) and a height entry
     // per row. Listeners are not told: a table is filled this way before anything shows it.
     void takeCells(RowStore &&cells, int n, const QStringList &headings);
-    // Row r's texts, marks and own looks let go of, for a table no view shows that hands its rows
+    // Row r's texts and marks let go of, for a table no view shows that hands its rows
     // over to another one by one (as an import does to a multi-line window): what no row needs any
     // more goes back to the system as the pass goes. Listeners are not told.
     void releaseRowCells(int r)

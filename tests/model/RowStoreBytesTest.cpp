@@ -1,5 +1,5 @@
 // Cells whose characters are all Latin-1 kept a byte a character in the single-line store, beside cells kept in UTF-16 in the same row: read back as written through every write and every
-// column or row command, with their looks and marks; a write that runs out of memory leaves the
+// column or row command, with their marks; a write that runs out of memory leaves the
 // table as it was; and the bytes a cell costs. Also the store's roads taken through the table:
 // columns moved whole or not at all, and rows sorted into the order they have staying put.
 #include "model/AllocationFault.h"
@@ -95,7 +95,7 @@ void fillKinds(model::RowTable &t, const std::vector<RowKind> &kinds)
         }
 }
 
-// Texts, marks and looks against what was written, and each text kept in its form.
+// Texts and marks against what was written, and each text kept in its form.
 void expectCells(const model::RowTable &t, const QStringList &want, const char *step)
 {
     SCOPED_TRACE(step);
@@ -116,7 +116,7 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
     QStringList want = cellState(t);
     for (int r = 0; r < 2 * n; ++r)
         for (int c = 0; c < 4; ++c)
-            ASSERT_EQ(want[r * 4 + c].section(u'|', 0, 0).remove(u'*'), kinds[size_t(r % n)].texts[c]) << r << "," << c;
+            ASSERT_EQ(want[r * 4 + c].section(u'|', 0, 0), kinds[size_t(r % n)].texts[c]) << r << "," << c;
     expectCells(t, want, "written");
 
     // A narrow cell made wide, a wide one narrow, one the same length in the other form, and
@@ -124,7 +124,7 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
     const auto write = [&](int r, int c, const QString &text) {
         t.setText(r, c, text);
         QString &cell = want[r * 4 + c];
-        cell = text + cell.mid(cell.indexOf(u'|') - (cell.contains(QStringLiteral("*|")) ? 1 : 0));
+        cell = text + cell.mid(cell.indexOf(u'|'));
     };
     write(0, 0, QStringLiteral("1000000名"));
     write(2, 0, QStringLiteral("yamada"));
@@ -151,28 +151,23 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
     want = sorted;
     expectCells(t, want, "sorted");
 
-    // Texts and marks move between columns, the looks stay.
+    // Texts and marks move between columns.
     const std::vector<int> src = model::moveOrder(4, 0, 3);
     t.permuteColumnCells(src);
     QStringList moved = want;
     for (int r = 0; r < t.rows(); ++r)
-        for (int c = 0; c < 4; ++c) {
-            const QString &from = want[r * 4 + src[size_t(c)]], &at = want[r * 4 + c];
-            moved[r * 4 + c] = from.section(u'|', 0, 0) + u'|' + at.section(u'|', 1);
-        }
+        for (int c = 0; c < 4; ++c)
+            moved[r * 4 + c] = want[r * 4 + src[size_t(c)]];
     want = moved;
     expectCells(t, want, "columns moved");
 
-    // A column inserted, then another removed: the texts and marks move, the looks stay.
+    // A column inserted, then another removed: the texts and marks move.
     ASSERT_TRUE(t.insertColumnCells(1));
     QStringList wider;
     for (int r = 0; r < t.rows(); ++r) {
         const QStringList row = want.mid(r * 4, 4);
-        const auto look = [&](int c) { return c < 4 ? row[c].section(u'|', 1) : QStringLiteral("0"); };
-        for (int c = 0; c < 5; ++c) {
-            const QString text = c == 1 ? QString() : row[c < 1 ? c : c - 1].section(u'|', 0, 0);
-            wider << text + u'|' + look(c);
-        }
+        for (int c = 0; c < 5; ++c)
+            wider << (c == 1 ? QStringLiteral("|") : row[c < 1 ? c : c - 1]);
     }
     want = wider;
     expectCells(t, want, "column inserted");
@@ -181,7 +176,7 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
     for (int r = 0; r < t.rows(); ++r) {
         const QStringList row = want.mid(r * 5, 5);
         for (int c = 0; c < 4; ++c)
-            narrower << row[c < 3 ? c : c + 1].section(u'|', 0, 0) + u'|' + row[c].section(u'|', 1);
+            narrower << row[c < 3 ? c : c + 1];
     }
     want = narrower;
     expectCells(t, want, "column removed");
@@ -230,7 +225,7 @@ TEST(RowStoreBytes, AWideningWriteChangesTheCellOrNothingWhenMemoryRunsOut)
         EXPECT_GE(failures, 1);
         QStringList after = before;
         QString &cell = after[k.row * 4 + k.column];
-        cell = k.text + cell.mid(cell.indexOf(u'|') - (cell.contains(QStringLiteral("*|")) ? 1 : 0));
+        cell = k.text + cell.mid(cell.indexOf(u'|'));
         EXPECT_EQ(cellState(t), after);
         EXPECT_EQ(formOf(t.textView(k.row, k.column)), expectedForm(k.text));
     }
@@ -268,7 +263,7 @@ TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
         }
         cells.fitBlocks();
         // Beyond the texts: a unit an end, a handle a row, at most a padding byte a cell, and
-        // the looks' palette.
+        // some slack.
         const double beyond = (2.0 * kCols + 4 + 1.0 * kCols) * kRows + 1024;
         const double texts = k.perChar * double(chars) + k.mark * kCols * kRows;
         EXPECT_LE(double(cells.bytes()), texts + beyond);
@@ -330,9 +325,8 @@ TEST(RowStore, MovingOrOrderingColumnsChangesEveryRowOrNoneWhenMemoryRunsOut)
         for (int r = 0; r < t.rows(); ++r)
             for (int c = 0; c < 4; ++c) {
                 const QString was = before[r * 4 + k.src[size_t(c)]], now = after[r * 4 + c];
-                // The text and mark move, the look stays in its column.
-                EXPECT_EQ(now.section(u'|', 0, 0), was.section(u'|', 0, 0)) << r << "," << c;
-                EXPECT_EQ(now.section(u'|', 1), before[r * 4 + c].section(u'|', 1)) << r << "," << c;
+                // The text and mark move together.
+                EXPECT_EQ(now, was) << r << "," << c;
             }
     }
 }

@@ -1,6 +1,6 @@
 // The list box's cells in their regions: rows laid out again in their order after a sort, and
 // memory given back to the system when the rows go; every form a row takes (long rows, rows with
-// their own looks and marks, rows that look as their columns do) read back as a plain table of
+// marks, rows without) read back as a plain table of
 // cells says they should. What goes through the single-line table is in RowStoreBytesTest.cpp,
 // which needs the table anyway.
 #include "model/AllocationFault.h"
@@ -110,11 +110,10 @@ TEST(RowStoreSlow, EmptiedItGivesItsMemoryBackAtOnce)
 #endif
 }
 
-// The cells as a plain table says they are: a text, a check mark and a look for every cell.
+// The cells as a plain table says they are: a text and a check mark for every cell.
 struct RefCell {
     QString text;
     bool check = false;
-    model::CellLook look;
 };
 
 class Reference {
@@ -153,8 +152,6 @@ public:
     void insertColumn(int at)
     {
         for (auto &row : rows) {
-            // The looks stay where they are: each cell from at on takes the look of the cell
-            // before it had, the last one plain.
             row.push_back(RefCell());
             for (int c = cols; c > at; --c) {
                 row[size_t(c)].text = row[size_t(c - 1)].text;
@@ -178,11 +175,6 @@ public:
     }
 };
 
-QString describe(const model::CellLook &l)
-{
-    return QStringLiteral("%1/%2/%3/%4/%5/%6").arg(l.type).arg(l.align).arg(l.alignOffset).arg(l.borderR).arg(l.borderB).arg(l.styles);
-}
-
 // The first difference between the store and the reference, or nothing.
 QString difference(const model::RowStore &cells, const Reference &ref)
 {
@@ -197,8 +189,6 @@ QString difference(const model::RowStore &cells, const Reference &ref)
                 return QStringLiteral("text of %1 units, expected %2").arg(cells.text(r, c).size()).arg(e.text.size()) + at;
             if (cells.check(r, c) != e.check)
                 return QStringLiteral("mark %1").arg(cells.check(r, c)) + at;
-            if (!(cells.look(r, c) == e.look))
-                return QStringLiteral("look %1, expected %2").arg(describe(cells.look(r, c)), describe(e.look)) + at;
             all += e.text;
         }
         // The row read at once, from any column on, is the row read cell by cell, form and all.
@@ -225,14 +215,13 @@ QString difference(const model::RowStore &cells, const Reference &ref)
 }
 
 // Random steps of every kind on the store and on a plain table, compared after each one. The
-// cases choose how long the texts are (some rows past what one unit an end holds), how many
-// cells have a look of their own and how many are marked.
+// cases choose how long the texts are (some rows past what one unit an end holds) and how many
+// cells are marked.
 TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
 {
     struct Case {
         const char *name;
         int longEvery;  // one text in this many is longer than a narrow row holds (0: none)
-        int lookEvery;  // one cell written in this many takes a look of its own (0: none)
         int checkEvery; // one cell written in this many is marked (0: none)
         // Short texts drawn from ASCII letters, or from these characters as well: Latin-1 ones
         // and Japanese ones beside ASCII, so that cells kept as bytes and as UTF-16 share rows;
@@ -241,13 +230,12 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
         bool longLatin1 = false; // the long texts are Latin-1 (else Japanese)
     };
     const Case cases[] = {
-        {"short rows, looks as their columns', no marks", 0, 0, 0},
-        {"long rows", 6, 0, 0},
-        {"rows with looks of their own", 0, 3, 0},
-        {"marked rows", 0, 0, 3},
-        {"everything", 5, 4, 4},
-        {"Latin-1 and Japanese cells side by side", 0, 4, 4, QStringView(u"éÿ日本\u0000", 5)},
-        {"long Latin-1 rows beside Japanese cells", 5, 4, 4, u"é名", true},
+        {"short rows, no marks", 0, 0},
+        {"long rows", 6, 0},
+        {"marked rows", 0, 3},
+        {"everything", 5, 4},
+        {"Latin-1 and Japanese cells side by side", 0, 4, QStringView(u"éÿ日本\u0000", 5)},
+        {"long Latin-1 rows beside Japanese cells", 5, 4, u"é名", true},
     };
     constexpr int kSteps = 400;
     for (const Case &k : cases) {
@@ -266,21 +254,13 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
             }
             return t;
         };
-        const auto lookOf = [&](int v) {
-            model::CellLook l;
-            l.align = int8_t(v % 3);
-            l.borderR = int8_t(v % 2);
-            l.styles = uint8_t(v % 5);
-            l.alignOffset = v * 7;
-            return l;
-        };
         model::RowStore cells;
         Reference ref;
         cells.setColumns(4);
         ref.setColumns(4);
         for (int step = 0; step < kSteps; ++step) {
             const int rows = int(ref.rows.size());
-            const int op = rows < 3 ? 0 : pick(15);
+            const int op = rows < 3 ? 0 : pick(13);
             QString what;
             switch (op) {
             case 0: { // a row appended
@@ -330,30 +310,7 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
                 what = QStringLiteral("mark at %1,%2").arg(r).arg(c);
                 break;
             }
-            case 7: { // a cell's own look, or its column's again
-                const int r = pick(rows), c = pick(ref.cols);
-                const model::CellLook l = one(k.lookEvery) ? lookOf(1 + pick(9)) : cells.look((r + 1) % rows, c);
-                cells.setLook(r, c, l);
-                ref.rows[size_t(r)][size_t(c)].look = l;
-                what = QStringLiteral("look at %1,%2").arg(r).arg(c);
-                break;
-            }
-            case 8: { // every column's looks changed
-                const int v = pick(9);
-                std::vector<std::function<void(model::CellLook &)>> change;
-                for (int c = 0; c < ref.cols; ++c)
-                    change.push_back([v, c](model::CellLook &l) {
-                        l.align = int8_t((v + c) % 3);
-                        l.type = int8_t(v % 2);
-                    });
-                cells.changeColumnLooks(change);
-                for (auto &row : ref.rows)
-                    for (int c = 0; c < ref.cols; ++c)
-                        change[size_t(c)](row[size_t(c)].look);
-                what = QStringLiteral("column looks");
-                break;
-            }
-            case 9: { // a sort
+            case 7: { // a sort
                 std::vector<int> order(static_cast<size_t>(rows));
                 std::iota(order.begin(), order.end(), 0);
                 std::shuffle(order.begin(), order.end(), rnd);
@@ -365,7 +322,7 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
                 what = QStringLiteral("sort");
                 break;
             }
-            case 10: { // texts and marks moved between columns
+            case 8: { // texts and marks moved between columns
                 std::vector<int> src(size_t(ref.cols));
                 std::iota(src.begin(), src.end(), 0);
                 std::shuffle(src.begin(), src.end(), rnd);
@@ -376,7 +333,7 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
                 what = QStringLiteral("permute texts");
                 break;
             }
-            case 11: { // a column inserted
+            case 9: { // a column inserted
                 if (ref.cols >= 7)
                     continue;
                 const int at = pick(ref.cols + 1);
@@ -385,7 +342,7 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
                 what = QStringLiteral("insert column %1").arg(at);
                 break;
             }
-            case 12: { // a column removed
+            case 10: { // a column removed
                 if (ref.cols <= 2)
                     continue;
                 const int at = pick(ref.cols);
@@ -394,14 +351,14 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
                 what = QStringLiteral("remove column %1").arg(at);
                 break;
             }
-            case 13: { // columns made or dropped at the end
+            case 11: { // columns made or dropped at the end
                 const int n = 2 + pick(5);
                 cells.setColumns(n);
                 ref.setColumns(n);
                 what = QStringLiteral("%1 columns").arg(n);
                 break;
             }
-            case 14: { // a row's texts replaced whole
+            case 12: { // a row's texts replaced whole
                 const int r = pick(rows), n = pick(ref.cols + 1);
                 std::vector<QString> t(static_cast<size_t>(n));
                 std::vector<QStringView> v(static_cast<size_t>(n));
@@ -425,9 +382,8 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
     }
 }
 
-// What the store holds beyond the texts themselves: a handle a row and a unit an end, the looks
-// once per column while the rows look as their columns do, and a row's own looks only in the
-// rows that have them.
+// What the store holds beyond the texts themselves: a handle a row and a unit an end, and a
+// row's marks only in the rows that have them.
 TEST(RowStore, ARowCostsItsTextsAUnitAColumnAndAHandle)
 {
     constexpr int kRows = 20000, kCols = 10;
@@ -450,25 +406,11 @@ TEST(RowStore, ARowCostsItsTextsAUnitAColumnAndAHandle)
     const auto beyondTexts = [&] { return double(cells.bytes() - textBytes) / kRows; };
     const double index = 2.0 * kCols + 4; // one unit an end, one handle
     EXPECT_LE(beyondTexts(), index + 1) << "bytes a row beyond its texts";
-    // Every column takes a look of its own: the rows follow it, with nothing more stored.
-    std::vector<std::function<void(model::CellLook &)>> change(kCols, [](model::CellLook &l) {
-        l.align = 2;
-        l.borderR = 1;
-    });
-    cells.changeColumnLooks(change);
-    EXPECT_LE(beyondTexts(), index + 1) << "after the columns' looks changed";
-    EXPECT_EQ(cells.look(kRows - 1, 3).align, 2);
-    // A few rows with looks or marks of their own pay for them; the rest do not.
-    model::CellLook own;
-    own.styles = 2;
-    for (int r = 0; r < kRows; r += 100) {
-        cells.setLook(r, 1, own);
+    // A few rows with marks pay for them; the rest do not.
+    for (int r = 0; r < kRows; r += 100)
         cells.setCheck(r + 1, 2, true);
-    }
     cells.fitBlocks();
-    EXPECT_LE(beyondTexts(), index + 1 + 2 * (4.0 * kCols) / 100) << "with one row in fifty carrying its words";
-    EXPECT_EQ(cells.look(100, 1).styles, 2);
-    EXPECT_EQ(cells.look(100, 0).align, 2);
+    EXPECT_LE(beyondTexts(), index + 1 + (4.0 * kCols) / 100) << "with one row in a hundred carrying its words";
     EXPECT_TRUE(cells.check(101, 2));
     EXPECT_FALSE(cells.check(100, 2));
 }
@@ -500,7 +442,7 @@ TEST(RowStore, RemovingAColumnGivesItsTextsBack)
 
 // A column removed from rows that lie in their order (written down in place), from rows that do
 // not (laid out again), and from those with memory running out (narrowed where they stand): marks
-// move with their texts, long rows and rows with their own looks alike.
+// move with their texts, long rows and rows with marks alike.
 TEST(RowStore, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
 {
     struct Case {
@@ -531,10 +473,8 @@ TEST(RowStore, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
                 ref.rows.back()[3].check = true;
             }
             if (r % 5 == 1) {
-                model::CellLook l;
-                l.align = 2;
-                cells.setLook(r, 1, l);
-                ref.rows.back()[1].look = l;
+                cells.setCheck(r, 1, true);
+                ref.rows.back()[1].check = true;
             }
         }
         if (k.outOfOrder) {
@@ -627,7 +567,7 @@ TEST(RowStore, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
     struct Case {
         const char *name;
         std::vector<int> longer;    // rows whose first text is made longer
-        int insertedAt;             // a row inserted under styled columns (-1: none)
+        int insertedAt;             // a row inserted (-1: none)
         bool shortOfMemory = false; // every allocation fails during the removal
         int grown = 5;              // units the longer texts gain (past the region's room: a new one)
         bool loaded = false;        // as a load leaves them (regions growing, the last with room)
@@ -639,7 +579,7 @@ TEST(RowStore, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
         {"rows far apart made longer", {40, 900, 1500}, -1},
         {"a row made much longer, into a region of its own", {700}, -1, false, 5000},
         {"two rows side by side made much longer", {700, 701}, -1, false, 5000},
-        {"a row inserted under styled columns", {}, 300},
+        {"a row inserted", {}, 300},
         {"a row made longer, short of memory", {700}, -1, true},
         {"after a load, a row near the top made longer", {5}, -1, false, 5, true},
         {"after a load, rows near the top made longer", {5, 6, 9}, -1, false, 5, true},
@@ -661,15 +601,6 @@ TEST(RowStore, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
             const QStringView v[] = {t[0], t[1], t[2], t[3]};
             cells.appendRow(v, kCols);
             ref.rows.push_back(row);
-        }
-        if (k.insertedAt >= 0) {
-            const std::vector<std::function<void(model::CellLook &)>> bold(kCols, [](model::CellLook &l) {
-                l.styles = 2;
-            });
-            cells.changeColumnLooks(bold);
-            for (auto &row : ref.rows)
-                for (auto &cell : row)
-                    bold[0](cell.look);
         }
         if (!k.loaded)
             cells.layOutInRowOrder(); // as a sort leaves them
@@ -705,7 +636,7 @@ TEST(RowStore, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
             fresh.appendRow(v.data(), ref.cols);
         }
         fresh.layOutInRowOrder();
-        // Beside a fresh table of the same texts without the looks; a row inserted may have left
+        // Beside a fresh table of the same texts; a row inserted may have left
         // the list of rows room for as many more.
         EXPECT_LE(cells.bytes(), fresh.bytes() + 256 + (k.insertedAt >= 0 ? sizeof(uint32_t) * ref.rows.size() : 0));
     }
@@ -714,12 +645,12 @@ TEST(RowStore, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
 // A column inserted and then removed (the same one or another) leaves the rows costing what a
 // fresh table of the same rows costs: in the store's own count and in the memory the process
 // holds. The rows lie in their order, after a sort, out of their order after a row grew, or
-// carry looks and marks of their own.
+// carry marks.
 TEST(RowStoreSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCosts)
 {
     struct Case {
         const char *name;
-        bool sorted, grown, ownLooks;
+        bool sorted, grown, marked;
         int removed; // the column removed after the one inserted at 1
     };
     const Case cases[] = {
@@ -727,7 +658,7 @@ TEST(RowStoreSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
         {"after a sort, the new column removed", true, false, false, 1},
         {"after a sort, another column removed", true, false, false, 3},
         {"a row grown out of its place", false, true, false, 1},
-        {"rows with looks and marks of their own", true, false, true, 2},
+        {"rows with marks", true, false, true, 2},
     };
     constexpr int kRows = 400000;
     for (const Case &k : cases) {
@@ -744,11 +675,9 @@ TEST(RowStoreSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
         }
         if (k.grown)
             cells.setText(10, 1, QStringLiteral("長くなった名前の欄"));
-        if (k.ownLooks) {
-            model::CellLook l;
-            l.align = 2;
+        if (k.marked) {
             for (int r = 0; r < kRows; r += 7) {
-                cells.setLook(r, 0, l);
+                cells.setCheck(r, 0, true);
                 cells.setCheck(r + 1, 2, true);
             }
         }
@@ -757,7 +686,7 @@ TEST(RowStoreSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
         malloc_trim(0);
         const double session = residentMib() - start;
 
-        // The same rows, looks and marks in a table made afresh, as a load makes it.
+        // The same rows and marks in a table made afresh, as a load makes it.
         model::RowStore fresh;
         fresh.setColumns(cells.columns());
         fresh.reserveRows(kRows);
@@ -769,12 +698,9 @@ TEST(RowStoreSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
                 views[size_t(c)] = texts[size_t(c)];
             }
             fresh.appendRow(views.data(), cells.columns());
-            for (int c = 0; c < cells.columns(); ++c) {
-                if (!(cells.look(r, c) == model::CellLook()))
-                    fresh.setLook(r, c, cells.look(r, c));
+            for (int c = 0; c < cells.columns(); ++c)
                 if (cells.check(r, c))
                     fresh.setCheck(r, c, true);
-            }
         }
         fresh.fitBlocks();
         malloc_trim(0);
@@ -792,7 +718,7 @@ TEST(RowStoreSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
     }
 }
 
-// The same cells made afresh, as a load makes them and a sort lays them out: texts, looks, marks.
+// The same cells made afresh, as a load makes them and a sort lays them out: texts and marks.
 void makeFresh(model::RowStore &fresh, const Reference &ref)
 {
     fresh.setColumns(ref.cols);
@@ -803,8 +729,6 @@ void makeFresh(model::RowStore &fresh, const Reference &ref)
         fresh.appendRow(v.data(), ref.cols);
         for (int c = 0; c < ref.cols; ++c) {
             const RefCell &cell = ref.rows[r][size_t(c)];
-            if (!(cell.look == model::CellLook()))
-                fresh.setLook(int(r), c, cell.look);
             if (cell.check)
                 fresh.setCheck(int(r), c, true);
         }
@@ -814,7 +738,7 @@ void makeFresh(model::RowStore &fresh, const Reference &ref)
 
 // Rows in their order, as a load or a sort leaves them, take an empty column at any place (the
 // first, the middle, after the last) where they lie: plain rows of every length, empty rows, rows
-// too long for one unit an end, rows with marks or looks of their own, side by side in a region;
+// too long for one unit an end, rows with marks, side by side in a region;
 // also after a few rows were written again out of their order. Each reads as a plain table says,
 // the first row's block stays where it began (its texts behind a head of one column more), and
 // sorted rows cost what a fresh table of the same rows costs.
@@ -833,8 +757,6 @@ TEST(RowStore, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
             Reference ref;
             cells.setColumns(kCols);
             ref.setColumns(kCols);
-            model::CellLook right;
-            right.align = 2;
             for (int r = 0; r < kRows; ++r) {
                 std::vector<QString> t(kCols);
                 auto row = ref.plainRow();
@@ -855,8 +777,8 @@ TEST(RowStore, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
                     ref.rows.back()[size_t((r + 2) % kCols)].check = true;
                 }
                 if (r % 19 == 3) {
-                    cells.setLook(r, r % kCols, right);
-                    ref.rows.back()[size_t(r % kCols)].look = right;
+                    cells.setCheck(r, r % kCols, true);
+                    ref.rows.back()[size_t(r % kCols)].check = true;
                 }
             }
             if (sorted)
@@ -879,7 +801,7 @@ TEST(RowStore, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
                                   model::RowStore::headUnits(kCols, firstUnits);
             EXPECT_EQ(cells.rowTexts(0).data(), begins) << "the first row's block moved";
             if (!sorted)
-                continue; // the blocks the marks and looks replaced as the rows came stay dead room
+                continue; // the blocks the marks replaced as the rows came stay dead room
             model::RowStore fresh;
             makeFresh(fresh, ref);
             if (layout == Rewritten)
@@ -936,8 +858,8 @@ TEST(RowStoreSlow, RowsPastTheLastPlaceOfAFullRegionFollowInTheirOrder)
         ASSERT_TRUE(cells.insertColumn(1));
         expect(3, 1);
         EXPECT_EQ(cells.rowTexts(0).data(), first + 1) << "the first row's block moved";
-        // A unit a row more, and the new column's look.
-        EXPECT_EQ(cells.bytes(), before + kRows * sizeof(char16_t) + sizeof(uint32_t));
+        // A unit a row more.
+        EXPECT_EQ(cells.bytes(), before + kRows * sizeof(char16_t));
         cells.removeColumn(1);
         expect(2, -1);
         EXPECT_EQ(cells.rowTexts(0).data(), first) << "the column went by laying the rows out anew";
@@ -1004,13 +926,12 @@ TEST(RowStore, RowsOfEveryWidthKeepTheirEndsAndBytesFlagsInEveryFormOfHead)
             }
         }
         ASSERT_EQ(difference(cells, ref), QString()) << "as loaded";
-        // Dropping columns, the columns' looks keep their room: a word a column dropped.
-        const auto same = [&](const char *step, size_t lookRoom = 0) {
+        const auto same = [&](const char *step) {
             ASSERT_EQ(difference(cells, ref), QString()) << step;
             model::RowStore fresh;
             makeFresh(fresh, ref);
             cells.layOutInRowOrder();
-            EXPECT_EQ(cells.bytes(), fresh.bytes() + lookRoom) << step;
+            EXPECT_EQ(cells.bytes(), fresh.bytes()) << step;
         };
         for (const int at : {0, k.cols / 2, k.cols}) {
             ASSERT_TRUE(cells.insertColumn(at));
@@ -1039,7 +960,7 @@ TEST(RowStore, RowsOfEveryWidthKeepTheirEndsAndBytesFlagsInEveryFormOfHead)
         if (k.cols > 1) {
             cells.setColumns(k.cols - 1);
             ref.setColumns(k.cols - 1);
-            same("the last column dropped", sizeof(uint32_t));
+            same("the last column dropped");
         }
     }
 }

@@ -731,13 +731,9 @@ TEST(RowStore, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
                 if (len == 7)
                     t += QStringLiteral("表");
                 const bool check = rnd() % 3 == 0;
-                model::CellLook l;
-                l.align = int8_t(rnd() % 3);
-                l.borderR = int8_t(rnd() % 2);
                 for (model::RowStore *x : {&a, &b}) {
                     x->setText(r, c, t);
                     x->setCheck(r, c, check);
-                    x->setLook(r, c, l);
                 }
             }
         }
@@ -750,7 +746,6 @@ TEST(RowStore, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
             for (int c = 0; c < a.columns(); ++c) {
                 EXPECT_EQ(a.text(r, c), b.text(r, c)) << r << "," << c;
                 EXPECT_EQ(a.check(r, c), b.check(r, c)) << r << "," << c;
-                EXPECT_TRUE(a.look(r, c) == b.look(r, c)) << r << "," << c;
                 all += a.text(r, c);
             }
             // The units as the row keeps them: its texts themselves unless some are kept as bytes.
