@@ -1,4 +1,5 @@
 #include "model/ColumnTable.h"
+#include "model/RowTable.h"
 
 #include <algorithm>
 #include <utility>
@@ -322,6 +323,29 @@ void ColumnTable::storeClearRows()
     rowCount_ = 0;
     redim(-1, columnCount_ - 1);
     heights_.clear();
+}
+
+std::unique_ptr<ColumnTable> columnsFromRows(RowTable &rows, int32_t rowHeight)
+{
+    auto table = std::make_unique<ColumnTable>();
+    ColumnTable &t = *table;
+    const int n = rows.columns();
+    t.setColumnLooks(rows.looks());
+    t.setColumnCount(n);
+    for (int c = 0; c < n; ++c)
+        t.setHeading(c, rows.heading(c));
+    t.beginLoad(std::vector<int>(size_t(rows.rows()), rowHeight));
+    // Each text handed over as the rows keep it: a Latin-1 one goes into a narrow column as its
+    // bytes, never widened on the way.
+    std::vector<CellView> texts(static_cast<size_t>(n));
+    for (int r = 0; r < rows.rows(); ++r) {
+        for (int c = 0; c < n; ++c)
+            texts[size_t(c)] = rows.textView(r, c);
+        t.loadRow(r, texts.data(), n);
+        rows.releaseRowCells(r);
+    }
+    rows.clearRows();
+    return table;
 }
 
 } // namespace model

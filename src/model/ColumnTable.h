@@ -14,6 +14,7 @@
 #include "model/ColumnStore.h"
 
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -119,5 +120,12 @@ private:
     RowHeightList heights_;                // one per row
     QStringList headings_;
 };
+
+// The rows a text import read, handed over to a table kept by column, each row of the given
+// height, with the rows' headings and column looks. Each row's cells go as soon as the columns
+// hold its texts, so that rows and columns lie in memory together only a region of rows at a
+// time; the rows are left empty.
+class RowTable;
+std::unique_ptr<ColumnTable> columnsFromRows(RowTable &rows, int32_t rowHeight);
 
 } // namespace model

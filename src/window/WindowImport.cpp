@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <memory>
-#include <vector>
 
 namespace importedtable {
 
@@ -20,32 +19,6 @@ void trace(const QString &line)
     DebugConsoleModule::gDCRelease = true;
     DebugConsoleModule::RUNTRACE(line);
     DebugConsoleModule::gDCRelease = false;
-}
-
-// The canvas grid keeps its cells by column: the rows read are laid out so in one pass, each
-// row of the default height. Each row's block goes as soon as the columns hold its texts, so that
-// the rows and the columns lie in memory together only a region of rows at a time.
-std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowHeight)
-{
-    auto table = std::make_unique<model::ColumnTable>();
-    model::ColumnTable &t = *table;
-    const int n = rows.columns();
-    t.setColumnLooks(rows.looks());
-    t.setColumnCount(n);
-    for (int c = 0; c < n; ++c)
-        t.setHeading(c, rows.heading(c));
-    t.beginLoad(std::vector<int>(size_t(rows.rows()), rowHeight));
-    // Each text handed over as the rows keep it: a Latin-1 one goes into a narrow column as its
-    // bytes, never widened on the way.
-    std::vector<model::CellView> texts(static_cast<size_t>(n));
-    for (int r = 0; r < rows.rows(); ++r) {
-        for (int c = 0; c < n; ++c)
-            texts[size_t(c)] = rows.textView(r, c);
-        t.loadRow(r, texts.data(), n);
-        rows.releaseRowCells(r);
-    }
-    rows.clearRows();
-    return table;
 }
 
 } // namespace importedtable
@@ -63,7 +36,7 @@ void DocumentWindow::showImportedTable(std::unique_ptr<model::RowTable> table)
     Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
     std::unique_ptr<model::TableModel> content;
     if (w.kind() == DocumentWindow::KindMulti)
-        content = importedtable::byColumn(*table, rowHeight);
+        content = model::columnsFromRows(*table, rowHeight);
     else
         content = std::move(table);
     w.showTable([&] { w.document().replaceTable(std::move(content)); }, rowHeight, offset);

@@ -836,3 +836,31 @@ TEST(RowHeightList, RowsOfOneHeightKeepNothingARow)
 }
 
 } // namespace
+
+// An imported text's rows handed over to a table kept by column: every text (a Latin-1 one
+// still in its narrow form), heading and column look arrives, each row of the given height, and
+// the rows are left empty.
+TEST(ColumnsFromRows, EveryTextHeadingAndLookArrivesAndTheRowsAreEmptied)
+{
+    model::RowTable rows;
+    rows.setColumnCount(3);
+    rows.setColumnLooks(model::ColumnLooks::defaults(3, 77));
+    rows.setHeading(1, QStringLiteral("住所"));
+    const QString a = QStringLiteral("plain"), b = QStringLiteral("b\rline"), c = QStringLiteral("漢字"), d;
+    const QStringView texts[] = {a, b, c, d, d, a};
+    rows.appendRows(texts, 2, 3, 5);
+    const model::ColumnLooks looks = rows.looks();
+
+    std::unique_ptr<model::ColumnTable> t = model::columnsFromRows(rows, 19);
+    ASSERT_EQ(t->columns(), 3);
+    ASSERT_EQ(t->rows(), 2);
+    for (int r = 0; r < 2; ++r) {
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(t->text(r, col), texts[r * 3 + col].toString()) << r << "," << col;
+        EXPECT_EQ(t->rowHeight(r), 19);
+    }
+    EXPECT_EQ(t->textView(0, 0).form(), model::CellView::Form::Latin1);
+    EXPECT_EQ(t->heading(1), QStringLiteral("住所"));
+    EXPECT_EQ(t->looks(), looks);
+    EXPECT_EQ(rows.rows(), 0);
+}
