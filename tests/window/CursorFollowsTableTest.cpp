@@ -34,10 +34,7 @@ protected:
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
         w = testsupport::newDocumentWindow(GetParam().multi);
-        w->useAppSettings(settings);
-        w->start();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(testsupport::startShown(w, settings));
         fw::KeyState::instance().clear();
         // Two columns of four records: a name and a number.
         for (int c = 0; c < 2; ++c)

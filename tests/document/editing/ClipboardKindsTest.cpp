@@ -35,10 +35,7 @@ protected:
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
         w = testsupport::newDocumentWindow(GetParam().multi);
-        w->useAppSettings(settings);
-        w->start();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(testsupport::startShown(w, settings));
         fw::KeyState::instance().clear();
     }
     void TearDown() override
