@@ -445,7 +445,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
                     s, command, qlm, [](SingleLineWindow *w, int row) {
                         // The list box keeps a row only as "行を選択" chooses it, from the cell
                         // menu of a cell clicked in the row.
-                        w->onCellClick(row, 0, 0, 0);
+                        DocumentWindowProbe(*w).onCellClick(row, 0, 0, 0);
                         DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("行を選択"));
                         return row;
                     },

@@ -57,16 +57,16 @@ int main(int argc, char **argv)
         {"copy a whole column (block)",
          [](MultiLineWindow *w) {
              // A click on the column's first cell and a Shift-click on its last.
-             w->onCellClick(0, 3, 0, 0);
+             DocumentWindowProbe(*w).onCellClick(0, 3, 0, 0);
              fw::KeyState::instance().press(fw::mackey::Shift);
-             w->onCellClick(kRows - 1, 3, 0, 0);
+             DocumentWindowProbe(*w).onCellClick(kRows - 1, 3, 0, 0);
              fw::KeyState::instance().clear();
              DocumentWindowProbe(*w).editCopy();
          }},
         {"paste it as a block into column 4",
          [](MultiLineWindow *w) {
              // A click on the first cell of column 4 ends the block and opens the editor there.
-             w->onCellClick(0, 4, 0, 0);
+             DocumentWindowProbe(*w).onCellClick(0, 4, 0, 0);
              DocumentWindowProbe(*w).editPasteAs(true);
          }},
         {"sort rows by column 2 as numbers",
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
              look.align = 3;
              look.autoDecimals = true;
              w->grid()->columnLayout().tableModel().setColumnLook(5, look);
-             w->fitDecimalPlaces(5);
+             DocumentWindowProbe(*w).fitDecimalPlaces(5);
          }},
         {"check all of a check-box column",
          [](MultiLineWindow *w) {

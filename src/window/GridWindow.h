@@ -18,24 +18,24 @@ public:
     Header *header() const override { return static_cast<Header *>(head); }
     ColumnLayout *columns() const override { return grid() ? &grid()->columnLayout() : nullptr; }
 
-    // The grid's open event: the header learns its grid.
-    void linkHeaderToGrid()
-    {
-        header()->attachGrid(grid());
-    }
-
     // window/SharedPlacard.cpp
     void onStatusPlacardClick(int32_t x, int32_t y) override;
-
-    // An automatic decimal-point column shows as many places as its widest fraction (after an
-    // edit of one of its cells); a fraction past 63 places makes it left-aligned, with a caution.
-    void fitDecimalPlaces(int32_t column);
 
 protected:
     GridWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
         : DocumentWindow(std::move(table), parent)
     {
     }
+
+    // The grid's open event: the header learns its grid.
+    void linkHeaderToGrid()
+    {
+        header()->attachGrid(grid());
+    }
+
+    // An automatic decimal-point column shows as many places as its widest fraction (after an
+    // edit of one of its cells); a fraction past 63 places makes it left-aligned, with a caution.
+    void fitDecimalPlaces(int32_t column);
 
     void gridSetHighlightFrame(int state) override { grid()->setHighlightFrame(state); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }

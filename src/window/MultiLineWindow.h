@@ -22,20 +22,11 @@ public:
 
     Kind kind() const override { return KindMulti; }
 
-    bool paintCellBackground(fw::Graphics &g, int32_t row, int32_t column);
     bool paintCellText(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
     // ---- cell events (window/MultiCellEvents.cpp) ----
-    bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
     bool highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const;
-    void onGridMouseMove(int32_t x, int32_t y);
-    // The cell editor.
-    int32_t editorAlignmentFor(int32_t column) const;
-    // Key commands of the cell editor; code -2 reads the keys held now.
-    bool runCellKey(const QString &control, const QString &text, int32_t code = -2);
     void openCellLink(int32_t row, int32_t column) override;
-    // Where links go; tests replace it. By default the desktop's URL opener.
-    static std::function<void(const QUrl &)> &linkOpener();
 
 protected:
     void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
@@ -60,6 +51,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // The tests' reach into the cell handlers below.
+    friend class DocumentWindowProbe;
+
+    bool paintCellBackground(fw::Graphics &g, int32_t row, int32_t column);
+    // ---- cell events (window/MultiCellEvents.cpp) ----
+    bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
+    void onGridMouseMove(int32_t x, int32_t y);
+    // The cell editor.
+    int32_t editorAlignmentFor(int32_t column) const;
+    // Key commands of the cell editor; code -2 reads the keys held now.
+    bool runCellKey(const QString &control, const QString &text, int32_t code = -2);
+    // Where links go; tests replace it. By default the desktop's URL opener.
+    static std::function<void(const QUrl &)> &linkOpener();
+
     // What the grid asks while it draws: the colours above and the highlighted block.
     void chooseCellBackground(fw::Graphics &g, int row, int column) override { paintCellBackground(g, row, column); }
     void chooseCellTextColour(fw::Graphics &g, int row, int column) override { paintCellText(g, row, column, 0, 0); }

@@ -24,16 +24,10 @@ public:
 
     Kind kind() const override { return KindSingle; }
 
-    // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
-    bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
-    void onGridMouseMove(int32_t x, int32_t y);
+    // ---- cells: status, links, keys ----------------------------------------------------------
     void onGridMouseExit();
     void openCellLink(int32_t row, int32_t column) override;
-    int32_t editorAlignmentFor(int32_t column);
     bool onGridKeyDown(const QString &key);
-    bool runCellKey(const QString &control, const QString &key);
-    // What the list box asks: how a cell's background is painted.
-    bool paintCellBackground(QPainter &g, int32_t row, int32_t column) override;
 
 protected:
     void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
@@ -59,8 +53,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // What else the list box asks: how a cell's text is painted, and whether the window takes a
-    // press, a click or a key itself.
+    // The tests' reach into the cell handlers below.
+    friend class DocumentWindowProbe;
+
+    // ---- cells: clicks, highlight, editor, keys ---------------------------------------------
+    bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
+    void onGridMouseMove(int32_t x, int32_t y);
+    int32_t editorAlignmentFor(int32_t column);
+    bool runCellKey(const QString &control, const QString &key);
+
+    // What the list box asks: how a cell's background and text are painted, and whether the
+    // window takes a press, a click or a key itself.
+    bool paintCellBackground(QPainter &g, int32_t row, int32_t column) override;
     bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y) override;
     bool mousePressed(int x, int y) override { return onGridMouseDown(x, y); }
     bool cellClicked(int row, int column, int x, int y) override { return onCellClick(row, column, x, y); }

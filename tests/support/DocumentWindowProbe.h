@@ -1,8 +1,11 @@
 #pragma once
 // What the tests read and drive of a document window beyond what the application uses: the
 // cursor, the status line, the menu commands by item name, the header's mouse steps and the
-// window's own commands. The window names this probe its friend; nothing of the program uses it.
+// window's own commands, and the cell handlers of either kind of window. The window and its kinds
+// name this probe their friend; nothing of the program uses it.
 #include "window/DocumentWindow.h"
+#include "window/MultiLineWindow.h"
+#include "window/SingleLineWindow.h"
 #include "printing/PrintSource.h"
 #include "window/SettingsCommands.h"
 
@@ -12,6 +15,8 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -102,6 +107,57 @@ public:
         w_.showTable(replace, defaultRowHeight, vMargin);
     }
 
+    // ---- the cell handlers of the window's kind ----
+    bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y)
+    {
+        return isMultiLine() ? multiLine().onCellClick(row, column, x, y)
+                             : singleLine().onCellClick(row, column, x, y);
+    }
+    void onGridMouseMove(int32_t x, int32_t y)
+    {
+        if (isMultiLine())
+            multiLine().onGridMouseMove(x, y);
+        else
+            singleLine().onGridMouseMove(x, y);
+    }
+    int32_t editorAlignmentFor(int32_t column) const
+    {
+        return isMultiLine() ? multiLine().editorAlignmentFor(column) : singleLine().editorAlignmentFor(column);
+    }
+    void fitDecimalPlaces(int32_t column)
+    {
+        if (isMultiLine())
+            multiLine().fitDecimalPlaces(column);
+        else
+            singleLine().fitDecimalPlaces(column);
+    }
+    // A multi-line window's editor keys: code -2 reads the keys held now.
+    bool runCellKey(const QString &control, const QString &text, int32_t code)
+    {
+        return multiLine().runCellKey(control, text, code);
+    }
+    // A single-line window's cell keys (the keys held now).
+    bool runCellKey(const QString &control, const QString &key) { return singleLine().runCellKey(control, key); }
+    // A single-line window's cell background as the list box asks for it.
+    bool paintCellBackground(QPainter &g, int32_t row, int32_t column)
+    {
+        return singleLine().paintCellBackground(g, row, column);
+    }
+    // Where a multi-line window's links go.
+    static std::function<void(const QUrl &)> &linkOpener() { return MultiLineWindow::linkOpener(); }
+
 private:
+    bool isMultiLine() const { return w_.kind() == DocumentWindow::KindMulti; }
+    MultiLineWindow &multiLine() const
+    {
+        Q_ASSERT(isMultiLine());
+        return static_cast<MultiLineWindow &>(w_);
+    }
+    SingleLineWindow &singleLine() const
+    {
+        Q_ASSERT(w_.kind() == DocumentWindow::KindSingle);
+        return static_cast<SingleLineWindow &>(w_);
+    }
+
     DocumentWindow &w_;
 };

@@ -62,7 +62,7 @@ protected:
             w->close();
             delete w;
         }
-        MultiLineWindow::linkOpener() = [](const QUrl &) {};
+        DocumentWindowProbe::linkOpener() = [](const QUrl &) {};
     }
     // A table of rows × columns whose cell (r, c) holds "r,c".
     void table(int rows, int columns)
@@ -234,10 +234,10 @@ TEST_F(MultiEdit, EditorAlignmentFollowsTheColumn)
     };
     for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 3}, Case{7, 0}}) {
         editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[0] = c.align; });
-        EXPECT_EQ(w->editorAlignmentFor(0), c.result) << c.align;
+        EXPECT_EQ(DocumentWindowProbe(*w).editorAlignmentFor(0), c.result) << c.align;
     }
-    EXPECT_EQ(w->editorAlignmentFor(-1), 0);
-    EXPECT_EQ(w->editorAlignmentFor(5), 0);
+    EXPECT_EQ(DocumentWindowProbe(*w).editorAlignmentFor(-1), 0);
+    EXPECT_EQ(DocumentWindowProbe(*w).editorAlignmentFor(5), 0);
 }
 
 // ---- keys ---------------------------------------------------------------------------------------
@@ -266,7 +266,7 @@ TEST_F(MultiEdit, EditorKeysMoveTheEditorWithinTheTable)
         {-1, false, 2, 0},    // two keys at once
     };
     for (const Step &s : steps) {
-        EXPECT_EQ(w->runCellKey(QStringLiteral("cellEditField"), QString(), s.code), s.consumed)
+        EXPECT_EQ(DocumentWindowProbe(*w).runCellKey(QStringLiteral("cellEditField"), QString(), s.code), s.consumed)
             << s.code;
         EXPECT_EQ(editorCell(), (QList<int>{s.row, s.column})) << s.code;
     }
@@ -290,7 +290,7 @@ TEST_F(MultiEdit, HigherRowWinsWhenTwoCommandsShareAKey)
     table(3, 3);
     click(1, 1);
     settings.keyCodes[0] = 48; // Tab also on "first cell"; row 7 (right) is higher
-    EXPECT_TRUE(w->runCellKey(QStringLiteral("cellEditField"), QString(), 48));
+    EXPECT_TRUE(DocumentWindowProbe(*w).runCellKey(QStringLiteral("cellEditField"), QString(), 48));
     EXPECT_EQ(editorCell(), (QList<int>{1, 2}));
 }
 
@@ -307,17 +307,17 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
     for (int r = 0; r < 4; ++r)
         g->setCell(r, 0, cells[r]);
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
-    w->fitDecimalPlaces(0);
+    DocumentWindowProbe(*w).fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 2);
     g->setCell(1, 0, QStringLiteral("1.5\r2.75"));
     w->document().setSavePoint();
-    w->fitDecimalPlaces(0);
+    DocumentWindowProbe(*w).fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 3);
     // Off: the places stay as set.
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.decimals[0] = 9; });
     w->document().setSavePoint();
-    w->fitDecimalPlaces(0);
+    DocumentWindowProbe(*w).fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 9);
     EXPECT_FALSE(w->document().isModified());
 }
@@ -329,13 +329,13 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     g->setCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
-    w->fitDecimalPlaces(0);
+    DocumentWindowProbe(*w).fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 63);
     EXPECT_EQ(g->columnLayout().looks().align[0], 3);
     g->setCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
     w->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(2);
-    w->fitDecimalPlaces(0);
+    DocumentWindowProbe(*w).fitDecimalPlaces(0);
     ASSERT_FALSE(fw::testing::asked().isEmpty());
     EXPECT_EQ(fw::testing::asked().last().message,
               QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
@@ -1029,7 +1029,7 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
     w->grid()->setCell(0, 1, QStringLiteral("example.jp"));
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     QList<QUrl> opened;
-    MultiLineWindow::linkOpener() = [&](const QUrl &u) { opened << u; };
+    DocumentWindowProbe::linkOpener() = [&](const QUrl &u) { opened << u; };
     click(0, 1, Qt::AltModifier);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("http://example.jp"));
@@ -1179,7 +1179,7 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     table(2, 3);
     click(0, 0);
     // Moved by a key, the editor stands on (0, 1) while the clicked cell is still (0, 0).
-    ASSERT_TRUE(w->runCellKey(QStringLiteral("cellEditField"), QString(), 48));
+    ASSERT_TRUE(DocumentWindowProbe(*w).runCellKey(QStringLiteral("cellEditField"), QString(), 48));
     clipblock::put(QStringLiteral("X\tY\r"));
     DocumentWindowProbe(*w).editPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("X"));

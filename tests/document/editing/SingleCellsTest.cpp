@@ -144,7 +144,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
         img.fill(Qt::white);
         QPainter p(&img);
         p.setClipRect(0, 0, 4, 4);
-        win->paintCellBackground(p, row, col);
+        DocumentWindowProbe(*win).paintCellBackground(p, row, col);
         p.end();
         return img.pixelColor(1, 1);
     };
@@ -184,7 +184,7 @@ TEST_F(SingleCells, ClickPastLastColumnChangesNothing)
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
-    EXPECT_TRUE(win->onCellClick(1, 5, 0, 0));
+    EXPECT_TRUE(DocumentWindowProbe(*win).onCellClick(1, 5, 0, 0));
     EXPECT_EQ(scenes::current(win), (QList<int>{0, 0}));
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
 }
@@ -214,12 +214,12 @@ TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
     } cases[] = {{5, 2, "[1,1] "}, {450, 19 * rh + 2, "[5,20] "}, {5, 20 * rh + 2, "[-,-] "},
                  {501, 2, "[-,-] "}, {150, rh + 1, "[2,2] "}};
     for (const Case &c : cases) {
-        win->onGridMouseMove(c.x, c.y);
+        DocumentWindowProbe(*win).onGridMouseMove(c.x, c.y);
         EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QString::fromUtf8(c.prefix) + QStringLiteral("5列 x 20行")) << c.x << "," << c.y;
     }
     win->onGridMouseExit();
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[-,-] 5列 x 20行"));
-    win->onGridMouseMove(150, rh + 1);
+    DocumentWindowProbe(*win).onGridMouseMove(150, rh + 1);
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[2,2] 5列 x 20行"));
 }
 
@@ -229,7 +229,7 @@ TEST_F(SingleCells, StatusCountsScrolledRows)
     g()->setScrollPosition(10);
     if (g()->scrollPosition() != 10)
         GTEST_SKIP() << "the grid cannot scroll that far at this size";
-    win->onGridMouseMove(5, 2);
+    DocumentWindowProbe(*win).onGridMouseMove(5, 2);
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[1,11] 2列 x 60行"));
 }
 
@@ -247,7 +247,7 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
         img.fill(Qt::white);
         QPainter p(&img);
         p.setClipRect(0, 0, 4, 4);
-        win->paintCellBackground(p, row, col);
+        DocumentWindowProbe(*win).paintCellBackground(p, row, col);
         p.end();
         return img.pixelColor(1, 1);
     };
@@ -345,7 +345,7 @@ TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
     const int codes[] = {1, 2, 3, 3, 0};
     for (int c = 0; c < 5; ++c) {
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[c] = aligns[c]; });
-        EXPECT_EQ(win->editorAlignmentFor(c), codes[c]) << c;
+        EXPECT_EQ(DocumentWindowProbe(*win).editorAlignmentFor(c), codes[c]) << c;
     }
     g()->setCell(0, 0, QStringLiteral("abcdefghij"));
     const QRect r = g()->cellRect(0, 0);
@@ -376,7 +376,7 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
     for (const Case &c : cases) {
         for (int r = 0; r < 3; ++r)
             g()->setCell(r, 0, c.cells[r]);
-        win->fitDecimalPlaces(0);
+        DocumentWindowProbe(*win).fitDecimalPlaces(0);
         EXPECT_EQ(g()->columnLayout().looks().decimals[0], c.places) << c.cells.join('|').toStdString();
         EXPECT_EQ(g()->columnLayout().looks().align[0], 3);
     }
@@ -384,20 +384,20 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.decimals[0] = 1; });
     g()->setCell(0, 0, QStringLiteral("1.12345"));
-    win->fitDecimalPlaces(0);
+    DocumentWindowProbe(*win).fitDecimalPlaces(0);
     EXPECT_EQ(g()->columnLayout().looks().decimals[0], 1);
     // Sixty-four places turn the column left-aligned, automatic or not.
     g()->setCell(0, 0, "1." + QString(64, '1'));
     win->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(Globals::CautionAction);
-    win->fitDecimalPlaces(0);
+    DocumentWindowProbe(*win).fitDecimalPlaces(0);
     EXPECT_EQ(lastMessage(), QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
     EXPECT_EQ(g()->columnLayout().looks().align[0], 0);
     EXPECT_EQ(g()->columnLayout().looks().decimals[0], 0);
     // The alignment is a saved look: the document now differs from its file.
     EXPECT_TRUE(win->document().isModified());
     // Other alignments are never looked at.
-    win->fitDecimalPlaces(1);
+    DocumentWindowProbe(*win).fitDecimalPlaces(1);
     EXPECT_EQ(g()->columnLayout().looks().align[1], 0);
 }
 
@@ -471,7 +471,7 @@ TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
         win->onGridMouseExit();
         if (c.option)
             fw::KeyState::instance().press(fw::mackey::Option);
-        win->onGridMouseMove(c.x, c.y);
+        DocumentWindowProbe(*win).onGridMouseMove(c.x, c.y);
         fw::KeyState::instance().clear();
         EXPECT_EQ(g()->viewport()->cursor().shape(), c.shape) << c.x << "," << c.y << "," << c.option;
     }
@@ -519,11 +519,11 @@ TEST_F(SingleCells, MovesInEmptyGridOpenNoEditor)
     ASSERT_EQ(scenes::listOf(DocumentWindowProbe(*win).editorCell()), QList<int>{});
     fw::KeyState::instance().press(fw::mackey::Control);
     fw::KeyState::instance().press(fw::mackey::End);
-    EXPECT_TRUE(win->runCellKey(QStringLiteral("focusSink"), QString()));
+    EXPECT_TRUE(DocumentWindowProbe(*win).runCellKey(QStringLiteral("focusSink"), QString()));
     EXPECT_FALSE(g()->editorOpen());
     fw::KeyState::instance().clear();
     fw::KeyState::instance().press(fw::mackey::Tab);
-    EXPECT_TRUE(win->runCellKey(QStringLiteral("focusSink"), QString()));
+    EXPECT_TRUE(DocumentWindowProbe(*win).runCellKey(QStringLiteral("focusSink"), QString()));
     EXPECT_FALSE(g()->editorOpen());
 }
 
