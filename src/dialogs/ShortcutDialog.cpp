@@ -26,20 +26,20 @@ const QString kHoldCaption = QStringLiteral("キーを押し続けて下さい")
 
 } // namespace
 
-ShortcutDialog *ShortcutDialog::Instance()
+ShortcutDialog *ShortcutDialog::instance()
 {
     if (!s_instance)
         s_instance = new ShortcutDialog();
     return s_instance;
 }
 
-std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::Ask(const QList<Assignment> &rows,
+std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::ask(const QList<Assignment> &rows,
                                                                      const QString &columnWidths)
 {
-    ShortcutDialog *d = Instance();
-    d->SetColumnWidths(columnWidths);
+    ShortcutDialog *d = instance();
+    d->setColumnWidths(columnWidths);
     for (int i = 0; i < rows.size(); ++i) {
-        d->AddRow(rows[i].command);
+        d->addRow(rows[i].command);
         d->setCell(i, 1, rows[i].keys);
         d->setCell(i, 2, QString::number(rows[i].code));
     }
@@ -48,10 +48,10 @@ std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::Ask(const QList
     std::optional<QList<Assignment>> out;
     if (d->accepted_) {
         out.emplace();
-        for (int r = 0; r < d->RowCount(); ++r)
+        for (int r = 0; r < d->rowCount(); ++r)
             out->append({d->cellText(r, 0), d->cellText(r, 1), int32_t(d->cellText(r, 2).toDouble())});
     }
-    d->Close();
+    d->discard();
     return out;
 }
 
@@ -75,10 +75,10 @@ ShortcutDialog::ShortcutDialog()
     // The capture reads the keys held when the timer fires: from the keyboard where the platform
     // can tell, else from the key events seen.
     fw::KeyState::install();
-    CreateControls();
+    createControls();
 }
 
-void ShortcutDialog::CreateControls()
+void ShortcutDialog::createControls()
 {
     setFont(fw::dialogFont());
 
@@ -133,7 +133,7 @@ void ShortcutDialog::CreateControls()
     connect(captureButton_, &QPushButton::clicked, this, [this] { startCapture(); });
 }
 
-void ShortcutDialog::SetColumnWidths(const QString &widths)
+void ShortcutDialog::setColumnWidths(const QString &widths)
 {
     const QStringList parts = widths.split(QLatin1Char(','), Qt::SkipEmptyParts);
     // The list's inner width, known before the list is first laid out: its width less the
@@ -155,7 +155,7 @@ void ShortcutDialog::SetColumnWidths(const QString &widths)
     }
 }
 
-void ShortcutDialog::AddRow(const QString &label)
+void ShortcutDialog::addRow(const QString &label)
 {
     const int row = keyList_->rowCount();
     keyList_->insertRow(row);
@@ -163,7 +163,7 @@ void ShortcutDialog::AddRow(const QString &label)
         keyList_->setItem(row, c, new QTableWidgetItem(c == 0 ? label : QString()));
 }
 
-int ShortcutDialog::RowCount() const
+int ShortcutDialog::rowCount() const
 {
     return keyList_->rowCount();
 }
@@ -184,7 +184,7 @@ void ShortcutDialog::setCell(int row, int column, const QString &text)
         keyList_->setItem(row, column, new QTableWidgetItem(text));
 }
 
-int ShortcutDialog::SelectedRow() const
+int ShortcutDialog::selectedRow() const
 {
     const auto rows = keyList_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
@@ -192,7 +192,7 @@ int ShortcutDialog::SelectedRow() const
 
 void ShortcutDialog::followSelection()
 {
-    captureButton_->setEnabled(SelectedRow() >= 0);
+    captureButton_->setEnabled(selectedRow() >= 0);
 }
 
 bool ShortcutDialog::compareRows(int row1, int row2, int column, int32_t &result) const
@@ -219,7 +219,7 @@ void ShortcutDialog::sortByColumn(int column)
             r = QString::compare(cellText(a, column), cellText(b, column));
         return sortAscending_ ? r < 0 : r > 0;
     });
-    const int selected = SelectedRow();
+    const int selected = selectedRow();
     std::vector<std::array<QString, 3>> rows(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < 3; ++c)
@@ -267,9 +267,9 @@ void ShortcutDialog::takeHeldKeys()
         Globals::gShowCaution(this, QStringLiteral("無効なキーアサインです。"), QStringLiteral("再設定して下さい。"));
     } else {
         // The keys go to the row selected now; with none selected they have nowhere to go.
-        const int row = SelectedRow();
+        const int row = selectedRow();
         if (row >= 0 && keepDespiteMenu(code)) {
-            setCell(row, 1, DecodeKeyCode(code));
+            setCell(row, 1, keysText(code));
             setCell(row, 2, QString::number(code));
         }
     }
@@ -286,7 +286,7 @@ bool ShortcutDialog::keepDespiteMenu(int32_t code)
     const int32_t r = Globals::gAskCaution(
         this, 2, QStringLiteral("キャンセル"), QStringLiteral("設定する"), QString(),
         QStringLiteral("%1 はメニュー項目「%2」のショートカットと同じです。")
-            .arg(DecodeKeyCode(code), bar->itemPath(item)),
+            .arg(keysText(code), bar->itemPath(item)),
         QStringLiteral("セルの編集中はメニューが優先され、このキーアサインは働きません。"
                        "それでも設定しますか？"),
         Globals::CautionAction);
@@ -302,7 +302,7 @@ void ShortcutDialog::endCapture()
     cancelButton_->setEnabled(true);
 }
 
-QString ShortcutDialog::DecodeKeyCode(int32_t code)
+QString ShortcutDialog::keysText(int32_t code)
 {
     QString out;
     if (Globals::gBitR(code, 9, 1) == 1)
@@ -318,7 +318,7 @@ QString ShortcutDialog::DecodeKeyCode(int32_t code)
 
 bool ShortcutDialog::hasDuplicateKeys() const
 {
-    const int n = RowCount();
+    const int n = rowCount();
     for (int i = 0; i <= n - 2; ++i)
         for (int j = i + 1; j <= n - 1; ++j)
             if (cellText(i, 2) == cellText(j, 2))
@@ -342,7 +342,7 @@ void ShortcutDialog::cancel()
     hide();
 }
 
-void ShortcutDialog::Close()
+void ShortcutDialog::discard()
 {
     if (s_instance == this)
         s_instance = nullptr;

@@ -31,10 +31,11 @@ public:
     // capture new combinations. The rows as the list shows them when "保存" ended it, else
     // nothing. In scripted mode the test's answer acts on the dialog (request kind
     // "dialog:ShortcutDialog").
-    static std::optional<QList<Assignment>> Ask(const QList<Assignment> &rows,
+    static std::optional<QList<Assignment>> ask(const QList<Assignment> &rows,
                                                 const QString &columnWidths = QStringLiteral("50%,50%"));
 
-    static QString DecodeKeyCode(int32_t code);
+    // A key combination's code as the list shows it ("Control + Shift + A").
+    static QString keysText(int32_t code);
 
     // How long a capture waits before it reads the keys held, in milliseconds. Changed while a
     // capture waits, the new time counts from the start of that wait (a time already past ends
@@ -46,16 +47,16 @@ public:
 
 private:
     ShortcutDialog();
-    // The one live instance, created with an empty list when none is open; Close ends it.
-    static ShortcutDialog *Instance();
-    void CreateControls();
-    void SetColumnWidths(const QString &widths);
-    void AddRow(const QString &label);
-    int RowCount() const;
+    // The one live instance, created with an empty list when none is open; discard ends it.
+    static ShortcutDialog *instance();
+    void createControls();
+    void setColumnWidths(const QString &widths);
+    void addRow(const QString &label);
+    int rowCount() const;
     QString cellText(int row, int column) const;
     void setCell(int row, int column, const QString &text);
-    int SelectedRow() const; // -1 when none
-    void Close();
+    int selectedRow() const; // -1 when none
+    void discard();
 
     void save() override;
     void cancel() override;

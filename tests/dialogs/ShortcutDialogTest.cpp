@@ -331,7 +331,7 @@ TEST(ShortCutList, TheCodeColumnSortsByNumberTheOthersByText)
         EXPECT_EQ(column(0), QStringList({"c", "b", "a"}));
         QTest::mouseClick(shortcutButton(d, "saveButton"), Qt::LeftButton);
     });
-    const auto saved = ShortcutDialog::Ask(rows, QStringLiteral("30%,30%,30%"));
+    const auto saved = ShortcutDialog::ask(rows, QStringLiteral("30%,30%,30%"));
     ASSERT_TRUE(saved.has_value());
     ASSERT_EQ(saved->size(), 3);
     EXPECT_EQ((*saved)[0].command, "c");
@@ -343,7 +343,7 @@ TEST(ShortCutList, TheCodeColumnSortsByNumberTheOthersByText)
         EXPECT_EQ(keyListOf(d)->rowCount(), 1);
         QTest::mouseClick(shortcutButton(d, "cancelButton"), Qt::LeftButton);
     });
-    EXPECT_EQ(ShortcutDialog::Ask({{"only", "A", 0}}), std::nullopt);
+    EXPECT_EQ(ShortcutDialog::ask({{"only", "A", 0}}), std::nullopt);
 }
 
 TEST_F(ShortCut, NoRowSelectedWhenTheTimerFiresChangesNothing)
@@ -398,7 +398,7 @@ TEST(ShortCutDecode, PrefixesInFixedOrder)
                           {7680, "Command + Control + Option + Shift + A"}, {512 + 256, "Command + A"},
                           {2048 + 0x7F, "Option + "}};
     for (const Case &c : cases)
-        EXPECT_EQ(ShortcutDialog::DecodeKeyCode(c.code), QString::fromUtf8(c.text)) << c.code;
+        EXPECT_EQ(ShortcutDialog::keysText(c.code), QString::fromUtf8(c.text)) << c.code;
 }
 
 TEST_F(ShortCut, RealKeyEventsHeldThroughTheWait)
