@@ -22,7 +22,7 @@ void RowStore::readNarrowed(const char16_t *b, Narrowing &k) const noexcept
     const Form f = formOf(b);
     for (int c = 0; c < n; ++c) {
         k.ends[size_t(c)] = endIn(b, n, f, c);
-        k.bytes[size_t(c)] = bytesIn(b, n, f, c) ? kBytes : char16_t(0);
+        k.flags[size_t(c)] = flagsIn(b, n, f, c);
     }
     k.texts = b + headFor(f, n);
     k.total = k.ends[size_t(n) - 1];
@@ -52,7 +52,7 @@ void RowStore::writeNarrowed(char16_t *to, const Narrowing &k) noexcept
     char16_t *out = to + headFor(f, m);
     writeHead(
         to, m, f, [&](int c) { return c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut; },
-        [&](int c) { return k.bytes[size_t(c < k.at ? c : c + 1)] != 0; });
+        [&](int c) { return k.flags[size_t(c < k.at ? c : c + 1)]; });
     std::memmove(out, k.texts, size_t(k.cutFrom) * sizeof(char16_t));
     std::memmove(out + k.cutFrom, k.texts + k.cutTo, size_t(k.total - k.cutTo) * sizeof(char16_t));
     if (k.own) {
@@ -172,17 +172,18 @@ void RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, Narrowing
         }
         const char16_t *b = at(h);
         const bool narrow = !(b[0] & (kWide | kWords));
-        const uint32_t total = narrow ? b[n - 1] & kEndMask : 0;
-        const uint32_t cutFrom = narrow && cutAt ? uint32_t(b[cutAt - 1] & kEndMask) : 0;
+        const uint32_t total = narrow ? unitEnd(b[n - 1] & kEndMask) : 0;
+        const uint32_t cutFrom = narrow && cutAt ? unitEnd(b[cutAt - 1] & kEndMask) : 0;
         const uint32_t cutTo = !narrow ? 0 : cutAt == m ? total
-                                                        : uint32_t(b[cutAt] & kEndMask);
+                                                        : unitEnd(b[cutAt] & kEndMask);
         const uint32_t cut = cutTo - cutFrom;
         if (narrow && formFor(m, total - cut) == Form::Narrow) {
             // Many rows: one unit an end, no words of their own, and so again without the
             // column. Their ends are rewritten straight from the old ones and the texts each
             // side of the cut move down, with none of the general road's bookkeeping: the pass
             // costs what moving the texts costs. The ends carry their cells' kBytes flags,
-            // which the subtraction below keeps.
+            // which the subtraction below keeps (the ends count bytes: the texts move down by
+            // twice the units cut).
             if (cut == total) {
                 h = 0; // only the column held text
                 continue;
@@ -194,7 +195,7 @@ void RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, Narrowing
             for (int c = 0; c < cutAt; ++c)
                 to[c] = b[c];
             for (int c = cutAt; c < m; ++c)
-                to[c] = char16_t(b[c + 1] - cut);
+                to[c] = char16_t(b[c + 1] - 2 * cut);
             const char16_t *texts = b + n;
             std::memmove(to + m, texts, size_t(cutFrom) * sizeof(char16_t));
             std::memmove(to + m + cutFrom, texts + cutTo, size_t(total - cutTo) * sizeof(char16_t));
@@ -303,7 +304,7 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
     const bool words = b[0] & kWords;
     for (int c = 0; c < n; ++c) {
         w.ends[size_t(c)] = endIn(b, n, was, c);
-        w.bytes[size_t(c)] = bytesIn(b, n, was, c) ? kBytes : char16_t(0);
+        w.flags[size_t(c)] = flagsIn(b, n, was, c);
     }
     const uint32_t total = w.ends[size_t(n) - 1];
     const char16_t *texts = b + headFor(was, n);
@@ -322,8 +323,8 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
             return at ? w.ends[size_t(at) - 1] : 0u;
         return w.ends[size_t(c < at ? c : c - 1)];
     };
-    const auto bytesOf = [&](int c) { return c != at && w.bytes[size_t(c < at ? c : c - 1)] != 0; };
-    writeHead(to, m, f, endOf, bytesOf);
+    const auto flagsOf = [&](int c) { return c == at ? uint8_t(0) : w.flags[size_t(c < at ? c : c - 1)]; };
+    writeHead(to, m, f, endOf, flagsOf);
     if (words)
         to[0] |= kWords;
 }
@@ -384,7 +385,7 @@ bool RowStore::planWidening(WideningPlan &p, const Widening &w,
             __builtin_prefetch(at(rows_[r + 16]) + n - 1);
         // Many rows: one unit an end, no words, and so again with the column.
         const bool narrow = !(b[0] & (kWide | kWords));
-        size_t grow = 1, units = narrow ? size_t(n) + (b[n - 1] & kEndMask) : 0;
+        size_t grow = 1, units = narrow ? size_t(n) + unitEnd(b[n - 1] & kEndMask) : 0;
         if (!narrow || formFor(n + 1, units - size_t(n)) != Form::Narrow) {
             if (!widenedGrowth(b, w, grow))
                 return false;
@@ -447,17 +448,18 @@ void RowStore::widenKeptRows(const WideningPlan &p, Widening &w, uint32_t out) n
         const size_t place = h & kPlaceMask;
         char16_t *b = at(h);
         const bool narrow = !(b[0] & (kWide | kWords));
-        const char16_t last = narrow ? b[n - 1] : char16_t(0);
-        if (narrow && formFor(n + 1, last & kEndMask) == Form::Narrow) {
+        const uint32_t total = narrow ? unitEnd(b[n - 1] & kEndMask) : 0;
+        if (narrow && formFor(n + 1, total) == Form::Narrow) {
             // Many rows: one unit an end and no words of their own. The texts move up one unit
             // more than the block, and the ends are written from the last down, each read before
             // its place can be written over.
             before[slot] -= 1;
             char16_t *to = b + before[slot];
-            std::memmove(to + n + 1, b + n, size_t(last & kEndMask) * sizeof(char16_t));
+            std::memmove(to + n + 1, b + n, size_t(total) * sizeof(char16_t));
             for (int c = n; c > col; --c)
                 to[c] = b[c - 1];
-            to[col] = col ? b[col - 1] & kEndMask : 0; // empty: no flag of the cell before it
+            // Empty: it ends at the unit the cell before it ends in, with none of its flags.
+            to[col] = col ? char16_t(2 * unitEnd(b[col - 1] & kEndMask)) : char16_t(0);
             for (int c = col - 1; c >= 0; --c)
                 to[c] = b[c];
         } else {
@@ -567,7 +569,7 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
         Widening w;
         w.at = at;
         w.ends.resize(size_t(n));
-        w.bytes.resize(size_t(n));
+        w.flags.resize(size_t(n));
         w.words.resize(size_t(m));
         bool stopped = false;
         if (widenInPlace(w, goOn, stopped)) {
@@ -609,8 +611,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
                     return at ? ends[size_t(at) - 1] : 0u;
                 return ends[size_t(c) - 1];
             };
-            const auto bytesOf = [&](int c) { return c != at && bytesIn(b, n, was, c < at ? c : c - 1); };
-            writeHead(to, m, f, endOf, bytesOf);
+            const auto flagsOf = [&](int c) { return c == at ? uint8_t(0) : flagsIn(b, n, was, c < at ? c : c - 1); };
+            writeHead(to, m, f, endOf, flagsOf);
             std::memcpy(out, texts, size_t(total) * sizeof(char16_t));
             if (own) {
                 to[0] |= kWords;
@@ -636,7 +638,7 @@ void RowStore::removeColumn(int column)
     k.at = column;
     k.columns = m;
     k.ends.resize(size_t(n));
-    k.bytes.resize(size_t(n));
+    k.flags.resize(size_t(n));
     k.words.resize(size_t(m));
     const auto done = [&] {
         cols_ = m;
