@@ -322,7 +322,7 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
     // asks for its cells in their order: nothing here may take memory.
     constexpr int kNoted = kNotedForms;
     std::array<uint32_t, kNoted> ends;
-    std::array<uint8_t, kNoted> flags;
+    std::array<uint8_t, kNoted> bytesOf;
     uint32_t end = 0;
     for (int c = 0; c < n; ++c) {
         const CellView t = texts[c];
@@ -330,23 +330,24 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
         putKept(out + end, t, form);
         end += uint32_t(unitsOf(t, form));
         if (c < kNoted) {
-            ends[size_t(c)] = end;
-            flags[size_t(c)] = cellFlags(t, form);
+            ends[size_t(c)] = byteEnd(end, t, form);
+            bytesOf[size_t(c)] = form == Kept::Latin1;
         }
     }
     if (n <= kNoted) {
         writeHead(
-            to, n, f, [&](int c) { return ends[size_t(c)]; }, [&](int c) { return flags[size_t(c)]; });
+            to, n, f, [&](int c) { return ends[size_t(c)]; }, [&](int c) { return bytesOf[size_t(c)] != 0; });
     } else {
         uint32_t upTo = 0;
         writeHead(
             to, n, f,
             [&](int c) {
                 const CellView t = texts[c];
-                upTo += uint32_t(unitsOf(t));
-                return upTo;
+                const Kept form = keptForm(t);
+                upTo += uint32_t(unitsOf(t, form));
+                return byteEnd(upTo, t, form);
             },
-            [&](int c) { return cellFlags(texts[c], keptForm(texts[c])); });
+            [&](int c) { return keptForm(texts[c]) == Kept::Latin1; });
     }
     if (words) {
         to[0] |= kWords;

@@ -205,25 +205,10 @@ private:
     static uint32_t unitEnd(uint32_t byteEnd) { return (byteEnd + 1) >> 1; }
     // Where column c's text ends in units (the next one begins there).
     static uint32_t endIn(const char16_t *b, int n, Form f, int c) { return unitEnd(byteEndIn(b, n, f, c)); }
-    // What the head says of a cell beside its end: whether it keeps bytes, and whether its last
-    // unit holds one byte only.
-    static constexpr uint8_t kCellBytes = 1, kCellOdd = 2;
-    static uint8_t cellFlags(CellView t, Kept form)
+    // The byte end of text t kept in this form, ending at unit end.
+    static uint32_t byteEnd(uint32_t end, CellView t, Kept form)
     {
-        switch (form) {
-        case Kept::Latin1:
-            return uint8_t(kCellBytes | ((t.size() & 1) ? kCellOdd : 0));
-        case Kept::Utf16:
-            break;
-        }
-        return 0;
-    }
-    // The byte end stored for a cell ending at unit end with these flags.
-    static uint32_t byteEnd(uint32_t end, uint8_t flags) { return 2 * end - ((flags & kCellOdd) ? 1 : 0); }
-    // Column c's flags: kCellBytes from the head's bit, kCellOdd from its byte end.
-    static uint8_t flagsIn(const char16_t *b, int n, Form f, int c)
-    {
-        return uint8_t((bytesIn(b, n, f, c) ? kCellBytes : 0) | ((byteEndIn(b, n, f, c) & 1) ? kCellOdd : 0));
+        return 2 * end - (form == Kept::Latin1 ? uint32_t(t.size() & 1) : 0u);
     }
     static bool bytesIn(const char16_t *b, int n, Form f, int c)
     {
@@ -234,10 +219,10 @@ private:
         const int i = c - kShortFlagsInFirst;
         return (b[1 + size_t(n + 1) / 2 + size_t(i / 16)] >> (i % 16)) & 1;
     }
-    // A head of n columns in form f at to: endOf(c) each (units), flagsOf(c) the cell's flags
-    // (kCellBytes, kCellOdd). Only the head's units are written; the words flag is the caller's.
-    template <typename EndOf, typename FlagsOf>
-    static void writeHead(char16_t *to, int n, Form f, const EndOf &endOf, const FlagsOf &flagsOf) noexcept;
+    // A head of n columns in form f at to: byteEndOf(c) each, bytesOf(c) whether the cell keeps
+    // bytes. Only the head's units are written; the words flag is the caller's.
+    template <typename EndOf, typename BytesOf>
+    static void writeHead(char16_t *to, int n, Form f, const EndOf &byteEndOf, const BytesOf &bytesOf) noexcept;
     // A handle: the region's slot above kSlotShift, the block's place in it (units) below.
     static constexpr int kSlotShift = 24;
     static constexpr uint32_t kPlaceMask = (uint32_t(1) << kSlotShift) - 1;
@@ -431,8 +416,8 @@ private:
     struct Narrowing {
         int at = 0;                      // the column that goes
         int columns = 0;                 // the columns after it (columns() - 1)
-        std::vector<uint32_t> ends;      // the old block's ends, one a column
-        std::vector<uint8_t> flags;      // the old block's cell flags, one a column
+        std::vector<uint32_t> ends;      // the old block's byte ends, one a column
+        std::vector<uint8_t> bytes;      // whether each of the old block's cells keeps bytes
         std::vector<uint32_t> words;     // the new block's words
         const char16_t *texts = nullptr; // the old block's texts
         uint32_t cutFrom = 0, cutTo = 0, total = 0, kept = 0;
@@ -472,8 +457,8 @@ private:
     // memory.
     struct Widening {
         int at = 0;
-        std::vector<uint32_t> ends;
-        std::vector<uint8_t> flags;
+        std::vector<uint32_t> ends; // byte ends
+        std::vector<uint8_t> bytes;
         std::vector<uint32_t> words;
     };
     // The units row block b gains with the column; false when it would not simply gain them (its

@@ -50,22 +50,19 @@ inline void storeWord(char16_t *w, int c, uint32_t x)
 
 namespace model {
 
-template <typename EndOf, typename FlagsOf>
-void RowStore::writeHead(char16_t *to, int n, Form f, const EndOf &endOf, const FlagsOf &flagsOf) noexcept
+template <typename EndOf, typename BytesOf>
+void RowStore::writeHead(char16_t *to, int n, Form f, const EndOf &byteEndOf, const BytesOf &bytesOf) noexcept
 {
     switch (f) {
     case Form::Narrow:
-        for (int c = 0; c < n; ++c) {
-            const uint8_t flags = flagsOf(c);
-            to[c] = char16_t(byteEnd(endOf(c), flags) | ((flags & kCellBytes) ? kBytes : 0));
-        }
+        for (int c = 0; c < n; ++c)
+            to[c] = char16_t(byteEndOf(c) | (bytesOf(c) ? kBytes : 0));
         return;
     case Form::Wide:
         for (int c = 0; c < n; ++c) {
-            const uint8_t flags = flagsOf(c);
-            const uint32_t e = byteEnd(endOf(c), flags);
+            const uint32_t e = byteEndOf(c);
             std::memcpy(to + n + 2 * c, &e, sizeof e);
-            to[c] = (flags & kCellBytes) ? kBytes : char16_t(0);
+            to[c] = bytesOf(c) ? kBytes : char16_t(0);
         }
         to[0] |= kWide;
         return;
@@ -79,9 +76,8 @@ void RowStore::writeHead(char16_t *to, int n, Form f, const EndOf &endOf, const 
     uint8_t *ends = reinterpret_cast<uint8_t *>(to + 1);
     to[0] = char16_t(kWide | kShort);
     for (int c = 0; c < n; ++c) {
-        const uint8_t flags = flagsOf(c);
-        ends[c] = uint8_t(byteEnd(endOf(c), flags));
-        if (!(flags & kCellBytes))
+        ends[c] = uint8_t(byteEndOf(c));
+        if (!bytesOf(c))
             continue;
         if (c < kShortFlagsInFirst) {
             to[0] |= char16_t(1u << c);

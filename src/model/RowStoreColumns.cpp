@@ -21,13 +21,13 @@ void RowStore::readNarrowed(const char16_t *b, Narrowing &k) const noexcept
     const int n = cols_, m = n - 1;
     const Form f = formOf(b);
     for (int c = 0; c < n; ++c) {
-        k.ends[size_t(c)] = endIn(b, n, f, c);
-        k.flags[size_t(c)] = flagsIn(b, n, f, c);
+        k.ends[size_t(c)] = byteEndIn(b, n, f, c);
+        k.bytes[size_t(c)] = bytesIn(b, n, f, c);
     }
     k.texts = b + headFor(f, n);
-    k.total = k.ends[size_t(n) - 1];
-    k.cutFrom = k.at ? k.ends[size_t(k.at) - 1] : 0;
-    k.cutTo = k.ends[size_t(k.at)];
+    k.total = unitEnd(k.ends[size_t(n) - 1]);
+    k.cutFrom = k.at ? unitEnd(k.ends[size_t(k.at) - 1]) : 0;
+    k.cutTo = unitEnd(k.ends[size_t(k.at)]);
     k.kept = k.total - (k.cutTo - k.cutFrom);
     k.own = false;
     if (b[0] & kWords) {
@@ -51,8 +51,8 @@ void RowStore::writeNarrowed(char16_t *to, const Narrowing &k) noexcept
     const Form f = formFor(m, k.kept);
     char16_t *out = to + headFor(f, m);
     writeHead(
-        to, m, f, [&](int c) { return c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut; },
-        [&](int c) { return k.flags[size_t(c < k.at ? c : c + 1)]; });
+        to, m, f, [&](int c) { return c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - 2 * cut; },
+        [&](int c) { return k.bytes[size_t(c < k.at ? c : c + 1)] != 0; });
     std::memmove(out, k.texts, size_t(k.cutFrom) * sizeof(char16_t));
     std::memmove(out + k.cutFrom, k.texts + k.cutTo, size_t(k.total - k.cutTo) * sizeof(char16_t));
     if (k.own) {
@@ -303,10 +303,10 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
     const Form was = formOf(b);
     const bool words = b[0] & kWords;
     for (int c = 0; c < n; ++c) {
-        w.ends[size_t(c)] = endIn(b, n, was, c);
-        w.flags[size_t(c)] = flagsIn(b, n, was, c);
+        w.ends[size_t(c)] = byteEndIn(b, n, was, c);
+        w.bytes[size_t(c)] = bytesIn(b, n, was, c);
     }
-    const uint32_t total = w.ends[size_t(n) - 1];
+    const uint32_t total = unitEnd(w.ends[size_t(n) - 1]);
     const char16_t *texts = b + headFor(was, n);
     const Form f = formFor(m, total);
     if (words)
@@ -319,12 +319,12 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
     if (words)
         std::memcpy(out + total, w.words.data(), size_t(m) * sizeof(uint32_t));
     const auto endOf = [&](int c) {
-        if (c == at) // empty: it ends where the one before it does
-            return at ? w.ends[size_t(at) - 1] : 0u;
+        if (c == at) // empty: it ends at the unit the one before it ends in
+            return at ? 2 * unitEnd(w.ends[size_t(at) - 1]) : 0u;
         return w.ends[size_t(c < at ? c : c - 1)];
     };
-    const auto flagsOf = [&](int c) { return c == at ? uint8_t(0) : w.flags[size_t(c < at ? c : c - 1)]; };
-    writeHead(to, m, f, endOf, flagsOf);
+    const auto bytesOf = [&](int c) { return c != at && w.bytes[size_t(c < at ? c : c - 1)] != 0; };
+    writeHead(to, m, f, endOf, bytesOf);
     if (words)
         to[0] |= kWords;
 }
@@ -569,7 +569,7 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
         Widening w;
         w.at = at;
         w.ends.resize(size_t(n));
-        w.flags.resize(size_t(n));
+        w.bytes.resize(size_t(n));
         w.words.resize(size_t(m));
         bool stopped = false;
         if (widenInPlace(w, goOn, stopped)) {
@@ -587,8 +587,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
             const char16_t *b = this->at(h);
             const Form was = formOf(b);
             for (int c = 0; c < n; ++c)
-                ends[size_t(c)] = endIn(b, n, was, c);
-            const uint32_t total = ends[size_t(n) - 1];
+                ends[size_t(c)] = byteEndIn(b, n, was, c);
+            const uint32_t total = unitEnd(ends[size_t(n) - 1]);
             const char16_t *texts = b + headFor(was, n);
             bool own = false;
             if (b[0] & kWords) {
@@ -607,12 +607,12 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
             const auto endOf = [&](int c) {
                 if (c < at)
                     return ends[size_t(c)];
-                if (c == at) // empty: it ends where the one before it does
-                    return at ? ends[size_t(at) - 1] : 0u;
+                if (c == at) // empty: it ends at the unit the one before it ends in
+                    return at ? 2 * unitEnd(ends[size_t(at) - 1]) : 0u;
                 return ends[size_t(c) - 1];
             };
-            const auto flagsOf = [&](int c) { return c == at ? uint8_t(0) : flagsIn(b, n, was, c < at ? c : c - 1); };
-            writeHead(to, m, f, endOf, flagsOf);
+            const auto bytesOf = [&](int c) { return c != at && bytesIn(b, n, was, c < at ? c : c - 1); };
+            writeHead(to, m, f, endOf, bytesOf);
             std::memcpy(out, texts, size_t(total) * sizeof(char16_t));
             if (own) {
                 to[0] |= kWords;
@@ -638,7 +638,7 @@ void RowStore::removeColumn(int column)
     k.at = column;
     k.columns = m;
     k.ends.resize(size_t(n));
-    k.flags.resize(size_t(n));
+    k.bytes.resize(size_t(n));
     k.words.resize(size_t(m));
     const auto done = [&] {
         cols_ = m;
