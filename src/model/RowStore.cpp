@@ -184,14 +184,13 @@ RowStore::Kept RowStore::keptForm(CellView t) noexcept
         return Kept::Utf16;
     switch (t.form()) {
     case Kept::Latin1:
-        // Bytes already: only the last one decides.
-        return t.latin1().back() == '\0' ? Kept::Utf16 : Kept::Latin1;
+        return Kept::Latin1; // bytes already
     case Kept::Utf16:
         break;
     }
     // Most texts show by their first character whether they could be Latin-1.
     const char16_t *p = t.utf16().utf16();
-    if (p[n - 1] == 0 || p[0] >= 0x100)
+    if (p[0] >= 0x100)
         return Kept::Utf16;
     return unitsInPage(p, n, 0) ? Kept::Latin1 : Kept::Utf16;
 }
@@ -262,10 +261,10 @@ void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) con
 {
     const Form f = formOf(b);
     const char16_t *texts = b + headFor(f, cols_);
-    uint32_t start = from ? endIn(b, cols_, f, from - 1) : 0;
+    uint32_t start = from ? byteEndIn(b, cols_, f, from - 1) : 0;
     for (int c = from; c < to; ++c) {
-        const uint32_t end = endIn(b, cols_, f, c);
-        views[c - from] = keptView(texts + start, end - start, bytesIn(b, cols_, f, c) ? Kept::Latin1 : Kept::Utf16);
+        const uint32_t end = byteEndIn(b, cols_, f, c);
+        views[c - from] = keptBetween(texts, start, end, bytesIn(b, cols_, f, c));
         start = end;
     }
 }
@@ -331,7 +330,7 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
         putKept(out + end, t, form);
         end += uint32_t(unitsOf(t, form));
         if (c < kNoted) {
-            ends[size_t(c)] = end;
+            ends[size_t(c)] = byteEnd(end, t, form);
             bytesOf[size_t(c)] = form == Kept::Latin1;
         }
     }
@@ -344,8 +343,9 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
             to, n, f,
             [&](int c) {
                 const CellView t = texts[c];
-                upTo += uint32_t(unitsOf(t));
-                return upTo;
+                const Kept form = keptForm(t);
+                upTo += uint32_t(unitsOf(t, form));
+                return byteEnd(upTo, t, form);
             },
             [&](int c) { return keptForm(texts[c]) == Kept::Latin1; });
     }
@@ -386,7 +386,7 @@ void RowStore::rewriteInPlace(size_t r, int n, const CellView *texts, const uint
         const CellView t = texts[c];
         const Kept form = t.form();
         putKept(scratch.data() + total, t, form);
-        views[size_t(c)] = keptView(scratch.data() + total, uint32_t(unitsOf(t, form)), form);
+        views[size_t(c)] = keptView(scratch.data() + total, uint32_t(t.size()), form);
         total += unitsOf(t, form);
     }
     const bool own = needsWords(words, n);
@@ -661,10 +661,9 @@ void RowStore::setText(int r, int c, CellView t)
     if (old) {
         const CellView now = textIn(at(old), c);
         const Kept form = keptForm(t);
-        if (!now.isEmpty() && !t.isEmpty() && now.form() == form &&
-            unitsOf(now, form) == unitsOf(t, form)) {
-            // As many units in the same form: written where the old text lies (t may be this
-            // very text: putKept moves).
+        if (!now.isEmpty() && now.form() == form && now.size() == t.size()) {
+            // As many characters in the same form: written where the old text lies (t may be
+            // this very text: putKept moves), its end as it was.
             putKept(const_cast<char16_t *>(keptStart(now)), t, form);
             return;
         }

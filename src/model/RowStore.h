@@ -10,9 +10,11 @@
 // which cells keep bytes (short); a longer one keeps them a unit each, with that flag in each
 // (narrow); a row whose texts pass kNarrowLimit units keeps them in two units each (wide). A
 // cell whose characters are all Latin-1 keeps them one byte a character, two to a unit (the last
-// unit of an odd count padded with a zero byte), its head saying so: numbers, dates and codes
-// then cost a byte a character, while every text still takes whole units, so that the layout
-// passes move units as before. A row without words has no cell checked, as most rows have none.
+// unit of an odd count holding one), its head saying so: numbers, dates and codes then cost a
+// byte a character, while every text still takes whole units, so that the layout passes move
+// units as before. The head's ends count bytes: a text kept as bytes ends where its last byte
+// does, and the next text begins at the unit after it, so that what a cell holds is read from
+// the head alone, whatever its characters. A row without words has no cell checked, as most rows have none.
 // A row whose cells are all empty and unchecked holds no block at all.
 //
 // A row is named by a 32-bit handle: a region and the place in it. The blocks lie one after
@@ -135,14 +137,19 @@ public:
     // ones go back to the system. Memory running short leaves the rows where they were.
     void layOutInRowOrder() noexcept;
 
-    // Longest texts of a row (units) kept with one unit an end; a longer row takes two units an end.
-    static constexpr uint32_t kNarrowLimit = 0x1fff;
+    // Longest texts of a row (units) kept with one unit an end (its bytes in kEndMask); a longer
+    // row takes two units an end.
+    static constexpr uint32_t kNarrowLimit = 0xfff;
     // The units before a row's texts in its block, for n columns of texts taking these units:
     // where the texts begin, behind the block's start (rowTexts), as a column comes or goes.
     static size_t headUnits(int n, size_t textUnits) { return headFor(formFor(n, textUnits), n); }
 
 private:
     static constexpr uint32_t kCheckBit = 0x80000000u;
+    // How a text is kept in a block: its UTF-16 units, or its Latin-1 bytes two to a unit (the
+    // last unit of an odd count holding one). The head says which, cell by cell, and where the
+    // text's last byte lies.
+    using Kept = CellView::Form;
     // The flags in a row's first unit (kWide, kWords; kShort with kWide), and in each column's
     // head unit whether the cell keeps its text as bytes (in a wide row the head units hold only
     // these flags). A short row's first unit holds, below kShort, the bytes flags of its first
@@ -152,8 +159,8 @@ private:
     // One bit a cell tells its form (CellView::Form): a form more needs a head that keeps it.
     static_assert(CellView::kForms == 2, "a cell's form is kept in one bit of the head");
     static constexpr int kShortFlagsInFirst = 12;
-    // Longest texts of a row (units) kept with a byte an end.
-    static constexpr uint32_t kShortLimit = 0xff;
+    // Longest texts of a row (units) kept with a byte an end (its bytes in a byte).
+    static constexpr uint32_t kShortLimit = 0x7f;
     enum class Form : uint8_t { Narrow,
                                 Wide,
                                 Short };
@@ -180,8 +187,9 @@ private:
         return total > kNarrowLimit ? Form::Wide : Form::Narrow;
     }
     static const uint8_t *shortEnds(const char16_t *b) { return reinterpret_cast<const uint8_t *>(b + 1); }
-    // Where column c's text ends (units from the texts' start), and whether it is kept as bytes.
-    static uint32_t endIn(const char16_t *b, int n, Form f, int c)
+    // Where column c's text ends, in bytes from the texts' start: twice its units' end, less one
+    // where its last unit holds one byte of it.
+    static uint32_t byteEndIn(const char16_t *b, int n, Form f, int c)
     {
         switch (f) {
         case Form::Narrow:
@@ -193,6 +201,15 @@ private:
         }
         return wideEnd(b, n, c);
     }
+    // The units up to a byte end: the next text begins there.
+    static uint32_t unitEnd(uint32_t byteEnd) { return (byteEnd + 1) >> 1; }
+    // Where column c's text ends in units (the next one begins there).
+    static uint32_t endIn(const char16_t *b, int n, Form f, int c) { return unitEnd(byteEndIn(b, n, f, c)); }
+    // The byte end of text t kept in this form, ending at unit end.
+    static uint32_t byteEnd(uint32_t end, CellView t, Kept form)
+    {
+        return 2 * end - (form == Kept::Latin1 ? uint32_t(t.size() & 1) : 0u);
+    }
     static bool bytesIn(const char16_t *b, int n, Form f, int c)
     {
         if (f != Form::Short)
@@ -202,10 +219,10 @@ private:
         const int i = c - kShortFlagsInFirst;
         return (b[1 + size_t(n + 1) / 2 + size_t(i / 16)] >> (i % 16)) & 1;
     }
-    // A head of n columns in form f at to: endOf(c) each, bytesOf(c) whether the cell keeps bytes.
-    // Only the head's units are written; the words flag is the caller's.
+    // A head of n columns in form f at to: byteEndOf(c) each, bytesOf(c) whether the cell keeps
+    // bytes. Only the head's units are written; the words flag is the caller's.
     template <typename EndOf, typename BytesOf>
-    static void writeHead(char16_t *to, int n, Form f, const EndOf &endOf, const BytesOf &bytesOf) noexcept;
+    static void writeHead(char16_t *to, int n, Form f, const EndOf &byteEndOf, const BytesOf &bytesOf) noexcept;
     // A handle: the region's slot above kSlotShift, the block's place in it (units) below.
     static constexpr int kSlotShift = 24;
     static constexpr uint32_t kPlaceMask = (uint32_t(1) << kSlotShift) - 1;
@@ -256,49 +273,49 @@ private:
     void readRow(uint32_t h, RowParts &p) const;
     CellView textIn(const char16_t *b, int c) const
     {
-        uint32_t start, end;
+        uint32_t from, to; // byte ends
         const char16_t *texts;
         bool bytes;
         if (!(b[0] & kWide)) {
-            start = c ? b[c - 1] & kEndMask : 0;
-            end = b[c] & kEndMask;
+            from = c ? b[c - 1] & kEndMask : 0;
+            to = b[c] & kEndMask;
             texts = b + cols_;
             bytes = b[c] & kBytes;
         } else if (b[0] & kShort) {
             const uint8_t *e = shortEnds(b);
-            start = c ? e[c - 1] : 0;
-            end = e[c];
+            from = c ? e[c - 1] : 0;
+            to = e[c];
             texts = b + shortHeadUnits(cols_);
             bytes = bytesIn(b, cols_, Form::Short, c);
         } else {
-            start = c ? wideEnd(b, c - 1) : 0;
-            end = wideEnd(b, c);
+            from = c ? wideEnd(b, c - 1) : 0;
+            to = wideEnd(b, c);
             texts = b + 3 * cols_;
             bytes = b[c] & kBytes;
         }
-        return keptView(texts + start, end - start, bytes ? Kept::Latin1 : Kept::Utf16);
+        return keptBetween(texts, from, to, bytes);
     }
-    // How a text is kept in a block: its UTF-16 units, or its Latin-1 bytes two to a unit (the
-    // last unit of an odd count padded with a zero byte). The head says which, cell by cell.
-    using Kept = CellView::Form;
-    // The text kept in these units, in this form.
-    static CellView keptView(const char16_t *units, uint32_t n, Kept form)
+    // The text kept from the unit after byte end from to byte end to: its bytes, or its units.
+    static CellView keptBetween(const char16_t *texts, uint32_t from, uint32_t to, bool bytes)
+    {
+        const uint32_t start = unitEnd(from);
+        return keptView(texts + start, bytes ? to - 2 * start : to / 2 - start,
+                        bytes ? Kept::Latin1 : Kept::Utf16);
+    }
+    // The text of length characters kept at units, in this form.
+    static CellView keptView(const char16_t *units, uint32_t length, Kept form)
     {
         switch (form) {
-        case Kept::Latin1: {
-            if (n == 0)
+        case Kept::Latin1:
+            if (length == 0)
                 break;
-            // A zero byte in the last unit pads an odd count.
-            const char *p = reinterpret_cast<const char *>(units);
-            return QLatin1String(p, 2 * qsizetype(n) - (p[2 * qsizetype(n) - 1] ? 0 : 1));
-        }
+            return QLatin1String(reinterpret_cast<const char *>(units), qsizetype(length));
         case Kept::Utf16:
             break;
         }
-        return QStringView(units, qsizetype(n));
+        return QStringView(units, qsizetype(length));
     }
-    // How t is kept: as bytes where every character is Latin-1 and the last one is not U+0000
-    // (it would read as padding).
+    // How t is kept: as bytes where every character is Latin-1.
     static Kept keptForm(CellView t) noexcept;
     // Where a text read from a block (keptView) begins: its first unit.
     static const char16_t *keptStart(CellView t) noexcept { return static_cast<const char16_t *>(t.data()); }
@@ -399,8 +416,8 @@ private:
     struct Narrowing {
         int at = 0;                      // the column that goes
         int columns = 0;                 // the columns after it (columns() - 1)
-        std::vector<uint32_t> ends;      // the old block's ends, one a column
-        std::vector<char16_t> bytes;     // the old block's kBytes flags, one a column
+        std::vector<uint32_t> ends;      // the old block's byte ends, one a column
+        std::vector<uint8_t> bytes;      // whether each of the old block's cells keeps bytes
         std::vector<uint32_t> words;     // the new block's words
         const char16_t *texts = nullptr; // the old block's texts
         uint32_t cutFrom = 0, cutTo = 0, total = 0, kept = 0;
@@ -440,8 +457,8 @@ private:
     // memory.
     struct Widening {
         int at = 0;
-        std::vector<uint32_t> ends;
-        std::vector<char16_t> bytes;
+        std::vector<uint32_t> ends; // byte ends
+        std::vector<uint8_t> bytes;
         std::vector<uint32_t> words;
     };
     // The units row block b gains with the column; false when it would not simply gain them (its

@@ -51,16 +51,16 @@ inline void storeWord(char16_t *w, int c, uint32_t x)
 namespace model {
 
 template <typename EndOf, typename BytesOf>
-void RowStore::writeHead(char16_t *to, int n, Form f, const EndOf &endOf, const BytesOf &bytesOf) noexcept
+void RowStore::writeHead(char16_t *to, int n, Form f, const EndOf &byteEndOf, const BytesOf &bytesOf) noexcept
 {
     switch (f) {
     case Form::Narrow:
         for (int c = 0; c < n; ++c)
-            to[c] = char16_t(endOf(c) | (bytesOf(c) ? kBytes : 0));
+            to[c] = char16_t(byteEndOf(c) | (bytesOf(c) ? kBytes : 0));
         return;
     case Form::Wide:
         for (int c = 0; c < n; ++c) {
-            const uint32_t e = endOf(c);
+            const uint32_t e = byteEndOf(c);
             std::memcpy(to + n + 2 * c, &e, sizeof e);
             to[c] = bytesOf(c) ? kBytes : char16_t(0);
         }
@@ -76,7 +76,7 @@ void RowStore::writeHead(char16_t *to, int n, Form f, const EndOf &endOf, const 
     uint8_t *ends = reinterpret_cast<uint8_t *>(to + 1);
     to[0] = char16_t(kWide | kShort);
     for (int c = 0; c < n; ++c) {
-        ends[c] = uint8_t(endOf(c));
+        ends[c] = uint8_t(byteEndOf(c));
         if (!bytesOf(c))
             continue;
         if (c < kShortFlagsInFirst) {

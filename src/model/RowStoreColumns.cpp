@@ -21,13 +21,13 @@ void RowStore::readNarrowed(const char16_t *b, Narrowing &k) const noexcept
     const int n = cols_, m = n - 1;
     const Form f = formOf(b);
     for (int c = 0; c < n; ++c) {
-        k.ends[size_t(c)] = endIn(b, n, f, c);
-        k.bytes[size_t(c)] = bytesIn(b, n, f, c) ? kBytes : char16_t(0);
+        k.ends[size_t(c)] = byteEndIn(b, n, f, c);
+        k.bytes[size_t(c)] = bytesIn(b, n, f, c);
     }
     k.texts = b + headFor(f, n);
-    k.total = k.ends[size_t(n) - 1];
-    k.cutFrom = k.at ? k.ends[size_t(k.at) - 1] : 0;
-    k.cutTo = k.ends[size_t(k.at)];
+    k.total = unitEnd(k.ends[size_t(n) - 1]);
+    k.cutFrom = k.at ? unitEnd(k.ends[size_t(k.at) - 1]) : 0;
+    k.cutTo = unitEnd(k.ends[size_t(k.at)]);
     k.kept = k.total - (k.cutTo - k.cutFrom);
     k.own = false;
     if (b[0] & kWords) {
@@ -51,7 +51,7 @@ void RowStore::writeNarrowed(char16_t *to, const Narrowing &k) noexcept
     const Form f = formFor(m, k.kept);
     char16_t *out = to + headFor(f, m);
     writeHead(
-        to, m, f, [&](int c) { return c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut; },
+        to, m, f, [&](int c) { return c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - 2 * cut; },
         [&](int c) { return k.bytes[size_t(c < k.at ? c : c + 1)] != 0; });
     std::memmove(out, k.texts, size_t(k.cutFrom) * sizeof(char16_t));
     std::memmove(out + k.cutFrom, k.texts + k.cutTo, size_t(k.total - k.cutTo) * sizeof(char16_t));
@@ -172,17 +172,18 @@ void RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, Narrowing
         }
         const char16_t *b = at(h);
         const bool narrow = !(b[0] & (kWide | kWords));
-        const uint32_t total = narrow ? b[n - 1] & kEndMask : 0;
-        const uint32_t cutFrom = narrow && cutAt ? uint32_t(b[cutAt - 1] & kEndMask) : 0;
+        const uint32_t total = narrow ? unitEnd(b[n - 1] & kEndMask) : 0;
+        const uint32_t cutFrom = narrow && cutAt ? unitEnd(b[cutAt - 1] & kEndMask) : 0;
         const uint32_t cutTo = !narrow ? 0 : cutAt == m ? total
-                                                        : uint32_t(b[cutAt] & kEndMask);
+                                                        : unitEnd(b[cutAt] & kEndMask);
         const uint32_t cut = cutTo - cutFrom;
         if (narrow && formFor(m, total - cut) == Form::Narrow) {
             // Many rows: one unit an end, no words of their own, and so again without the
             // column. Their ends are rewritten straight from the old ones and the texts each
             // side of the cut move down, with none of the general road's bookkeeping: the pass
             // costs what moving the texts costs. The ends carry their cells' kBytes flags,
-            // which the subtraction below keeps.
+            // which the subtraction below keeps (the ends count bytes: the texts move down by
+            // twice the units cut).
             if (cut == total) {
                 h = 0; // only the column held text
                 continue;
@@ -194,7 +195,7 @@ void RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, Narrowing
             for (int c = 0; c < cutAt; ++c)
                 to[c] = b[c];
             for (int c = cutAt; c < m; ++c)
-                to[c] = char16_t(b[c + 1] - cut);
+                to[c] = char16_t(b[c + 1] - 2 * cut);
             const char16_t *texts = b + n;
             std::memmove(to + m, texts, size_t(cutFrom) * sizeof(char16_t));
             std::memmove(to + m + cutFrom, texts + cutTo, size_t(total - cutTo) * sizeof(char16_t));
@@ -302,10 +303,10 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
     const Form was = formOf(b);
     const bool words = b[0] & kWords;
     for (int c = 0; c < n; ++c) {
-        w.ends[size_t(c)] = endIn(b, n, was, c);
-        w.bytes[size_t(c)] = bytesIn(b, n, was, c) ? kBytes : char16_t(0);
+        w.ends[size_t(c)] = byteEndIn(b, n, was, c);
+        w.bytes[size_t(c)] = bytesIn(b, n, was, c);
     }
-    const uint32_t total = w.ends[size_t(n) - 1];
+    const uint32_t total = unitEnd(w.ends[size_t(n) - 1]);
     const char16_t *texts = b + headFor(was, n);
     const Form f = formFor(m, total);
     if (words)
@@ -318,8 +319,8 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
     if (words)
         std::memcpy(out + total, w.words.data(), size_t(m) * sizeof(uint32_t));
     const auto endOf = [&](int c) {
-        if (c == at) // empty: it ends where the one before it does
-            return at ? w.ends[size_t(at) - 1] : 0u;
+        if (c == at) // empty: it ends at the unit the one before it ends in
+            return at ? 2 * unitEnd(w.ends[size_t(at) - 1]) : 0u;
         return w.ends[size_t(c < at ? c : c - 1)];
     };
     const auto bytesOf = [&](int c) { return c != at && w.bytes[size_t(c < at ? c : c - 1)] != 0; };
@@ -384,7 +385,7 @@ bool RowStore::planWidening(WideningPlan &p, const Widening &w,
             __builtin_prefetch(at(rows_[r + 16]) + n - 1);
         // Many rows: one unit an end, no words, and so again with the column.
         const bool narrow = !(b[0] & (kWide | kWords));
-        size_t grow = 1, units = narrow ? size_t(n) + (b[n - 1] & kEndMask) : 0;
+        size_t grow = 1, units = narrow ? size_t(n) + unitEnd(b[n - 1] & kEndMask) : 0;
         if (!narrow || formFor(n + 1, units - size_t(n)) != Form::Narrow) {
             if (!widenedGrowth(b, w, grow))
                 return false;
@@ -447,17 +448,18 @@ void RowStore::widenKeptRows(const WideningPlan &p, Widening &w, uint32_t out) n
         const size_t place = h & kPlaceMask;
         char16_t *b = at(h);
         const bool narrow = !(b[0] & (kWide | kWords));
-        const char16_t last = narrow ? b[n - 1] : char16_t(0);
-        if (narrow && formFor(n + 1, last & kEndMask) == Form::Narrow) {
+        const uint32_t total = narrow ? unitEnd(b[n - 1] & kEndMask) : 0;
+        if (narrow && formFor(n + 1, total) == Form::Narrow) {
             // Many rows: one unit an end and no words of their own. The texts move up one unit
             // more than the block, and the ends are written from the last down, each read before
             // its place can be written over.
             before[slot] -= 1;
             char16_t *to = b + before[slot];
-            std::memmove(to + n + 1, b + n, size_t(last & kEndMask) * sizeof(char16_t));
+            std::memmove(to + n + 1, b + n, size_t(total) * sizeof(char16_t));
             for (int c = n; c > col; --c)
                 to[c] = b[c - 1];
-            to[col] = col ? b[col - 1] & kEndMask : 0; // empty: no flag of the cell before it
+            // Empty: it ends at the unit the cell before it ends in, with none of its flags.
+            to[col] = col ? char16_t(2 * unitEnd(b[col - 1] & kEndMask)) : char16_t(0);
             for (int c = col - 1; c >= 0; --c)
                 to[c] = b[c];
         } else {
@@ -585,8 +587,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
             const char16_t *b = this->at(h);
             const Form was = formOf(b);
             for (int c = 0; c < n; ++c)
-                ends[size_t(c)] = endIn(b, n, was, c);
-            const uint32_t total = ends[size_t(n) - 1];
+                ends[size_t(c)] = byteEndIn(b, n, was, c);
+            const uint32_t total = unitEnd(ends[size_t(n) - 1]);
             const char16_t *texts = b + headFor(was, n);
             bool own = false;
             if (b[0] & kWords) {
@@ -605,8 +607,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
             const auto endOf = [&](int c) {
                 if (c < at)
                     return ends[size_t(c)];
-                if (c == at) // empty: it ends where the one before it does
-                    return at ? ends[size_t(at) - 1] : 0u;
+                if (c == at) // empty: it ends at the unit the one before it ends in
+                    return at ? 2 * unitEnd(ends[size_t(at) - 1]) : 0u;
                 return ends[size_t(c) - 1];
             };
             const auto bytesOf = [&](int c) { return c != at && bytesIn(b, n, was, c < at ? c : c - 1); };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <QHash>
 #include <QWheelEvent>
@@ -75,7 +76,7 @@ void Journey::TearDown()
     app.reset();
     AppMenuBar::release();
     QDir(App::prefFolder()).removeRecursively();
-    settle(0);
+    settle();
     fw::setTickSource(nullptr);
 }
 
@@ -173,7 +174,7 @@ QWidget *Journey::gridSurface() const
 
 QImage Journey::gridPixels() const
 {
-    settle(0);
+    settle();
     return gridSurface()->grab().toImage();
 }
 
@@ -239,7 +240,7 @@ void Journey::moveTo(QWidget *w, QPoint p, Qt::KeyboardModifiers mods)
     QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton,
                      Qt::NoButton, mods);
     QApplication::sendEvent(w, &move);
-    settle(0);
+    settle();
 }
 
 void Journey::wheel(QWidget *w, QPoint p, int notches)
@@ -283,7 +284,7 @@ void Journey::type(const QString &text)
         else // a character the keyboard has no key for arrives with its text alone
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
-    settle(0);
+    settle();
 }
 
 void Journey::key(int k, Qt::KeyboardModifiers mods)
@@ -368,11 +369,15 @@ void Journey::findWithTheFindWindow(const QString &text)
     settle();
 }
 
-void Journey::settle(int ms)
+void Journey::settle()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (ms > 0)
-        QTest::qWait(ms);
+    // What is queued now (posted events, paints, timers at 0) runs before a timer at 0 queued
+    // after it fires; a second round takes what that work queued in turn.
+    for (int round = 0; round < 2; ++round) {
+        bool reached = false;
+        QTimer::singleShot(0, qApp, [&reached] { reached = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&reached] { return reached; }, kPatience));
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -129,8 +129,8 @@ protected:
     // A person's pause between two actions (a second); clicks apart from each other are never
     // taken as one double click.
     void pause();
-    // Lets queued work (timers at 0, posted events, paints) run.
-    static void settle(int ms = 20);
+    // Lets queued work (timers at 0, posted events, paints) run, and what it queues in turn.
+    static void settle();
     // The most a wait for a window or the X server may take: it ends as soon as what it waits
     // for holds, so only a failure or a very busy machine ever waits this long.
     static constexpr int kPatience = 30000;

@@ -47,12 +47,11 @@ std::vector<RowKind> rowKinds()
     };
 }
 
-// How a text is expected to be kept: 'l' a byte a character in Latin-1, 'w' UTF-16 (the kana of
-// a reading too). Bytes never take a text whose last character is U+0000 (it would read as
-// padding).
+// How a text is expected to be kept: 'l' a byte a character in Latin-1 (whatever its
+// characters, U+0000 among them), 'w' UTF-16 (the kana of a reading too).
 char expectedForm(const QString &t)
 {
-    if (t.isEmpty() || t.back().unicode() == 0)
+    if (t.isEmpty())
         return 'w';
     if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x100; }))
         return 'l';
@@ -228,6 +227,59 @@ TEST(RowStoreBytes, AWideningWriteChangesTheCellOrNothingWhenMemoryRunsOut)
         cell = k.text + cell.mid(cell.indexOf(u'|'));
         EXPECT_EQ(cellState(t), after);
         EXPECT_EQ(formOf(t.textView(k.row, k.column)), expectedForm(k.text));
+    }
+}
+
+// A cell of bytes rewritten one character longer or shorter at a time, in a row of each head's
+// form and as its first, a middle and its last cell: every length, odd or even, with U+0000 at
+// its end or not, reads back whole, and the cells beside it stay as they were; a column inserted
+// and removed before it leaves it so.
+TEST(RowStoreBytes, ACellOfBytesReadsBackAtEveryLength)
+{
+    const int narrowLimit = int(model::RowStore::kNarrowLimit);
+    struct Case {
+        const char *name;
+        QString beside; // the other cells' text
+    };
+    const Case cases[] = {
+        {"short row", QStringLiteral("ab")},
+        {"narrow row", QString(60, QLatin1Char('n')) + QStringLiteral("日")},
+        {"wide row", QString(narrowLimit, QChar(u'長'))},
+    };
+    const QString grown = QStringLiteral("0123456789") + QChar(0) + QStringLiteral("x") + QChar(0);
+    for (const Case &k : cases) {
+        for (const int column : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << k.name << ", column " << column);
+            model::RowStore cells;
+            cells.setColumns(4);
+            const QStringView row[4] = {k.beside, k.beside, k.beside, k.beside};
+            cells.appendRow(row, 4);
+            cells.appendRow(row, 4);
+            std::vector<int> lengths;
+            for (int len = 0; len <= int(grown.size()); ++len)
+                lengths.push_back(len);
+            for (int len = int(grown.size()); len >= 0; len -= 3)
+                lengths.push_back(len);
+            for (const int len : lengths) {
+                const QString t = grown.left(len);
+                cells.setText(0, column, t);
+                ASSERT_EQ(cells.text(0, column), t) << len;
+                for (int c = 0; c < 4; ++c) {
+                    if (c != column) {
+                        ASSERT_EQ(cells.text(0, c), k.beside) << len << " beside, " << c;
+                    }
+                }
+                if (len > 0) {
+                    EXPECT_EQ(formOf(cells.textView(0, column)), 'l');
+                }
+                cells.insertColumn(column);
+                ASSERT_EQ(cells.text(0, column + 1), t) << len << " with a column before it";
+                ASSERT_EQ(cells.text(0, column), QString());
+                cells.removeColumn(column);
+                ASSERT_EQ(cells.text(0, column), t) << len << " with that column gone";
+                ASSERT_EQ(cells.text(1, column), k.beside);
+            }
+        }
     }
 }
 

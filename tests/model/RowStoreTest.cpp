@@ -225,7 +225,7 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
         int checkEvery; // one cell written in this many is marked (0: none)
         // Short texts drawn from ASCII letters, or from these characters as well: Latin-1 ones
         // and Japanese ones beside ASCII, so that cells kept as bytes and as UTF-16 share rows;
-        // U+0000 cannot end a text kept as bytes.
+        // U+0000 among them, kept as bytes as any Latin-1 character is.
         QStringView mixed = {};
         bool longLatin1 = false; // the long texts are Latin-1 (else Japanese)
     };

@@ -199,7 +199,7 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
         QApplication::sendEvent(d, &latePress);
         // Either way the checks below tell what happened.
         (void)QTest::qWaitFor([&] { return escapes.releases > released + 1 || !d->isVisible(); }, kPatience);
-        settle(0);
+        settle();
         stayedOpen = d->isVisible();
         EXPECT_EQ(cell(0, 1), "Esc");
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);

@@ -51,7 +51,7 @@ protected:
     // The window as it shows on screen over the grid: the grid with the editor on it.
     QImage shownOverGrid() const
     {
-        settle(0);
+        settle();
         const QRect r(gridSurface()->mapTo(front(), QPoint(0, 0)), gridSurface()->size());
         return front()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
     }

@@ -67,7 +67,7 @@ protected:
         QObject *target = QGuiApplication::focusObject();
         ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
         QCoreApplication::sendEvent(target, &e);
-        settle(0);
+        settle();
     }
     QString saved(int row, int column) const { return readDocument(path).cells.value(row * 3 + column); }
     bool windowOpen() const
@@ -211,7 +211,7 @@ TEST_P(InputMethodJourney, TheSegmentBeingConvertedStaysInSightInANarrowCell)
         step(reading.left(n), int(n), 0);
     const QColor segment(0, 0, 255);
     auto segmentPixels = [&] {
-        settle(0);
+        settle();
         const QImage shown = field->grab().toImage();
         int count = 0;
         for (int y = 0; y < shown.height(); ++y)

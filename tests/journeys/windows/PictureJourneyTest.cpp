@@ -117,7 +117,7 @@ TEST_F(Journey, AfterWideningAWindowWithRowsSizedByTheirLinesThePictureIsWhole)
     start({path});
     DocumentWindow *w = front();
     w->resize(w->width() + 200, w->height() + 150);
-    settle(50);
+    settle();
     const QImage afterResize = gridPixels();
     // 再描画 paints the whole table anew: a whole picture does not change.
     auto *redraw = w->findChild<QToolButton *>(QStringLiteral("redrawButton"));

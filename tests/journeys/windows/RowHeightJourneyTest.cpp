@@ -49,7 +49,7 @@ protected:
     // stands in it.
     QImage windowPixels() const
     {
-        settle(0);
+        settle();
         return front()->grab().toImage();
     }
     // Inside its dotted borders, whose dots fall otherwise on a row that moved by an odd height.
