@@ -31,7 +31,7 @@ struct ColumnLook {
 };
 
 struct ColumnLooks {
-    QList<QColor> colors{QColor(0, 0, 0)}; // text colour per column
+    QList<QColor> colors = QList<QColor>(1, QColor(0, 0, 0)); // text colour per column
     QList<int32_t> align{0};               // 0 left, 1 centre, 2 right, 3 decimal point
     QList<bool> bold{false};
     QList<bool> underline{false};
