@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace commands {
@@ -45,6 +46,14 @@ void takeColumnHeadings(model::TableModel &t, const QStringList &headings)
 bool looksDescribeEveryColumn(const model::TableModel &t)
 {
     return t.looks().hasColumns() && t.looks().covered() >= t.columns() && t.looks().width.size() >= t.columns();
+}
+
+// Column c's look, to be changed and set again; none where c is no column the looks describe.
+std::optional<model::ColumnLook> lookToChange(const model::TableModel &t, int c)
+{
+    if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
+        return std::nullopt;
+    return t.looks().at(c);
 }
 
 } // namespace
@@ -212,35 +221,31 @@ void setAllWidths(model::TableModel &t, int32_t width)
 
 void setColumnWidth(model::TableModel &t, int c, int32_t width)
 {
-    if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
-        return;
-    model::ColumnLook look = t.looks().at(c);
+    std::optional<model::ColumnLook> look = lookToChange(t, c);
     // The width the column has already (an edge pressed and let go where it was) is no change.
-    if (look.width == width)
+    if (!look || look->width == width)
         return;
-    look.width = width;
-    t.setColumnLook(c, look);
+    look->width = width;
+    t.setColumnLook(c, *look);
 }
 
 void leftAlignColumn(model::TableModel &t, int c)
 {
-    if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
+    std::optional<model::ColumnLook> look = lookToChange(t, c);
+    if (!look)
         return;
-    model::ColumnLook look = t.looks().at(c);
-    look.align = 0;
-    look.decimals = 0;
-    t.setColumnLook(c, look);
+    look->align = 0;
+    look->decimals = 0;
+    t.setColumnLook(c, *look);
 }
 
 void fitColumnDecimals(model::TableModel &t, int c, int32_t decimals)
 {
-    if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
+    std::optional<model::ColumnLook> look = lookToChange(t, c);
+    if (!look || look->decimals == decimals)
         return;
-    model::ColumnLook look = t.looks().at(c);
-    if (look.decimals == decimals)
-        return;
-    look.decimals = decimals;
-    t.setColumnLook(c, look);
+    look->decimals = decimals;
+    t.setColumnLook(c, *look);
 }
 
 void applyColumnSettings(model::TableModel &t, int c, const ColumnSettings &s)

@@ -14,8 +14,8 @@
 // byte a character, while every text still takes whole units, so that the layout passes move
 // units as before. The head's ends count bytes: a text kept as bytes ends where its last byte
 // does, and the next text begins at the unit after it, so that what a cell holds is read from
-// the head alone, whatever its characters. A row without words has no cell checked, as most rows have none.
-// A row whose cells are all empty and unchecked holds no block at all.
+// the head alone, whatever its characters. A row without words has no cell checked, as most
+// rows have none. A row whose cells are all empty and unchecked holds no block at all.
 //
 // A row is named by a 32-bit handle: a region and the place in it. The blocks lie one after
 // another in a few large regions, with nothing between them: a row costs its bytes and its
