@@ -170,12 +170,17 @@ public:
     static QString unmappableExplanation(const QList<docfile::Unmappable> &where);
 
 private:
+    // Whether path is the document's own file, under its name or another, with a version of it
+    // known (read or written).
+    bool isOwnFile(const QString &path) const;
     // Whether path is the document's own file and holds another version of it than the one it
     // read or wrote last.
     bool changedSinceRead(const QString &path) const;
     // Whether the file can hold the table (a table of more columns than open takes is not written).
     bool fitsTheFile() const;
-    SaveResult writeTo(const QString &path, const SaveOptions &options);
+    // Writes the document to path; mayReplace is asked last, right before the new version takes the
+    // old one's place (false: ChangedOnDisk, nothing written).
+    SaveResult writeTo(const QString &path, const SaveOptions &options, const std::function<bool()> &mayReplace);
     // The columns the file holds: none while the view shows a placeholder column.
     int32_t storedColumns() const;
 
