@@ -49,6 +49,17 @@ protected:
         fw::testing::push(a);
     }
     static int rowsIn(const QString &path) { return readDocument(path).rows(); }
+    // This copy opens a document of 5 rows and adds two, not saved yet; the document's path.
+    QString startWithTwoRowsAdded()
+    {
+        DocShape shape;
+        shape.rows = 5;
+        const QString path = writeDocument(QStringLiteral("共有の表.qlm"), shape);
+        start({path});
+        choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+        choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+        return path;
+    }
 };
 
 } // namespace
@@ -85,13 +96,8 @@ class SecondCopySaveJourney : public SaveConflictJourney, public ::testing::With
 TEST_P(SecondCopySaveJourney, TheSecondCopyIsAskedAndTheAnswerDoesWhatItSays)
 {
     const Answering &c = GetParam();
-    DocShape shape;
-    shape.rows = 5;
-    const QString path = writeDocument(QStringLiteral("共有の表.qlm"), shape);
-    start({path});
     // The second copy's change: two new rows, not saved yet.
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    const QString path = startWithTwoRowsAdded();
     otherCopySaves(path);
     const QByteArray firstCopys = fileBytes(path);
     ASSERT_EQ(rowsIn(path), 6);
@@ -147,12 +153,7 @@ INSTANTIATE_TEST_SUITE_P(EachAnswer, SecondCopySaveJourney,
 
 TEST_F(SaveConflictJourney, ClosingWithSaveAsksTooAndCancelKeepsTheWindow)
 {
-    DocShape shape;
-    shape.rows = 5;
-    const QString path = writeDocument(QStringLiteral("共有の表.qlm"), shape);
-    start({path});
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    const QString path = startWithTwoRowsAdded();
     otherCopySaves(path);
     const QByteArray firstCopys = fileBytes(path);
 
@@ -178,12 +179,7 @@ TEST_F(SaveConflictJourney, ClosingWithSaveAsksTooAndCancelKeepsTheWindow)
 // takes the old one's place, it is asked after all, and the other copy's save stays whole.
 TEST_F(SaveConflictJourney, TheOtherCopySavingDuringThisOnesSaveIsNotWrittenOver)
 {
-    DocShape shape;
-    shape.rows = 5;
-    const QString path = writeDocument(QStringLiteral("共有の表.qlm"), shape);
-    start({path});
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    const QString path = startWithTwoRowsAdded();
     click(0, 0);
     ASSERT_NE(editor(), nullptr);
     type(QStringLiteral("é"));
