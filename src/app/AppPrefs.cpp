@@ -53,6 +53,16 @@ void reportWriteFailure(const QString &path)
                           QDir::toNativeSeparators(path));
 }
 
+// Says once, naming the file or folder, why it was not read and what the program starts with
+// instead; after: what else follows from it.
+void reportNotRead(const QString &kind, const QString &path, const QString &why, const QString &kept,
+                   const QString &after = QString())
+{
+    fw::MsgBox(QStringLiteral("%1「%2」%3ため、%4で起動します。")
+                   .arg(kind, fw::shortName(QDir::toNativeSeparators(path)), why, kept) +
+               after);
+}
+
 // Says once, naming the file, why a preferences or key file was not read; the defaults stay.
 void reportUnread(const QString &kind, const QString &path, preffile::ReadStatus status, const QString &kept)
 {
@@ -70,8 +80,7 @@ void reportUnread(const QString &kind, const QString &path, preffile::ReadStatus
         why = QStringLiteral("を読めない");
         break;
     }
-    fw::MsgBox(QStringLiteral("%1「%2」%3ため、%4で起動します。")
-                   .arg(kind, fw::shortName(QDir::toNativeSeparators(path)), why, kept));
+    reportNotRead(kind, path, why, kept);
 }
 
 bool prefFolderExists()
@@ -168,12 +177,17 @@ void App::readPreferences()
 {
     const QString folder = prefFolder();
     const QFileInfo folderInfo(folder);
-    if (!folderInfo.exists()) {
+    if (!folderInfo.exists() && !folderInfo.isSymLink()) {
         QDir().mkpath(folder);
         return;
     }
-    if (!folderInfo.isDir())
-        return; // something else carries the folder's name: nothing to read, defaults stay
+    // Something else carries the folder's name (a file, a pipe, a link to nothing), looked at
+    // without opening it: nothing is read, and nothing is kept at the quit either.
+    if (!folderInfo.isDir()) {
+        reportNotRead(QStringLiteral("初期設定フォルダ"), folder, QStringLiteral("がフォルダではない"),
+                      QStringLiteral("デフォルトの設定"), QStringLiteral("設定の変更は保存されません。"));
+        return;
+    }
     const QString path = QDir(folder).filePath(kPrefFile);
     if (!QFileInfo::exists(path)) {
         fw::MsgBox(QStringLiteral("初期設定ファイルがありません。デフォルトの設定で起動します。"));

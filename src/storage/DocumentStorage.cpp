@@ -5,6 +5,7 @@
 #include "docfile/DocumentFileWPos.h"
 #include "fw/core/FilePath.h"
 #include "fw/core/FileRead.h"
+#include "fw/core/SaveLock.h"
 #include "fw/core/TextEncoding.h"
 #include "fw/core/SystemText.h"
 #include "model/ColumnTable.h"
@@ -129,9 +130,22 @@ DocumentStorage::SaveResult DocumentStorage::save(const SaveOptions &options)
 
 DocumentStorage::SaveResult DocumentStorage::saveTo(const QString &path, const SaveOptions &options)
 {
-    if (!options.overwriteChanged && changedSinceRead(path))
+    // Asked first, before the new version is made; and again under the lock, right before it
+    // takes the old one's place: another copy of the program may have saved the file meanwhile
+    // (its saving is on, or it wrote while a question of this save was up).
+    const bool asks = !options.overwriteChanged;
+    if (asks && changedSinceRead(path))
         return {SaveStatus::ChangedOnDisk, QString()};
-    SaveResult r = writeTo(path, options);
+    // Held from the last look at the file until the version written is known as this document's.
+    std::optional<fw::SaveLock> lock;
+    const auto mayReplace = [&] {
+        // Another copy in the middle of replacing the document's file is writing a version this
+        // one did not read: asked about at once, as one. Any other save waits for its turn.
+        const bool watched = asks && isOwnFile(path);
+        lock.emplace(path, watched ? fw::SaveLock::Wait::No : fw::SaveLock::Wait::Bounded);
+        return !watched || (lock->state() != fw::SaveLock::State::Busy && !changedSinceRead(path));
+    };
+    SaveResult r = writeTo(path, options, mayReplace);
     if (!r.saved())
         return r; // a save that did not happen leaves the document as it was
     if (options.newFile)
@@ -143,22 +157,27 @@ DocumentStorage::SaveResult DocumentStorage::saveTo(const QString &path, const S
     return r;
 }
 
+bool DocumentStorage::isOwnFile(const QString &path) const
+{
+    if (!doc_.fileIdentity().known || doc_.path().isEmpty())
+        return false;
+    // Under its name or another one.
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(doc_.path()).absoluteFilePath())
+        return true;
+    const fw::FileIdentity now = fw::fileIdentity(path);
+    const fw::FileIdentity doc = fw::fileIdentity(doc_.path());
+    return now.known && doc.known && doc.device == now.device && doc.inode == now.inode;
+}
+
 bool DocumentStorage::changedSinceRead(const QString &path) const
 {
-    const fw::FileIdentity &was = doc_.fileIdentity();
-    if (!was.known || doc_.path().isEmpty())
-        return false;
     // A file that is not there any more is written anew: nothing of another program's is lost.
     // Nor is a version of the document anything but a regular file (a folder in its place is
     // no document, and the write reports it).
     const fw::FileIdentity now = fw::fileIdentity(path);
-    if (!now.known || now == was || fw::isNonRegularFile(path))
+    if (!now.known || now == doc_.fileIdentity() || fw::isNonRegularFile(path))
         return false;
-    // Only the document's own file counts, under its name or another one.
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(doc_.path()).absoluteFilePath())
-        return true;
-    const fw::FileIdentity doc = fw::fileIdentity(doc_.path());
-    return doc.known && doc.device == now.device && doc.inode == now.inode;
+    return isOwnFile(path);
 }
 
 namespace {
@@ -306,9 +325,10 @@ public:
     using SaveStatus = DocumentStorage::SaveStatus;
     using Attributes = QList<std::pair<QByteArray, QByteArray>>;
 
-    DocumentWriteRun(docfile::Document doc, const DocumentStorage::SaveOptions &options, bool cancelled)
+    DocumentWriteRun(docfile::Document doc, const DocumentStorage::SaveOptions &options, bool cancelled,
+                     std::function<bool()> mayReplace)
         : doc_(std::move(doc)), readCell_(doc_.cellText), readRow_(doc_.rowText), options_(options),
-          cancelled_(cancelled)
+          mayReplace_(std::move(mayReplace)), cancelled_(cancelled)
     {
         if (doc_.cellText && options_.goOn) {
             total_ = qint64(std::max(doc_.rows(), 0)) * std::max(doc_.columns(), 0);
@@ -339,7 +359,7 @@ public:
     SaveResult byHand(const QString &path, const Attributes &attributes)
     {
         if (!fw::replaceFileWith(
-                path, [&](const auto &put) { return agreed(write(put)); }, &why_)) {
+                path, [&](const auto &put) { return agreed(write(put)) && mayReplace(); }, &why_)) {
             // Stopped without a reason and without a refusal: nothing to tell.
             if (!refused_ && why_.isEmpty())
                 return {SaveStatus::Cancelled, QString()};
@@ -373,6 +393,10 @@ public:
                 return failure();
             }
             ok = !failed_ && feed.finish(&why_);
+            if (ok && !mayReplace()) {
+                f.cancelWriting();
+                return failure();
+            }
         }
         if (ok && !f.commit()) {
             ok = false;
@@ -399,6 +423,8 @@ private:
             return failure();
         if (!canWriteInPlace(path, measured.bytes))
             return std::nullopt;
+        if (!mayReplace())
+            return failure();
         doc_.cellText = readCell_;
         doc_.rowText = readRow_;
         if (writeInPlace(path, doc_, measured.bytes, why_))
@@ -448,12 +474,23 @@ private:
         return !refused_;
     }
 
+    // Whether the new version may take the old one's place now, asked last, right before it does;
+    // if not, the file holds a version the document did not read (refused_).
+    bool mayReplace()
+    {
+        if (!mayReplace_ || mayReplace_())
+            return true;
+        refused_ = SaveStatus::ChangedOnDisk;
+        return false;
+    }
+
     SaveResult failure() const { return {refused_.value_or(SaveStatus::Failed), refused_ ? QString() : why_}; }
 
     docfile::Document doc_;
     const std::function<model::CellView(int32_t row, int32_t col)> readCell_;
     const std::function<void(int32_t row, model::CellView *texts, int32_t count)> readRow_;
     const DocumentStorage::SaveOptions &options_;
+    const std::function<bool()> mayReplace_;
     bool cancelled_;
     static constexpr qint64 kCellsAStep = 256;
     qint64 total_ = 0;
@@ -472,7 +509,8 @@ bool DocumentStorage::fitsTheFile() const
     return storedColumns() <= docfile::kMaxColumns;
 }
 
-DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const SaveOptions &options)
+DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const SaveOptions &options,
+                                                     const std::function<bool()> &mayReplace)
 {
     // A file the program would refuse to open again is not written.
     if (!fitsTheFile())
@@ -484,7 +522,7 @@ DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const 
     // read before the document's facts are gathered, which takes a moment too.
     const qint64 cells = qint64(std::max(doc_.table().rows(), 0)) * storedColumns();
     const bool cancelled = options.goOn && !options.goOn(0, cells);
-    DocumentWriteRun run(snapshot(), options, cancelled);
+    DocumentWriteRun run(snapshot(), options, cancelled, mayReplace);
     // The new file replaces the old one; what the old one carried beside its data (type,
     // creator, window position) goes over to it.
     const auto attributes = docfile::readUserAttributes(path);

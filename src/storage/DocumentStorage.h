@@ -11,7 +11,10 @@
 // (path, date, identity): what the file holds besides (counts, the default row height, the column
 // words) is worked out for the file only. Every write builds the file a piece at a time and
 // commits it through QSaveFile, so the old file stays whole until the new one is complete; a
-// failed write leaves the document as it was, changed. Every read takes the whole file and checks
+// failed write leaves the document as it was, changed. Right before the new file takes the old
+// one's place, the save looks again, under a lock that other copies of the program take too,
+// whether the file is still the version the document read or wrote: of two copies saving one
+// file at once, the later is told, and writes nothing. Every read takes the whole file and checks
 // it completely before the document changes; the document then takes the table read in one step
 // (its listeners hear one reset) and its save point.
 
@@ -67,7 +70,8 @@ public:
         Saved,          // the document's save point is set and its file is the one written
         Cancelled,      // given up (progress or the Shift-JIS question): nothing written
         FileGone,       // the document's file is not there any more: nothing written
-        ChangedOnDisk,  // the file holds a version this document did not read or write
+        ChangedOnDisk,  // the file holds a version this document did not read or write (or
+                        // another copy of the program is putting one in place): nothing written
         TooManyColumns, // a file the program would refuse to open again: nothing written
         TooLarge,       // more than a file can hold: nothing written
         Failed,         // the file would not take the bytes: why says why
@@ -170,12 +174,17 @@ public:
     static QString unmappableExplanation(const QList<docfile::Unmappable> &where);
 
 private:
+    // Whether path is the document's own file, under its name or another, with a version of it
+    // known (read or written).
+    bool isOwnFile(const QString &path) const;
     // Whether path is the document's own file and holds another version of it than the one it
     // read or wrote last.
     bool changedSinceRead(const QString &path) const;
     // Whether the file can hold the table (a table of more columns than open takes is not written).
     bool fitsTheFile() const;
-    SaveResult writeTo(const QString &path, const SaveOptions &options);
+    // Writes the document to path; mayReplace is asked last, right before the new version takes the
+    // old one's place (false: ChangedOnDisk, nothing written).
+    SaveResult writeTo(const QString &path, const SaveOptions &options, const std::function<bool()> &mayReplace);
     // The columns the file holds: none while the view shows a placeholder column.
     int32_t storedColumns() const;
 

@@ -782,6 +782,72 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
     fw::testing::setScripted(true);
 }
 
+// A plain file or a pipe carries the settings folder's name: the program starts with its
+// defaults and says, naming the folder, that nothing of the settings is kept; nothing waits on
+// the pipe, and whatever carries the name is left as it was.
+TEST_F(AppStartupTest, AFileOrAPipeInPlaceOfTheSettingsFolderIsNamedAndNothingWaitsOnIt)
+{
+    enum Make { PlainFile, Pipe };
+    const struct {
+        const char *name;
+        Make make;
+    } cases[] = {{"a plain file", PlainFile}, {"a pipe", Pipe}};
+    const QByteArray fileBytes = fullPrefFile(100).bytes();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        AppMenuBar::release();
+        const QString folder = App::prefFolder();
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        if (c.make == Pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(folder).constData(), 0600), 0);
+        else
+            writeFile(folder, fileBytes);
+        app = std::make_unique<App>();
+        app->setEdition(Edition::MultiLine);
+        app->setQuitHandler([this] { ++quits; });
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true);
+        {
+            const PipeRescue rescue(folder);
+            app->start({});
+            EXPECT_FALSE(rescue.rescued()) << "the start-up waited on the pipe";
+        }
+        ASSERT_NE(app->defaultWindow(), nullptr);
+        EXPECT_TRUE(app->defaultWindow()->isVisible());
+        EXPECT_EQ(app->settings().defaultHorizontalBorder(), 2);
+        EXPECT_EQ(app->settings().keyCodes[0], 1139);
+        ASSERT_EQ(fw::testing::asked().size(), 1);
+        EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
+        EXPECT_EQ(fw::testing::asked()[0].message,
+                  QString("初期設定フォルダ「%1」がフォルダではないため、デフォルトの設定で起動します。"
+                          "設定の変更は保存されません。")
+                      .arg(fw::shortName(QDir::toNativeSeparators(folder))));
+        {
+            const PipeRescue rescue(folder);
+            EXPECT_TRUE(bar()->choose("FileQuit"));
+            EXPECT_FALSE(rescue.rescued()) << "the quit waited on the pipe";
+        }
+        EXPECT_EQ(fw::testing::asked().size(), 1) << qPrintable(fw::testing::asked().last().message);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        if (c.make == Pipe) {
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        } else {
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            QFile f(folder);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), fileBytes);
+        }
+        QFile::remove(folder);
+    }
+    fw::testing::reset();
+    fw::testing::setScripted(true);
+}
+
 TEST_F(AppStartupTest, KeyCodesDecodeToTheirDisplayText)
 {
     struct Case {

@@ -610,6 +610,8 @@ const Row kRows[] = {
     {"notes", "alert", [](Walk &) {
          for (const char *text : {"初期設定ファイルがありません。デフォルトの設定で起動します。",
                                   "必要なファイルの所在が不明なので、処理を続行できません。",
+                                  "初期設定フォルダ「/home/user/.config/Quelmo初期設定」がフォルダではないため、"
+                                  "デフォルトの設定で起動します。設定の変更は保存されません。",
                                   "「/home/user/書類/2024年度/見積もり一覧.qlm」が見つかりません。再指定して下さい。"}) {
              fw::testing::setDeclineWhenEmpty(true);
              fw::MsgBox(QString::fromUtf8(text));

@@ -49,6 +49,17 @@ protected:
         fw::testing::push(a);
     }
     static int rowsIn(const QString &path) { return readDocument(path).rows(); }
+    // This copy opens a document of 5 rows and adds two, not saved yet; the document's path.
+    QString startWithTwoRowsAdded()
+    {
+        DocShape shape;
+        shape.rows = 5;
+        const QString path = writeDocument(QStringLiteral("共有の表.qlm"), shape);
+        start({path});
+        choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+        choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+        return path;
+    }
 };
 
 } // namespace
@@ -85,13 +96,8 @@ class SecondCopySaveJourney : public SaveConflictJourney, public ::testing::With
 TEST_P(SecondCopySaveJourney, TheSecondCopyIsAskedAndTheAnswerDoesWhatItSays)
 {
     const Answering &c = GetParam();
-    DocShape shape;
-    shape.rows = 5;
-    const QString path = writeDocument(QStringLiteral("共有の表.qlm"), shape);
-    start({path});
     // The second copy's change: two new rows, not saved yet.
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    const QString path = startWithTwoRowsAdded();
     otherCopySaves(path);
     const QByteArray firstCopys = fileBytes(path);
     ASSERT_EQ(rowsIn(path), 6);
@@ -147,12 +153,7 @@ INSTANTIATE_TEST_SUITE_P(EachAnswer, SecondCopySaveJourney,
 
 TEST_F(SaveConflictJourney, ClosingWithSaveAsksTooAndCancelKeepsTheWindow)
 {
-    DocShape shape;
-    shape.rows = 5;
-    const QString path = writeDocument(QStringLiteral("共有の表.qlm"), shape);
-    start({path});
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
-    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    const QString path = startWithTwoRowsAdded();
     otherCopySaves(path);
     const QByteArray firstCopys = fileBytes(path);
 
@@ -170,6 +171,44 @@ TEST_F(SaveConflictJourney, ClosingWithSaveAsksTooAndCancelKeepsTheWindow)
     // Closed without saving at last.
     fw::testing::pushButton(Globals::CautionAlternate);
     window->close();
+    settle();
+}
+
+// The other copy saves while this one's save is on its way: this one had found the file as it
+// read it and stopped at its question about characters Shift-JIS lacks. Before its new file
+// takes the old one's place, it is asked after all, and the other copy's save stays whole.
+TEST_F(SaveConflictJourney, TheOtherCopySavingDuringThisOnesSaveIsNotWrittenOver)
+{
+    const QString path = startWithTwoRowsAdded();
+    click(0, 0);
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("é"));
+    click(1, 1); // leaving the cell stores it
+
+    // The question about "é" is up when the other copy saves; then it is answered 保存.
+    QByteArray firstCopys;
+    fw::testing::Answer whileAsked;
+    whileAsked.expectKind = QStringLiteral("message");
+    whileAsked.act = [&](QWidget *box) {
+        otherCopySaves(path);
+        firstCopys = fileBytes(path);
+        for (QPushButton *b : box->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("保存"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    };
+    fw::testing::push(whileAsked);
+    answerByClicking(QStringLiteral("キャンセル"));
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    settle();
+
+    ASSERT_EQ(rowsIn(path), 6) << "the other copy's save is not in the file";
+    EXPECT_EQ(fileBytes(path), firstCopys) << "this copy wrote over the other copy's save";
+    ASSERT_EQ(fw::testing::asked().size(), 2);
+    EXPECT_EQ(fw::testing::asked()[1].message,
+              QStringLiteral("「共有の表.qlm」は、開いたあとにほかのプログラムで変更されています。上書き保存しますか？"));
+    EXPECT_TRUE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+    fw::testing::pushButton(Globals::CautionAlternate); // 保存しない
+    front()->close();
     settle();
 }
 
