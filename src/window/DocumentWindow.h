@@ -560,6 +560,11 @@ protected:
     // The status line names the cell being edited ("[column,row]", counted from 1) before the
     // table's size, or "[0,0]" when none is.
     void showEditedCellPlace();
+    // The pointer left the grid (for the header, a menu, another window): it names no cell, so
+    // the line names the one the keys go to while an editor is open, else "[-,-]".
+    void showPointerOffGrid();
+    // The place of the cell being edited, or noCell, before the table's size.
+    void showPlaceOfEditedCell(const QString &noCell);
 
     // A column being dragged along the header.
     struct ColumnDrag {

@@ -82,7 +82,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::mousePressed, this, [this](int x, int y) { onGridMouseDown(x, y); });
     connect(g, &MultiLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
     connect(g, &MultiLineGridWidget::pointerLeft, this, [this] {
-        statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
+        showPointerOffGrid();
         selection.pointerColumn = selection.pointerRow = 0;
     });
 }

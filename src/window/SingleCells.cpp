@@ -70,7 +70,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 
 void SingleLineWindow::onGridMouseExit()
 {
-    statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
+    showPointerOffGrid();
     selection.pointerColumn = selection.pointerRow = -1;
 }
 
