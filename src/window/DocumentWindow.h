@@ -417,6 +417,9 @@ protected:
     virtual void gridEditCell(int32_t row, int32_t column) = 0;
     // The cell the grid's editor is open on, whoever opened it; none while it is closed.
     virtual std::optional<Cell> gridEditorCell() const = 0;
+    // The automatic decimal-point columns whose cells the editor stored a changed text into take
+    // the places of their widest fraction, once the grid is done storing (SharedDecimals.cpp).
+    virtual void fitEditedColumns() = 0;
     bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
     // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
     virtual void gridRevealCell(int32_t row, int32_t column) = 0;

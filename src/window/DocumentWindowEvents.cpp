@@ -16,14 +16,17 @@
 
 void DocumentWindow::storeEditor()
 {
-    // A text stored is a change the table tells the document of.
+    // A text stored is a change the table tells the document of; the file saved next holds
+    // the places that text gives its column.
     columns()->grid().storeEdit();
+    fitEditedColumns();
 }
 
 void DocumentWindow::endEditBeforeCommand()
 {
     storeEditor();
     columns()->grid().commitEdit();
+    fitEditedColumns();
 }
 
 void DocumentWindow::showModifiedMark()
