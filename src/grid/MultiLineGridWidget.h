@@ -135,6 +135,9 @@ Q_SIGNALS:
     void mouseReleased(int row, int column);
     void mouseMoved(int x, int y);
     void pointerLeft();
+    // A cell was left: the one being edited (else the one pressed last) as a press lands on
+    // another cell, before the owner closes the editor; or as the grid loses the focus, after
+    // the editor closed.
     void cellLostFocus(int row, int column);
     void focusLost();
     // The in-place editor opened on a cell (true) or closed (false), whoever opened or closed

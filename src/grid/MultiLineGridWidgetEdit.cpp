@@ -785,7 +785,9 @@ void MultiLineGridWidget::Event_LostFocus()
     // Handing the focus to our own in-place editor is not losing it.
     if (editor_ && (QApplication::focusWidget() == editor_ || editor_->isAncestorOf(QApplication::focusWidget())))
         return;
+    const bool editing = editRow_ >= 0 && editColumn_ >= 0;
+    const int row = editing ? editRow_ : pressRow_, column = editing ? editColumn_ : pressColumn_;
     editCell(-1, -1);
-    Q_EMIT cellLostFocus(pressRow_, pressColumn_);
+    Q_EMIT cellLostFocus(row, column);
     Q_EMIT focusLost();
 }

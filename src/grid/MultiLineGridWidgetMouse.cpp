@@ -48,6 +48,13 @@ bool MultiLineGridWidget::Event_MouseDown(int x, int y)
     const int64_t t = fw::Ticks();
     const int row = hitRow(y);
     const int column = hitColumn(x);
+    // A press on another cell leaves the one being edited, or else the one pressed before.
+    int leftRow = previousFlag_ ? pressRow_ : -1;
+    int leftColumn = previousFlag_ ? pressColumn_ : -1;
+    if (editRow_ >= 0 && editColumn_ >= 0) {
+        leftRow = editRow_;
+        leftColumn = editColumn_;
+    }
     if (previousFlag_) {
         previousRow_ = pressRow_;
         previousColumn_ = pressColumn_;
@@ -64,8 +71,8 @@ bool MultiLineGridWidget::Event_MouseDown(int x, int y)
     lastClickY_ = y;
     listIndex_ = row;
     Q_EMIT mousePressed(x, y);
-    if (row >= 0 && column >= 0 && (previousRow_ != pressRow_ || previousColumn_ != pressColumn_))
-        Q_EMIT cellLostFocus(pressRow_, pressColumn_);
+    if (row >= 0 && column >= 0 && leftRow >= 0 && leftColumn >= 0 && (leftRow != row || leftColumn != column))
+        Q_EMIT cellLostFocus(leftRow, leftColumn);
     return true;
 }
 

@@ -99,6 +99,8 @@ Q_SIGNALS:
     void listIndexChanged();
     // The editor's text changed its cell's, as typed or stored.
     void cellTextChanged(int row, int column);
+    // The editor's text went into its cell, changing it.
+    void editorTextStored(int row, int column);
     // The editor left its cell.
     void cellLostFocus(int row, int column);
     // The in-place editor opened on a cell (true) or closed (false), whoever opened or closed

@@ -91,6 +91,7 @@ bool SingleLineGridWidget::storeEditor()
     if (cells_.text(editRow_, editColumn_) == text)
         return false;
     table_.setText(editRow_, editColumn_, text);
+    Q_EMIT editorTextStored(editRow_, editColumn_);
     return true;
 }
 
@@ -120,8 +121,10 @@ void SingleLineGridWidget::closeEditor(bool store)
     // document changed anew.
     if (store && editorChanged_ && editor_ && inside(row, col)) {
         const QString text = editorText();
-        if (cells_.text(row, col) != text)
+        if (cells_.text(row, col) != text) {
             table_.setText(row, col, text);
+            Q_EMIT editorTextStored(row, col);
+        }
     }
     editRow_ = editColumn_ = -1;
     editorChanged_ = false;

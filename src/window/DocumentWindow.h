@@ -417,6 +417,9 @@ protected:
     virtual void gridEditCell(int32_t row, int32_t column) = 0;
     // The cell the grid's editor is open on, whoever opened it; none while it is closed.
     virtual std::optional<Cell> gridEditorCell() const = 0;
+    // The automatic decimal-point columns whose cells the editor stored a changed text into take
+    // the places of their widest fraction, once the grid is done storing (SharedDecimals.cpp).
+    virtual void fitEditedColumns() = 0;
     bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
     // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
     virtual void gridRevealCell(int32_t row, int32_t column) = 0;
@@ -560,6 +563,11 @@ protected:
     // The status line names the cell being edited ("[column,row]", counted from 1) before the
     // table's size, or "[0,0]" when none is.
     void showEditedCellPlace();
+    // The pointer left the grid (for the header, a menu, another window): it names no cell, so
+    // the line names the one the keys go to while an editor is open, else "[-,-]".
+    void showPointerOffGrid();
+    // The place of the cell being edited, or noCell, before the table's size.
+    void showPlaceOfEditedCell(const QString &noCell);
 
     // A column being dragged along the header.
     struct ColumnDrag {

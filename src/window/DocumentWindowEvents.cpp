@@ -16,14 +16,17 @@
 
 void DocumentWindow::storeEditor()
 {
-    // A text stored is a change the table tells the document of.
+    // A text stored is a change the table tells the document of; the file saved next holds
+    // the places that text gives its column.
     columns()->grid().storeEdit();
+    fitEditedColumns();
 }
 
 void DocumentWindow::endEditBeforeCommand()
 {
     storeEditor();
     columns()->grid().commitEdit();
+    fitEditedColumns();
 }
 
 void DocumentWindow::showModifiedMark()
@@ -54,9 +57,19 @@ void DocumentWindow::showEditedCellPlace()
     // A command that moved the cell being edited (a sort, an insert, a column moved) or the
     // editor itself (a find, the cell keys) leaves its new place in view: the pointer, which
     // the line follows otherwise, may be anywhere.
+    showPlaceOfEditedCell(QStringLiteral("[0,0] "));
+}
+
+void DocumentWindow::showPointerOffGrid()
+{
+    if (statusLabel)
+        showPlaceOfEditedCell(QStringLiteral("[-,-] "));
+}
+
+void DocumentWindow::showPlaceOfEditedCell(const QString &noCell)
+{
     const std::optional<Cell> edited = gridEditorCell();
-    const QString place = edited ? QStringLiteral("[%1,%2] ").arg(edited->column + 1).arg(edited->row + 1)
-                                 : QStringLiteral("[0,0] ");
+    const QString place = edited ? QStringLiteral("[%1,%2] ").arg(edited->column + 1).arg(edited->row + 1) : noCell;
     statusLabel->setText(place + docState.sizeText);
 }
 

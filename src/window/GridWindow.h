@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 template <class Grid, class Header>
 class GridWindow : public DocumentWindow {
@@ -36,12 +37,21 @@ protected:
     // An automatic decimal-point column shows as many places as its widest fraction (after an
     // edit of one of its cells); a fraction past 63 places makes it left-aligned, with a caution.
     void fitDecimalPlaces(int32_t column);
+    // The editor stored a changed text into a cell of the column. Its places follow when the
+    // editor has left (fitEditedColumns), not while the grid is still busy storing: the fit
+    // changes the column's looks, which the grid follows, and may show a caution.
+    void noteEditStored(int32_t column);
+    void fitEditedColumns() override;
 
     void gridSetHighlightFrame(int state) override { grid()->setHighlightFrame(state); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }
     int32_t gridDefaultRowHeight() const override { return grid()->defaultRowHeight(); }
     void gridSetScrollX(int32_t pixels) override { grid()->setScrollPositionX(pixels); }
-    void gridEditCell(int32_t row, int32_t column) override { grid()->editCell(row, column); }
+    void gridEditCell(int32_t row, int32_t column) override
+    {
+        grid()->editCell(row, column);
+        fitEditedColumns(); // the cell it left
+    }
     void setEditorSelection(qsizetype anchor, qsizetype caret) override { grid()->setEditorSelection(anchor, caret); }
     bool editorSelection(qsizetype &anchor, qsizetype &caret) const override
     {
@@ -81,4 +91,8 @@ protected:
 private:
     // The widest fractions of the columns asked about, following the table (made when first asked).
     std::unique_ptr<model::DecimalFit> decimalFit_;
+    // The columns noted by noteEditStored and not fitted yet, and whether a fit is queued for
+    // an editor that left its cell by a way that fits nothing itself.
+    std::vector<int32_t> editedColumns_;
+    bool fitQueued_ = false;
 };

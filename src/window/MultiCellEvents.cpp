@@ -86,9 +86,10 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
 
 void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
-    fitDecimalPlaces(column);
+    // The editor closes first, storing what was typed: the places follow that text.
     if (column >= 0 && column < grid()->columnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
         grid()->setCellType(row, column, 0);
+    fitEditedColumns();
 }
 
 void MultiLineWindow::onCellTextChange(int32_t, int32_t)
@@ -253,7 +254,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
         // The cell the editor goes to is brought into view: typing never goes into a cell out
         // of sight.
         gridRevealCell(cursor.editRow, cursor.editColumn);
-        grid()->editCell(cursor.editRow, cursor.editColumn);
+        gridEditCell(cursor.editRow, cursor.editColumn); // fits the places of the cell left
         if (cursor.editColumn >= 0 && cursor.editColumn < cols)
             setEditorAlignment(cellEditField, editorAlignmentFor(cursor.editColumn));
         hscrollbar->setValue(grid()->scrollPositionX());
@@ -277,7 +278,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
             cursor.editRow = target;
             cursor.editColumn = curCol;
             gridRevealCell(cursor.editRow, cursor.editColumn);
-            grid()->editCell(cursor.editRow, cursor.editColumn);
+            gridEditCell(cursor.editRow, cursor.editColumn); // fits the places of the cell left
         }
         return true;
     }

@@ -74,7 +74,10 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
             [this](int row, int column, int x, int y) { onCellClick(row, column, x, y); });
     connect(g, &MultiLineGridWidget::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
     connect(g, &MultiLineGridWidget::editorOpenChanged, this, [this](bool open) { gridEditorOpened(open); });
-    connect(g, &MultiLineGridWidget::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
+    connect(g, &MultiLineGridWidget::cellTextChanged, this, [this](int row, int column) {
+        onCellTextChange(row, column);
+        noteEditStored(column);
+    });
     // Typing is a change at once, as in the single-line window, not only when the cell is left.
     connect(g, &MultiLineGridWidget::editorTextChanged, this,
             [this](int row, int column) { onCellTextChange(row, column); });
@@ -82,7 +85,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::mousePressed, this, [this](int x, int y) { onGridMouseDown(x, y); });
     connect(g, &MultiLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
     connect(g, &MultiLineGridWidget::pointerLeft, this, [this] {
-        statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
+        showPointerOffGrid();
         selection.pointerColumn = selection.pointerRow = 0;
     });
 }

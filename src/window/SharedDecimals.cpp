@@ -10,6 +10,9 @@
 #include "grid/SingleLineHeader.h"
 #include "model/TableModel.h"
 
+#include <QTimer>
+#include <algorithm>
+
 template <class Grid, class Header>
 void GridWindow<Grid, Header>::fitDecimalPlaces(int32_t column)
 {
@@ -29,5 +32,34 @@ void GridWindow<Grid, Header>::fitDecimalPlaces(int32_t column)
     }
 }
 
+template <class Grid, class Header>
+void GridWindow<Grid, Header>::noteEditStored(int32_t column)
+{
+    if (std::find(editedColumns_.begin(), editedColumns_.end(), column) == editedColumns_.end())
+        editedColumns_.push_back(column);
+    // The ways an editor leaves its cell fit the columns at once (a press elsewhere, a key, a
+    // command, a save); any other gets its fit as soon as the grid is done.
+    if (!fitQueued_) {
+        fitQueued_ = true;
+        QTimer::singleShot(0, this, [this] { fitEditedColumns(); });
+    }
+}
+
+template <class Grid, class Header>
+void GridWindow<Grid, Header>::fitEditedColumns()
+{
+    fitQueued_ = false;
+    // A caution shown by one fit lets events run, which may note more.
+    while (!editedColumns_.empty()) {
+        const int32_t column = editedColumns_.front();
+        editedColumns_.erase(editedColumns_.begin());
+        fitDecimalPlaces(column);
+    }
+}
+
 template void GridWindow<SingleLineGrid, SingleLineHeader>::fitDecimalPlaces(int32_t);
 template void GridWindow<MultiLineGrid, MultiLineHeader>::fitDecimalPlaces(int32_t);
+template void GridWindow<SingleLineGrid, SingleLineHeader>::noteEditStored(int32_t);
+template void GridWindow<MultiLineGrid, MultiLineHeader>::noteEditStored(int32_t);
+template void GridWindow<SingleLineGrid, SingleLineHeader>::fitEditedColumns();
+template void GridWindow<MultiLineGrid, MultiLineHeader>::fitEditedColumns();

@@ -26,6 +26,7 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
     focusSink->setFocus(Qt::OtherFocusReason);
     // The focus may not move in a window that is not active; the edit ends all the same.
     g->commitEdit();
+    fitEditedColumns();
     gridSetListIndex(-1);
     if (cursor.blockShown || selection.onCheckBox) {
         cursor.blockShown = false;

@@ -70,7 +70,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 
 void SingleLineWindow::onGridMouseExit()
 {
-    statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
+    showPointerOffGrid();
     selection.pointerColumn = selection.pointerRow = -1;
 }
 
@@ -238,9 +238,9 @@ void SingleLineWindow::onCellTextChange(int32_t, int32_t)
 
 void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
-    fitDecimalPlaces(column);
     if (cellKind(column) != 1)
         grid()->setCellType(row, column, 0);
+    fitEditedColumns();
 }
 
 // ---- cell-movement keys ------------------------------------------------------------------------

@@ -140,7 +140,7 @@ TEST(MultiLineGridWidgetEdit, CellTypeZeroCommitsTheEditor)
     EXPECT_EQ(g.editRow_, -1);
 }
 
-TEST(MultiLineGridWidgetEdit, LosingFocusCommitsThenReportsThePressedCell)
+TEST(MultiLineGridWidgetEdit, LosingFocusCommitsThenReportsTheEditedCell)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
@@ -153,7 +153,7 @@ TEST(MultiLineGridWidgetEdit, LosingFocusCommitsThenReportsThePressedCell)
     g.Event_LostFocus();
     EXPECT_EQ(g.cellText(0, 0), "typed");
     EXPECT_TRUE(parked(o.edit));
-    EXPECT_EQ(o.log, QStringList({"CellTextChange 0 0", "CellLostFocus 2 1", "LostFocus"}));
+    EXPECT_EQ(o.log, QStringList({"CellTextChange 0 0", "CellLostFocus 0 0", "LostFocus"}));
 }
 
 TEST(MultiLineGridWidgetEdit, CommittedTextIsPaintedInItsCell)

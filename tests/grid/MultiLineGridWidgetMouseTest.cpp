@@ -44,8 +44,8 @@ TEST_F(MultiLineGridWidgetMouse, ClickOnACellRaisesItsEventsInOrder)
 {
     later();
     click({150, 25});
-    EXPECT_EQ(o.log, QStringList({"MouseDown 150 25", "CellLostFocus 1 1", "CellClick 1 1 150 25",
-                                  "MouseUp 1 1"}));
+    // The first press leaves no cell.
+    EXPECT_EQ(o.log, QStringList({"MouseDown 150 25", "CellClick 1 1 150 25", "MouseUp 1 1"}));
     EXPECT_EQ(g.listIndex(), 1);
     EXPECT_EQ(g.editRow_, 1); // the owner opened the editor there
     later();
@@ -53,6 +53,19 @@ TEST_F(MultiLineGridWidgetMouse, ClickOnACellRaisesItsEventsInOrder)
     click({160, 30}); // the same cell again: no CellLostFocus
     EXPECT_EQ(events("CellLostFocus").size(), 0);
     EXPECT_EQ(events("CellClick").size(), 1);
+    // A press on another cell leaves the one being edited (the keys took the editor there),
+    // not the one pressed.
+    g.editCell(3, 2);
+    later();
+    o.log.clear();
+    click({50, 25});
+    EXPECT_EQ(events("CellLostFocus"), QStringList({"CellLostFocus 3 2"}));
+    // With no editor open it leaves the one pressed before.
+    g.editCell(-1, -1);
+    later();
+    o.log.clear();
+    click({250, 25});
+    EXPECT_EQ(events("CellLostFocus"), QStringList({"CellLostFocus 1 0"}));
 }
 
 TEST_F(MultiLineGridWidgetMouse, BoundaryLinesBelongToTheUpperRowAndLeftColumn)

@@ -31,6 +31,8 @@ QByteArray documentBytes(const DocShape &shape)
     for (int c = 0; c < shape.columns; ++c) {
         docfile::ColumnInfo info;
         info.width = shape.columnWidth;
+        if (shape.column)
+            shape.column(c, info);
         d.rinfo[c] = info.pack();
         d.headings[c] = QStringLiteral("列%1").arg(c + 1);
     }

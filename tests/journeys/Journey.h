@@ -57,6 +57,8 @@ struct DocShape {
     };
     int rowHeight = 0;                     // 0: the document's default row height
     int columnWidth = 100;
+    // The rest of a column's settings (alignment, places...), set over the width above.
+    std::function<void(int column, docfile::ColumnInfo &info)> column;
 };
 
 QByteArray documentBytes(const DocShape &shape);

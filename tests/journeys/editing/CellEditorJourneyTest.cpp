@@ -15,25 +15,6 @@ namespace {
 
 class CellEditorJourney : public Journey {
 protected:
-    // A document whose columns are set up by `setColumn` (alignment, width, places).
-    QString writeShaped(const QString &name, const DocShape &shape,
-                        const std::function<void(int, docfile::ColumnInfo &)> &setColumn)
-    {
-        docfile::Document d;
-        const bool read = bool(docfile::read(documentBytes(shape), d));
-        EXPECT_TRUE(read);
-        for (int c = 0; c < shape.columns; ++c) {
-            docfile::ColumnInfo info = docfile::ColumnInfo::unpack(d.rinfo[c]);
-            setColumn(c, info);
-            d.rinfo[c] = info.pack();
-        }
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(docfile::write(d));
-        return path;
-    }
-
     // The place of the grid's visible area and of a widget on the screen.
     QRect onScreen(QWidget *w) const { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
@@ -201,11 +182,12 @@ TEST_P(CaretJourney, AClickBetweenTwoCharactersPutsTheCaretThere)
             return r == 0 ? QString::fromUtf8(k.text) : QStringLiteral("abcdefghijklmnopqrstuvwxyz");
         return QStringLiteral("r%1").arg(r);
     };
-    const QString path = writeShaped(QStringLiteral("揃え.qlm"), shape, [&](int c, docfile::ColumnInfo &info) {
+    shape.column = [&](int c, docfile::ColumnInfo &info) {
         info.width = c == 1 ? k.width : 100;
         info.align = c == 1 ? k.align : 0;
         info.decimals = c == 1 && k.align == 3 ? 1 : 0;
-    });
+    };
+    const QString path = writeDocument(QStringLiteral("揃え.qlm"), shape);
     start({path}, kind.edition);
 
     // Another cell of the column is edited first, as a person goes from cell to cell.
@@ -282,11 +264,12 @@ TEST_P(HugeCaretJourney, AClickPutsTheCaretBetweenTheCharactersItFellBetween)
     shape.columns = 2;
     shape.rows = 3;
     shape.cell = [&](int r, int c) { return r == 0 && c == 1 ? text : QStringLiteral("r%1c%2").arg(r).arg(c); };
-    const QString path = writeShaped(QStringLiteral("巨大.qlm"), shape, [&](int c, docfile::ColumnInfo &info) {
+    shape.column = [&](int c, docfile::ColumnInfo &info) {
         info.width = c == 1 ? k.width : 100;
         info.align = c == 1 ? k.align : 0;
         info.decimals = c == 1 && k.align == 3 ? 1 : 0;
-    });
+    };
+    const QString path = writeDocument(QStringLiteral("巨大.qlm"), shape);
     start({path}, kind.edition);
 
     if (k.scrolled) {

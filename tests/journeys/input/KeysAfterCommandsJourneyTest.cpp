@@ -81,6 +81,59 @@ TEST_P(FindCaretJourney, TheMatchIsSelectedInTheFoundCellWhateverTheCaretWasBefo
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, FindCaretJourney, ::testing::ValuesIn(kBothKinds), kindName);
 
+// ---- the status line while the pointer is away from the grid -----------------------------------
+
+class StatusLineJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<Kind> {
+protected:
+    // The pointer goes to a point of a widget and clicks there as the window system tells it:
+    // the widget it leaves hears that it left.
+    void pointAndClick(QWidget *w, QPoint p)
+    {
+        pause();
+        QTest::mouseMove(front()->windowHandle(), w->mapTo(front(), p));
+        QTest::mouseClick(front()->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(front(), p));
+        settle();
+    }
+    // Opens a menu of the menu bar by a click on its title, and closes it by another.
+    void openAndCloseMenu(const QString &title)
+    {
+        QMenuBar *bar = front()->menuBar();
+        ASSERT_NE(bar, nullptr);
+        QAction *item = nullptr;
+        for (QAction *a : bar->actions())
+            if (a->menu() && a->text().remove(QLatin1Char('&')) == title)
+                item = a;
+        ASSERT_NE(item, nullptr) << "no menu " << title.toStdString();
+        pointAndClick(bar, bar->actionGeometry(item).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item->menu()->isVisible(); }, kPatience)) << "the menu did not open";
+        pointAndClick(bar, bar->actionGeometry(item).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !item->menu()->isVisible(); }, kPatience)) << "the menu stayed open";
+    }
+};
+
+// The pointer on the header or on a menu names no cell: the line names the one the keys go to.
+TEST_P(StatusLineJourney, TheLineNamesTheCellTheKeysGoToAfterAHeaderClickAndAMenu)
+{
+    open(GetParam().multiLine);
+    pointAndClick(gridSurface(), cellRect(2, 1).center());
+    EXPECT_TRUE(statusLine().startsWith(place(2, 1))) << statusLine().toStdString();
+    pointAndClick(head(), heading(0));
+    EXPECT_TRUE(statusLine().startsWith(place(2, 1))) << statusLine().toStdString();
+    type(QStringLiteral("X"));
+    // Back over the grid the line follows the pointer again, until it goes to the menu bar.
+    QTest::mouseMove(front()->windowHandle(), gridSurface()->mapTo(front(), cellRect(0, 0).center()));
+    settle();
+    ASSERT_TRUE(statusLine().startsWith(place(0, 0))) << statusLine().toStdString();
+    openAndCloseMenu(QStringLiteral("表"));
+    EXPECT_TRUE(statusLine().startsWith(place(2, 1))) << statusLine().toStdString();
+    type(QStringLiteral("Y"));
+    const docfile::Document d = saved();
+    ASSERT_EQ(d.columns(), 3);
+    EXPECT_EQ(d.cells.value(2 * 3 + 1), QStringLiteral("r2c1XY"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, StatusLineJourney, ::testing::ValuesIn(kBothKinds), kindName);
+
 // ---- the cell keys of the single-line window ------------------------------------------------------
 
 TEST_F(KeysAfterCommandsJourney, TabAndReturnPutTheCaretAtTheEndOfTheCellTheyReach)
