@@ -187,6 +187,29 @@ TEST_F(DocumentFileJourney, ASmallFileWhoseCountsPromiseMoreIsDamagedNotLarge)
     EXPECT_EQ(visibleDocumentWindows(), 0);
 }
 
+TEST_F(DocumentFileJourney, AFileWhoseRowCountIsNegativeIsDamaged)
+{
+    // Two columns and a row of cells, under a row count of -1: a save would drop the cells.
+    DocShape shape;
+    shape.columns = 2;
+    shape.rows = 1;
+    QByteArray bytes = documentBytes(shape);
+    // Settings 1 and 2, the counts of columns and rows, as decimal short strings.
+    const qsizetype rows = bytes.indexOf(QByteArray::fromHex("01320131")) + 2;
+    ASSERT_GT(rows, 2);
+    bytes.replace(rows, 2, QByteArray("\x02-1", 3));
+    const QString path = dir.filePath(QStringLiteral("負の行数の表.qlm"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    fw::testing::pushButton(1);
+    startRefused({path});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + path});
+    EXPECT_EQ(visibleDocumentWindows(), 0);
+}
+
 TEST_F(DocumentFileJourney, EachRefusedNameOnTheCommandLineIsNamedInItsMessage)
 {
     // A document whose name a NUL in a URI would cut it down to, so that the other file would
