@@ -479,7 +479,7 @@ TEST(DocumentFile, HostileCountsAreRefusedQuickly)
         {51, 21, 2000000000, 2000000000, 3, false},
         {51, 21, 1, 0, -1, false},
         {51, 21, 1, 0, 0x7FFFFFFF, false},
-        {51, 21, -5, 0, 3, true}, // a negative column count reads nothing
+        {51, 21, -5, 0, 3, true},   // a negative column count reads nothing
         {51, 21, -5, -5, 3, false}, // a negative row count is damaged
     };
     for (const Case &c : cases) {
