@@ -13,7 +13,7 @@
 //     per row     its height in pixels
 // Counted text is an Int32 byte count and Shift-JIS bytes. A file is a foreign input: it is
 // parsed completely, every count and length checked against what is left of it, before anything
-// of it is handed on.
+// of it is handed on; a byte count or a row count below 0 makes it damaged.
 
 #include <QByteArray>
 #include <QByteArrayView>

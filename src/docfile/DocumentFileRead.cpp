@@ -132,11 +132,11 @@ bool walkSettings(Window &in, QByteArray &header, int32_t &C, int32_t &R, qint64
     return true;
 }
 
-// Whether a walk goes on past the settings: the counts (C, R; below 0 taken as 0) and the
-// version as read() refuses them, and the least the counts ask for (a column word, a heading
-// count and a colour per column, a cell count per cell and a height per row, from at) against
-// what the device holds (held) and the most a document may take (limit, past which tooLarge is
-// set).
+// Whether a walk goes on past the settings: the counts (C, R; below 0 taken as 0, read() then
+// refusing such a row count) and the version as read() refuses them, and the least the counts
+// ask for (a column word, a heading count and a colour per column, a cell count per cell and a
+// height per row, from at) against what the device holds (held) and the most a document may
+// take (limit, past which tooLarge is set).
 bool countsLeadOn(const QByteArray &header, int32_t &C, int32_t &R, qint64 at, qint64 held, qint64 limit,
                   bool &tooLarge)
 {
@@ -670,11 +670,13 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
     if (!readSettingsPart(s, doc, r, header))
         return damaged();
 
-    // A count below 0 reads nothing and is kept as 0, so that no grid is ever given one.
+    // A column count below 0 reads no columns and is kept as 0, so that no grid is ever given
+    // one. A row count below 0 is no document's: the cells after it would read as none and go
+    // with the next save.
     const int32_t C = std::max(doc.pref[SetColumns], 0);
     doc.pref[SetColumns] = C;
     if (doc.pref[SetRows] < 0)
-        doc.pref[SetRows] = 0;
+        return damaged();
 
     if (C > 0 && !readTablePart(s, bytes, header, doc, r, progress, cellsLater, skipped, heightsRead, sameHeight))
         return r;

@@ -4,6 +4,7 @@
 #include "model/TableModel.h"
 #include "model/ValueCodes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace docfile {
@@ -31,7 +32,8 @@ void fillLooks(const QList<int32_t> &rinfo, const QList<int32_t> &colours, model
 bool fillTable(Document &&doc, model::TableModel &t, const std::function<bool(qint64 done, qint64 total)> &progress)
 {
     const int32_t C = doc.columns(), R = doc.rows();
-    t.setColumnCount(C);
+    // Without columns the table keeps the placeholder a new document has, and no rows.
+    t.setColumnCount(std::max(C, 1));
     if (C <= 0)
         return true;
     for (int32_t c = 0; c < C; ++c)

@@ -14,7 +14,9 @@ class TableModel;
 namespace docfile {
 
 // The column block of doc (read by docfile::read, its cells still in the bytes or not) into t,
-// a table without rows: the column count, headings, cells, check marks and row heights. doc's
+// a table without rows: the column count, headings, cells, check marks and row heights. A
+// document without columns leaves the table a new document's: its one placeholder column (whose
+// looks fillLooks leaves undescribed) and no rows, whatever row count the file names. doc's
 // cells are let go on the way, and its row heights before the cells come in (its rows are then
 // counted by the table's heights, which t must keep while doc is read). progress is told now
 // and then how many rows are in (done of total); false from it stops the filling, and false

@@ -30,6 +30,12 @@ ColumnHeader::ColumnHeader(QWidget *parent) : fw::Canvas(parent)
     setCursor(Qt::ArrowCursor);
 }
 
+bool ColumnHeader::showsColumns() const
+{
+    const ColumnLayout *g = grid();
+    return g && g->hasColumns();
+}
+
 int ColumnHeader::scrollValue() const
 {
     const ColumnLayout *g = grid();
@@ -52,7 +58,7 @@ void ColumnHeader::buildPicture()
         drawStrip(p, grid::headerBackground(), QRect(0, 0, W, H));
 
     const ColumnLayout *g = grid();
-    if (!showsColumns_ || !g)
+    if (!showsColumns() || !g)
         return;
     int x = -scrollValue();
     const QFont font = fw::fontFor(QStringLiteral("osaka"), 12);
@@ -136,7 +142,7 @@ void ColumnHeader::mousePressEvent(QMouseEvent *e)
 
 void ColumnHeader::Event_MouseMove(int x, int)
 {
-    if (!showsColumns_)
+    if (!showsColumns())
         return;
     onEdge_ = false;
     widthChanged_ = false;
@@ -181,7 +187,7 @@ void ColumnHeader::Event_MouseDrag(int x, int y)
     }
     ColumnLayout *g = grid();
     // A state left over from before the columns changed must not reach a column that is gone.
-    if (onEdge_ && showsColumns_ && g && edgeColumn_ >= 0 && edgeColumn_ < g->describedColumns()) {
+    if (onEdge_ && showsColumns() && g && edgeColumn_ >= 0 && edgeColumn_ < g->describedColumns()) {
         const int32_t old = g->columnWidth(edgeColumn_);
         const int32_t now = std::max(g->resizeGrabZone() + 5, old + x - dragX_);
         // Only this view shows the new width while the pointer moves; the table takes it once,
@@ -224,7 +230,7 @@ void ColumnHeader::Event_MouseUp(int x, int y)
 void ColumnHeader::selectColumnAt(int x)
 {
     ColumnLayout *g = grid();
-    if (!showsColumns_ || !g)
+    if (!showsColumns() || !g)
         return;
     int col = -1;
     int pos = -scrollValue();

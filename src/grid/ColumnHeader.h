@@ -30,9 +30,9 @@ public:
     int32_t lastPressY() const { return pressY_; }
     // The picture of the last redraw.
     const QImage &picture() const { return picture_; }
-    // The document has real columns: without them the header shows none and ignores the pointer.
-    bool showsColumns() const { return showsColumns_; }
-    void setShowsColumns(bool shows) { showsColumns_ = shows; }
+    // The document of its grid has real columns: without them the header shows none and ignores
+    // the pointer. The document's own answer, asked each time.
+    bool showsColumns() const;
     // 0 plain, otherwise the picture background.
     int32_t backgroundStyle() const { return backgroundStyle_; }
     void setBackgroundStyle(int32_t style) { backgroundStyle_ = style; }
@@ -79,7 +79,6 @@ private:
     int32_t edgeColumn_ = 0;
     int32_t dragX_ = 0; // the pointer's x at the last step of a resize
     QImage picture_;
-    bool showsColumns_ = false;
     int32_t pressX_ = 0;
     int32_t pressY_ = 0;
     bool widthChanged_ = false;

@@ -2,7 +2,6 @@
 
 #include "common/FontDescent.h"
 #include "fw/Fonts.h"
-#include "model/CellView.h"
 #include "model/TableDocument.h"
 #include "model/TableModel.h"
 
@@ -10,12 +9,6 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
-
-void ColumnLayoutGrid::shownRowViews(int row, model::CellView *out, int count) const
-{
-    for (int c = 0; c < count; ++c)
-        out[c] = shownCellView(row, c);
-}
 
 // ---- set-up ------------------------------------------------------------------------------
 
@@ -29,7 +22,7 @@ int32_t ColumnLayout::documentFontSize() const { return document_.settings().fon
 int32_t ColumnLayout::borderCodeRight() const { return document_.settings().verticalBorder(); }
 int32_t ColumnLayout::borderCodeBottom() const { return document_.settings().horizontalBorder(); }
 const model::ColumnLooks &ColumnLayout::looks() const { return table_.looks(); }
-bool ColumnLayout::hasColumns() const { return looks().hasColumns(); }
+bool ColumnLayout::hasColumns() const { return document_.hasColumns(); }
 
 void ColumnLayout::setDefaults()
 {

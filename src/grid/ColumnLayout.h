@@ -28,7 +28,6 @@
 #include <vector>
 
 namespace model {
-class CellView;
 class TableDocument;
 class TableModel;
 } // namespace model
@@ -51,12 +50,6 @@ public:
     // editor's text apart from the cell until it is committed. Every other read and write of
     // the cells, check marks, headings and borders goes to the table itself.
     virtual QString shownCellText(int row, int column) const = 0;
-    // The same text without a copy, for passes over every cell (saving, exporting): valid until
-    // that cell is next written.
-    virtual model::CellView shownCellView(int row, int column) const = 0;
-    // Columns 0..count-1 of a row as shownCellView gives them, at one call: a pass over every
-    // cell reads a row a call. Valid together until the row is next written.
-    virtual void shownRowViews(int row, model::CellView *out, int count) const;
     // The cells' font: the document's.
     virtual void applyDocumentFont() = 0;
     // How the cells of one column are drawn, derived from the column's looks and the document's
@@ -190,7 +183,7 @@ public:
     // The grid takes every column's looks, the font and the border codes, without a redraw.
     // False with no real columns (the grid keeps what it drew with).
     bool applyColumnLooks();
-    // Real columns exist (the looks describe them).
+    // The document has real columns (its looks describe them).
     bool hasColumns() const;
     // The width list built from looks().width: "100,80,120".
     QString widthText() const;

@@ -12,16 +12,6 @@ MultiLineGrid::MultiLineGrid(model::TableDocument &document, QWidget *parent)
 
 QString MultiLineGrid::shownCellText(int row, int column) const { return table().text(row, column); }
 
-model::CellView MultiLineGrid::shownCellView(int row, int column) const { return table().textView(row, column); }
-
-void MultiLineGrid::shownRowViews(int row, model::CellView *out, int count) const
-{
-    if (count == table().columns())
-        table().rowTextViews(row, 0, out);
-    else
-        ColumnLayoutGrid::shownRowViews(row, out, count);
-}
-
 void MultiLineGrid::applyDocumentFont()
 {
     textFont_ = layout_.documentFont();

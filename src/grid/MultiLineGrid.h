@@ -22,8 +22,6 @@ public:
     void showColumnWidths(const QString &text) override { setColumnWidths(text); }
     void beforeTableReplaced() override { prepareForNewTable(); }
     QString shownCellText(int row, int column) const override;
-    model::CellView shownCellView(int row, int column) const override;
-    void shownRowViews(int row, model::CellView *out, int count) const override;
     void applyDocumentFont() override;
     // Kept per column: the look of every row, those to come too, costs one entry a column.
     void showColumnLooks(const std::vector<ColumnCellLook> &looks) override;

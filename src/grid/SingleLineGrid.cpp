@@ -1,6 +1,5 @@
 #include "grid/SingleLineGrid.h"
 
-#include "model/CellView.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
 
@@ -8,8 +7,6 @@ SingleLineGrid::SingleLineGrid(model::TableDocument &document, QWidget *parent)
     : SingleLineGridBase(static_cast<model::RowTable &>(document.table()), parent), layout_(document, *this)
 {
 }
-
-model::CellView SingleLineGrid::shownCellView(int row, int column) const { return cellView(row, column); }
 
 void SingleLineGrid::applyDocumentFont()
 {

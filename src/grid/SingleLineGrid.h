@@ -19,8 +19,6 @@ public:
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
     QString shownCellText(int row, int column) const override { return cellText(row, column); }
-    model::CellView shownCellView(int row, int column) const override;
-    void shownRowViews(int row, model::CellView *out, int count) const override { rowViews(row, out, count); }
     void applyDocumentFont() override;
     // Kept per column: the look of every row, those to come too, costs one entry a column. An
     // open editor stays as it is, with what was typed in it.

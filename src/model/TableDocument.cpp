@@ -23,6 +23,8 @@ void TableDocument::replaceTable(std::unique_ptr<TableModel> content)
 
 void TableDocument::tellViewsOfSettings() { table_->notifyLooksChanged(); }
 
+bool TableDocument::hasColumns() const { return table_->looks().hasColumns(); }
+
 bool TableDocument::isModified() const { return !hasSavePoint_ || settingsDiffer_ || table_->stamp() != savedStamp_; }
 
 void TableDocument::replaceTable(std::unique_ptr<TableModel> content, const DocumentSettings &settings)

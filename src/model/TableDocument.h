@@ -44,6 +44,11 @@ public:
     void replaceTable(std::unique_ptr<TableModel> content);
     // The same with the settings read with it: the views hear of both as the table's one reset.
     void replaceTable(std::unique_ptr<TableModel> content, const DocumentSettings &settings);
+    // Whether the document has real columns: the one answer the header, the enabling of the
+    // commands and the save all take. Without them (a new document, one whose columns all went,
+    // a file without columns) the table shows a placeholder column its looks describe not, and
+    // holds no rows.
+    bool hasColumns() const;
 
     // ---- the document settings --------------------------------------------------------------
     // The one copy of the document font and the border codes: the grids and printing read them

@@ -230,9 +230,8 @@ void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
 
 int32_t DocumentStorage::storedColumns() const
 {
-    // The placeholder column a view shows for a table of none is not a column of the document.
-    const model::TableModel &t = doc_.table();
-    return view_.hasColumns && t.looks().hasColumns() ? std::max(t.columns(), 0) : 0;
+    // The placeholder column a table of none shows is not a column of the document.
+    return doc_.hasColumns() ? std::max(doc_.table().columns(), 0) : 0;
 }
 
 docfile::Document DocumentStorage::snapshot() const
@@ -260,12 +259,16 @@ docfile::Document DocumentStorage::snapshot() const
                                    ? was
                                    : docstorage::prefSBytes(now);
     }
-    // The cells are read in place, as the view shows them: an edit in progress counts.
-    if (view_.cellText) {
-        doc.cellText = view_.cellText;
-        doc.rowText = view_.rowText;
-    } else
-        doc.cellText = [&t](int32_t r, int32_t c) { return t.textView(r, c); };
+    // The cells are read in place, a row at a time where the row is whole.
+    doc.cellText = [&t](int32_t r, int32_t c) { return t.textView(r, c); };
+    doc.rowText = [&t](int32_t r, model::CellView *texts, int32_t n) {
+        if (n == t.columns()) {
+            t.rowTextViews(r, 0, texts);
+            return;
+        }
+        for (int32_t c = 0; c < n; ++c)
+            texts[c] = t.textView(r, c);
+    };
     // The heights too are read in place. A row never measured (the single-line grid's rows
     // added or imported there hold no height) is shown at the default height, which is what
     // the file keeps for it.

@@ -38,16 +38,12 @@ class TableDocument;
 class TableModel;
 } // namespace model
 
-// What the storage needs of the view showing the document, taken when a command starts.
+// What the storage needs of the view showing the document, taken when a command starts. The
+// rest (whether it has columns, its cells) is the document's: a save reads the table itself,
+// after the window stored what its editor holds.
 struct StorageView {
-    bool hasColumns = false;          // the view shows the table's columns, not a placeholder
     int32_t defaultRowHeight = 0;     // kept with the document
     int32_t defaultColumnWidth = 100; // for a column the file gives no width
-    // The cells as the view shows them (an edit in progress counts); none: the table's own.
-    std::function<model::CellView(int32_t, int32_t)> cellText;
-    // The same texts a row at a time (its first count columns), for a save that reads them
-    // all; looked at only beside cellText.
-    std::function<void(int32_t row, model::CellView *texts, int32_t count)> rowText;
 };
 
 // The preferences a save or a load follows, as they are when it starts.
@@ -185,7 +181,7 @@ private:
     // Writes the document to path; mayReplace is asked last, right before the new version takes the
     // old one's place (false: ChangedOnDisk, nothing written).
     SaveResult writeTo(const QString &path, const SaveOptions &options, const std::function<bool()> &mayReplace);
-    // The columns the file holds: none while the view shows a placeholder column.
+    // The columns the file holds: none while the document has only its placeholder column.
     int32_t storedColumns() const;
 
     model::TableDocument &doc_;

@@ -272,15 +272,8 @@ void CommandContext::leaveCellsForShift() const
     endEdit();
 }
 
-void CommandContext::columnsMade() const
-{
-    if (!window_.headerHasColumns() && columns().hasColumns())
-        window_.header()->setShowsColumns(true); // the placeholder became the first real column
-}
-
 void CommandContext::columnsGone() const
 {
-    window_.header()->setShowsColumns(false);
     columns().setSelectedColumn(-1);
     window_.gridSetListIndex(-1);
 }

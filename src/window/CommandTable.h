@@ -67,8 +67,8 @@ public:
     void selectRow(int32_t row) const { window_.gridSetListIndex(row); }
     // Real columns only: a table without columns has none.
     int32_t tableColumns() const { return window_.tableColumns(); }
-    // The header shows columns (a table without real columns shows none).
-    bool headerHasColumns() const { return window_.headerHasColumns(); }
+    // The document has real columns (a table without them shows a placeholder).
+    bool documentHasColumns() const { return window_.documentHasColumns(); }
     bool highlighted() const { return window_.cursor.blockShown; }
     int32_t highlightFirstRow() const { return window_.cursor.blockFirstRow; }
     int32_t highlightLastRow() const { return window_.cursor.blockLastRow; }
@@ -101,9 +101,7 @@ public:
     void leaveCellsForShift() const;
 
     // ---- what the window shows after ----
-    // After columns were made: the first real one replaced the placeholder.
-    void columnsMade() const;
-    // The last column went: the header shows none, nothing is selected.
+    // The last column went: nothing is selected.
     void columnsGone() const;
     void headerChanged() const { window_.headerDrawCanvas(); }
     // The status of a table without columns.

@@ -472,9 +472,9 @@ int32_t DocumentWindow::gridHeadingIndex() const
     return columns()->selectedColumn();
 }
 
-bool DocumentWindow::headerHasColumns() const
+bool DocumentWindow::documentHasColumns() const
 {
-    return header()->showsColumns();
+    return document().hasColumns();
 }
 
 void DocumentWindow::gridDrawList()
@@ -487,7 +487,6 @@ void DocumentWindow::showTable(const std::function<void()> &replace, int32_t def
     ColumnLayout *g = columns();
     gridSetDefaultRowHeight(defaultRowHeight);
     g->setVerticalMargin(vMargin);
-    header()->setShowsColumns(true);
     // The grid follows the new table with its drawing held back, then draws once.
     const int saved = gridDrawMode();
     setGridDrawMode(-1);

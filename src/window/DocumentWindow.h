@@ -325,7 +325,7 @@ protected:
     int32_t gridColumnCount() const;
     int32_t gridRowCount() const;
     int32_t gridHeadingIndex() const;   // the layout's selectedColumn()
-    bool headerHasColumns() const;      // the header's Column flag
+    bool documentHasColumns() const;    // real columns, not the placeholder (the document says)
     void gridDrawList();
     void gridResetScroll();
     void headerDrawCanvas();

@@ -40,8 +40,8 @@ void DocumentWindow::showModifiedMark()
 void DocumentWindow::refreshTableSize()
 {
     // What the command changed, the table told the document; a command that found nothing to
-    // change leaves the document as it was.
-    showTableSize(gridColumnCount(), gridRowCount());
+    // change leaves the document as it was. The placeholder column is none of its columns.
+    showTableSize(tableColumns(), gridRowCount());
 }
 
 void DocumentWindow::showTableSize(int32_t columns, int32_t rows)
@@ -153,7 +153,7 @@ void DocumentWindow::onResized()
 {
     // The size is the window's own, not the table's: the grid is drawn for it and its scroll
     // range follows.
-    if (headerHasColumns()) {
+    if (documentHasColumns()) {
         gridDrawList();
         gridResetScroll();
     }

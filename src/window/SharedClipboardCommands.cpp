@@ -17,7 +17,7 @@
 
 int32_t DocumentWindow::tableColumns() const
 {
-    return headerHasColumns() ? gridColumnCount() : 0;
+    return documentHasColumns() ? gridColumnCount() : 0;
 }
 
 int32_t DocumentWindow::pasteRow() const

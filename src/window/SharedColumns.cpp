@@ -36,7 +36,6 @@ bool tablerun::addColumn(CommandContext &c)
     // table without columns stays).
     commands::addColumns(c.table(), 1, c.columns().defaultColumnWidth(),
                          present >= 1 ? CommandContext::progressOf(task) : commands::GoOn());
-    c.columnsMade();
     c.headerChanged();
     if (c.tableColumns() > present)
         c.done();
@@ -67,7 +66,6 @@ bool tablerun::generateColumns(CommandContext &c)
                                                                          return task.report(done, total) && (done < total || task.stillWanted());
                                                                      });
                                      });
-            c.columnsMade();
             c.headerChanged();
             if (!made || outOfMemory) {
                 fw::returnFreedMemory();
@@ -204,7 +202,7 @@ void tablerun::moveColumn(CommandContext &c, int32_t to)
 
 bool tablerun::resetColumnWidths(CommandContext &c)
 {
-    if (!c.headerHasColumns())
+    if (!c.documentHasColumns())
         return false;
     if (c.settingsCommands().resetColumnWidths()) {
         c.headerChanged();

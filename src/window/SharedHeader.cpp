@@ -34,7 +34,7 @@ int32_t DocumentWindow::selectedColumn() const
 {
     // A selection left past the last column (after the rightmost one was removed) is none.
     const int32_t c = gridHeadingIndex();
-    return c >= 0 && c < gridColumnCount() && headerHasColumns() ? c : -1;
+    return c >= 0 && c < gridColumnCount() && documentHasColumns() ? c : -1;
 }
 
 QStringList DocumentWindow::headerMenuItems() const
@@ -85,7 +85,7 @@ void DocumentWindow::onHeaderMouseDrag(int32_t x, int32_t)
 
 int32_t DocumentWindow::columnAtHeaderX(int32_t x) const
 {
-    if (!headerHasColumns())
+    if (!documentHasColumns())
         return -1;
     const QList<int32_t> &widths = columns()->looks().width;
     int64_t left = -(hscrollbar ? hscrollbar->value() : 0);

@@ -32,7 +32,7 @@ int32_t SingleLineWindow::cellKind(int32_t column) const
 void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
     SingleLineGrid *g = grid();
-    if (!headerHasColumns() || g->columnCount() < 1)
+    if (!documentHasColumns() || g->columnCount() < 1)
         return;
     const int rh = std::max(1, g->defaultRowHeight());
     int32_t row = int32_t((double(y) + double(g->scrollPosition()) * rh) / rh) + 1;
@@ -83,7 +83,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
         selection.rowOrColumnChosen = false;
         return true;
     }
-    if (column >= g->columnCount() || !headerHasColumns())
+    if (column >= g->columnCount() || !documentHasColumns())
         return true;
     selection.clickedRow = row;
     selection.clickedColumn = column;
@@ -281,7 +281,7 @@ bool SingleLineWindow::runMoveCommand(int command, int32_t startRow, int32_t sta
 {
     SingleLineGrid *g = grid();
     const int32_t lastRow = g->listCount() - 1;
-    const int32_t lastCol = headerHasColumns() ? g->columnCount() - 1 : -1;
+    const int32_t lastCol = documentHasColumns() ? g->columnCount() - 1 : -1;
     int32_t row = startRow, col = startCol;
     switch (command) {
     case 0: row = 0; col = 0; break;

@@ -43,7 +43,7 @@ bool DocumentWindow::runMenuCommand(const QString &item, bool *handled)
 
 QStringList DocumentWindow::enabledMenuItems() const
 {
-    const bool columns = headerHasColumns();
+    const bool columns = documentHasColumns();
     const bool editOrBlock = cellEditor.open || cursor.blockShown;
     const int32_t heading = gridHeadingIndex();
     const bool selected = heading >= 0 && heading <= gridColumnCount() - 1;

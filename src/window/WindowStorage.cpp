@@ -12,7 +12,6 @@
 #include "fw/Memory.h"
 #include "grid/ColumnLayout.h"
 #include "model/TableModel.h"
-#include "model/CellView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,12 +37,9 @@ QString shownName(const QString &path)
 StorageView WindowStorage::view() const
 {
     StorageView v;
-    v.hasColumns = w.headerHasColumns();
     v.defaultRowHeight = w.gridDefaultRowHeight();
-    const ColumnLayout *cells = w.columns();
-    v.defaultColumnWidth = cells->defaultColumnWidth() > 0 ? cells->defaultColumnWidth() : 100;
-    v.cellText = [cells](int32_t r, int32_t c) { return cells->grid().shownCellView(r, c); };
-    v.rowText = [cells](int32_t r, model::CellView *texts, int32_t n) { cells->grid().shownRowViews(r, texts, n); };
+    const ColumnLayout *layout = w.columns();
+    v.defaultColumnWidth = layout->defaultColumnWidth() > 0 ? layout->defaultColumnWidth() : 100;
     return v;
 }
 
@@ -284,8 +280,9 @@ bool WindowStorage::loadFile()
     // beside the table for as long as the program runs.
     fw::returnFreedMemory();
 
-    const DocumentSettings &st = w.document().settings();
-    w.showTableSize(st.columnCount(), st.rowCount());
+    // The counts the table has: a file without columns is a table of none, whatever row count it
+    // names beside them.
+    w.refreshTableSize();
     return true;
 }
 

@@ -443,7 +443,6 @@ public:
         commands::addColumns(g->tableModel(), 1, 100);
         commands::addColumns(g->tableModel(), 1, 100);
         commands::addColumns(g->tableModel(), 1, 100);
-        w->header()->setShowsColumns(true);
         for (int r = 0; r < 2; ++r) {
             if (auto *m = qobject_cast<MultiLineWindow *>(w))
                 tablerows::addRow(*m->grid(), QString());

@@ -111,7 +111,6 @@ protected:
         commands::addColumns(g->tableModel(), 1, 100);
         for (int c = 1; c < cols; ++c)
             commands::addColumns(g->tableModel(), 1, 100);
-        w->header()->setShowsColumns(true);
         for (int r = 0; r < rows.size(); ++r) {
             if (auto *m = qobject_cast<MultiLineWindow *>(w))
                 tablerows::addRow(*m->grid(), QString());

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "model/CellView.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QtEndian>
@@ -478,7 +479,8 @@ TEST(DocumentFile, HostileCountsAreRefusedQuickly)
         {51, 21, 2000000000, 2000000000, 3, false},
         {51, 21, 1, 0, -1, false},
         {51, 21, 1, 0, 0x7FFFFFFF, false},
-        {51, 21, -5, -5, 3, true}, // negative counts read nothing
+        {51, 21, -5, 0, 3, true},   // a negative column count reads nothing
+        {51, 21, -5, -5, 3, false}, // a negative row count is damaged
     };
     for (const Case &c : cases) {
         Document d;
@@ -500,6 +502,30 @@ TEST(DocumentFile, HostileCountsAreRefusedQuickly)
     EXPECT_EQ(r.settingsRead, 0);
     EXPECT_EQ(d.pref, newMultiLine().pref);
     EXPECT_LT(t.elapsed(), 5000); // a hang would show here long before any timeout
+}
+
+TEST(DocumentFile, ANegativeRowCountIsDamagedWhetherCellsFollowOrNot)
+{
+    for (const int32_t columns : {3, 0}) {
+        Document d = sample();
+        d.resize(columns, columns > 0 ? 4 : 0);
+        QByteArray bytes = write(d);
+        // The row count is the third setting, a short string after the header and two others.
+        qsizetype at = 1 + uchar(bytes[0]) + 4;
+        for (int i = 0; i < 2; ++i)
+            at += 1 + uchar(bytes[at]);
+        bytes.replace(at, 1 + uchar(bytes[at]), QByteArray("\x02-4", 3));
+        Document whole;
+        const ReadResult r = read(bytes, whole);
+        ASSERT_TRUE(r.error.has_value()) << columns;
+        EXPECT_EQ(*r.error, ReadError::Damaged) << columns;
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        Document streamed;
+        const ReadResult s = readFrom(device, streamed, {}, {});
+        ASSERT_TRUE(s.error.has_value()) << columns;
+        EXPECT_EQ(*s.error, ReadError::Damaged) << columns;
+    }
 }
 
 namespace {

@@ -23,6 +23,7 @@ protected:
     {
         kit = makeKit(GetParam());
         kit->build({100, 80}, 2);
+        built = kit->model->looks();
         kit->host.show();
         head = kit->head;
         QObject::connect(head, &ColumnHeader::pressed, [this](int x, int y) {
@@ -39,6 +40,12 @@ protected:
         QTest::mouseMove(head, QPoint(390, 15));
     }
     void move(int x) { QTest::mouseMove(head, QPoint(x, 10)); }
+    // The document without real columns (its looks describing none), or with the looks it was
+    // built with again: the header asks the document.
+    void setHasColumns(bool has)
+    {
+        kit->model->tableModel().setColumnLooks(has ? built : model::ColumnLooks::defaults(0, 0));
+    }
     void press(int x, Qt::MouseButton b = Qt::LeftButton)
     {
         QTest::mousePress(head, b, Qt::NoModifier, QPoint(x, 10));
@@ -49,6 +56,7 @@ protected:
     }
 
     std::unique_ptr<GridKit> kit;
+    model::ColumnLooks built;
     ColumnHeader *head = nullptr;
     Record rec;
 };
@@ -245,14 +253,14 @@ TEST_P(HeaderMouse, WithoutColumnsPointerChangesNothing)
 {
     move(100);
     ASSERT_TRUE(head->onColumnEdge());
-    head->setShowsColumns(false);
+    setHasColumns(false);
     move(50);
     EXPECT_TRUE(head->onColumnEdge()); // the state stays as it was
     kit->model->setSelectedColumn(-1);
-    head->setShowsColumns(true);
+    setHasColumns(true);
     move(60); // off the edges: no longer over one
     ASSERT_FALSE(head->onColumnEdge());
-    head->setShowsColumns(false);
+    setHasColumns(false);
     press(50);
     release(50);
     EXPECT_EQ(kit->model->selectedColumn(), -1);
@@ -320,7 +328,7 @@ TEST_P(HeaderMouse, DrawingPlainStyle)
     EXPECT_EQ(QColor(img.pixel(5, 3)), QColor(Qt::white));     // other column plain
     EXPECT_EQ(QColor(img.pixel(300, 10)), QColor(Qt::white));  // right of the last column
     // Without real columns only the background shows.
-    head->setShowsColumns(false);
+    setHasColumns(false);
     head->drawHeadings();
     EXPECT_EQ(QColor(head->picture().pixel(100, 10)), QColor(Qt::white));
     EXPECT_EQ(QColor(head->picture().pixel(103, 3)), QColor(Qt::white));

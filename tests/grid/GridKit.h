@@ -77,14 +77,8 @@ struct GridKit {
     void build(const std::vector<int> &widths, int rows)
     {
         startEmpty();
-        for (size_t i = 0; i < widths.size(); ++i) {
-            if (i == 0) {
-                commands::addColumns(model->tableModel(), 1, widths[i]);
-                head->setShowsColumns(true);
-            } else {
-                commands::addColumns(model->tableModel(), 1, widths[i]);
-            }
-        }
+        for (size_t i = 0; i < widths.size(); ++i)
+            commands::addColumns(model->tableModel(), 1, widths[i]);
         for (int r = 0; r < rows; ++r)
             addRow(QString());
         for (int c = 0; c < int(widths.size()); ++c) {

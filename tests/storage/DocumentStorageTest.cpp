@@ -4,6 +4,7 @@
 #include "support/WindowKinds.h"
 #include "support/DocumentWindowProbe.h"
 #include "support/LookEdits.h"
+#include "commands/ColumnCommands.h"
 #include "common/DocumentList.h"
 #include "common/Globals.h"
 #include "model/ValueCodes.h"
@@ -51,7 +52,7 @@ namespace {
 struct MemoryGrid {
     bool multi = false;
     bool given = false;           // set up by the test: the window's grid is made to hold it
-    bool columnFlag = false;
+    bool hasColumns = false;      // false: the looks describe none (the placeholder's)
     int32_t drawMode = 0;
     QList<ColumnInfo> info;
     QStringList headings;
@@ -76,7 +77,7 @@ struct MemoryGrid {
     void setTable(int32_t c, int32_t r)
     {
         given = true;
-        columnFlag = true;
+        hasColumns = true;
         info = QList<ColumnInfo>(c);
         for (auto &i : info)
             i.width = 100;
@@ -112,6 +113,8 @@ struct MemoryGrid {
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.colors[c] = Globals::gClrItoC(colours.value(c)); });
             t->setHeading(c, headings[c]);
         }
+        if (!hasColumns)
+            t->setColumnLooks(model::ColumnLooks::defaults(0, 0));
         t->beginLoad(std::vector<int>(heights.begin(), heights.end()));
         for (int32_t r = 0; r < rows; ++r) {
             std::vector<QStringView> texts;
@@ -124,7 +127,6 @@ struct MemoryGrid {
         // The window holds this as if it had been there all along: its changed state stays.
         const bool changed = w.document().isModified();
         DocumentWindowProbe(w).showTable([&] { w.document().replaceTable(std::move(t)); }, defHeight, vMargin);
-        w.header()->setShowsColumns(columnFlag);
         DocumentWindowProbe(w).gridSetScrollOffsets(scroll.x(), scroll.y());
         if (!changed)
             w.document().setSavePoint();
@@ -135,7 +137,7 @@ struct MemoryGrid {
     {
         const ColumnLayout &g = *w.columns();
         const model::TableModel &m = g.tableModel();
-        columnFlag = DocumentWindowProbe(w).headerHasColumns();
+        hasColumns = w.document().hasColumns();
         defHeight = DocumentWindowProbe(w).gridDefaultRowHeight();
         vMargin = g.verticalMargin();
         headingIndex = g.selectedColumn();
@@ -143,7 +145,7 @@ struct MemoryGrid {
                                                          : static_cast<SingleLineWindow &>(w).grid()->drawMode();
         scroll = DocumentWindowProbe(w).gridScrollOffsets();
         totWidth = g.totalWidth();
-        const int32_t C = m.looks().hasColumns() ? m.columns() : 0;
+        const int32_t C = hasColumns ? m.columns() : 0;
         info.clear();
         headings.clear();
         colours.clear();
@@ -251,6 +253,7 @@ protected:
             ds.setFontSize(12);
             ds.setFontName("osaka");
         });
+        commands::deleteAll(w->document().table()); // no columns yet
         w->document().setSavePoint(); // a new document as it starts
         w->joinDocumentList(&host, 0);
         windows.append(w);
@@ -381,7 +384,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         EXPECT_EQ(back.widthText, QString("80,32767,100"));
         EXPECT_EQ(back.totWidth, 80 + 32767 + 100);
         EXPECT_EQ(back.headingIndex, -1);
-        EXPECT_TRUE(back.columnFlag);
+        EXPECT_TRUE(back.hasColumns);
         EXPECT_EQ(back.drawMode, 0);
         EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QString("[0,0] 3列 x 4行"));
         EXPECT_FALSE(o->document().isModified());
@@ -397,7 +400,7 @@ TEST_P(Storage, NoColumnsZeroRowsAndManyRowsSaveAndOpen)
         int32_t columns, rows;
     };
     const Case cases[] = {
-        {"placeholder", [](MemoryGrid &g) { g.setTable(1, 0); g.columnFlag = false; }, 0, 0},
+        {"placeholder", [](MemoryGrid &g) { g.setTable(1, 0); g.hasColumns = false; }, 0, 0},
         {"last column removed", [](MemoryGrid &g) { g.setTable(0, 0); }, 0, 0},
         {"zero rows", [](MemoryGrid &g) { g.setTable(2, 0); }, 2, 0},
         {"250 rows", [](MemoryGrid &g) {
@@ -422,7 +425,7 @@ TEST_P(Storage, NoColumnsZeroRowsAndManyRowsSaveAndOpen)
         ASSERT_TRUE(On(*o, back)->loadFile()) << c.name;
         EXPECT_EQ(back.cols(), c.columns) << c.name;
         EXPECT_EQ(back.rows, c.rows) << c.name;
-        EXPECT_TRUE(back.columnFlag) << c.name;
+        EXPECT_EQ(back.hasColumns, c.columns > 0) << c.name;
         if (c.rows == 250) {
             EXPECT_EQ(back.cell(249, 0), QString("249"));
             EXPECT_EQ(back.heights.size(), 250);
@@ -1047,7 +1050,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.name;
         EXPECT_TRUE(o->document().path().isEmpty()) << c.name;
         EXPECT_EQ(o->document().settings(), pref) << c.name;
-        EXPECT_FALSE(back.columnFlag) << c.name;
+        EXPECT_FALSE(back.hasColumns) << c.name;
         EXPECT_EQ(back.drawMode, 0) << c.name;
     }
     // A file that is not there.
@@ -1257,7 +1260,6 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
         const DocumentSettings before = doc.settings();
 
         StorageView view;
-        view.hasColumns = true;
         view.defaultRowHeight = 16;
         DocumentStorage::SaveOptions o;
         o.newFile = true;

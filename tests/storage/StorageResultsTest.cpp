@@ -39,7 +39,6 @@ std::unique_ptr<model::TableModel> resultsTable(bool multi, int columns)
 StorageView resultsView()
 {
     StorageView v;
-    v.hasColumns = true;
     v.defaultRowHeight = 16;
     return v;
 }

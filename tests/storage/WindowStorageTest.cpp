@@ -84,7 +84,6 @@ protected:
     {
         DocumentWindow *w = make(GetParam().multi);
         ColumnLayout *cm = w->columns();
-        w->header()->setShowsColumns(true);
         commands::addColumns(cm->tableModel(), 1, 90);
         commands::addColumns(cm->tableModel(), 1, 60);
         cm->tableModel().setHeading(0, QStringLiteral("名前"));
@@ -254,13 +253,15 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     ASSERT_TRUE(docfile::read([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }(), d));
     EXPECT_EQ(d.pref[1], 0);
 
-    // It opens as a table without columns, in either kind.
+    // It opens as a new document, in either kind: the placeholder column alone, shown as none.
     for (bool multi : {false, true}) {
         DocumentWindow *o = make(multi);
         o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).loadFile());
-        EXPECT_TRUE(o->header()->showsColumns());
-        EXPECT_EQ(o->columns()->totalWidth(), 0);
+        EXPECT_FALSE(o->document().hasColumns());
+        EXPECT_FALSE(o->header()->showsColumns());
+        EXPECT_EQ(o->document().table().columns(), 1);
+        EXPECT_EQ(o->document().table().rows(), 0);
         EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     }
 }
@@ -286,9 +287,9 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     DocumentWindow *o = make(!GetParam().multi);
     o->setSourceFile(file);
     ASSERT_TRUE(WindowStorage(*o).loadDocument());
-    EXPECT_TRUE(o->header()->showsColumns());
+    EXPECT_FALSE(o->header()->showsColumns());
     EXPECT_FALSE(o->columns()->hasColumns());
-    EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
+    EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
 }
 
 TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
@@ -324,9 +325,9 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
 }
 
-// A long table's texts are read from the grid a row at a time where it gives them so: the file
-// is the same as read a cell at a time, an edit in progress saved as the cell read shows it, and
-// a save given up part way is given up either way.
+// A long table's texts are read from the table itself, a row at a time: the file is the same as
+// read a cell at a time, and a save given up part way writes nothing. No grid is asked: the save
+// of a bare document writes the bytes the window's save writes.
 TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
 {
     constexpr int32_t kRows = 6000;
@@ -343,23 +344,19 @@ TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
     DocumentWindow *w = make(GetParam().multi);
     w->setSourceFile(file);
     ASSERT_TRUE(WindowStorage(*w).loadFile());
-    QString edited = wide(2999);
-    if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
-        // The single-line grid keeps an edit in progress apart from the table.
-        s->grid()->editCell(2999, 2);
-        ASSERT_TRUE(s->grid()->editorOpen());
-        QTest::keyClicks(s->grid()->activeCell(), "typed ");
-        edited = QStringLiteral("typed ") + edited;
-        ASSERT_EQ(text(w, 2999, 2), edited);
-    }
-    const ColumnLayout *cells = w->columns();
-    StorageView byCell;
-    byCell.hasColumns = DocumentWindowProbe(*w).headerHasColumns();
-    byCell.defaultRowHeight = DocumentWindowProbe(*w).gridDefaultRowHeight();
-    byCell.cellText = [cells](int32_t r, int32_t c) { return cells->grid().shownCellView(r, c); };
-    StorageView byRow = byCell;
-    byRow.rowText = [cells](int32_t r, model::CellView *texts, int32_t n) { cells->grid().shownRowViews(r, texts, n); };
-    const auto saved = [&](const StorageView &view, const char *name, int stopAt = -1) {
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString byWindow = dir.filePath("window.qlm");
+    fw::testing::pushText(byWindow);
+    ASSERT_FALSE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileSaveAs")));
+    const QByteArray rowByRow = bytesOf(byWindow);
+
+    // The same document on its own, without a window.
+    StorageView view;
+    view.defaultRowHeight = DocumentWindowProbe(*w).gridDefaultRowHeight();
+    const auto saved = [&](const char *name, int stopAt = -1) {
         DocumentStorage::SaveOptions o;
         o.newFile = true;
         int told = 0;
@@ -368,23 +365,23 @@ TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
         const DocumentStorage::SaveStatus status = DocumentStorage(w->document(), view).saveTo(path, o).status;
         EXPECT_EQ(status, stopAt < 0 ? DocumentStorage::SaveStatus::Saved : DocumentStorage::SaveStatus::Cancelled);
         EXPECT_GT(told, 2);
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return bytesOf(path);
     };
-    const QByteArray cellByCell = saved(byCell, "cells.qlm");
-    EXPECT_TRUE(saved(byRow, "rows.qlm") == cellByCell);
+    EXPECT_TRUE(saved("alone.qlm") == rowByRow);
+    docfile::Document byCell = DocumentStorage(w->document(), view).snapshot();
+    byCell.rowText = nullptr;
+    EXPECT_TRUE(docfile::write(byCell) == rowByRow);
     docfile::Document back;
-    ASSERT_TRUE(bool(docfile::read(cellByCell, back)));
+    ASSERT_TRUE(bool(docfile::read(rowByRow, back)));
     ASSERT_EQ(back.rows(), kRows);
     for (const int32_t r : {0, 1, 2999, kRows - 1}) {
         EXPECT_EQ(back.cells[r * 3], QString::number(r * 31));
         EXPECT_EQ(back.isChecked(r, 1), r % 3 == 0);
-        EXPECT_EQ(back.cells[r * 3 + 2], r == 2999 ? edited : wide(r));
+        EXPECT_EQ(back.cells[r * 3 + 2], wide(r));
     }
-    // Told to stop on its third report: nothing is written, by row as by cell.
-    EXPECT_TRUE(saved(byCell, "stopped-cells.qlm", 3).isEmpty());
-    EXPECT_TRUE(saved(byRow, "stopped-rows.qlm", 3).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("stopped-rows.qlm")));
+    // Told to stop on its third report: nothing is written.
+    EXPECT_TRUE(saved("stopped.qlm", 3).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("stopped.qlm")));
 }
 
 TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)

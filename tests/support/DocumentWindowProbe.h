@@ -97,7 +97,7 @@ public:
     int32_t gridColumnCount() const { return w_.gridColumnCount(); }
     int32_t gridRowCount() const { return w_.gridRowCount(); }
     int32_t gridHeadingIndex() const { return w_.gridHeadingIndex(); }
-    bool headerHasColumns() const { return w_.headerHasColumns(); }
+    bool documentHasColumns() const { return w_.documentHasColumns(); }
     void gridDrawList() { w_.gridDrawList(); }
     int32_t gridDefaultRowHeight() const { return w_.gridDefaultRowHeight(); }
     QPoint gridScrollOffsets() const { return w_.gridScrollOffsets(); }

@@ -107,6 +107,14 @@ void clickableTable(DocumentWindow *w, int columns, int rows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
 }
 
+// The document with its columns' looks, or without real columns (looks describing none), its
+// cells as they are, taken as unchanged: what the enabling reads of it.
+void setHasColumns(DocumentWindow *w, bool has, const model::ColumnLooks &looks)
+{
+    w->columns()->tableModel().setColumnLooks(has ? looks : model::ColumnLooks::defaults(0, 0));
+    w->document().setSavePoint();
+}
+
 // A click on the status placard: the editor closes and nothing is chosen any more.
 void clickPlacard(DocumentWindow *w)
 {
@@ -413,9 +421,11 @@ TEST_P(WindowKinds, SetDoneShowsTheCountsAndLeavesTheMarkToTheTable)
 {
     DocumentWindow *w = open();
     DocumentWindowProbe(*w).refreshTableSize();
-    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    // A new document's placeholder column is none of its columns.
+    EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
+    commands::addColumns(w->columns()->tableModel(), 1, 100);
     w->columns()->tableModel().insertRows(0, 1, 17);
     DocumentWindowProbe(*w).refreshTableSize();
     EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 1行"));
@@ -492,15 +502,16 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
     };
     DocumentWindow *w = open();
     clickableTable(w, 2, 2);
+    const model::ColumnLooks looks = w->columns()->looks();
     for (const Case &c : cases) {
         // The single-line window ends its edit when a block is made: nobody leaves it with both.
         if (c.edit && c.block && w->kind() == DocumentWindow::KindSingle)
             continue;
         SCOPED_TRACE(testing::Message() << "column " << c.column << " edit " << c.edit << " block " << c.block);
-        w->header()->setShowsColumns(true);
+        setHasColumns(w, true, looks);
         leaveWindow(w, c.edit, c.block);
         FindDialog::setFoundMatch(c.found);
-        w->header()->setShowsColumns(c.column);
+        setHasColumns(w, c.column, looks);
         const QStringList on = DocumentWindowProbe(*w).enabledMenuItems();
         QStringList want = always;
         if (c.wantColumns)
@@ -513,7 +524,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
             << "column " << c.column << " edit " << c.edit << " block " << c.block;
     }
     // The selected column counts only within 0 .. count - 1.
-    w->header()->setShowsColumns(true);
+    setHasColumns(w, true, looks);
     w->columns()->tableModel().setColumnCount(3);
     for (int heading : {-1, 0, 2, 3, 7}) {
         w->columns()->setSelectedColumn(heading);
@@ -853,6 +864,7 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
     // The table is made by the window's own commands before the keys' items are bound to the
     // test's handlers.
     clickableTable(w, 2, 2);
+    const model::ColumnLooks looks = w->columns()->looks();
     QStringList ran;
     for (const Key &k : keys) {
         const QString n = QString::fromLatin1(k.item);
@@ -871,12 +883,12 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
     };
     for (const State &st : states) {
         // The block made by clicks, the columns then taken as the state has them.
-        w->header()->setShowsColumns(true);
+        setHasColumns(w, true, looks);
         clickPlacard(w);
         if (st.block)
             scenes::makeBlock(w, 0, 0, 1, 1);
         ASSERT_EQ(bool(DocumentWindowProbe(*w).highlightedBlock()), st.block);
-        w->header()->setShowsColumns(st.columns);
+        setHasColumns(w, st.columns, looks);
         FindDialog::setFoundMatch(st.found);
         w->control<QPlainTextEdit>(QStringLiteral("focusSink"))->setFocus();
         ran.clear();
@@ -1202,7 +1214,6 @@ TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
     commands::addColumns(g->tableModel(), 1, 100);
     for (int i = 0; i < 4; ++i)
         commands::addColumns(g->tableModel(), 1, 100);
-    w->header()->setShowsColumns(true);
     g->updateScrollRange();
     const int before = w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum();
     EXPECT_GT(before, 0);
@@ -1219,7 +1230,6 @@ TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
     ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 300);
     commands::addColumns(g->tableModel(), 1, 300);
-    w->header()->setShowsColumns(true);
     g->updateScrollRange();
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
@@ -1298,7 +1308,6 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 100);
     commands::addColumns(g->tableModel(), 1, 100);
-    w->header()->setShowsColumns(true);
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(200, 0, 0); });
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         for (int i = 0; i < 3; ++i)
@@ -1341,7 +1350,6 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
     DocumentWindow *w = open();
     ScriptedExec *lw = script(w);
     commands::addColumns(w->columns()->tableModel(), 1, 100);
-    w->header()->setShowsColumns(true);
     for (int i = 0; i < 5; ++i) {
         if (auto *m = qobject_cast<MultiLineWindow *>(w))
             tablerows::addRow(*m->grid(), QString());

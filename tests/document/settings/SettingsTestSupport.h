@@ -105,7 +105,6 @@ protected:
         commands::addColumns(g()->tableModel(), 1, 100);
         for (int c = 1; c < cols; ++c)
             commands::addColumns(g()->tableModel(), 1, 100);
-        win->header()->setShowsColumns(true);
         for (int r = 0; r < rows; ++r)
             addRow();
         g()->setSelectedColumn(0);

@@ -163,27 +163,39 @@ TEST_F(DocumentFileJourney, AFileOverWhatOpenAcceptsIsRefusedWithNoProgressWindo
     EXPECT_EQ(visibleProgressWindows(), 0);
 }
 
-TEST_F(DocumentFileJourney, ASmallFileWhoseCountsPromiseMoreIsDamagedNotLarge)
+TEST_F(DocumentFileJourney, ARowCountTheFileCannotHoldIsDamagedNotLarge)
 {
-    // A document of a few hundred bytes that says it has 2 147 483 647 rows.
-    DocShape shape;
-    shape.columns = 2;
-    shape.rows = 0;
-    QByteArray bytes = documentBytes(shape);
-    // Settings 1 and 2, the counts of columns and rows, as decimal short strings.
-    const qsizetype rows = bytes.indexOf(QByteArray("\x01" "2" "\x01" "0", 4)) + 2;
-    ASSERT_GT(rows, 2);
-    bytes.replace(rows, 2, QByteArray("\x0a" "2147483647", 11));
-    ASSERT_LT(bytes.size(), 1000);
-    const QString path = dir.filePath(QStringLiteral("壊れた表.qlm"));
-    {
-        QFile f(path);
+    // Two columns under a row count the file cannot hold: a document of a few hundred bytes that
+    // says it has 2 147 483 647 rows, and a row of cells under a count of -1 (which would read as
+    // no rows, the next save dropping the cells).
+    struct Case {
+        const char *name;
+        int rows;
+        QByteArray count;
+    };
+    const Case cases[] = {{"壊れた表.qlm", 0, "2147483647"}, {"負の行数の表.qlm", 1, "-1"}};
+    QStringList paths, expected;
+    for (const Case &c : cases) {
+        DocShape shape;
+        shape.columns = 2;
+        shape.rows = c.rows;
+        QByteArray bytes = documentBytes(shape);
+        // Settings 1 and 2, the counts of columns and rows, as decimal short strings.
+        const QByteArray rows = QByteArray::number(c.rows);
+        const qsizetype at = bytes.indexOf(QByteArray::fromHex("013201") + char(rows.size()) + rows) + 2;
+        ASSERT_GT(at, 2) << c.name;
+        bytes.replace(at, 1 + rows.size(), char(c.count.size()) + c.count);
+        ASSERT_LT(bytes.size(), 1000) << c.name;
+        paths << dir.filePath(QString::fromUtf8(c.name));
+        QFile f(paths.last());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        expected << QStringLiteral("ファイルを開けませんでした。|") + paths.last();
+        fw::testing::pushButton(1);
     }
-    fw::testing::pushButton(1);
-    startRefused({path});
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + path});
+    startRefused(paths);
+    ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::pending() == 0; }, 10000));
+    EXPECT_EQ(messages(), expected);
     EXPECT_EQ(visibleDocumentWindows(), 0);
 }
 
