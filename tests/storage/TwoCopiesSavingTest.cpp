@@ -33,7 +33,6 @@ std::unique_ptr<model::TableModel> emptyTable(bool multi)
 StorageView copyView()
 {
     StorageView v;
-    v.hasColumns = true;
     v.defaultRowHeight = 16;
     return v;
 }
