@@ -577,8 +577,8 @@ bool MenuBar::eventFilter(QObject *watched, QEvent *e)
         if (ours)
             EnableMenuItems();
     }
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape
-        && static_cast<QKeyEvent *>(e)->modifiers() == Qt::NoModifier) {
+    const auto *key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(e) : nullptr;
+    if (key && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
         // Escape in a menu of a bar would close it and leave the bar holding the keyboard (the
         // toolkit's walk through the menus by arrow keys, started by no one here): what is typed
         // next would go to the bar, not to the cell being edited, until a click. Escape closes
