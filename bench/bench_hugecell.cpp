@@ -6,7 +6,8 @@
 // character and leaving the cell (the text stored) are timed apart, each over several rounds
 // (median and range, with the step's user and system time and page faults). A click should stay
 // within 0.1 s and every other step within 0.3 s; the stored text must be exactly the cell with
-// the characters typed.
+// the characters typed. The editor left open on the cell for five seconds shows what rest costs
+// (the caret's blink alone, whatever the cell holds).
 #include "BenchChild.h"
 #include "support/DocumentWindowProbe.h"
 #include "common/Globals.h"
@@ -24,10 +25,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +40,7 @@
 namespace {
 
 constexpr int kRounds = 7;
+constexpr int kRestMs = 5000;
 
 bench::Usage timed(const std::function<void()> &step)
 {
@@ -149,7 +153,8 @@ int main(int argc, char **argv)
     int wrong = 0, slow = 0;
     for (const Window &w : windows) {
         std::vector<Cell> cells = {{"one line of 10 000 000 characters, left-aligned", 0, 0, oneLine},
-                                   {"one line of 10 000 000 characters, right-aligned", 0, 1, oneLine}};
+                                   {"one line of 10 000 000 characters, right-aligned", 0, 1, oneLine},
+                                   {"a cell of 10 characters", 1, 1, QString(10, QLatin1Char('a'))}};
         if (w.surface == canvas)
             cells.push_back({"1 000 000 lines", 1, 0, lines});
         for (const Cell &c : cells)
@@ -171,6 +176,19 @@ int main(int argc, char **argv)
                 if (w.cell(c.row, c.column) != want)
                     ++wrong;
             }
+            // The editor left open on the cell, the window in front: a caret's blink is all that
+            // runs, and costs what a blink in a small cell costs.
+            click(w.surface, w.inCell(c.row, c.column));
+            w.surface->window()->activateWindow();
+            w.editor()->setFocus();
+            const bench::Usage rest = bench::measure([] {
+                QEventLoop loop;
+                QTimer::singleShot(kRestMs, &loop, &QEventLoop::quit);
+                loop.exec();
+            });
+            click(w.surface, w.inCell(2, 2));
+            std::printf("  %-40s user %.3f ms  system %.3f ms over %d ms\n", "the editor at rest", rest.user * 1e3,
+                        rest.system * 1e3, kRestMs);
             slow += report("click: the editor opens, the caret placed", clicked, 0.1) ? 0 : 1;
             slow += report("End", end, 0.3) ? 0 : 1;
             slow += report("type a character", type, 0.3) ? 0 : 1;

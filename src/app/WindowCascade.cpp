@@ -1,5 +1,7 @@
 #include "app/WindowCascade.h"
 
+#include "window/DocumentWindow.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -37,9 +39,9 @@ void WindowCascade::place(QWidget *w)
     const QSize size = w->size();
     const auto fitsDown = [&](QPoint p) { return p.y() + size.height() + frame.bottom() <= avail.bottom() + 1; };
     const auto fitsRight = [&](QPoint p) { return p.x() + size.width() + frame.right() <= avail.right() + 1; };
-    QPoint p = first;
-    if (last_) {
-        p = *last_ + QPoint(step, step);
+    // The place after p: a step down and right, or the next diagonal, or the top left again.
+    const auto after = [&](QPoint p) {
+        p += QPoint(step, step);
         if (!fitsDown(p) || !fitsRight(p)) {
             // The next diagonal, started at the top: it meets none of the earlier ones' places.
             ++column_;
@@ -49,7 +51,17 @@ void WindowCascade::place(QWidget *w)
                 p = first;
             }
         }
-    }
+        return p;
+    };
+    // A place another document window already stands at (one that opened at the place its
+    // document kept) is passed over: the new window would hide that one exactly.
+    QList<QPoint> taken;
+    for (QWidget *other : QApplication::topLevelWidgets())
+        if (other != w && other->isVisible() && qobject_cast<DocumentWindow *>(other))
+            taken << other->geometry().topLeft();
+    QPoint p = last_ ? after(*last_) : first;
+    for (qsizetype tries = 0; tries < taken.size() && taken.contains(p); ++tries)
+        p = after(p);
     last_ = p;
     w->setGeometry(QRect(p, size));
 }

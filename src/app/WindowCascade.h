@@ -2,9 +2,9 @@
 // Where new document windows open. A window with no place of its own (a new document, an import,
 // a document that kept no position) opens a title bar's height right of and below the last
 // window placed so, as desktop editors cascade them, so that no two sit exactly on top of each
-// other. A window that would reach past the bottom of the screen's available area starts a new
-// diagonal at the top, one step further right; past the right edge, the cascade starts over at
-// the top left.
+// other; a place another document window already stands at is passed over. A window that would
+// reach past the bottom of the screen's available area starts a new diagonal at the top, one
+// step further right; past the right edge, the cascade starts over at the top left.
 
 #include <QMargins>
 #include <QPoint>

@@ -5,6 +5,7 @@
 #include "fw/Fonts.h"
 #include "fw/LongTask.h"
 #include "fw/PendingInput.h"
+#include "fw/WindowPlace.h"
 #include "model/TableModel.h"
 
 #include <QAction>
@@ -99,22 +100,8 @@ void placeBeside(QWidget *find, const QWidget *doc)
     const int gap = 8;
     QScreen *screen = doc->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QPoint candidates[] = {
-        {d.right() + 1 + gap, d.top()},
-        {d.left() - gap - size.width(), d.top()},
-        {d.left(), d.bottom() + 1 + gap},
-    };
-    QPoint at(d.right() + 1 - gap - size.width(), d.bottom() + 1 - gap - size.height());
-    for (const QPoint &p : candidates)
-        if (!area.isValid() || area.contains(QRect(p, size))) {
-            at = p;
-            break;
-        }
-    if (area.isValid()) {
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-    }
-    find->move(at);
+    find->move(fw::placeBeside(size, d, area, {fw::Side::Right, fw::Side::Left, fw::Side::Below},
+                               QPoint(d.right() + 1 - gap - size.width(), d.bottom() + 1 - gap - size.height())));
 }
 } // namespace
 

@@ -487,7 +487,7 @@ void PreferencesDialog::editNewDocumentDefaults()
     shown.stripeColour = stored.stripeColour;
 
     const std::optional<DocumentSettingsDialog::Looks> chosen =
-        DocumentSettingsDialog::Ask(shown, DocumentSettingsDialog::For::NewDocuments);
+        DocumentSettingsDialog::Ask(shown, DocumentSettingsDialog::For::NewDocuments, this);
     if (chosen) {
         NewDocumentDefaults answer;
         answer.fontName = chosen->fontName;

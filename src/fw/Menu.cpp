@@ -577,6 +577,19 @@ bool MenuBar::eventFilter(QObject *watched, QEvent *e)
         if (ours)
             EnableMenuItems();
     }
+    const auto *key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(e) : nullptr;
+    if (key && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        // Escape in a menu of a bar would close it and leave the bar holding the keyboard (the
+        // toolkit's walk through the menus by arrow keys, started by no one here): what is typed
+        // next would go to the bar, not to the cell being edited, until a click. Escape closes
+        // the menu, and the keys go where they went before it opened. (A submenu's Escape
+        // closes only the submenu, as before.)
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (menu && qobject_cast<QMenuBar *>(menu->parentWidget()) && menu->isVisible()) {
+            menu->hide();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, e);
 }
 

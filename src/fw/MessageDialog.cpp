@@ -3,6 +3,7 @@
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
 #include "fw/Testing.h"
+#include "fw/WindowPlace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,6 +43,31 @@ protected:
     {
         dismissed = true;
         QDialog::closeEvent(e);
+    }
+    void showEvent(QShowEvent *e) override
+    {
+        QMessageBox::showEvent(e);
+        standClearOfDialog();
+    }
+
+private:
+    // A message about a small dialog's field (a count out of range) would stand over the dialog's
+    // middle, where the prompt and the field are: it stands beside the dialog instead, the
+    // person reading what it is about. A document window's messages stay over the window.
+    void standClearOfDialog()
+    {
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!qobject_cast<QDialog *>(owner) || !owner->isVisible())
+            return;
+        const QRect d = owner->frameGeometry();
+        // Not yet framed: the frame will be as wide as the dialog's.
+        const QSize frame = owner->frameGeometry().size() - owner->geometry().size();
+        const QSize whole = frameGeometry().size().expandedTo(size() + frame);
+        if (!QRect(frameGeometry().topLeft(), whole).intersects(d))
+            return;
+        QScreen *screen = owner->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        move(placeBeside(whole, d, area, {Side::Below, Side::Above, Side::Right, Side::Left}, frameGeometry().topLeft()));
     }
 };
 

@@ -115,12 +115,18 @@ inline LinePiece shownPiece(QStringView line, qsizetype most, ShownEnd which)
     return {from, end - from};
 }
 
+// How many characters a one-line cell of the width shows at most, and which part of a longer text
+// its alignment shows.
+inline qsizetype shownRoom(int width) { return 64 + 2 * qsizetype(width > 0 ? width : 0); }
+inline ShownEnd shownEndOf(int align)
+{
+    return align == 3 ? ShownEnd::End : align == 2 ? ShownEnd::Middle : ShownEnd::Start;
+}
+
 // Where the part of a one-line cell's text that can show lies in the text.
 inline LinePiece shownPart(QStringView text, int align, int width)
 {
-    const qsizetype room = 64 + 2 * qsizetype(width > 0 ? width : 0);
-    const ShownEnd which = align == 3 ? ShownEnd::End : align == 2 ? ShownEnd::Middle : ShownEnd::Start;
-    return shownPiece(text, room, which);
+    return shownPiece(text, shownRoom(width), shownEndOf(align));
 }
 
 inline QStringView shownText(QStringView text, int align, int width)

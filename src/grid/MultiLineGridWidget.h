@@ -412,6 +412,13 @@ private:
     // follow their lines (mode 1): the editor then stays inside its cell as lines are typed.
     int editorLineCount() const;
     void growRowForEditor();
+    // Rows follow their lines and the editor is open on a cell of the table.
+    bool editorFollowedByRow() const;
+    // The height a fit gives the row, given the height of its stored lines: the row being
+    // edited stays as high as the editor's lines too where rows follow their lines. A fit for a
+    // resize or for new looks comes between two keys; the row shrunk under the editor would leave
+    // the editor over the row below, where clicks find the row that is not shown.
+    int fittedHeight(int row, int stored) const;
     qsizetype breaksOutsidePart_ = 0; // line breaks of a huge text outside the editor's part (mode 1)
     int editorCellHeight_ = 0;       // the height of the edited cell's interior
     QPlainTextEdit *watchedEditor_ = nullptr;

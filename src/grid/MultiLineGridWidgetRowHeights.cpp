@@ -74,13 +74,15 @@ void MultiLineGridWidget::setDefaultRowHeight(int height)
                 table_.cellTexts().maxLines(c, lines);
             for (int &h : lines)
                 h = rowHeightForLines(h);
+            if (editRow_ >= 0 && editRow_ < rows)
+                lines[size_t(editRow_)] = fittedHeight(editRow_, lines[size_t(editRow_)]);
             table_.fitRowHeights(std::move(lines), follow);
         }
     } else {
         std::vector<std::pair<int, int>> fits;
         for (const model::ChangedRows::Span &s : spans)
             for (int r = s.first; r <= s.last; ++r)
-                fits.emplace_back(r, rowHeightMode_ == 0 ? height : rowHeightForLines(linesOfRow(r)));
+                fits.emplace_back(r, rowHeightMode_ == 0 ? height : fittedHeight(r, rowHeightForLines(linesOfRow(r))));
         table_.fitRowHeights(fits, follow);
     }
     fitted_ = true;
@@ -127,10 +129,20 @@ int MultiLineGridWidget::editorLineCount() const
     return int(std::min<qsizetype>(lines, INT_MAX));
 }
 
+bool MultiLineGridWidget::editorFollowedByRow() const
+{
+    return rowHeightMode_ == 1 && editor_ && editRow_ >= 0 && editColumn_ >= 0 && editRow_ < table_.heights().size() &&
+           editColumn_ < columnCount();
+}
+
+int MultiLineGridWidget::fittedHeight(int row, int stored) const
+{
+    return row == editRow_ && editorFollowedByRow() ? std::max(stored, rowHeightForLines(editorLineCount())) : stored;
+}
+
 void MultiLineGridWidget::growRowForEditor()
 {
-    if (rowHeightMode_ != 1 || !editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.heights().size() ||
-        editColumn_ >= columnCount())
+    if (!editorFollowedByRow())
         return;
     // Only growth: a line taken away while typing leaves the row as it is until the text is
     // stored, when the row takes the height of the lines it then holds.

@@ -1,7 +1,7 @@
 // Drawing the list box: the cells' fonts, where their texts stand, and painting.
 #include "grid/SingleLineGridWidget.h"
 #include "grid/SingleLineGridWidgetPrivate.h"
-#include "fw/ShownText.h"
+#include "grid/ShownCellText.h"
 
 #include "fw/Fonts.h"
 #include "model/RowTable.h"
@@ -48,15 +48,14 @@ int SingleLineGridWidget::characterAt(int row, int column, int x) const
 {
     if (!inside(row, column))
         return 0;
-    const model::CellUtf16 cell(cells_.textView(row, column));
-    const QStringView whole = cell;
     const DrawnLook &c = look(column);
     const int width = widths_[size_t(column)];
     // Only the part of the text the cell draws is laid out, placed as it is drawn: the click
     // finds the character it fell on whatever part the alignment puts in the cell, and a text of
     // millions of characters costs what the cell shows.
-    const LinePiece part = shownPart(whole, c.align, width);
-    const QString text = whole.sliced(part.from, part.length).toString();
+    const ShownCellText shown(cells_.textView(row, column), c.align, width);
+    const LinePiece part{shown.from(), shown.text().size()};
+    const QString text = shown.text().toString();
     const QFont font = cellFont(c.styles);
     const int left = textLeft(row, column, text, QFontMetrics(font), width);
     QTextLayout layout(text, font);
@@ -109,8 +108,9 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     if (!realRow)
         return;
     const DrawnLook &c = look(column);
-    const model::CellUtf16 cell(cells_.textView(row, column));
-    const QString text = fw::shownText(cell, c.align, r.width()).toString();
+    // The editor shows the text of the cell it stands on.
+    const bool edited = row == editRow_ && column == editColumn_;
+    const QString text = edited ? QString() : ShownCellText(cells_.textView(row, column), c.align, r.width()).text().toString();
     p.save();
     p.setClipRect(r);
     const QFont font = cellFont(c.styles);
@@ -130,7 +130,7 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
             p.setPen(Qt::black);
         }
     }
-    if (!(row == editRow_ && column == editColumn_)) {
+    if (!edited) {
         const int x = r.left() + this->textLeft(row, column, text, fm, r.width());
         const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
         const bool own = owner_ && [&] {

@@ -40,6 +40,10 @@ QLineEdit *SingleLineGridWidget::activeCell() const
         auto *self = const_cast<SingleLineGridWidget *>(this);
         self->editor_ = new QLineEdit(self->viewport());
         self->editor_->setFrame(false);
+        // The field paints its whole area itself: the caret's blink then draws the field alone,
+        // not the grid's cell under it (whose text, millions of characters long, would be read
+        // again at every blink of a cell left open).
+        self->editor_->setAutoFillBackground(true);
         // A cell holds text of any length (imports and pastes make very long ones); the edit
         // field's own limit would cut it when the editor opens.
         self->editor_->setMaxLength(std::numeric_limits<int>::max());

@@ -10,6 +10,7 @@
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 #include "window/WindowStorage.h"
+#include "model/CellView.h"
 #include "model/TableModel.h"
 
 #include <QLabel>
@@ -207,7 +208,8 @@ void CommandContext::backToEdit(const EditPlace &place) const
         return;
     w.gridRevealCell(row, column);
     w.gridEditCell(row, column);
-    w.setEditorSelStart(place.caret);
+    w.setEditorSelStart(place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
+                                                       : place.caret);
 }
 
 void CommandContext::endEdit() const

@@ -79,6 +79,8 @@ public:
     // stored) and afterwards opens it again on that cell at its new place, the caret where it
     // was: what is typed next goes on into the cell the person was on.
     struct EditPlace {
+        // The caret at the end of the cell's text, whatever its length.
+        static constexpr int32_t kEnd = INT32_MAX;
         bool open = false;
         int32_t caret = 0;
     };
@@ -91,8 +93,9 @@ public:
     // Drops what names columns a table without real columns no longer has, and a selected column
     // past the table. (The cursor itself follows the rows and columns as they change.)
     void dropStaleSelection() const;
-    // The row the editor stands on or last stood on (-1 none).
+    // The row and column the editor stands on or last stood on (-1 none).
     int32_t editorRow() const { return window_.cursor.editRow; }
+    int32_t editorColumn() const { return window_.cursor.editColumn; }
     // Nothing selected any more: no cell, no block, no editor.
     void dropCursor() const;
     // "一列挿入" and the column move need a selected column and rows to carry (-1 after the

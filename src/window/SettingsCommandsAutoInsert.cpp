@@ -52,7 +52,7 @@ std::optional<SettingsCommands::Insertion> SettingsCommands::openAutoInsertDialo
     preset.year = view_.startDate.year();
     preset.month = view_.startDate.month();
     preset.day = view_.startDate.day();
-    const std::optional<AutoInsertDialog::Answer> a = AutoInsertDialog::Ask(preset);
+    const std::optional<AutoInsertDialog::Answer> a = AutoInsertDialog::Ask(preset, ownerWindow());
     if (!a)
         return std::nullopt;
     const int32_t col = g->selectedColumn();

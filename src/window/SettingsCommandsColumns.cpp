@@ -134,7 +134,7 @@ std::optional<SettingsCommands::ColumnChoice> SettingsCommands::showColumnSettin
         return false;
     };
     const std::optional<ColumnSettingsDialog::Answer> answer =
-        ColumnSettingsDialog::ask(dialogSettingsOf(columnChoice(c)), columnHolds);
+        ColumnSettingsDialog::ask(dialogSettingsOf(columnChoice(c)), columnHolds, ownerWindow());
     if (!answer)
         return std::nullopt;
     const ColumnChoice chosen = columnChoiceOf(answer->settings);
@@ -165,7 +165,8 @@ std::optional<int32_t> SettingsCommands::resetColumnWidths()
         return std::nullopt;
     const int32_t c = g->selectedColumn();
     const std::optional<QString> typed = ColumnWidthDialog::ask(
-        c < 0 || c >= g->looks().width.size() ? QStringLiteral("100") : QString::number(g->looks().width[c]));
+        c < 0 || c >= g->looks().width.size() ? QStringLiteral("100") : QString::number(g->looks().width[c]),
+        ownerWindow());
     if (typed && setAllColumnWidths(*typed))
         return widthOf(*typed);
     return std::nullopt;

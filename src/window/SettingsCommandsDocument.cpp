@@ -27,7 +27,7 @@ std::optional<DocumentSettings> SettingsCommands::openDocumentSettingsDialog(Doc
     const auto use = view_.edition == Edition::SingleLine
                          ? DocumentSettingsDialog::For::DocumentOfSingleLineEdition
                          : DocumentSettingsDialog::For::Document;
-    const std::optional<Looks> chosen = DocumentSettingsDialog::Ask(shown, use);
+    const std::optional<Looks> chosen = DocumentSettingsDialog::Ask(shown, use, ownerWindow());
     if (!chosen)
         return std::nullopt;
     pPref.setFontName(chosen->fontName);

@@ -136,12 +136,19 @@ bool tablerun::removeColumn(CommandContext &c)
         c.caution(QStringLiteral("削除したい列を選択して下さい。"));
         return false;
     }
-    c.endEdit();
+    // The edit goes on afterwards, so that what is typed next is not lost: in its cell, moved
+    // left when a column before it went; in the cell that came into its place, the caret at the
+    // end, when its own column went.
+    CommandContext::EditPlace place = c.leaveEdit();
+    if (c.editorColumn() == column)
+        place.caret = CommandContext::EditPlace::kEnd;
     fw::LongTask task(QStringLiteral("列を削除しています…"), c.owner());
     // The column's cells go past taking back: キャンセル counts only until they start going.
     if (c.rowBlocks())
-        if (!task.passAheadFinal(cellsOf(c.table())))
+        if (!task.passAheadFinal(cellsOf(c.table()))) {
+            c.backToEdit(place);
             return false;
+        }
     const bool last = c.table().columns() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
     // Removing the only column empties the table (the rows go with it).
@@ -157,6 +164,8 @@ bool tablerun::removeColumn(CommandContext &c)
     c.done();
     if (last)
         c.showNoColumns();
+    else
+        c.backToEdit(place);
     return false;
 }
 

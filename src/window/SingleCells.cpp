@@ -9,7 +9,7 @@
 #include "common/SettingsInUse.h"
 #include "document/editing/MultiLink.h"
 #include "fw/KeyMap.h"
-#include "fw/ShownText.h"
+#include "grid/ShownCellText.h"
 #include "grid/GridPictures.h"
 #include "model/CellRollback.h"
 
@@ -369,9 +369,9 @@ bool SingleLineWindow::paintCellText(QPainter &g, int32_t row, int32_t column, i
 {
     // The list box would draw in its own colour; the column's colour is the document's.
     g.setPen(columnTextColour(column));
-    const model::CellUtf16 cell(grid()->cellView(row, column));
-    g.drawText(QPoint(x, y), fw::shownText(cell, grid()->cellAlignment(row, column),
+    g.drawText(QPoint(x, y), ShownCellText(grid()->cellView(row, column), grid()->cellAlignment(row, column),
                                            g.clipBoundingRect().toRect().width())
+                                 .text()
                                  .toString());
     return true;
 }

@@ -717,3 +717,41 @@ TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
         EXPECT_TRUE(b.lb->cellText(1, 1) == want);
     }
 }
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(SingleLineGridWidget, AnEditorAtRestPaintsItsCaretAloneNotTheGrid)
+{
+    // The caret blinks in the edit field over a cell of many characters: only the field draws
+    // again, never the grid under it, whose cell's text would be read at every blink.
+    Box b;
+    b.lb->setCell(1, 1, QString(200000, QLatin1Char('x')));
+    b.host.show();
+    b.host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b.host));
+    b.lb->editCell(1, 1);
+    QLineEdit *ed = b.lb->activeCell();
+    ASSERT_TRUE(ed && ed->isVisible());
+    ed->setFocus();
+    QCoreApplication::processEvents();
+    const PaintCounter grid(b.lb->viewport()), field(ed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field.paints >= 4; }, 30000)) << "the caret never blinked";
+    EXPECT_EQ(grid.paints, 0);
+}

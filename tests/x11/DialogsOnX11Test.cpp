@@ -5,6 +5,7 @@
 // wait is for what it waits for, so a busy machine only makes them longer.
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
+#include "x11/FakeInput.h"
 
 #include "common/SettingsInUse.h"
 #include "dialogs/ShortcutDialog.h"
@@ -31,80 +32,7 @@ namespace {
 constexpr int kPatience = 30000;
 
 #ifdef HAVE_XCB_HEADERS
-// The XTEST extension's FakeInput request: presses or releases a key as the keyboard does.
-class FakeKeyboard {
-public:
-    FakeKeyboard()
-    {
-        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        c_ = x11 ? x11->connection() : nullptr;
-        if (!c_)
-            return;
-        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c_, &extension_);
-        usable_ = ext && ext->present;
-    }
-    bool usable() const { return usable_; }
-    // X key codes: evdev codes + 8.
-    void press(uint8_t keycode) { send(2, keycode); }
-    void release(uint8_t keycode) { send(3, keycode); }
-    // Whether the server's keyboard holds the key now (the server may take its time with a
-    // request on a busy machine).
-    bool holds(uint8_t keycode) const
-    {
-        xcb_query_keymap_reply_t *r = xcb_query_keymap_reply(c_, xcb_query_keymap(c_), nullptr);
-        const bool down = r && (r->keys[keycode / 8] & (1u << (keycode % 8)));
-        std::free(r);
-        return down;
-    }
-    // Waits until the keyboard holds, or has let go, each of the keys. With events, the program
-    // reads the key events meanwhile; without, they wait for it, as for a program busy elsewhere.
-    bool waitUntil(std::initializer_list<uint8_t> keys, bool down, bool events = true) const
-    {
-        const auto done = [&] {
-            for (uint8_t k : keys)
-                if (holds(k) != down)
-                    return false;
-            return true;
-        };
-        if (events)
-            return QTest::qWaitFor(done, kPatience);
-        QDeadlineTimer deadline(kPatience);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(5);
-        }
-        return true;
-    }
-
-private:
-    void send(uint8_t type, uint8_t keycode)
-    {
-        struct {
-            uint8_t major, minor;
-            uint16_t length;
-            uint8_t type, detail;
-            uint8_t pad0[2];
-            uint32_t time, root;
-            uint8_t pad1[8];
-            int16_t rootX, rootY;
-            uint8_t pad2[7];
-            uint8_t deviceid;
-        } req{};
-        static_assert(sizeof req == 36);
-        req.type = type;
-        req.detail = keycode;
-        iovec parts[4] = {};
-        parts[2].iov_base = &req;
-        parts[2].iov_len = sizeof req;
-        const xcb_protocol_request_t proto = {2, &extension_, 2 /* FakeInput */, 1};
-        xcb_send_request(c_, 0, parts + 2, &proto);
-        xcb_flush(c_);
-    }
-    xcb_connection_t *c_ = nullptr;
-    bool usable_ = false;
-    static inline xcb_extension_t extension_ = {"XTEST", 0};
-};
+using xserver::FakeKeyboard;
 #endif
 
 constexpr uint8_t kReturn = 36, kEscape = 9, kControl = 37, kK = 45;

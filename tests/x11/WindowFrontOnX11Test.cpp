@@ -1,14 +1,19 @@
 // Windows in front of each other on a real X server without a window manager, as a person sees
 // them: a click on a document window behind another brings it to the front (its menu bar then
 // acts on the document the person sees), and a document's dialogs open over that document
-// window, whatever corner of the screen it stands in. The pointer is moved and pressed through
+// window, whatever corner of the screen it stands in, and a message about a dialog's field leaves
+// the field in sight. The pointer is moved and pressed through
 // the server's test extension, as a mouse does; what stands in front is read back from the
 // server's stacking order, and where a dialog stands from the server's own geometry.
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
+#include "x11/FakeInput.h"
 #include "x11/XServer.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <cstdlib>
 
@@ -28,55 +33,7 @@ xcb_window_t rootWindow()
     return xcb_setup_roots_iterator(xcb_get_setup(xConnection())).data->root;
 }
 
-// The XTEST extension's FakeInput request: the pointer moved to a place on the screen, and its
-// first button pressed and let go there, as a mouse does.
-class FakeMouse {
-public:
-    FakeMouse()
-    {
-        c_ = xConnection();
-        const xcb_query_extension_reply_t *ext = c_ ? xcb_get_extension_data(c_, &extension_) : nullptr;
-        usable_ = ext && ext->present;
-    }
-    bool usable() const { return usable_; }
-    void moveTo(QPoint p) { send(6 /* MotionNotify */, 0, p); }
-    void clickAt(QPoint p)
-    {
-        moveTo(p);
-        send(4 /* ButtonPress */, 1, p);
-        send(5 /* ButtonRelease */, 1, p);
-    }
-
-private:
-    void send(uint8_t type, uint8_t detail, QPoint at)
-    {
-        struct {
-            uint8_t major, minor;
-            uint16_t length;
-            uint8_t type, detail;
-            uint8_t pad0[2];
-            uint32_t time, root;
-            uint8_t pad1[8];
-            int16_t rootX, rootY;
-            uint8_t pad2[7];
-            uint8_t deviceid;
-        } req{};
-        static_assert(sizeof req == 36);
-        req.type = type;
-        req.detail = detail;
-        req.rootX = int16_t(at.x());
-        req.rootY = int16_t(at.y());
-        iovec parts[4] = {};
-        parts[2].iov_base = &req;
-        parts[2].iov_len = sizeof req;
-        const xcb_protocol_request_t proto = {2, &extension_, 2 /* FakeInput */, 1};
-        xcb_send_request(c_, 0, parts + 2, &proto);
-        xcb_flush(c_);
-    }
-    xcb_connection_t *c_ = nullptr;
-    bool usable_ = false;
-    static inline xcb_extension_t extension_ = {"XTEST", 0};
-};
+using xserver::FakeMouse;
 
 // The top-level windows as the server stacks them, the lowest first.
 QList<xcb_window_t> stackingOrder()
@@ -191,6 +148,7 @@ struct DialogRoad {
     const char *menu, *item;
     std::vector<int> before; // the buttons that answer the dialogs on the way
     const char *kind;        // the request kind of the dialog looked at
+    bool onColumn = false;   // the command needs a chosen column: column 0's heading is clicked
 };
 
 const DialogRoad kRoads[] = {
@@ -200,6 +158,10 @@ const DialogRoad kRoads[] = {
     {"ColumnCount", "表", "ｎ列生成...", {}, "dialog:TextInputDialog"},
     {"RowCount", "表", "ｎ行生成...", {}, "dialog:TextInputDialog"},
     {"Print", "ファイル", "プリント...", {}, "dialog:PrintDialog"},
+    {"DocumentSettings", "操作", "文書設定...", {}, "dialog:DocumentSettingsDialog"},
+    {"ColumnSettings", "操作", "列設定...", {}, "dialog:ColumnSettingsDialog", true},
+    {"AutoInsert", "操作", "自動挿入...", {}, "dialog:AutoInsertDialog", true},
+    {"ColumnWidths", "操作", "列幅をリセット...", {}, "dialog:ColumnWidthDialog"},
 };
 
 struct DialogCase {
@@ -249,6 +211,12 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensOverItsDocumentWindowShowingWhatItOffers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(doc) == placed && doc->geometry() == placed; }, kPatience))
         << "the window did not go to " << ::testing::PrintToString(placed);
 
+    if (road.onColumn) {
+        auto *head = doc->findChild<QWidget *>(QStringLiteral("head"));
+        ASSERT_NE(head, nullptr);
+        const QPoint heading = head->mapFrom(doc, gridSurface()->mapTo(doc, cellRect(0, 0).center()));
+        clickAt(head, QPoint(heading.x(), head->height() / 2));
+    }
     for (const int button : road.before) {
         fw::testing::Answer a;
         a.button = button;
@@ -277,6 +245,56 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensOverItsDocumentWindowShowingWhatItOffers)
         << "the dialog stands at " << ::testing::PrintToString(dialogPlace) << ", the document window at "
         << ::testing::PrintToString(placed);
     EXPECT_EQ(unseen, QStringList()) << "the dialog opens at " << dialogPlace.width() << " × " << dialogPlace.height();
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(fw::testing::unanswered(), 0);
+#endif
+}
+
+// A count out of range typed into the count dialog: the message stands clear of the dialog's
+// prompt and field, which the person reads with it and types into again.
+TEST_P(WindowFrontOnX11, TheCountMessageLeavesThePromptAndTheFieldInSight)
+{
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+#ifndef HAVE_XCB_HEADERS
+    GTEST_SKIP() << "needs the xcb headers";
+#else
+    journey::DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    start({writeDocument(QStringLiteral("count.qlm"), shape)}, GetParam().edition);
+    QRect prompt, field, message;
+    fw::testing::pushAct([&](QWidget *d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d, kPatience));
+        auto *label = d->findChild<QLabel *>(QStringLiteral("promptLabel"));
+        auto *count = d->findChild<QLineEdit *>(QStringLiteral("countField"));
+        auto *ok = d->findChild<QPushButton *>(QStringLiteral("okButton"));
+        auto *cancel = d->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        ASSERT_TRUE(label && count && ok && cancel);
+        settle();
+        const QPoint at = onScreen(d).topLeft();
+        prompt = QRect(label->mapTo(d, QPoint()) + at, label->size());
+        field = QRect(count->mapTo(d, QPoint()) + at, count->size());
+        QTest::keyClicks(count, QStringLiteral("100"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    fw::testing::Answer look;
+    look.expectKind = QStringLiteral("message");
+    look.button = 0;
+    look.act = [&](QWidget *m) {
+        m->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m, kPatience));
+        settle();
+        message = onScreen(m);
+        m->hide();
+    };
+    fw::testing::push(look);
+    choose(QStringLiteral("表"), QStringLiteral("ｎ列生成..."));
+    ASSERT_TRUE(message.isValid()) << "no message came up";
+    EXPECT_FALSE(message.intersects(prompt)) << ::testing::PrintToString(message) << " covers the prompt at "
+                                             << ::testing::PrintToString(prompt);
+    EXPECT_FALSE(message.intersects(field)) << ::testing::PrintToString(message) << " covers the field at "
+                                            << ::testing::PrintToString(field);
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_EQ(fw::testing::unanswered(), 0);
 #endif

@@ -26,7 +26,7 @@ AutoInsertDialog *AutoInsertDialog::Instance()
     return s_instance;
 }
 
-std::optional<AutoInsertDialog::Answer> AutoInsertDialog::Ask(const Preset &preset)
+std::optional<AutoInsertDialog::Answer> AutoInsertDialog::Ask(const Preset &preset, QWidget *owner)
 {
     AutoInsertDialog *d = Instance();
     d->columnLabel_->setText(QString::number(int64_t(preset.column) + 1));
@@ -36,7 +36,7 @@ std::optional<AutoInsertDialog::Answer> AutoInsertDialog::Ask(const Preset &pres
     d->yearField_->setText(QString::number(preset.year));
     d->monthField_->setText(QString::number(preset.month));
     d->dayField_->setText(QString::number(preset.day));
-    d->ShowModal();
+    d->ShowModal(owner);
     std::optional<Answer> chosen;
     if (d->confirmed())
         chosen = d->answer();

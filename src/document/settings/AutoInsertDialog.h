@@ -44,7 +44,7 @@ public:
 
     // One use of a fresh dialog, shown modally (in scripted mode the request
     // "dialog:AutoInsertDialog" is answered): the answer after OK, nothing after Cancel.
-    static std::optional<Answer> Ask(const Preset &preset);
+    static std::optional<Answer> Ask(const Preset &preset, QWidget *owner = nullptr);
     // The live instance, made in its layout state when there is none (Ask uses it and closes it).
     static AutoInsertDialog *Instance();
 

@@ -49,12 +49,12 @@ const char *columnKindWord(int32_t kind)
 } // namespace
 
 std::optional<ColumnSettingsDialog::Answer> ColumnSettingsDialog::ask(const Settings &current,
-                                                                      ContentProbe columnHolds)
+                                                                      ContentProbe columnHolds, QWidget *owner)
 {
     ColumnSettingsDialog *d = Instance();
     d->columnHolds_ = std::move(columnHolds);
     d->preset(current);
-    d->ShowModal();
+    d->ShowModal(owner);
     std::optional<Answer> answer;
     if (d->confirmed())
         answer = Answer{d->shown(current), d->clearing_};

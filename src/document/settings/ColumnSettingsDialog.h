@@ -47,7 +47,7 @@ public:
     // One whole use of a fresh dialog, preset with current: the settings and the clearing agreed
     // when "保存" ended it, else nothing. In scripted mode the test's answer acts on the dialog
     // (request kind "dialog:ColumnSettingsDialog").
-    static std::optional<Answer> ask(const Settings &current, ContentProbe columnHolds);
+    static std::optional<Answer> ask(const Settings &current, ContentProbe columnHolds, QWidget *owner = nullptr);
 
     // The live instance, made in its layout state when there is none; Close() ends it.
     static ColumnSettingsDialog *Instance();

@@ -16,12 +16,12 @@ ColumnWidthDialog *ColumnWidthDialog::Instance()
     return s_instance;
 }
 
-std::optional<QString> ColumnWidthDialog::ask(const QString &preset)
+std::optional<QString> ColumnWidthDialog::ask(const QString &preset, QWidget *owner)
 {
     ColumnWidthDialog *d = Instance();
     d->widthField_->setText(preset);
     d->widthField_->selectAll();
-    d->ShowModal();
+    d->ShowModal(owner);
     std::optional<QString> typed;
     if (d->confirmed())
         typed = d->widthField_->text();

@@ -12,7 +12,7 @@ public:
     // One whole use of a fresh dialog, its field preset with the width given and selected: the
     // width typed (a number in range) when "変更" ended it, else nothing. In scripted mode the
     // test's answer acts on the dialog (request kind "dialog:ColumnWidthDialog").
-    static std::optional<QString> ask(const QString &preset);
+    static std::optional<QString> ask(const QString &preset, QWidget *owner = nullptr);
 
     // The live instance, made in its layout state when there is none; Close() ends it.
     static ColumnWidthDialog *Instance();

@@ -25,11 +25,11 @@ DocumentSettingsDialog *DocumentSettingsDialog::Instance()
     return s_instance;
 }
 
-std::optional<DocumentSettingsDialog::Looks> DocumentSettingsDialog::Ask(const Looks &current, For use)
+std::optional<DocumentSettingsDialog::Looks> DocumentSettingsDialog::Ask(const Looks &current, For use, QWidget *owner)
 {
     DocumentSettingsDialog *d = Instance();
     d->preset(current, use);
-    d->ShowModal();
+    d->ShowModal(owner);
     std::optional<Looks> chosen;
     if (d->confirmed())
         chosen = d->chosenLooks(current, use);

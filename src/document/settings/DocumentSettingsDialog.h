@@ -45,7 +45,7 @@ public:
 
     // One use of a fresh dialog, shown modally (in scripted mode the request
     // "dialog:DocumentSettingsDialog" is answered): the looks confirmed, nothing after Cancel.
-    static std::optional<Looks> Ask(const Looks &current, For use);
+    static std::optional<Looks> Ask(const Looks &current, For use, QWidget *owner = nullptr);
     // The live instance, made in its layout state when there is none; Close() ends it (Ask uses
     // it and closes it).
     static DocumentSettingsDialog *Instance();

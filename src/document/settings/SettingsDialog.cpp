@@ -19,8 +19,12 @@ SettingsDialog::SettingsDialog(const QString &name, const QString &title, int wi
     setFont(fw::dialogFont());
 }
 
-void SettingsDialog::ShowModal()
+void SettingsDialog::ShowModal(QWidget *owner)
 {
+    // Without a parent the dialog would open at the middle of the screen, whatever window it
+    // serves. A parent's dialog stays a window of its own, centred over the parent on showing.
+    if (owner && parentWidget() != owner->window())
+        setParent(owner->window(), windowFlags());
     fw::ModalScript script;
     script.accept = [this](const QString &) { okAction(); };
     script.reject = [this] { cancelAction(); };

@@ -25,8 +25,9 @@ public:
     // Runs the dialog modally until a button hides it. In scripted mode the request
     // "dialog:<objectName>" is answered instead: an answer with act runs it on the dialog (which
     // presses the buttons itself); otherwise button 1 (or QDialog::Accepted) presses OK and any
-    // other value Cancel.
-    void ShowModal();
+    // other value Cancel. With an owner, the dialog opens over the owner's window (its document
+    // window, wherever that stands) and belongs to it, as the other dialogs of a document do.
+    void ShowModal(QWidget *owner = nullptr);
     // Ends this use of the dialog; the next use gets a fresh one.
     void Close();
     // Close() has ended this use; the instance is on its way out and must not be handed out again.

@@ -163,7 +163,9 @@ enum class Command { InsertRow,
                      DragColumn,
                      InsertColumn,
                      AddColumnByKey,
-                     DocumentSettings };
+                     DocumentSettings,
+                     RemoveColumnBefore,
+                     RemoveEditedColumn };
 
 struct EditedCellCommandCase {
     const char *name;
@@ -171,11 +173,15 @@ struct EditedCellCommandCase {
     Command command;
     int row, column; // where the edited cell (3, 1) stands afterwards
     int columns;     // the table's columns afterwards
+    // What that cell holds then: the edited cell's text and what was typed before and after.
+    const char *holds = "r3c1AB";
 };
 
 // The multi-line grid's click chooses its row, so the new row goes in above it; the single-line
 // one's new row goes last. Sorting column 1 downwards puts record 3 in row 1. Column 1's heading
-// dragged onto column 2 takes it there; a column inserted at the chosen column 1 moves it right.
+// dragged onto column 2 takes it there; a column inserted at the chosen column 1 moves it right;
+// removing column 0 moves it left; removing column 1 itself goes on in the cell that came into its
+// place, at the end of its text.
 const EditedCellCommandCase kCommandCases[] = {
     {"MultiLineInsertRow", true, Command::InsertRow, 4, 1, 3},
     {"SingleLineInsertRow", false, Command::InsertRow, 3, 1, 3},
@@ -189,6 +195,10 @@ const EditedCellCommandCase kCommandCases[] = {
     {"SingleLineColumnMadeByKey", false, Command::AddColumnByKey, 3, 1, 4},
     {"MultiLineDocumentSettings", true, Command::DocumentSettings, 3, 1, 3},
     {"SingleLineDocumentSettings", false, Command::DocumentSettings, 3, 1, 3},
+    {"MultiLineColumnBeforeRemoved", true, Command::RemoveColumnBefore, 3, 0, 2},
+    {"SingleLineColumnBeforeRemoved", false, Command::RemoveColumnBefore, 3, 0, 2},
+    {"MultiLineEditedColumnRemoved", true, Command::RemoveEditedColumn, 3, 1, 2, "r3c2B"},
+    {"SingleLineEditedColumnRemoved", false, Command::RemoveEditedColumn, 3, 1, 2, "r3c2B"},
 };
 
 void PrintTo(const EditedCellCommandCase &c, std::ostream *os)
@@ -226,6 +236,12 @@ TEST_P(CommandJourney, KeysAndTheStatusLineFollowTheEditedCellToItsNewPlace)
     case Command::AddColumnByKey:
         key(Qt::Key_J, Qt::ControlModifier);
         break;
+    case Command::RemoveColumnBefore:
+    case Command::RemoveEditedColumn:
+        pause();
+        clickAt(head(), heading(k.command == Command::RemoveColumnBefore ? 0 : 1));
+        choose(QStringLiteral("表"), QStringLiteral("一列削除"));
+        break;
     case Command::DocumentSettings:
         // The pointer rests below the rows, where the status line names no cell, and the
         // settings are confirmed as they stand.
@@ -245,7 +261,7 @@ TEST_P(CommandJourney, KeysAndTheStatusLineFollowTheEditedCellToItsNewPlace)
     type(QStringLiteral("B"));
     const docfile::Document d = saved();
     ASSERT_EQ(d.columns(), k.columns);
-    EXPECT_EQ(d.cells.value(k.row * k.columns + k.column), QStringLiteral("r3c1AB"));
+    EXPECT_EQ(d.cells.value(k.row * k.columns + k.column), QString::fromUtf8(k.holds));
     EXPECT_EQ(cellsHolding(d, QLatin1Char('B')), 1);
 }
 

@@ -202,3 +202,31 @@ TEST_F(RowHeightJourneyByLines, ARowGrowsAsItsLinesAreTypedAndTheRowBelowStaysIn
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(savedHeights(path), (QList<int32_t>{one, 2 * one, one, 3 * one}));
 }
+
+TEST_F(RowHeightJourneyByLines, ARowGrownByTypedLinesStaysSoWhenTheWindowIsResizedAndClicksFindTheRowsShown)
+{
+    const QString path = openByLines();
+    const int one = shownHeight(0);
+    click(1, 0);
+    ASSERT_NE(editor(), nullptr);
+    const QImage below = windowPixels().copy(cellInWindow(2, 0));
+    key(Qt::Key_End);
+    key(Qt::Key_Return);
+    type(QStringLiteral("xyz"));
+    ASSERT_EQ(shownHeight(1), 2 * one);
+
+    // The window redraws its grid for its new size while the line is still being typed.
+    front()->resize(front()->width() + 40, front()->height() + 30);
+    settle();
+    EXPECT_EQ(shownHeight(1), 2 * one) << "the row went back under the editor's second line";
+    EXPECT_TRUE(windowPixels().copy(cellInWindow(2, 0)) == below) << "the editor covers the row below";
+    // A click on the row below as shown goes into that row.
+    click(2, 0);
+    key(Qt::Key_End);
+    type(QStringLiteral("!"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    EXPECT_EQ(saved.cells.value(1 * 2), QStringLiteral("r1c0\rxyz"));
+    EXPECT_EQ(saved.cells.value(2 * 2), QStringLiteral("r2c0!"));
+    EXPECT_EQ(savedHeights(path), (QList<int32_t>{one, 2 * one, one, 3 * one}));
+}

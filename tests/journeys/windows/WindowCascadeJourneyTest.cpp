@@ -1,6 +1,7 @@
 // A person opens documents together and makes new ones: each window that has no place of its own
 // opens a step right of and below the last one, as desktop editors cascade them, staying on the
-// screen however many there are; a document that kept its window's place opens there.
+// screen however many there are; a document that kept its window's place opens there, and a new
+// window passes over a place another window already stands at.
 #include "journeys/Journey.h"
 
 #include "docfile/DocumentFileWPos.h"
@@ -83,6 +84,39 @@ TEST_P(WindowCascadeJourney, NewWindowsStepAsideAndAStoredPlaceIsKept)
         spots << w->pos();
     }
     EXPECT_EQ(spots.size(), 29);
+}
+
+TEST_P(WindowCascadeJourney, ANewWindowPassesOverAPlaceAnotherWindowStandsAt)
+{
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    start({writeDocument(QStringLiteral("a.qlm"), shape), writeDocument(QStringLiteral("b.qlm"), shape)},
+          GetParam().edition);
+    DocumentWindow *first = titled(QStringLiteral("a.qlm")), *second = titled(QStringLiteral("b.qlm"));
+    ASSERT_TRUE(first && second);
+    const QPoint step = second->geometry().topLeft() - first->geometry().topLeft();
+    // A document that kept its window where the next new window would step to opens there.
+    const QString placed = writeDocument(QStringLiteral("placed.qlm"), shape);
+    const QPoint next = second->geometry().topLeft() + step;
+    const QByteArray bounds = QStringLiteral("%1\t%2\t%3\t%4").arg(next.x()).arg(next.y()).arg(430).arg(400).toLatin1();
+    if (!docfile::writeWPos(placed, docfile::kWPosBounds, bounds))
+        GTEST_SKIP() << "the file system keeps no extended attributes";
+    fw::testing::pushText(placed);
+    choose(QStringLiteral("ファイル"), QStringLiteral("開く..."));
+    settle();
+    DocumentWindow *kept = titled(QStringLiteral("placed.qlm"));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->geometry().topLeft(), next);
+
+    DocumentWindow *made = newDocument();
+    ASSERT_TRUE(made);
+    const QPoint at = made->geometry().topLeft();
+    for (DocumentWindow *w : windows())
+        EXPECT_TRUE(w == made || w->geometry().topLeft() != at)
+            << qPrintable(made->documentTitle()) << " opened over " << qPrintable(w->documentTitle()) << " at "
+            << at.x() << "," << at.y();
+    // It takes the cascade's next place instead.
+    EXPECT_EQ(at, next + step);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, WindowCascadeJourney, ::testing::ValuesIn(kBothKinds), kindName);
