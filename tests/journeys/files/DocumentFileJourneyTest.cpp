@@ -182,7 +182,7 @@ TEST_F(DocumentFileJourney, ARowCountTheFileCannotHoldIsDamagedNotLarge)
         QByteArray bytes = documentBytes(shape);
         // Settings 1 and 2, the counts of columns and rows, as decimal short strings.
         const QByteArray rows = QByteArray::number(c.rows);
-        const qsizetype at = bytes.indexOf(QByteArray::fromHex("013201") + char(rows.size()) + rows) + 2;
+        const qsizetype at = bytes.indexOf(QByteArray::fromHex("0132") + char(rows.size()) + rows) + 2;
         ASSERT_GT(at, 2) << c.name;
         bytes.replace(at, 1 + rows.size(), char(c.count.size()) + c.count);
         ASSERT_LT(bytes.size(), 1000) << c.name;
