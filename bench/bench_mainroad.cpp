@@ -26,7 +26,7 @@
 //                             the interactive table's memory lines alone (1 000 000 rows, 5 runs):
 //                             both window kinds after 一列挿入 and 全削除 against a new empty window,
 //                             and a text sort's peak (see memoryLines)
-//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory|sort-memory|sort-number-memory|empty-window> doc.qlm
+//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory|sort-memory|sort-number-memory|sort-id-memory|empty-window> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
 //                             with --shuffled after the document, on the rows after a session of sorts
@@ -156,7 +156,6 @@ auto timed(const char *key, F phase)
     return result;
 }
 
-
 int childImport(int argc, char **argv, const QString &csv, const QString &qlm, const QString &txt)
 {
     ChildProgram program(argc, argv);
@@ -232,7 +231,6 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     std::_Exit(0);
 }
 
-
 // ---- the interactive table --------------------------------------------------------------
 
 // --opened: the command runs right after the open, on the rows as the reader laid them out, in a
@@ -241,7 +239,7 @@ bool gRightAfterOpen = false;
 
 int64_t monotonicNs()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
@@ -359,8 +357,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             if (!editor || !w->isAncestorOf(editor)) {
                 editor = nullptr;
                 for (QWidget *e : w->template findChildren<QWidget *>())
-                    if ((qobject_cast<QLineEdit *>(e) || qobject_cast<QPlainTextEdit *>(e)) && e->isVisible()
-                        && e->hasFocus())
+                    if ((qobject_cast<QLineEdit *>(e) || qobject_cast<QPlainTextEdit *>(e)) && e->isVisible() && e->hasFocus())
                         editor = e;
             }
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
@@ -382,17 +379,21 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             report("clearedLaterKb", double(statusKb("VmRSS")));
             report("clearedAnonKb", double(statusKb("RssAnon")));
         };
-    } else if (command == QLatin1String("sort-memory") || command == QLatin1String("sort-number-memory")) {
-        // The names (or the amounts, by number) sorted, the process's peak counted from the sort's
-        // start (where the system lets it be reset; else it is the open's too).
-        const bool number = command == QLatin1String("sort-number-memory");
-        g->columnLayout().setSelectedColumn(number ? roles.number : 1);
-        act = [w, number] {
+    } else if (command == QLatin1String("sort-memory") || command == QLatin1String("sort-number-memory") || command == QLatin1String("sort-id-memory")) {
+        // The names (or the amounts by number, or the IDs by number, descending) sorted, the
+        // process's peak counted from the sort's start (where the system lets it be reset; else
+        // it is the open's too).
+        const bool number = command == QLatin1String("sort-number-memory"), ids = command == QLatin1String("sort-id-memory");
+        g->columnLayout().setSelectedColumn(ids ? roles.id : number ? roles.number
+                                                                    : 1);
+        act = [w, number, ids] {
             if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
                 std::fputs("5", f);
                 std::fclose(f);
             }
-            DocumentWindowProbe(*w).runMenuCommand(number ? QStringLiteral("OpSortAn") : QStringLiteral("OpSortA"));
+            DocumentWindowProbe(*w).runMenuCommand(ids      ? QStringLiteral("OpSortDn")
+                                                   : number ? QStringLiteral("OpSortAn")
+                                                            : QStringLiteral("OpSortA"));
             report("sortPeakKb", double(statusKb("VmHWM")));
         };
     } else {
@@ -1451,7 +1452,13 @@ int scaleInstructions(int small, int large, QTemporaryDir &dir)
 // then the column's heading clicked and 操作 > 昇順にソート (or （数値）) chosen. Resident memory
 // after the open, and the peak from the sort's start (the system's count started again just
 // before it), in MiB; false when a window did not come.
-bool realAppSortOnce(const QString &qlm, bool number, bool session, QMap<QString, double> &v)
+// The sorts measured: the names by text, the amounts by number (few distinct values), the IDs by
+// number, descending (every row distinct, every row moves).
+enum class RealSort { Names,
+                      Amounts,
+                      Ids };
+
+bool realAppSortOnce(const QString &qlm, RealSort kind, bool session, QMap<QString, double> &v)
 {
     bench::RealProgram p;
     if (!p.started())
@@ -1488,12 +1495,16 @@ bool realAppSortOnce(const QString &qlm, bool number, bool session, QMap<QString
         }
     }
     v.insert(QStringLiteral("before"), p.memory().resident);
-    p.click(50 + 100 * (number ? benchColumns().number : 1), 52);
+    const BenchColumns roles = benchColumns();
+    p.click(50 + 100 * (kind == RealSort::Names ? 1 : kind == RealSort::Amounts ? roles.number
+                                                                                : roles.id),
+            52);
     usleep(200000);
     p.waitUntilIdle();
     if (!p.restartPeak())
         return false;
-    p.chooseFromMenu(3, number ? 7 : 6);
+    p.chooseFromMenu(3, kind == RealSort::Names ? 6 : kind == RealSort::Amounts ? 7
+                                                                                : 9);
     usleep(500000);
     p.waitUntilIdle();
     // Sorted, the document shows it is changed.
@@ -1505,10 +1516,11 @@ bool realAppSortOnce(const QString &qlm, bool number, bool session, QMap<QString
     return true;
 }
 
-// The text sort of the names and the numeric sort of the amounts, each fresh (right after the
-// open) and after a session of sorts, in the program itself (`runs` processes each) beside the
+// The text sort of the names, the numeric sorts of the amounts and of the IDs (descending), each
+// fresh (right after the open) and after a session of sorts, in the program itself (`runs` processes each) beside the
 // same sort in this benchmark's own window of the edition it was built as (--command or
-// --command-single sort-memory / sort-number-memory, with --shuffled for the session): resident
+// --command-single sort-memory / sort-number-memory / sort-id-memory, with --shuffled for the
+// session): resident
 // memory before the sort and the peak from its start, medians [lowest-highest] in MiB.
 int realAppSorts(const QString &qlm, int runs, bool single)
 {
@@ -1524,11 +1536,11 @@ int realAppSorts(const QString &qlm, int runs, bool single)
                 "benchmark: before", "benchmark: peak");
     int failures = 0;
     for (const bool session : {false, true})
-        for (const bool number : {false, true}) {
+        for (const RealSort kind : {RealSort::Names, RealSort::Amounts, RealSort::Ids}) {
             std::vector<double> opened, openPeak, filledPeak, before, peak, benchBefore, benchPeak;
             for (int i = 0; i < runs; ++i) {
                 QMap<QString, double> v;
-                if (!realAppSortOnce(qlm, number, session, v)) {
+                if (!realAppSortOnce(qlm, kind, session, v)) {
                     ++failures;
                     continue;
                 }
@@ -1537,8 +1549,11 @@ int realAppSorts(const QString &qlm, int runs, bool single)
                 filledPeak.push_back(v.value(QStringLiteral("filledPeak")));
                 before.push_back(v.value(QStringLiteral("before")));
                 peak.push_back(v.value(QStringLiteral("sortPeak")));
+                const char *command = kind == RealSort::Names     ? "sort-memory"
+                                      : kind == RealSort::Amounts ? "sort-number-memory"
+                                                                  : "sort-id-memory";
                 QStringList args{single ? QStringLiteral("--command-single") : QStringLiteral("--command"),
-                                 number ? QStringLiteral("sort-number-memory") : QStringLiteral("sort-memory"), qlm};
+                                 QString::fromLatin1(command), qlm};
                 if (session)
                     args << QStringLiteral("--shuffled");
                 const Run r = runChild(args);
@@ -1553,8 +1568,9 @@ int realAppSorts(const QString &qlm, int runs, bool single)
                 const Spread g = spreadOf(x);
                 return QStringLiteral("%1 [%2-%3]").arg(g.median, 0, 'f', 1).arg(g.low, 0, 'f', 1).arg(g.high, 0, 'f', 1);
             };
-            const QString label = QStringLiteral("%1, %2").arg(number ? QStringLiteral("numeric (amounts)")
-                                                                      : QStringLiteral("text (names)"),
+            const QString label = QStringLiteral("%1, %2").arg(kind == RealSort::Names     ? QStringLiteral("text (names)")
+                                                               : kind == RealSort::Amounts ? QStringLiteral("numeric (amounts)")
+                                                                                           : QStringLiteral("numeric (IDs, down)"),
                                                                session ? QStringLiteral("after a session")
                                                                        : QStringLiteral("fresh"));
             std::printf("   %-34s %-26s %-26s %-26s %-26s\n", qPrintable(label), qPrintable(cell(before)),
@@ -1707,7 +1723,7 @@ int main(int argc, char **argv)
         };
         const struct {
             const char *name;
-            std::array<Spread, 4> f; // wall, user, system, page faults
+            std::array<Spread, 4> f;                         // wall, user, system, page faults
         } phases[] = {{"iconv -f CP932 (floor)", whole(fl)}, // ten runs: five beside each whole process
                       {"import", phase(a, "import")},
                       {"export", phase(a, "export")},
