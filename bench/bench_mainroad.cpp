@@ -1487,12 +1487,18 @@ bool realAppSortOnce(const QString &qlm, RealSort kind, bool session, QMap<QStri
         p.chooseFromMenu(3, byNumber ? 7 : 6);
     };
     if (session) {
+        // Each of the session's sorts has its peak too (the highest of them is told).
         const BenchColumns roles = benchColumns();
+        double sessionPeak = 0;
         for (const auto &[column, byNumber] :
              {std::pair{roles.reading, false}, {roles.number, true}, {roles.text, false}, {roles.id, true}}) {
+            p.restartPeak();
             sort(column, byNumber);
+            usleep(500000);
             p.waitUntilIdle();
+            sessionPeak = std::max(sessionPeak, p.memory().peak);
         }
+        v.insert(QStringLiteral("sessionPeak"), sessionPeak);
     }
     v.insert(QStringLiteral("before"), p.memory().resident);
     const BenchColumns roles = benchColumns();
@@ -1537,7 +1543,7 @@ int realAppSorts(const QString &qlm, int runs, bool single)
     int failures = 0;
     for (const bool session : {false, true})
         for (const RealSort kind : {RealSort::Names, RealSort::Amounts, RealSort::Ids}) {
-            std::vector<double> opened, openPeak, filledPeak, before, peak, benchBefore, benchPeak;
+            std::vector<double> opened, openPeak, filledPeak, sessionPeak, before, peak, benchBefore, benchPeak;
             for (int i = 0; i < runs; ++i) {
                 QMap<QString, double> v;
                 if (!realAppSortOnce(qlm, kind, session, v)) {
@@ -1547,6 +1553,7 @@ int realAppSorts(const QString &qlm, int runs, bool single)
                 opened.push_back(v.value(QStringLiteral("opened")));
                 openPeak.push_back(v.value(QStringLiteral("openPeak")));
                 filledPeak.push_back(v.value(QStringLiteral("filledPeak")));
+                sessionPeak.push_back(v.value(QStringLiteral("sessionPeak")));
                 before.push_back(v.value(QStringLiteral("before")));
                 peak.push_back(v.value(QStringLiteral("sortPeak")));
                 const char *command = kind == RealSort::Names     ? "sort-memory"
@@ -1575,8 +1582,12 @@ int realAppSorts(const QString &qlm, int runs, bool single)
                                                                        : QStringLiteral("fresh"));
             std::printf("   %-34s %-26s %-26s %-26s %-26s\n", qPrintable(label), qPrintable(cell(before)),
                         qPrintable(cell(peak)), qPrintable(cell(benchBefore)), qPrintable(cell(benchPeak)));
-            std::printf("   %-34s opened %s, the open's peak %s; the window made as large as the screen: peak %s\n", "",
-                        qPrintable(cell(opened)), qPrintable(cell(openPeak)), qPrintable(cell(filledPeak)));
+            std::printf("   %-34s opened %s, the open's peak %s; the window made as large as the screen: peak %s%s\n",
+                        "", qPrintable(cell(opened)), qPrintable(cell(openPeak)), qPrintable(cell(filledPeak)),
+                        session ? qPrintable(QStringLiteral("; the session's sorts (readings, amounts, addresses, "
+                                                            "IDs): the highest peak %1")
+                                                 .arg(cell(sessionPeak)))
+                                : "");
             std::fflush(stdout);
         }
     return failures ? 1 : 0;
