@@ -26,7 +26,7 @@
 //                             the interactive table's memory lines alone (1 000 000 rows, 5 runs):
 //                             both window kinds after 一列挿入 and 全削除 against a new empty window,
 //                             and a text sort's peak (see memoryLines)
-//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory|sort-memory|sort-number-memory|sort-id-memory|empty-window> doc.qlm
+//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory|sort-memory|sort-number-memory|sort-id-memory|sort-address-memory|empty-window> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
 //                             with --shuffled after the document, on the rows after a session of sorts
@@ -379,13 +379,14 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             report("clearedLaterKb", double(statusKb("VmRSS")));
             report("clearedAnonKb", double(statusKb("RssAnon")));
         };
-    } else if (command == QLatin1String("sort-memory") || command == QLatin1String("sort-number-memory") || command == QLatin1String("sort-id-memory")) {
+    } else if (command == QLatin1String("sort-memory") || command == QLatin1String("sort-number-memory") || command == QLatin1String("sort-id-memory") || command == QLatin1String("sort-address-memory")) {
         // The names (or the amounts by number, or the IDs by number, descending) sorted, the
         // process's peak counted from the sort's start (where the system lets it be reset; else
         // it is the open's too).
         const bool number = command == QLatin1String("sort-number-memory"), ids = command == QLatin1String("sort-id-memory");
-        g->columnLayout().setSelectedColumn(ids ? roles.id : number ? roles.number
-                                                                    : 1);
+        // The addresses: texts nearly all distinct, each its own collation key.
+        const bool addresses = command == QLatin1String("sort-address-memory");
+        g->columnLayout().setSelectedColumn(ids ? roles.id : number ? roles.number : addresses ? roles.text : 1);
         act = [w, number, ids] {
             if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
                 std::fputs("5", f);
