@@ -248,6 +248,23 @@ public:
         }
         return {};
     }
+    // The program's windows shown now, by id.
+    QStringList shownWindowIds() const { return shownWindows(); }
+    // Waits for a window not among `known` to show (and not named by `except`, a shell pattern);
+    // the seconds it took from now, or -1 when none came within the patience.
+    double secondsToNewWindow(const QStringList &known, const QString &except, int patienceMs = 10000)
+    {
+        const QRegularExpression skip = QRegularExpression::fromWildcard(except);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < patienceMs) {
+            for (const QString &w : shownWindows())
+                if (!known.contains(w) && !skip.match(windowName(w)).hasMatch())
+                    return double(t.nsecsElapsed()) / 1e9;
+            usleep(5000);
+        }
+        return -1;
+    }
     // The program ended, its own peak as the system counted it (wait4), in MiB; -1 when it had
     // ended before.
     double end()

@@ -27,7 +27,10 @@
 //       step in which a watcher reading it every 2 ms saw the peak; the machine's screen, cores,
 //       allocator settings and huge pages, and the font files the program holds, beside them.
 //       With --fill-screen after [rows] [runs], the imported table's window is made as large as
-//       the screen before the save, as a person looking through it makes it.
+//       the screen before the save, as a person looking through it makes it. Also when the
+//       import's progress window first showed after the chooser's answer (the windows polled
+//       every 5 ms through xdotool, which takes some milliseconds a look). QUELMO_BENCH_COLUMNS=64
+//       makes the file that wide (the real list's kinds repeated).
 #include "BenchChild.h"
 #include "BenchCsv.h"
 #include "BenchChild.h"
@@ -100,7 +103,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 double cpuSeconds()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
@@ -265,7 +268,8 @@ int importPeak(int &argc, char **argv, int rows, int runs, bool multi)
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("table.csv")), qlm = dir.filePath(QStringLiteral("table.qlm"));
     {
-        const QByteArray bytes = benchCsv(rows);
+        const int columns = qEnvironmentVariableIntValue("QUELMO_BENCH_COLUMNS");
+        const QByteArray bytes = columns > 0 ? benchRealCsv(bench::RealList(), rows, columns) : benchCsv(rows);
         if (!writeBytes(csv, bytes))
             return 1;
         std::printf("== the peak of import + save (%s window): %d rows x 10 columns of %s, CSV %.1f MB, %d processes; "
@@ -354,7 +358,10 @@ bool realAppOnce(const QString &csv, const QString &qlm, bool fillScreen, QMap<Q
     take("chooser", p.memory());
     p.setStep(2);
     p.type(csv);
+    const QStringList known = p.shownWindowIds();
     p.key(QStringLiteral("Return"));
+    // The import's progress window: the first new window that is not its table's.
+    v.insert(QStringLiteral("progressAt"), p.secondsToNewWindow(known, QFileInfo(csv).fileName() + QStringLiteral("*")));
     const QString imported = p.waitForWindow(QFileInfo(csv).fileName() + QStringLiteral("[*] — *"));
     if (imported.isEmpty())
         return false;
@@ -395,12 +402,13 @@ int realAppPeak(int &argc, char **argv, int rows, int runs, bool fillScreen)
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("table.csv")), qlm = dir.filePath(QStringLiteral("table.qlm"));
     {
-        const QByteArray bytes = benchCsv(rows);
+        const int columns = qEnvironmentVariableIntValue("QUELMO_BENCH_COLUMNS");
+        const QByteArray bytes = columns > 0 ? benchRealCsv(bench::RealList(), rows, columns) : benchCsv(rows);
         if (!writeBytes(csv, bytes))
             return 1;
         std::printf("== the peak of import + save in the program itself (%s, on the X server, driven through its "
-                    "menus and choosers): %d rows x 10 columns of %s, CSV %.1f MB, %d processes; medians [low-high]\n",
-                    qPrintable(QFileInfo(bench::RealProgram::executable()).fileName()), rows,
+                    "menus and choosers): %d rows x %d columns of %s, CSV %.1f MB, %d processes; medians [low-high]\n",
+                    qPrintable(QFileInfo(bench::RealProgram::executable()).fileName()), rows, columns > 0 ? columns : 10,
                     qPrintable(benchDataLabel()), double(bytes.size()) / 1e6, runs);
         std::printf("   the machine: %s; LANG of the program ja_JP.UTF-8; the document window %s\n",
                     qPrintable(bench::machineNotes()),
@@ -420,6 +428,7 @@ int realAppPeak(int &argc, char **argv, int rows, int runs, bool fillScreen)
     const struct {
         const char *label, *key;
     } lines[] = {
+        {"the import's progress window shown, s after the chooser's answer", "progressAt"},
         {"whole process: peak resident", "wholePeak"},
         {"peak (watched)", "watchedPeak"},
         {"step of the peak (1 dialogs, 2 import, 3 save)", "peakStep"},
@@ -449,8 +458,11 @@ int realAppPeak(int &argc, char **argv, int rows, int runs, bool fillScreen)
         for (const auto &r : all)
             v.push_back(r.value(QString::fromLatin1(line.key)));
         const Range g = rangeOf(v);
-        std::printf("   %-48s %8.1f %s [%.1f-%.1f]\n", line.label, g.median,
-                    std::strcmp(line.key, "peakStep") == 0 ? "   " : "MiB", g.low, g.high);
+        const bool seconds = std::strcmp(line.key, "progressAt") == 0;
+        std::printf(seconds ? "   %-48s %8.3f %s [%.3f-%.3f]\n" : "   %-48s %8.1f %s [%.1f-%.1f]\n", line.label, g.median,
+                    std::strcmp(line.key, "peakStep") == 0 ? "   " : seconds ? "s  "
+                                                                             : "MiB",
+                    g.low, g.high);
     }
     std::printf("   font files resident once saved (the last run):");
     for (auto f = fonts.cbegin(); f != fonts.cend(); ++f)
