@@ -16,7 +16,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QMap>
+
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +57,27 @@ struct ProcessMemory {
     }
 };
 
+// What of the machine the program's memory moves with, told beside the figures: the X server's
+// screen (its size and depth), the cores, the allocator's settings, the kernel's huge pages.
+inline QString machineNotes()
+{
+    const auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    };
+    QString screen;
+    for (const QString &line : run(QStringLiteral("xdpyinfo"), {}).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("dimensions:")) || line.contains(QLatin1String("depth of root window:")))
+            screen += line.simplified().section(QLatin1Char(':'), 1).section(QLatin1Char(' '), 1, 1) + QLatin1Char(' ');
+    QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    const QString huge = thp.open(QIODevice::ReadOnly) ? QString::fromLatin1(thp.readAll()).trimmed() : QStringLiteral("?");
+    return QStringLiteral("screen %1(size, depth); %2 cores; huge pages: %3; GLIBC_TUNABLES=%4")
+        .arg(screen, QString::number(std::thread::hardware_concurrency()), huge,
+             qEnvironmentVariable("GLIBC_TUNABLES", QStringLiteral("(unset)")));
+}
+
 class RealProgram {
 public:
     // Where the build put the program, beside the benchmarks' folder (QUELMO_BENCH_PROGRAM names
@@ -80,9 +104,11 @@ public:
     }
 
     // Started with no document named, as from the desktop; returns once its first window shows.
-    RealProgram()
+    // homeFolder, where named, is the home it is started in (its files and settings stay there
+    // from one start to the next, as a person's do); else a new empty one of its own.
+    explicit RealProgram(const QString &homeFolder = {})
     {
-        const QByteArray home = home_.path().toLocal8Bit(), program = QFile::encodeName(executable());
+        const QByteArray home = (homeFolder.isEmpty() ? home_.path() : homeFolder).toLocal8Bit(), program = QFile::encodeName(executable());
         pid_ = fork();
         if (pid_ == 0) {
             setenv("HOME", home.constData(), 1);
@@ -118,6 +144,26 @@ public:
     double watchedPeak() const { return peak_.load(); }
     int stepAtPeak() const { return stepAtPeak_.load(); }
     ProcessMemory memory() const { return ProcessMemory::of(pid_); }
+    // The resident memory of each file the program has mapped whose name matches the pattern
+    // (fonts: "\\.(ttf|ttc|otf)$"), by its name, in MiB, from /proc/<pid>/smaps.
+    QMap<QString, double> mappedFiles(const QRegularExpression &pattern) const
+    {
+        QMap<QString, double> out;
+        QFile f(QStringLiteral("/proc/%1/smaps").arg(pid_));
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        QString current;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (!line.isEmpty() && std::isxdigit(uchar(line[0])) && fields.value(0).contains('-')) {
+                const QString name = fields.size() >= 6 ? QString::fromLocal8Bit(fields.mid(5).join(' ')) : QString();
+                current = pattern.match(name).hasMatch() ? QFileInfo(name).fileName() : QString();
+            } else if (!current.isEmpty() && line.startsWith("Rss:")) {
+                out[current] += line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            }
+        }
+        return out;
+    }
 
     // The first item of a menu of the bar of the window that shows first, then down keys to the
     // item wanted (an item that is off is passed over, as a person's down key passes it).
@@ -128,6 +174,57 @@ public:
         waitForWindow(QStringLiteral("*"), 2);
         xdotool({QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(downs), QStringLiteral("Down")});
         key(QStringLiteral("Return"));
+    }
+    // The same for the menu `menu` places right of the first on the bar of the window now in use
+    // (0 the first), reached by the right key from the first, as a person's keys reach it.
+    void chooseFromMenu(int menu, int downs)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window_, QStringLiteral("25"), QStringLiteral("10"),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        waitForWindow(QStringLiteral("*"), 2);
+        if (menu > 0)
+            xdotool({QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(menu), QStringLiteral("Right")});
+        if (downs > 0)
+            xdotool({QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(downs), QStringLiteral("Down")});
+        key(QStringLiteral("Return"));
+    }
+    // A click at (x, y) of the window now in use.
+    void click(int x, int y)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window_, QString::number(x), QString::number(y),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    }
+    // The window the menus and clicks go to from now on (a document's window once it shows).
+    void useWindow(const QString &w) { window_ = w; }
+    // The system's count of the process's peak started again from what it holds now (Linux), so
+    // that the peak read next is the peak of what follows.
+    bool restartPeak() const
+    {
+        QFile f(QStringLiteral("/proc/%1/clear_refs").arg(pid_));
+        return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+    }
+    // The window now in use made as large as the screen (the X server's own size of it), as a
+    // person working through a long table makes it.
+    void fillScreen()
+    {
+        const QStringList size = run({QStringLiteral("getdisplaygeometry")}).split(QLatin1Char(' '));
+        if (size.size() == 2)
+            xdotool({QStringLiteral("windowsize"), window_, size[0], QString::number(size[1].toInt() - 40)});
+    }
+    // Returns once the program has used no processor time for a while (its work done and drawn).
+    void waitUntilIdle(int quietMs = 600)
+    {
+        long last = -1;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < quietMs) {
+            usleep(100000);
+            const long now = processorTicks();
+            if (now != last) {
+                last = now;
+                quiet.restart();
+            }
+        }
     }
     void key(const QString &k) { xdotool({QStringLiteral("key"), k}); }
     void type(const QString &text) { xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text}); }
@@ -150,6 +247,23 @@ public:
             usleep(50000);
         }
         return {};
+    }
+    // The program's windows shown now, by id.
+    QStringList shownWindowIds() const { return shownWindows(); }
+    // Waits for a window not among `known` to show (and not named by `except`, a shell pattern);
+    // the seconds it took from now, or -1 when none came within the patience.
+    double secondsToNewWindow(const QStringList &known, const QString &except, int patienceMs = 10000)
+    {
+        const QRegularExpression skip = QRegularExpression::fromWildcard(except);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < patienceMs) {
+            for (const QString &w : shownWindows())
+                if (!known.contains(w) && !skip.match(windowName(w)).hasMatch())
+                    return double(t.nsecsElapsed()) / 1e9;
+            usleep(5000);
+        }
+        return -1;
     }
     // The program ended, its own peak as the system counted it (wait4), in MiB; -1 when it had
     // ended before.
@@ -182,6 +296,17 @@ private:
         const int n = std::fscanf(f, "%ld %ld", &size, &resident);
         std::fclose(f);
         return n == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+    }
+    long processorTicks() const
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid_));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray stat = f.readAll();
+        // Past the name in its brackets: the fields from the state on; user and system time are
+        // the 14th and 15th of the line.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
     }
     static QString run(const QStringList &args)
     {

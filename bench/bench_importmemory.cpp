@@ -24,7 +24,13 @@
 //       chooser, then 保存 and the document's name typed into its chooser. Each run a process of
 //       its own; its whole peak (wait4), the resident memory (anonymous, file pages, shared) at
 //       its start, with the chooser open (before the import starts), imported and saved, and the
-//       step in which a watcher reading it every 2 ms saw the peak.
+//       step in which a watcher reading it every 2 ms saw the peak; the machine's screen, cores,
+//       allocator settings and huge pages, and the font files the program holds, beside them.
+//       With --fill-screen after [rows] [runs], the imported table's window is made as large as
+//       the screen before the save, as a person looking through it makes it. Also when the
+//       import's progress window first showed after the chooser's answer (the windows polled
+//       every 5 ms through xdotool, which takes some milliseconds a look). QUELMO_BENCH_COLUMNS=64
+//       makes the file that wide (the real list's kinds repeated).
 #include "BenchChild.h"
 #include "BenchCsv.h"
 #include "BenchChild.h"
@@ -97,7 +103,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 double cpuSeconds()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
@@ -262,7 +268,8 @@ int importPeak(int &argc, char **argv, int rows, int runs, bool multi)
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("table.csv")), qlm = dir.filePath(QStringLiteral("table.qlm"));
     {
-        const QByteArray bytes = benchCsv(rows);
+        const int columns = qEnvironmentVariableIntValue("QUELMO_BENCH_COLUMNS");
+        const QByteArray bytes = columns > 0 ? benchRealCsv(bench::RealList(), rows, columns) : benchCsv(rows);
         if (!writeBytes(csv, bytes))
             return 1;
         std::printf("== the peak of import + save (%s window): %d rows x 10 columns of %s, CSV %.1f MB, %d processes; "
@@ -324,7 +331,8 @@ int importPeak(int &argc, char **argv, int rows, int runs, bool multi)
 // ---- the same in the program itself ------------------------------------------------------------
 
 // One run of the program as a user runs it; false when a step did not come.
-bool realAppOnce(const QString &csv, const QString &qlm, QMap<QString, double> &v)
+bool realAppOnce(const QString &csv, const QString &qlm, bool fillScreen, QMap<QString, double> &v,
+                 QMap<QString, double> &fonts)
 {
     bench::RealProgram p;
     if (!p.started())
@@ -350,11 +358,23 @@ bool realAppOnce(const QString &csv, const QString &qlm, QMap<QString, double> &
     take("chooser", p.memory());
     p.setStep(2);
     p.type(csv);
+    const QStringList known = p.shownWindowIds();
     p.key(QStringLiteral("Return"));
-    if (p.waitForWindow(QFileInfo(csv).fileName() + QStringLiteral("[*] — *")).isEmpty())
+    // The import's progress window: the first new window that is not its table's.
+    v.insert(QStringLiteral("progressAt"), p.secondsToNewWindow(known, QFileInfo(csv).fileName() + QStringLiteral("*")));
+    const QString imported = p.waitForWindow(QFileInfo(csv).fileName() + QStringLiteral("[*] — *"));
+    if (imported.isEmpty())
         return false;
     settled();
     take("imported", p.memory());
+    v.insert(QStringLiteral("importPeak"), p.memory().peak);
+    if (fillScreen) {
+        // A person looks through the table in a window as large as the screen before saving it.
+        p.useWindow(imported);
+        p.fillScreen();
+        p.waitUntilIdle();
+        take("filled", p.memory());
+    }
     p.setStep(3);
     p.key(QStringLiteral("ctrl+s"));
     if (p.waitForWindow(QStringLiteral("保存 — *")).isEmpty())
@@ -365,13 +385,14 @@ bool realAppOnce(const QString &csv, const QString &qlm, QMap<QString, double> &
     if (p.waitForWindow(QFileInfo(qlm).fileName() + QStringLiteral(" — *")).isEmpty())
         return false;
     take("saved", p.memory());
+    fonts = p.mappedFiles(QRegularExpression(QStringLiteral("\\.(ttf|ttc|otf|otc)$")));
     v.insert(QStringLiteral("watchedPeak"), p.watchedPeak());
     v.insert(QStringLiteral("peakStep"), p.stepAtPeak());
     v.insert(QStringLiteral("wholePeak"), p.end());
     return QFileInfo(qlm).size() > 0;
 }
 
-int realAppPeak(int &argc, char **argv, int rows, int runs)
+int realAppPeak(int &argc, char **argv, int rows, int runs, bool fillScreen)
 {
     QCoreApplication qapp(argc, argv);
     if (const QString missing = bench::RealProgram::missing(); !missing.isEmpty()) {
@@ -381,19 +402,24 @@ int realAppPeak(int &argc, char **argv, int rows, int runs)
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("table.csv")), qlm = dir.filePath(QStringLiteral("table.qlm"));
     {
-        const QByteArray bytes = benchCsv(rows);
+        const int columns = qEnvironmentVariableIntValue("QUELMO_BENCH_COLUMNS");
+        const QByteArray bytes = columns > 0 ? benchRealCsv(bench::RealList(), rows, columns) : benchCsv(rows);
         if (!writeBytes(csv, bytes))
             return 1;
         std::printf("== the peak of import + save in the program itself (%s, on the X server, driven through its "
-                    "menus and choosers): %d rows x 10 columns of %s, CSV %.1f MB, %d processes; medians [low-high]\n",
-                    qPrintable(QFileInfo(bench::RealProgram::executable()).fileName()), rows,
+                    "menus and choosers): %d rows x %d columns of %s, CSV %.1f MB, %d processes; medians [low-high]\n",
+                    qPrintable(QFileInfo(bench::RealProgram::executable()).fileName()), rows, columns > 0 ? columns : 10,
                     qPrintable(benchDataLabel()), double(bytes.size()) / 1e6, runs);
+        std::printf("   the machine: %s; LANG of the program ja_JP.UTF-8; the document window %s\n",
+                    qPrintable(bench::machineNotes()),
+                    fillScreen ? "made as large as the screen before the save" : "as the program opens it");
     }
+    QMap<QString, double> fonts;
     std::vector<QMap<QString, double>> all;
     for (int i = 0; i < runs; ++i) {
         QFile::remove(qlm);
         QMap<QString, double> v;
-        if (!realAppOnce(csv, qlm, v)) {
+        if (!realAppOnce(csv, qlm, fillScreen, v, fonts)) {
             std::printf("run %d FAILED (a window did not come)\n", i + 1);
             return 1;
         }
@@ -402,6 +428,7 @@ int realAppPeak(int &argc, char **argv, int rows, int runs)
     const struct {
         const char *label, *key;
     } lines[] = {
+        {"the import's progress window shown, s after the chooser's answer", "progressAt"},
         {"whole process: peak resident", "wholePeak"},
         {"peak (watched)", "watchedPeak"},
         {"step of the peak (1 dialogs, 2 import, 3 save)", "peakStep"},
@@ -412,21 +439,35 @@ int realAppPeak(int &argc, char **argv, int rows, int runs)
         {"chooser open: anonymous", "chooserAnon"},
         {"chooser open: file pages", "chooserFile"},
         {"chooser open: shared (the X server's images)", "chooserShared"},
+        {"import's peak (VmHWM once imported)", "importPeak"},
         {"imported: resident", "importedMib"},
         {"imported: anonymous", "importedAnon"},
         {"imported: file pages", "importedFile"},
+        {"window as large as the screen: resident", "filledMib"},
+        {"window as large as the screen: anonymous", "filledAnon"},
+        {"window as large as the screen: file pages", "filledFile"},
+        {"window as large as the screen: shared", "filledShared"},
         {"saved: resident", "savedMib"},
         {"saved: anonymous", "savedAnon"},
         {"saved: file pages", "savedFile"},
     };
     for (const auto &line : lines) {
+        if (!fillScreen && std::strncmp(line.key, "filled", 6) == 0)
+            continue;
         std::vector<double> v;
         for (const auto &r : all)
             v.push_back(r.value(QString::fromLatin1(line.key)));
         const Range g = rangeOf(v);
-        std::printf("   %-48s %8.1f %s [%.1f-%.1f]\n", line.label, g.median,
-                    std::strcmp(line.key, "peakStep") == 0 ? "   " : "MiB", g.low, g.high);
+        const bool seconds = std::strcmp(line.key, "progressAt") == 0;
+        std::printf(seconds ? "   %-48s %8.3f %s [%.3f-%.3f]\n" : "   %-48s %8.1f %s [%.1f-%.1f]\n", line.label, g.median,
+                    std::strcmp(line.key, "peakStep") == 0 ? "   " : seconds ? "s  "
+                                                                             : "MiB",
+                    g.low, g.high);
     }
+    std::printf("   font files resident once saved (the last run):");
+    for (auto f = fonts.cbegin(); f != fonts.cend(); ++f)
+        std::printf(" %s %.1f MiB;", qPrintable(f.key()), f.value());
+    std::printf("\n");
     return 0;
 }
 
@@ -437,8 +478,10 @@ int main(int argc, char **argv)
     const bool multiChild = argc >= 2 && std::strcmp(argv[1], "--peak-child-multi") == 0;
     if (argc >= 4 && (multiChild || std::strcmp(argv[1], "--peak-child") == 0))
         return childPeak(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), multiChild);
-    if (argc >= 2 && std::strcmp(argv[1], "--real-app") == 0)
-        return realAppPeak(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5);
+    if (argc >= 2 && std::strcmp(argv[1], "--real-app") == 0) {
+        const bool fill = argc >= 5 && std::strcmp(argv[4], "--fill-screen") == 0;
+        return realAppPeak(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5, fill);
+    }
     const bool multi = argc >= 2 && std::strcmp(argv[1], "--peak-multi") == 0;
     if (argc >= 2 && (multi || std::strcmp(argv[1], "--peak") == 0))
         return importPeak(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5, multi);

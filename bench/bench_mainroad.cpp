@@ -26,7 +26,7 @@
 //                             the interactive table's memory lines alone (1 000 000 rows, 5 runs):
 //                             both window kinds after 一列挿入 and 全削除 against a new empty window,
 //                             and a text sort's peak (see memoryLines)
-//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory|sort-memory|empty-window> doc.qlm
+//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory|sort-memory|sort-number-memory|sort-id-memory|sort-address-memory|empty-window> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
 //                             with --shuffled after the document, on the rows after a session of sorts
@@ -52,12 +52,17 @@
 //   bench_mainroad --scale-instructions [small large]
 //                             the same phases' instructions, counted once each by callgrind (see
 //                             scaleInstructions)
+//   xvfb-run -a bench_mainroad --real-app-sort doc.qlm [runs]
+//                             the sorts' peaks in the program itself (RealProgram.h; QUELMO_BENCH_PROGRAM
+//                             names the other edition's build), driven through its menus, beside the
+//                             same sorts in this benchmark's own windows (see realAppSorts)
 //   --touch MiB [--after-pass]  a warm-up alone: that much memory taken, written and given back
 //                             (with --after-pass, right after the host's next pass; see childTouch)
 #include "app/App.h"
 #include "support/DocumentWindowProbe.h"
 #include "BenchChild.h"
 #include "BenchCsv.h"
+#include "RealProgram.h"
 #include "BenchHome.h"
 #include "common/DebugConsoleModule.h"
 #include "common/CautionDialog.h"
@@ -151,7 +156,6 @@ auto timed(const char *key, F phase)
     return result;
 }
 
-
 int childImport(int argc, char **argv, const QString &csv, const QString &qlm, const QString &txt)
 {
     ChildProgram program(argc, argv);
@@ -227,7 +231,6 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     std::_Exit(0);
 }
 
-
 // ---- the interactive table --------------------------------------------------------------
 
 // --opened: the command runs right after the open, on the rows as the reader laid them out, in a
@@ -236,7 +239,7 @@ bool gRightAfterOpen = false;
 
 int64_t monotonicNs()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
@@ -354,8 +357,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             if (!editor || !w->isAncestorOf(editor)) {
                 editor = nullptr;
                 for (QWidget *e : w->template findChildren<QWidget *>())
-                    if ((qobject_cast<QLineEdit *>(e) || qobject_cast<QPlainTextEdit *>(e)) && e->isVisible()
-                        && e->hasFocus())
+                    if ((qobject_cast<QLineEdit *>(e) || qobject_cast<QPlainTextEdit *>(e)) && e->isVisible() && e->hasFocus())
                         editor = e;
             }
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
@@ -377,16 +379,22 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             report("clearedLaterKb", double(statusKb("VmRSS")));
             report("clearedAnonKb", double(statusKb("RssAnon")));
         };
-    } else if (command == QLatin1String("sort-memory")) {
-        // The names sorted, the process's peak counted from the sort's start (where the system
-        // lets it be reset; else it is the open's too).
-        g->columnLayout().setSelectedColumn(1);
-        act = [w] {
+    } else if (command == QLatin1String("sort-memory") || command == QLatin1String("sort-number-memory") || command == QLatin1String("sort-id-memory") || command == QLatin1String("sort-address-memory")) {
+        // The names (or the amounts by number, or the IDs by number, descending) sorted, the
+        // process's peak counted from the sort's start (where the system lets it be reset; else
+        // it is the open's too).
+        const bool number = command == QLatin1String("sort-number-memory"), ids = command == QLatin1String("sort-id-memory");
+        // The addresses: texts nearly all distinct, each its own collation key.
+        const bool addresses = command == QLatin1String("sort-address-memory");
+        g->columnLayout().setSelectedColumn(ids ? roles.id : number ? roles.number : addresses ? roles.text : 1);
+        act = [w, number, ids] {
             if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
                 std::fputs("5", f);
                 std::fclose(f);
             }
-            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA"));
+            DocumentWindowProbe(*w).runMenuCommand(ids      ? QStringLiteral("OpSortDn")
+                                                   : number ? QStringLiteral("OpSortAn")
+                                                            : QStringLiteral("OpSortA"));
             report("sortPeakKb", double(statusKb("VmHWM")));
         };
     } else {
@@ -1437,6 +1445,155 @@ int scaleInstructions(int small, int large, QTemporaryDir &dir)
     return failed;
 }
 
+// ---- the sorts' peaks in the program itself ---------------------------------------------------
+
+// One sort in the program as a person gives it: the document opened through ファイル > 開く
+// and its name typed into the chooser, the window made as large as the screen, after a session
+// of sorts where asked (the readings, the amounts by number, the addresses, the IDs by number),
+// then the column's heading clicked and 操作 > 昇順にソート (or （数値）) chosen. Resident memory
+// after the open, and the peak from the sort's start (the system's count started again just
+// before it), in MiB; false when a window did not come.
+// The sorts measured: the names by text, the amounts by number (few distinct values), the IDs by
+// number, descending (every row distinct, every row moves).
+enum class RealSort { Names,
+                      Amounts,
+                      Ids };
+
+bool realAppSortOnce(const QString &qlm, RealSort kind, bool session, QMap<QString, double> &v)
+{
+    bench::RealProgram p;
+    if (!p.started())
+        return false;
+    p.chooseFromFirstMenu(2); // 新規, 開く
+    if (p.waitForWindow(QStringLiteral("開く — *")).isEmpty())
+        return false;
+    usleep(300000);
+    p.type(qlm);
+    p.key(QStringLiteral("Return"));
+    const QString doc = p.waitForWindow(QFileInfo(qlm).fileName() + QStringLiteral(" — *"));
+    if (doc.isEmpty())
+        return false;
+    p.useWindow(doc);
+    p.waitUntilIdle();
+    v.insert(QStringLiteral("openPeak"), p.memory().peak);
+    v.insert(QStringLiteral("opened"), p.memory().resident);
+    p.fillScreen();
+    p.waitUntilIdle();
+    v.insert(QStringLiteral("filledPeak"), p.memory().peak);
+    // The grid's headings are 100 pixels wide from the window's left, under the menu bar and
+    // the tool row; 操作 is the bar's fourth menu, its sorts the seventh and eighth items.
+    const auto sort = [&p](int column, bool byNumber) {
+        p.click(50 + 100 * column, 52);
+        usleep(200000);
+        p.chooseFromMenu(3, byNumber ? 7 : 6);
+    };
+    if (session) {
+        // Each of the session's sorts has its peak too (the highest of them is told).
+        const BenchColumns roles = benchColumns();
+        double sessionPeak = 0;
+        for (const auto &[column, byNumber] :
+             {std::pair{roles.reading, false}, {roles.number, true}, {roles.text, false}, {roles.id, true}}) {
+            p.restartPeak();
+            sort(column, byNumber);
+            usleep(500000);
+            p.waitUntilIdle();
+            sessionPeak = std::max(sessionPeak, p.memory().peak);
+        }
+        v.insert(QStringLiteral("sessionPeak"), sessionPeak);
+    }
+    v.insert(QStringLiteral("before"), p.memory().resident);
+    const BenchColumns roles = benchColumns();
+    p.click(50 + 100 * (kind == RealSort::Names ? 1 : kind == RealSort::Amounts ? roles.number
+                                                                                : roles.id),
+            52);
+    usleep(200000);
+    p.waitUntilIdle();
+    if (!p.restartPeak())
+        return false;
+    p.chooseFromMenu(3, kind == RealSort::Names ? 6 : kind == RealSort::Amounts ? 7
+                                                                                : 9);
+    usleep(500000);
+    p.waitUntilIdle();
+    // Sorted, the document shows it is changed.
+    if (p.waitForWindow(QFileInfo(qlm).fileName() + QStringLiteral("[*] — *"), 1, 10000).isEmpty())
+        return false;
+    v.insert(QStringLiteral("sortPeak"), p.memory().peak);
+    v.insert(QStringLiteral("after"), p.memory().resident);
+    p.end();
+    return true;
+}
+
+// The text sort of the names, the numeric sorts of the amounts and of the IDs (descending), each
+// fresh (right after the open) and after a session of sorts, in the program itself (`runs` processes each) beside the
+// same sort in this benchmark's own window of the edition it was built as (--command or
+// --command-single sort-memory / sort-number-memory / sort-id-memory, with --shuffled for the
+// session): resident
+// memory before the sort and the peak from its start, medians [lowest-highest] in MiB.
+int realAppSorts(const QString &qlm, int runs, bool single)
+{
+    if (const QString missing = bench::RealProgram::missing(); !missing.isEmpty()) {
+        std::printf("the program itself: needs %s\n", qPrintable(missing));
+        return 1;
+    }
+    std::printf("== sorts' peaks, %s (%s, %s edition), the document %s; %d processes each, medians "
+                "[lowest-highest] MiB\n",
+                qPrintable(QFileInfo(bench::RealProgram::executable()).filePath()), qPrintable(benchDataLabel()),
+                single ? "single-line" : "multi-line", qPrintable(QFileInfo(qlm).fileName()), runs);
+    std::printf("   %-34s %-26s %-26s %-26s %-26s\n", "sort", "program: before the sort", "program: peak",
+                "benchmark: before", "benchmark: peak");
+    int failures = 0;
+    for (const bool session : {false, true})
+        for (const RealSort kind : {RealSort::Names, RealSort::Amounts, RealSort::Ids}) {
+            std::vector<double> opened, openPeak, filledPeak, sessionPeak, before, peak, benchBefore, benchPeak;
+            for (int i = 0; i < runs; ++i) {
+                QMap<QString, double> v;
+                if (!realAppSortOnce(qlm, kind, session, v)) {
+                    ++failures;
+                    continue;
+                }
+                opened.push_back(v.value(QStringLiteral("opened")));
+                openPeak.push_back(v.value(QStringLiteral("openPeak")));
+                filledPeak.push_back(v.value(QStringLiteral("filledPeak")));
+                sessionPeak.push_back(v.value(QStringLiteral("sessionPeak")));
+                before.push_back(v.value(QStringLiteral("before")));
+                peak.push_back(v.value(QStringLiteral("sortPeak")));
+                const char *command = kind == RealSort::Names     ? "sort-memory"
+                                      : kind == RealSort::Amounts ? "sort-number-memory"
+                                                                  : "sort-id-memory";
+                QStringList args{single ? QStringLiteral("--command-single") : QStringLiteral("--command"),
+                                 QString::fromLatin1(command), qlm};
+                if (session)
+                    args << QStringLiteral("--shuffled");
+                const Run r = runChild(args);
+                if (!r.ok) {
+                    ++failures;
+                    continue;
+                }
+                benchBefore.push_back(mib(long(r.v.value(QStringLiteral("openKb")))));
+                benchPeak.push_back(mib(long(r.v.value(QStringLiteral("sortPeakKb")))));
+            }
+            const auto cell = [](const std::vector<double> &x) {
+                const Spread g = spreadOf(x);
+                return QStringLiteral("%1 [%2-%3]").arg(g.median, 0, 'f', 1).arg(g.low, 0, 'f', 1).arg(g.high, 0, 'f', 1);
+            };
+            const QString label = QStringLiteral("%1, %2").arg(kind == RealSort::Names     ? QStringLiteral("text (names)")
+                                                               : kind == RealSort::Amounts ? QStringLiteral("numeric (amounts)")
+                                                                                           : QStringLiteral("numeric (IDs, down)"),
+                                                               session ? QStringLiteral("after a session")
+                                                                       : QStringLiteral("fresh"));
+            std::printf("   %-34s %-26s %-26s %-26s %-26s\n", qPrintable(label), qPrintable(cell(before)),
+                        qPrintable(cell(peak)), qPrintable(cell(benchBefore)), qPrintable(cell(benchPeak)));
+            std::printf("   %-34s opened %s, the open's peak %s; the window made as large as the screen: peak %s%s\n",
+                        "", qPrintable(cell(opened)), qPrintable(cell(openPeak)), qPrintable(cell(filledPeak)),
+                        session ? qPrintable(QStringLiteral("; the session's sorts (readings, amounts, addresses, "
+                                                            "IDs): the highest peak %1")
+                                                 .arg(cell(sessionPeak)))
+                                : "");
+            std::fflush(stdout);
+        }
+    return failures ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1475,6 +1632,9 @@ int main(int argc, char **argv)
     }
     QCoreApplication qapp(argc, argv);
     benchPrintData();
+    if (argc >= 3 && std::strcmp(argv[1], "--real-app-sort") == 0)
+        return realAppSorts(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::max(1, std::atoi(argv[3])) : 3,
+                            qEnvironmentVariable("QUELMO_BENCH_EDITION") == QLatin1String("Quelmo"));
     if (argc >= 2 && std::strcmp(argv[1], "--scale") == 0) {
         const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5;
         const int small = argc >= 5 ? std::atoi(argv[3]) : 1000000;
@@ -1575,7 +1735,7 @@ int main(int argc, char **argv)
         };
         const struct {
             const char *name;
-            std::array<Spread, 4> f; // wall, user, system, page faults
+            std::array<Spread, 4> f;                         // wall, user, system, page faults
         } phases[] = {{"iconv -f CP932 (floor)", whole(fl)}, // ten runs: five beside each whole process
                       {"import", phase(a, "import")},
                       {"export", phase(a, "export")},

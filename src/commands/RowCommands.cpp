@@ -174,17 +174,13 @@ SortOutcome sortRows(model::TableModel &t, int column, int direction, SortKey ke
     const auto textAt = [&t, column](size_t r) { return t.textView(int(r), column); };
     std::vector<int> order;
     if (key == SortKey::Number) {
-        std::vector<double> keys(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r) {
-            if (goOn && (r & 0xFFF) == 0 && !goOn(r, n))
-                return stopped();
-            keys[size_t(r)] = fw::Val(model::CellUtf16(textAt(size_t(r))));
-        }
-        // A column in that order already is left as it is, at the cost of one pass.
-        if (numbersInOrder(keys, direction))
+        // Only the numbers' sort keys are held beside the table, not the numbers: a column in
+        // that order already is left as it is, at the cost of the one pass that reads them.
+        bool inOrder = false;
+        order = stableOrderByNumber(
+            size_t(n), [&textAt](size_t r) { return fw::Val(model::CellUtf16(textAt(r))); }, direction, goOn, &inOrder);
+        if (inOrder)
             return out;
-        // Ordering a million distinct numbers looks at progress on its way.
-        order = stableOrderByNumber(keys, direction, goOn);
     } else {
         const std::optional<bool> inOrder = textsInOrder(size_t(n), textAt, direction, goOn);
         if (!inOrder)

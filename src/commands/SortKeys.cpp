@@ -112,25 +112,16 @@ void placeByRank(std::vector<int> &order, size_t ranks, RankOf rankOf)
 
 namespace {
 
-// Each key as 64 bits whose unsigned order is the sort's order. Zero and minus zero compare
-// equal, so both count as zero. None when stops(pass, i) gives up.
-template <typename Stops>
-std::unique_ptr<uint64_t[]> numberKeyBits(const std::vector<double> &keys, int direction, const Stops &stops)
+// A number as 64 bits whose unsigned order is the sort's order in that direction. Zero and
+// minus zero compare equal, so both count as zero; so does not-a-number.
+uint64_t numberKeyBits(double k, int direction)
 {
-    const size_t n = keys.size();
-    std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
-    for (size_t i = 0; i < n; ++i) {
-        if (stops(0, i))
-            return nullptr;
-        double k = keys[i];
-        if (k == 0.0 || std::isnan(k))
-            k = 0.0;
-        uint64_t b;
-        std::memcpy(&b, &k, sizeof b);
-        b = (b >> 63) ? ~b : (b | (uint64_t(1) << 63));
-        bits[i] = direction == -1 ? ~b : b;
-    }
-    return bits;
+    if (k == 0.0 || std::isnan(k))
+        k = 0.0;
+    uint64_t b;
+    std::memcpy(&b, &k, sizeof b);
+    b = (b >> 63) ? ~b : (b | (uint64_t(1) << 63));
+    return direction == -1 ? ~b : b;
 }
 
 enum class FewNumbersOrder { Placed,
@@ -175,62 +166,170 @@ FewNumbersOrder orderByFewNumbers(const uint64_t *bits, std::vector<int> &order,
     return FewNumbersOrder::Placed;
 }
 
-// Many distinct numbers: a least-significant-byte-first radix sort over the bits, linear,
-// stable by nature, and reading memory in order; bytes every key shares are skipped. The bits
-// are let go once copied. False when stops(pass, i) gives up.
-template <typename Stops>
-bool orderByNumberBytes(std::unique_ptr<uint64_t[]> bits, std::vector<int> &order, const Stops &stops)
-{
-    const size_t n = order.size();
-    struct Item {
-        uint64_t bits;
-        int row;
-    };
-    std::unique_ptr<Item[]> items(new Item[n]), spare(new Item[n]);
-    uint64_t differ = 0;
-    for (size_t i = 0; i < n; ++i) {
-        items[i] = {bits[i], int(i)};
-        differ |= bits[i] ^ bits[0];
+// Many distinct numbers: the keys and their rows are sorted together in place, by their bytes
+// from the highest down (each range split into 256 by one byte, swapped into place, then each
+// part by the next byte; a byte every key of a range shares is passed over), so that nothing
+// but the keys and the order is held: 12 bytes a row. A small range, or one whose keys are all
+// equal, is finished by comparing (key, row), which keeps equal keys in their rows' order: the
+// order is stable. The ask is given the work done so far, out of `total`, from `from` on; false
+// stops it.
+template <typename Ask>
+class NumberBytesOrder {
+public:
+    NumberBytesOrder(uint64_t *bits, int *rows, size_t n, int64_t from, const Ask &ask)
+        : bits_(bits), rows_(rows), n_(n), from_(from), ask_(ask)
+    {
     }
-    bits.reset();
-    for (int shift = 0; shift < 64; shift += 8) {
-        if (((differ >> shift) & 0xFF) == 0)
-            continue; // every key has the same byte here
-        size_t start[257] = {};
-        for (size_t i = 0; i < n; ++i)
-            ++start[((items[i].bits >> shift) & 0xFF) + 1];
-        for (int b = 1; b <= 256; ++b)
-            start[b] += start[b - 1];
-        for (size_t i = 0; i < n; ++i) {
-            if (stops(2 + shift / 8, i))
-                return false;
-            spare[start[(items[i].bits >> shift) & 0xFF]++] = items[i];
+    bool run()
+    {
+        sortRange(0, n_, 56, true);
+        return !stopped_;
+    }
+
+private:
+    static constexpr size_t kSmall = 48;
+    unsigned byteOf(uint64_t k, int shift) const { return unsigned(k >> shift) & 0xFFu; }
+    // The first two passes over the whole (counting, then moving) and the ranges finished after
+    // them, each counted as its rows, the finished ones six times. The ask comes at every step of
+    // kAskEvery passed, so that how often it comes depends on the rows' count alone.
+    bool asks(int64_t done)
+    {
+        for (; !stopped_ && nextAsk_ <= done; nextAsk_ += kAskEvery)
+            stopped_ = !ask_(from_ + nextAsk_);
+        return !stopped_;
+    }
+    void finished(size_t count)
+    {
+        placed_ += count;
+        asks(int64_t(2 * n_ + 6 * placed_));
+    }
+    void sortRange(size_t lo, size_t hi, int shift, bool whole)
+    {
+        while (!stopped_) {
+            const size_t len = hi - lo;
+            if (len < kSmall) {
+                insertionSort(lo, hi);
+                return finished(len);
+            }
+            if (shift < 0) {
+                // Every key here equal: their rows in their first order.
+                std::sort(rows_ + lo, rows_ + hi);
+                return finished(len);
+            }
+            size_t count[256] = {};
+            for (size_t i = lo; i < hi; ++i) {
+                if (whole && !asks(int64_t(i)))
+                    return;
+                ++count[byteOf(bits_[i], shift)];
+            }
+            if (count[byteOf(bits_[lo], shift)] == len) {
+                shift -= 8;
+                continue;
+            }
+            size_t next[256], end[256];
+            for (size_t b = 0, at = lo; b < 256; ++b) {
+                next[b] = at;
+                at += count[b];
+                end[b] = at;
+            }
+            size_t moved = 0;
+            for (unsigned b = 0; b < 256; ++b) {
+                while (next[b] < end[b]) {
+                    uint64_t k = bits_[next[b]];
+                    int r = rows_[next[b]];
+                    for (unsigned d = byteOf(k, shift); d != b; d = byteOf(k, shift)) {
+                        const size_t to = next[d]++;
+                        std::swap(k, bits_[to]);
+                        std::swap(r, rows_[to]);
+                    }
+                    bits_[next[b]] = k;
+                    rows_[next[b]] = r;
+                    ++next[b];
+                    if (whole && !asks(int64_t(n_ + ++moved)))
+                        return;
+                }
+            }
+            // The rows already in their part were not moved; the pass is done all the same.
+            if (whole && !asks(int64_t(2 * n_)))
+                return;
+            for (unsigned b = 0; b < 256; ++b) {
+                const size_t start = end[b] - count[b];
+                if (count[b] == 1)
+                    finished(1);
+                else if (count[b] > 1)
+                    sortRange(start, end[b], shift - 8, false);
+                if (stopped_)
+                    return;
+            }
+            return;
         }
-        items.swap(spare);
     }
-    for (size_t i = 0; i < n; ++i)
-        order[i] = items[i].row;
-    return true;
-}
+    void insertionSort(size_t lo, size_t hi)
+    {
+        for (size_t i = lo + 1; i < hi; ++i) {
+            const uint64_t k = bits_[i];
+            const int r = rows_[i];
+            size_t j = i;
+            for (; j > lo && (bits_[j - 1] > k || (bits_[j - 1] == k && rows_[j - 1] > r)); --j) {
+                bits_[j] = bits_[j - 1];
+                rows_[j] = rows_[j - 1];
+            }
+            bits_[j] = k;
+            rows_[j] = r;
+        }
+    }
+
+    static constexpr int64_t kAskEvery = 0x10000;
+    uint64_t *bits_;
+    int *rows_;
+    size_t n_;
+    int64_t from_;
+    const Ask &ask_;
+    int64_t nextAsk_ = 0;
+    size_t placed_ = 0;
+    bool stopped_ = false;
+};
 
 } // namespace
 
 std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress)
 {
-    const size_t n = keys.size();
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    if ((direction != 1 && direction != -1) || n < 2)
+    return stableOrderByNumber(
+        keys.size(), [&keys](size_t r) { return keys[r]; }, direction, progress);
+}
+
+std::vector<int> stableOrderByNumber(size_t n, const std::function<double(size_t row)> &keyAt, int direction,
+                                     const Progress &progress, bool *inOrder)
+{
+    if (inOrder)
+        *inOrder = false;
+    if ((direction != 1 && direction != -1) || n < 2) {
+        std::vector<int> order(n);
+        std::iota(order.begin(), order.end(), 0);
         return order;
+    }
     // Progress is asked every so many keys of each pass over them (a pass at a million rows takes
     // a few hundredths of a second, more on a busy machine), the passes counted as ten.
     constexpr size_t kAskEvery = 0x10000;
+    const int64_t total = 10 * int64_t(n);
     const auto stops = [&](int pass, size_t i) {
-        return progress && (i % kAskEvery) == 0 && !progress(int64_t(pass) * int64_t(n) + int64_t(i), 10 * int64_t(n));
+        return progress && (i % kAskEvery) == 0 && !progress(int64_t(pass) * int64_t(n) + int64_t(i), total);
     };
-    std::unique_ptr<uint64_t[]> bits = numberKeyBits(keys, direction, stops);
-    if (!bits)
+    // Only the keys' bits are kept (8 bytes a row), not the numbers beside them.
+    std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
+    bool sorted = true;
+    for (size_t r = 0; r < n; ++r) {
+        if (stops(0, r))
+            return {};
+        bits[r] = numberKeyBits(keyAt(r), direction);
+        sorted = sorted && (r == 0 || bits[r - 1] <= bits[r]);
+    }
+    if (sorted && inOrder) {
+        *inOrder = true;
         return {};
+    }
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
     switch (orderByFewNumbers(bits.get(), order, stops)) {
     case FewNumbersOrder::Placed:
         return order;
@@ -239,7 +338,8 @@ std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direct
     case FewNumbersOrder::TooMany:
         break;
     }
-    if (!orderByNumberBytes(std::move(bits), order, stops))
+    const auto ask = [&](int64_t done) { return !progress || progress(std::min(done, total), total); };
+    if (!NumberBytesOrder(bits.get(), order.data(), n, 2 * int64_t(n), ask).run())
         return {};
     return order;
 }
@@ -433,17 +533,6 @@ std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView
         return direction == 1 ? k : ranks - 1 - k;
     });
     return order;
-}
-
-bool numbersInOrder(const std::vector<double> &keys, int direction)
-{
-    const auto plain = [](double k) { return k == 0.0 || std::isnan(k) ? 0.0 : k; };
-    for (size_t i = 1; i < keys.size(); ++i) {
-        const double a = plain(keys[i - 1]), b = plain(keys[i]);
-        if (direction == -1 ? a < b : b < a)
-            return false;
-    }
-    return true;
 }
 
 std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,

@@ -40,6 +40,12 @@ using Progress = std::function<bool(int64_t done, int64_t total)>;
 // ascending, -1 descending; rows with equal keys keep their previous order. With progress, asked
 // now and then on the way, an empty order when progress asked to stop.
 std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress = {});
+// The same for n rows whose numbers keyAt gives, each asked for once, in row order: beside the
+// table only the numbers' sort keys and the order are held (12 bytes a row), not the numbers.
+// inOrder, where given, is set when the rows stand in that order already: nothing is ordered
+// then, and the order is empty.
+std::vector<int> stableOrderByNumber(size_t n, const std::function<double(size_t row)> &keyAt, int direction,
+                                     const Progress &progress = {}, bool *inOrder = nullptr);
 std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction);
 // The same for the rows' texts themselves, as a table column holds them: each distinct text is
 // given its collation key once (a column of a million rows holds far fewer distinct texts),
@@ -53,13 +59,10 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                    const Progress &progress = {});
 
-// Whether a stable sort of these keys in that direction (1 ascending, -1 descending) would leave
-// every row where it is: each key is in order with the next one, equal ones anywhere. One pass,
-// which stops at the first pair out of order. Numbers compare as stableOrderByNumber orders them
-// (minus zero and not-a-number as zero).
-bool numbersInOrder(const std::vector<double> &keys, int direction);
-// The same for n rows' texts under the collation the text order uses; textAt as for
-// stableOrderByText. With progress, asked now and then: stopped, the answer is empty.
+// Whether a stable sort of n rows' texts in that direction (1 ascending, -1 descending) would
+// leave every row where it is: each text is in order with the next one, equal ones anywhere, under
+// the collation the text order uses. One pass, which stops at the first pair out of order. textAt
+// as for stableOrderByText. With progress, asked now and then: stopped, the answer is empty.
 std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                  const Progress &progress = {});
 

@@ -197,9 +197,11 @@ bool RowStore::permuteThroughBuckets(const std::vector<int> &order)
     constexpr size_t kHugePageUnits = (size_t(2) << 20) / sizeof(char16_t);
     // The buckets fill side by side, each its last huge page part-filled: at their fullest they
     // hold about a huge page each beside the copies, and the second pass holds one bucket twice.
-    // About the square root of twice the table in huge pages balances the two.
+    // About the square root of the table in huge pages balances the two: at five million rows
+    // of a customer list (18 buckets) the sort's peak stands 14 MiB under the one of 25 buckets
+    // (the square root of twice the table), fresh and after a session of sorts alike.
     const double pages = double(live_) / double(kHugePageUnits);
-    const size_t buckets = std::clamp<size_t>(size_t(std::sqrt(2.0 * pages)) + 1, 1, 64);
+    const size_t buckets = std::clamp<size_t>(size_t(std::sqrt(pages)) + 1, 1, 64);
     // Each old row's bucket is the one of the row it goes to: the rows near each other in the
     // new order gather in one bucket, whatever their old places.
     std::vector<uint8_t> bucketOfRow(count);

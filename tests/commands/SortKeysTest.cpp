@@ -58,7 +58,11 @@ TEST(SortKeys, NumberOrderIsTheStableOrderByValue)
     std::vector<double> many = values;
     for (int i = 0; i < 9000; ++i)
         many.push_back((double(rnd() % 2000000) - 1000000.0) / 8.0);
-    for (const auto &[n, pool] : {std::pair{1, &values}, {2, &values}, {17, &values}, {4000, &values}, {30000, &many}}) {
+    // Most rows sharing one number among many distinct ones: a long run of equal keys.
+    std::vector<double> mostlyOne = many;
+    mostlyOne.insert(mostlyOne.end(), 40000, 42.0);
+    for (const auto &[n, pool] : {std::pair{1, &values}, {2, &values}, {17, &values}, {4000, &values}, {30000, &many},
+                                  {30000, &mostlyOne}}) {
         std::vector<double> keys(static_cast<size_t>(n));
         for (double &k : keys)
             k = (*pool)[rnd() % pool->size()];
