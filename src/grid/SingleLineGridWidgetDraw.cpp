@@ -4,6 +4,7 @@
 #include "fw/ShownText.h"
 
 #include "fw/Fonts.h"
+#include "model/CellView.h"
 #include "model/RowTable.h"
 
 #include <QFontMetrics>
@@ -48,7 +49,7 @@ int SingleLineGridWidget::characterAt(int row, int column, int x) const
 {
     if (!inside(row, column))
         return 0;
-    const model::CellUtf16 cell(cells_.textView(row, column));
+    const model::CellUtf16 cell(table_.textView(row, column));
     const QStringView whole = cell;
     const DrawnLook &c = look(column);
     const int width = widths_[size_t(column)];
@@ -109,7 +110,7 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     if (!realRow)
         return;
     const DrawnLook &c = look(column);
-    const model::CellUtf16 cell(cells_.textView(row, column));
+    const model::CellUtf16 cell(table_.textView(row, column));
     const QString text = fw::shownText(cell, c.align, r.width()).toString();
     p.save();
     p.setClipRect(r);
@@ -122,7 +123,7 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
         const QRect b(r.left() + 3, r.top() + (r.height() - box) / 2, box, box);
         p.fillRect(b, Qt::white);
         p.drawRect(b.adjusted(0, 0, -1, -1));
-        if (cells_.check(row, column)) {
+        if (table_.check(row, column)) {
             QPen pen(Qt::black, 2);
             p.setPen(pen);
             p.drawLine(b.left() + 2, b.center().y(), b.center().x() - 1, b.bottom() - 2);
