@@ -263,7 +263,7 @@ TEST_F(DialogsOnX11, TheAboutBoxHasNoTitleBar)
     QString title;
     fw::testing::pushAct([&](QWidget *w) {
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, kPatience));
         decorations = askedDecorations(w);
         title = w->windowTitle();
         w->hide();
