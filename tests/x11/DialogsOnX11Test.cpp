@@ -180,6 +180,9 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
         capture(0, [&] {
             keyboard.press(kEscape);
             EXPECT_TRUE(keyboard.waitUntil({kEscape}, true));
+            // A person holds it through the capture's second: the program has read the press
+            // before the capture ends (on a busy machine it reads it well after the server has it).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return escapes.presses > 0; }, kPatience));
         });
         const int pressed = escapes.presses;
         EXPECT_TRUE(d->isVisible()) << "closed by the capture of a held Escape";
