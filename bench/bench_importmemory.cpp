@@ -17,6 +17,11 @@
 //   bench_importmemory --peak-multi [rows] [runs]
 //       The same with the rows read taken by a multi-line window, as its import takes them: laid
 //       out by column from the rows read, then saved.
+//   bench_importmemory --beside [rows]
+//       What a long text import (readImport alone, no window; 240 000 rows of the benchmarks'
+//       CSV unless named) holds at its peak beside the table it builds: the peak resident size
+//       less the resident size before it and the table's own bytes, after a short import has
+//       read in the codec and the code (limit: 10 MiB). The plain run measures it first too.
 //   xvfb-run -a bench_importmemory --real-app [rows] [runs]
 //       The same road in the program itself as a user runs it (RealProgram.h: the built
 //       executable started from nothing, on the X server, driven through its menu bar, dialogs
@@ -60,6 +65,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -473,8 +479,64 @@ int realAppPeak(int &argc, char **argv, int rows, int runs, bool fillScreen)
 
 } // namespace
 
+// ---- what an import holds beside its table ----------------------------------------------------
+
+// Prints the figure and returns the failures (0 or 1).
+int besideTable(const BenchHome &home, int rows)
+{
+    exchange::ImportOptions o;
+    o.encoding = QStringLiteral("Shift-JIS");
+    const auto import = [&](const QString &name, int n) {
+        const QString path = home.filePath(name);
+        if (!writeBytes(path, benchCsv(n)))
+            return exchange::ImportRead{};
+        fw::LongTask task(QStringLiteral("読み込んでいます…"));
+        return exchange::readImport(path, o, task);
+    };
+    // The codec and the code an import runs come in on first use: pages no import holds.
+    if (!import(QStringLiteral("short.csv"), 100).ok())
+        return 1;
+    const QString path = home.filePath(QStringLiteral("beside.csv"));
+    if (!writeBytes(path, benchCsv(rows)))
+        return 1;
+    const double file = double(QFileInfo(path).size()) / 1048576.0;
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+        std::printf("beside the table: the system keeps the peak resident size from the start; not measured\n");
+        return 0;
+    }
+    clear.close();
+    const double before = double(procStatusKb("VmRSS")) / 1024;
+    const double cpu = cpuSeconds();
+    fw::LongTask task(QStringLiteral("読み込んでいます…"));
+    const exchange::ImportRead read = exchange::readImport(path, o, task);
+    const double spent = cpuSeconds() - cpu;
+    const double peak = double(procStatusKb("VmHWM")) / 1024;
+    if (!read.ok() || !read.table || read.table->rows() != rows) {
+        std::printf("beside the table: the import failed\n");
+        return 1;
+    }
+    const double table = double(read.table->bytes()) / 1048576.0;
+    const double beside = peak - before - table;
+    std::printf("beside the table: %d rows (%.1f MiB of Shift-JIS), %.2f s of CPU; resident before %.1f MiB, "
+                "peak %.1f MiB, the table %.1f MiB: %.1f MiB beside it (limit 10 MiB)\n",
+                rows, file, spent, before, peak, table, beside);
+    if (beside > 10.0) {
+        std::printf("FAIL: the import held %.1f MiB beside its table at its peak (limit 10 MiB)\n", beside);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--beside") == 0) {
+        BenchHome home;
+        QCoreApplication qapp(argc, argv);
+        benchPrintData();
+        return besideTable(home, argc >= 3 ? std::atoi(argv[2]) : 240000);
+    }
     const bool multiChild = argc >= 2 && std::strcmp(argv[1], "--peak-child-multi") == 0;
     if (argc >= 4 && (multiChild || std::strcmp(argv[1], "--peak-child") == 0))
         return childPeak(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), multiChild);
@@ -502,6 +564,7 @@ int main(int argc, char **argv)
     text.clear();
     text.squeeze();
 
+    int failures = besideTable(home, 240000);
     exchange::ImportOptions o;
     o.encoding = QStringLiteral("Shift-JIS");
     settle();
@@ -509,7 +572,6 @@ int main(int argc, char **argv)
     const double heap0 = heapMb();
     const long rss0 = procStatusKb("VmRSS");
     std::printf("before: heap %.1f MB, resident %.1f MB\n", heap0, double(rss0) / 1024);
-    int failures = 0;
     double lastHeld = 0;
     for (int cycle = 1; cycle <= 3; ++cycle) {
         QElapsedTimer t;

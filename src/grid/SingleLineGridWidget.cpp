@@ -17,7 +17,7 @@ constexpr int kDefaultWidth = 100;
 } // namespace
 
 SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent)
-    : QAbstractScrollArea(parent), table_(table), cells_(table.cells()), headings_(table.headings())
+    : QAbstractScrollArea(parent), table_(table), headings_(table.headings())
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -32,7 +32,7 @@ SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *pare
     verticalScrollBar()->setSingleStep(1);
     fontName_ = QStringLiteral("System");
     // A view made on a table that has columns already (a second view of a document) shows them.
-    columns_ = std::max(1, cells_.columns());
+    columns_ = std::max(1, table_.columns());
     layoutWidths();
     table_.addListener(this);
 }
@@ -42,11 +42,9 @@ SingleLineGridWidget::~SingleLineGridWidget()
     table_.removeListener(this);
 }
 
-int SingleLineGridWidget::listCount() const { return cells_.rows(); }
+int SingleLineGridWidget::listCount() const { return table_.rows(); }
 
 void SingleLineGridWidget::reserveRows(int n) { table_.reserveRows(n); }
-
-size_t SingleLineGridWidget::cellBytes() const { return cells_.bytes(); }
 
 // ---- shape -------------------------------------------------------------------------------
 

@@ -32,13 +32,10 @@ class QKeyEvent;
 
 namespace model {
 class CellView;
-class RowStore;
 class RowTable;
 } // namespace model
 
 namespace fw {
-
-using model::RowStore;
 
 // How the cells of a column are drawn.
 struct DrawnLook {
@@ -162,8 +159,6 @@ public:
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
     void reserveRows(int n);
-    // Heap bytes the cells hold.
-    size_t cellBytes() const;
     // Before the document replaces the table: the edited cell and the selected row belong to
     // the table that goes (the rest follows the table's reset).
     void prepareForNewTable();
@@ -302,9 +297,9 @@ private:
     int textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const;
     int visibleRows() const;
 
-    // The table shown: its cells and headings under the names the list box's code uses.
+    // The table shown (its cells read through it, each write one of its operations) and its
+    // headings under the name the list box's code uses.
     model::RowTable &table_;
-    const RowStore &cells_; // read only: writes go through the table
     int columns_ = 1;
     std::vector<DrawnLook> columnLooks_; // one per column, the view's own
     mutable QString editText_;           // what CellView shows of an edit in progress

@@ -4,6 +4,7 @@
 #include "grid/ShownCellText.h"
 
 #include "fw/Fonts.h"
+#include "model/CellView.h"
 #include "model/RowTable.h"
 
 #include <QFontMetrics>
@@ -53,7 +54,7 @@ int SingleLineGridWidget::characterAt(int row, int column, int x) const
     // Only the part of the text the cell draws is laid out, placed as it is drawn: the click
     // finds the character it fell on whatever part the alignment puts in the cell, and a text of
     // millions of characters costs what the cell shows.
-    const ShownCellText shown(cells_.textView(row, column), c.align, width);
+    const ShownCellText shown(table_.textView(row, column), c.align, width);
     const LinePiece part{shown.from(), shown.text().size()};
     const QString text = shown.text().toString();
     const QFont font = cellFont(c.styles);
@@ -110,7 +111,7 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     const DrawnLook &c = look(column);
     // The editor shows the text of the cell it stands on.
     const bool edited = row == editRow_ && column == editColumn_;
-    const QString text = edited ? QString() : ShownCellText(cells_.textView(row, column), c.align, r.width()).text().toString();
+    const QString text = edited ? QString() : ShownCellText(table_.textView(row, column), c.align, r.width()).text().toString();
     p.save();
     p.setClipRect(r);
     const QFont font = cellFont(c.styles);
@@ -122,7 +123,7 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
         const QRect b(r.left() + 3, r.top() + (r.height() - box) / 2, box, box);
         p.fillRect(b, Qt::white);
         p.drawRect(b.adjusted(0, 0, -1, -1));
-        if (cells_.check(row, column)) {
+        if (table_.check(row, column)) {
             QPen pen(Qt::black, 2);
             p.setPen(pen);
             p.drawLine(b.left() + 2, b.center().y(), b.center().x() - 1, b.bottom() - 2);

@@ -77,7 +77,7 @@ void SingleLineGridWidget::editCell(int row, int column)
     editRow_ = row;
     editColumn_ = column;
     editorChanged_ = false;
-    fillEditorWindow(cells_.text(row, column), 0, 0);
+    fillEditorWindow(table_.text(row, column), 0, 0);
     placeEditor();
     ed->show();
     ed->setFocus(Qt::OtherFocusReason);
@@ -92,7 +92,7 @@ bool SingleLineGridWidget::storeEditor()
     if (editRow_ < 0 || closing_ || !editor_ || !editorChanged_ || !inside(editRow_, editColumn_))
         return false;
     const QString text = editorText();
-    if (cells_.text(editRow_, editColumn_) == text)
+    if (table_.text(editRow_, editColumn_) == text)
         return false;
     table_.setText(editRow_, editColumn_, text);
     Q_EMIT editorTextStored(editRow_, editColumn_);
@@ -102,7 +102,7 @@ bool SingleLineGridWidget::storeEditor()
 bool SingleLineGridWidget::editorDiffersFromCell() const
 {
     return editRow_ >= 0 && !closing_ && editor_ && editorChanged_ && inside(editRow_, editColumn_) &&
-           cells_.text(editRow_, editColumn_) != editorText();
+           table_.text(editRow_, editColumn_) != editorText();
 }
 
 void SingleLineGridWidget::closeEditor(bool store)
@@ -125,7 +125,7 @@ void SingleLineGridWidget::closeEditor(bool store)
     // document changed anew.
     if (store && editorChanged_ && editor_ && inside(row, col)) {
         const QString text = editorText();
-        if (cells_.text(row, col) != text) {
+        if (table_.text(row, col) != text) {
             table_.setText(row, col, text);
             Q_EMIT editorTextStored(row, col);
         }

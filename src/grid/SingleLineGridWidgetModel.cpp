@@ -2,6 +2,7 @@
 #include "grid/SingleLineGridWidget.h"
 #include "grid/SingleLineGridWidgetPrivate.h"
 #include "fw/PendingInput.h"
+#include "model/CellView.h"
 #include "model/RowTable.h"
 #include "model/TableMoves.h"
 
@@ -29,7 +30,7 @@ QString SingleLineGridWidget::cellText(int row, int column) const
 {
     if (row == editRow_ && column == editColumn_ && editor_ && editorChanged_)
         return editorText(); // the edit in progress is the cell's text
-    return inside(row, column) ? cells_.text(row, column) : QString();
+    return inside(row, column) ? table_.text(row, column) : QString();
 }
 
 model::CellView SingleLineGridWidget::cellView(int row, int column) const
@@ -38,7 +39,7 @@ model::CellView SingleLineGridWidget::cellView(int row, int column) const
         editText_ = editorText();
         return model::CellView(editText_);
     }
-    return inside(row, column) ? cells_.textView(row, column) : model::CellView();
+    return inside(row, column) ? table_.textView(row, column) : model::CellView();
 }
 
 void SingleLineGridWidget::rowViews(int row, model::CellView *out, int count) const
@@ -46,7 +47,7 @@ void SingleLineGridWidget::rowViews(int row, model::CellView *out, int count) co
     const bool in = row >= 0 && row < listCount();
     const int n = in ? std::min(count, columns_) : 0;
     if (n > 0)
-        cells_.rowViews(row, 0, n, out);
+        table_.rowTextViews(row, 0, n, out);
     for (int c = n; c < count; ++c)
         out[c] = model::CellView();
     // The edited cell reads as cellView reads it: the editor's text once it was typed in.
@@ -71,7 +72,7 @@ void SingleLineGridWidget::showCellInEditor()
     dropPendingInput(editor_); // it was typed over the text replaced here
     // A programmatic change is not the user's edit; the caret goes to the end, as the edit field
     // puts it.
-    const QString text = cells_.text(editRow_, editColumn_);
+    const QString text = table_.text(editRow_, editColumn_);
     fillEditorWindow(text, text.size(), text.size());
     editorChanged_ = false;
 }
@@ -148,7 +149,7 @@ void SingleLineGridWidget::looksChanged()
 
 void SingleLineGridWidget::followTable()
 {
-    const int columns = std::max(1, cells_.columns());
+    const int columns = std::max(1, table_.columns());
     if (columns_ != columns) {
         // The edited cell's column went with the cells it held: nothing is left to store into.
         if (editColumn_ >= columns)
@@ -188,7 +189,7 @@ void SingleLineGridWidget::setColumnLooks(const std::vector<ColumnLook> &looks)
 
 bool SingleLineGridWidget::cellCheck(int row, int column) const
 {
-    return inside(row, column) && cells_.check(row, column);
+    return inside(row, column) && table_.check(row, column);
 }
 
 void SingleLineGridWidget::setCellCheck(int row, int column, bool on)
@@ -202,7 +203,7 @@ void SingleLineGridWidget::setFlag(int row, int column, uint8_t bit, bool on)
         return;
     bool changed;
     if (bit == kCheck) {
-        changed = cells_.check(row, column) != on;
+        changed = table_.check(row, column) != on;
         if (changed)
             table_.setCheck(row, column, on);
     } else {

@@ -1,6 +1,7 @@
 #include "model/EmptyTexts.h"
 
 #include "model/ColumnTable.h"
+#include "model/RowStore.h"
 #include "model/RowTable.h"
 
 namespace model {
@@ -15,7 +16,7 @@ EmptyTexts::EmptyTexts(ColumnTable &t) : t_(t), columns_(&t)
 EmptyTexts::EmptyTexts(RowTable &t, const std::function<bool(qint64, qint64)> &goOn) : t_(t), rows_(&t)
 {
     // Each row keeps its cells' marks; a row whose cells are unchecked holds nothing.
-    const RowStore &from = t.cells_;
+    const RowStore &from = *t.cells_;
     cells_ = std::make_unique<RowStore>();
     RowStore &to = *cells_;
     const int n = from.rows(), cols = from.columns();
@@ -54,7 +55,7 @@ void EmptyTexts::swapTexts() noexcept
     if (columns_)
         columns_->cells_.swapTexts(*texts_);
     else
-        rows_->cells_.swap(*cells_);
+        rows_->cells_->swap(*cells_);
 }
 
 void EmptyTexts::swapIn()

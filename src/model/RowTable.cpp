@@ -1,6 +1,7 @@
 #include "model/RowTable.h"
 
 #include "model/AllocationFault.h"
+#include "model/RowStore.h"
 
 #include <algorithm>
 #include <optional>
@@ -142,10 +143,51 @@ RowHeightArray RowHeightArray::permuted(const std::vector<int> &order) const
     return next;
 }
 
+RowTable::RowTable() : cells_(std::make_unique<RowStore>()) {}
+
+RowTable::~RowTable() = default;
+
+int RowTable::rows() const { return cells_->rows(); }
+
+int RowTable::columns() const { return cells_->columns(); }
+
+CellView RowTable::textView(int r, int c) const { return contains(r, c) ? cells_->textView(r, c) : CellView(); }
+
+void RowTable::rowTextViews(int r, int from, CellView *views) const
+{
+    const int n = cells_->columns();
+    if (from >= n)
+        return;
+    if (r >= 0 && r < cells_->rows())
+        cells_->rowViews(r, from, n, views);
+    else
+        std::fill(views, views + (n - from), CellView());
+}
+
+void RowTable::rowTextViews(int r, int from, int to, CellView *views) const { cells_->rowViews(r, from, to, views); }
+
+bool RowTable::check(int r, int c) const { return contains(r, c) && cells_->check(r, c); }
+
+size_t RowTable::bytes() const { return cells_->bytes() + heights_.bytes(); }
+
+void RowTable::giveBackRoom() { cells_->fitBlocks(); }
+
+void RowTable::reserveRows(int n) { cells_->reserveRows(size_t(std::max(n, 0))); }
+
+void RowTable::releaseRowCells(int r)
+{
+    if (r >= 0 && r < rows())
+        cells_->releaseRow(r);
+}
+
+void RowTable::storeText(int r, int c, QStringView t) { cells_->setText(r, c, t); }
+
+void RowTable::storeCheck(int r, int c, bool on) { cells_->setCheck(r, c, on); }
+
 void RowTable::resizeColumns(int n)
 {
     n = std::max(1, n);
-    cells_.setColumns(n);
+    cells_->setColumns(n);
     while (headings_.size() > n)
         headings_.removeLast();
     while (headings_.size() < n)
@@ -160,29 +202,29 @@ void RowTable::storeHeading(int c, const QString &text)
 
 void RowTable::beginLoad(std::vector<int> h)
 {
-    cells_.appendEmptyRows(int(h.size()));
+    cells_->appendEmptyRows(int(h.size()));
     heights_.assign(h);
 }
 
 void RowTable::beginLoadSame(int rows, int h)
 {
     rows = std::max(rows, 0);
-    cells_.appendEmptyRows(rows);
+    cells_->appendEmptyRows(rows);
     heights_.assignSame(rows, h);
 }
 
 void RowTable::loadRow(int r, const QStringView *texts, int n)
 {
     if (r >= 0 && r < rows())
-        cells_.setRowTexts(r, texts, n);
+        cells_->setRowTexts(r, texts, n);
 }
 
 void RowTable::takeCells(RowStore &&cells, int n, const QStringList &headings)
 {
-    cells_.swap(cells);
+    cells_->swap(cells);
     resizeColumns(n);
     // The rows are all there: the room taken for more goes back.
-    cells_.fitLastRegion();
+    cells_->fitLastRegion();
     for (int c = 0; c < headings.size() && c < headings_.size(); ++c)
         headings_[c] = headings[c];
     heights_.ensureRows(rows());
@@ -196,8 +238,8 @@ void RowTable::takeContent(TableModel &&from)
 void RowTable::adopt(RowTable &&t)
 {
     takeCommon(t);
-    cells_.swap(t.cells_);
-    t.cells_.clear();
+    cells_->swap(*t.cells_);
+    t.cells_->clear();
     headings_ = std::move(t.headings_);
     heights_ = std::move(t.heights_);
     notifyReset();
@@ -209,17 +251,17 @@ void RowTable::storeInsertRows(int at, int count, int h)
     int made = 0;
     try {
         for (; made < count; ++made) {
-            cells_.insertRow(at);
+            cells_->insertRow(at);
             try {
                 heights_.insert(at, h);
             } catch (...) {
-                cells_.removeRow(at);
+                cells_->removeRow(at);
                 throw;
             }
         }
     } catch (...) {
         for (int i = 0; i < made; ++i) {
-            cells_.removeRow(at);
+            cells_->removeRow(at);
             heights_.remove(at);
         }
         throw;
@@ -230,7 +272,7 @@ void RowTable::storeInsertRows(int at, int count, int h)
 
 void RowTable::storeAppendRows(const QStringView *texts, int rowCount, int n, int h)
 {
-    cells_.reserveRows(size_t(rows()) + size_t(rowCount));
+    cells_->reserveRows(size_t(rows()) + size_t(rowCount));
     // Memory running out part way takes the new rows away again, and the heights back to what
     // they were (a short list keeps entries past its rows, so it is kept whole; it is small).
     const int first = rows();
@@ -240,12 +282,12 @@ void RowTable::storeAppendRows(const QStringView *texts, int rowCount, int n, in
     try {
         for (int r = 0; r < rowCount; ++r) {
             const int at = rows();
-            cells_.appendRow(texts + size_t(r) * size_t(n), n);
+            cells_->appendRow(texts + size_t(r) * size_t(n), n);
             heights_.put(at, h);
         }
     } catch (...) {
         while (rows() > first)
-            cells_.removeRow(rows() - 1);
+            cells_->removeRow(rows() - 1);
         if (was)
             heights_.take(std::move(*was));
         else
@@ -257,7 +299,7 @@ void RowTable::storeAppendRows(const QStringView *texts, int rowCount, int n, in
 void RowTable::storeRemoveRows(int at, int count)
 {
     for (int i = 0; i < count; ++i) {
-        cells_.removeRow(at);
+        cells_->removeRow(at);
         heights_.remove(at);
     }
 }
@@ -273,18 +315,18 @@ void RowTable::storePermuteRows(const std::vector<int> &order)
     // Both new orders are made before either is taken: memory running out on the way leaves the
     // cells and their heights as they were.
     RowHeightArray h = heights_.permuted(order);
-    cells_.permuteRows(order);
+    cells_->permuteRows(order);
     heights_.take(std::move(h));
 }
 
 void RowTable::storePermuteColumnCells(const std::vector<int> &src)
 {
-    cells_.permuteTexts(src);
+    cells_->permuteTexts(src);
 }
 
 void RowTable::storeClearRows()
 {
-    cells_.clear();
+    cells_->clear();
     heights_.clear();
 }
 
@@ -292,13 +334,13 @@ bool RowTable::storeInsertColumnCells(int at, const std::function<bool(qint64, q
 {
     // The headings of one more column are made before the cells move, so that nothing can fail
     // after them.
-    const int n = cells_.columns() + 1;
+    const int n = cells_->columns() + 1;
     QStringList h = headings_;
     while (h.size() > n)
         h.removeLast();
     while (h.size() < n)
         h.append(QString::number(h.size()));
-    if (!cells_.insertColumn(at, goOn))
+    if (!cells_->insertColumn(at, goOn))
         return false;
     headings_.swap(h);
     return true;
@@ -306,8 +348,8 @@ bool RowTable::storeInsertColumnCells(int at, const std::function<bool(qint64, q
 
 void RowTable::storeRemoveColumnCells(int at)
 {
-    cells_.removeColumn(at);
-    while (headings_.size() > cells_.columns())
+    cells_->removeColumn(at);
+    while (headings_.size() > cells_->columns())
         headings_.removeLast();
 }
 

@@ -1,21 +1,25 @@
 #pragma once
 // The table of single-line documents, kept by row: each row's texts and check marks in one block
-// (RowStore), the headings, and a height per row. How a cell looks the list box grid derives from
+// (RowStore, which only the model sees: it is declared here, not included, so that an edit of the
+// store recompiles the model and not the grids and windows that read the table), the headings, and
+// a height per row. How a cell looks the list box grid derives from
 // its column's looks when it draws; the cells, check marks, rows and headings change through
 // TableModel, which tells the listeners. The table always has at least one column, as the list box
 // always shows one.
 
-#include "model/RowStore.h"
 #include "model/TableModel.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace model {
+
+class RowStore;
 
 // Row heights of a single-line document, one entry per row and never fewer than 101 (the loader,
 // the saver and printing read one per row, so the list follows the rows as they are added,
@@ -87,37 +91,32 @@ private:
     std::vector<int32_t> h_; // one per entry once they differ
 };
 
-class RowTable : public TableModel {
+class RowTable final : public TableModel {
 public:
-    RowTable() = default;
+    RowTable();
+    ~RowTable() override;
 
-    int rows() const override { return cells_.rows(); }
-    int columns() const override { return cells_.columns(); }
-    CellView textView(int r, int c) const override { return contains(r, c) ? cells_.textView(r, c) : CellView(); }
+    int rows() const override;
+    int columns() const override;
+    CellView textView(int r, int c) const override;
     // The row's views taken from its block directly, without asking for the bounds cell by cell.
-    void rowTextViews(int r, int from, CellView *views) const override
-    {
-        const int n = cells_.columns();
-        if (from >= n)
-            return;
-        if (r >= 0 && r < cells_.rows())
-            cells_.rowViews(r, from, n, views);
-        else
-            std::fill(views, views + (n - from), CellView());
-    }
-    bool check(int r, int c) const override { return contains(r, c) && cells_.check(r, c); }
+    void rowTextViews(int r, int from, CellView *views) const override;
+    // Columns from..to-1 of row r (inside the table) into views[0 .. to - from).
+    void rowTextViews(int r, int from, int to, CellView *views) const;
+    bool check(int r, int c) const override;
     QString heading(int c) const override { return headings_.value(c); }
     int rowHeight(int r) const override { return heights_.at(r); }
-    size_t bytes() const override { return cells_.bytes() + heights_.bytes(); }
-    void giveBackRoom() override { cells_.fitBlocks(); }
+    size_t bytes() const override;
+    void giveBackRoom() override;
 
-    // ---- the stores, read only (for the list box's drawing and the readers; no copies) --------
-    const RowStore &cells() const { return cells_; }
+    // ---- read only, no copies (for the list box's drawing and the readers) -------------------
+    // The store itself, for the model and its tests (a reader includes model/RowStore.h).
+    const RowStore &cells() const { return *cells_; }
     const QStringList &headings() const { return headings_; }
     const RowHeightArray &heights() const { return heights_; }
 
     // Room for n rows, kept ahead of a long run of appends; the table holds what it held.
-    void reserveRows(int n) { cells_.reserveRows(size_t(std::max(n, 0))); }
+    void reserveRows(int n);
 
     void beginLoad(std::vector<int> heights) override;
     void beginLoadSame(int rows, int h) override;
@@ -130,11 +129,7 @@ public:
     // Row r's texts and marks let go of, for a table no view shows that hands its rows
     // over to another one by one (as an import does to a multi-line window): what no row needs any
     // more goes back to the system as the pass goes. Listeners are not told.
-    void releaseRowCells(int r)
-    {
-        if (r >= 0 && r < rows())
-            cells_.releaseRow(r);
-    }
+    void releaseRowCells(int r);
 
 private:
     friend class EmptyTexts;
@@ -145,8 +140,8 @@ private:
     // everything changed, stay.
     void adopt(RowTable &&t);
 
-    void storeText(int r, int c, QStringView t) override { cells_.setText(r, c, t); }
-    void storeCheck(int r, int c, bool on) override { cells_.setCheck(r, c, on); }
+    void storeText(int r, int c, QStringView t) override;
+    void storeCheck(int r, int c, bool on) override;
     void storeHeading(int c, const QString &text) override;
     void storeRowHeight(int r, int h) override { heights_.set(r, h); }
     void storeInsertRows(int at, int count, int h) override;
@@ -160,7 +155,7 @@ private:
     bool storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn) override;
     void storeRemoveColumnCells(int at) override;
 
-    RowStore cells_;
+    std::unique_ptr<RowStore> cells_; // never null
     QStringList headings_{QStringLiteral("0")};
     RowHeightArray heights_;
 };

@@ -109,7 +109,16 @@ void Journey::start(const QStringList &files, Edition edition)
         ASSERT_TRUE(QTest::qWaitFor([this] { return front() != nullptr; }, kPatience))
             << "no document window came up";
     }
-    QMainWindow *w = menuWindow();
+    // The window the program puts in front: of several files, the document opened last. Until
+    // the server's word of the activation reaches the program (on a busy X server, long after the
+    // windows show) no window is active, and the last visible one found could be another.
+    QMainWindow *w = nullptr;
+    for (auto f = files.crbegin(); !w && f != files.crend(); ++f)
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<DocumentWindow *>(t); d && d->isVisible() && d->sourceFile() == *f)
+                w = d;
+    if (!w)
+        w = menuWindow();
     // As a person clicks the window they start from: on a busy X server without a window manager
     // a request made before the window is mapped goes nowhere, so it is made again until it takes.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kPatience));

@@ -5,6 +5,7 @@
 #include "support/LookEdits.h"
 #include "model/ColumnTable.h"
 #include "model/RowHeightList.h"
+#include "model/RowStore.h"
 #include "model/RowTable.h"
 #include "support/HeardChanges.h"
 #include "model/TableMoves.h"

@@ -108,6 +108,9 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
         capture(0, [&] {
             keyboard.press(kEscape);
             EXPECT_TRUE(keyboard.waitUntil({kEscape}, true));
+            // A person holds it through the capture's second: the program has read the press
+            // before the capture ends (on a busy machine it reads it well after the server has it).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return escapes.presses > 0; }, kPatience));
         });
         const int pressed = escapes.presses;
         EXPECT_TRUE(d->isVisible()) << "closed by the capture of a held Escape";
@@ -191,7 +194,7 @@ TEST_F(DialogsOnX11, TheAboutBoxHasNoTitleBar)
     QString title;
     fw::testing::pushAct([&](QWidget *w) {
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, kPatience));
         decorations = askedDecorations(w);
         title = w->windowTitle();
         w->hide();

@@ -121,14 +121,30 @@ TEST_P(DocumentCloseOnX11, TheDocumentLeftTakesTheKeyboardAndTheMark)
     const QString second = writeDocument(QStringLiteral("b.qlm"), shape);
     start({first, second}, kind.edition);
 
+    // The document chosen in the Window menu comes to the front when the server's word of it
+    // reaches the program, which on a busy machine is well after the menu item ran: the next
+    // step waits for it, in the server (the keyboard focus) and in the program (the active
+    // window and its focus widget, which the keys and the close go by).
+    const auto inFront = [&](const QString &file) {
+        QPointer<DocumentWindow> w;
+        const bool came = QTest::qWaitFor(
+            [&] {
+                w = qobject_cast<DocumentWindow *>(QApplication::activeWindow());
+                return w && w->sourceFile() == file && serverKeyboardFocus() == xcb_window_t(w->winId()) &&
+                       w->isAncestorOf(QApplication::focusWidget());
+            },
+            kPatience);
+        EXPECT_TRUE(came) << file.toStdString() << " did not come to the front; the keyboard focus is on window "
+                          << serverKeyboardFocus();
+        return came ? w : QPointer<DocumentWindow>();
+    };
     choose(QStringLiteral("ウィンドウ"), QStringLiteral("a.qlm"));
-    QPointer<DocumentWindow> kept = front();
-    ASSERT_TRUE(kept && kept->sourceFile() == first);
+    QPointer<DocumentWindow> kept = inFront(first);
+    ASSERT_TRUE(kept);
     click(2, 0);
     choose(QStringLiteral("ウィンドウ"), QStringLiteral("b.qlm"));
-    QPointer<DocumentWindow> closing = front();
-    ASSERT_TRUE(closing && closing->sourceFile() == second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return serverKeyboardFocus() == xcb_window_t(closing->winId()); }, kPatience));
+    QPointer<DocumentWindow> closing = inFront(second);
+    ASSERT_TRUE(closing);
 
     if (GetParam().by == CloseBy::CtrlWNotSaving) {
         click(1, 1);

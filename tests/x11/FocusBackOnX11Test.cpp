@@ -92,16 +92,19 @@ TEST_P(FindDialogCloseOnX11, TheDocumentTakesTheKeyboardAgain)
 
     choose(QStringLiteral("操作"), QStringLiteral("検索..."));
     QPointer<QWidget> findWin;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
-                findWin = t;
-        return findWin != nullptr;
-    }, 5000)) << "no find window came up";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
+                    findWin = t;
+            return findWin != nullptr;
+        },
+        kPatience))
+        << "no find window came up";
     // The person clicks into it, as a window manager would bring it to the front.
     findWin->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(findWin));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardFocus() == xcb_window_t(findWin->winId()); }, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardFocus() == xcb_window_t(findWin->winId()); }, kPatience));
 
     switch (GetParam().by) {
     case CloseBy::Escape:
@@ -114,11 +117,11 @@ TEST_P(FindDialogCloseOnX11, TheDocumentTakesTheKeyboardAgain)
         clickCloseBox(findWin);
         break;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !findWin; }, 5000)) << "the find window stayed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findWin; }, kPatience)) << "the find window stayed";
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardFocus() == xcb_window_t(doc->winId()); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardFocus() == xcb_window_t(doc->winId()); }, kPatience))
         << "the keyboard focus is on window " << keyboardFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->isActiveWindow(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->isActiveWindow(); }, kPatience));
     ASSERT_TRUE(doc->isActiveWindow());
     click(2, 0);
     type(QStringLiteral("x"));
@@ -183,9 +186,9 @@ TEST_P(LongSaveOnX11, AfterTheProgressWindowTheDocumentTakesItsKeysAndOffersItsF
     ASSERT_TRUE(shown) << "no progress window came up";
     ASSERT_EQ(journey::readDocument(path).cells.value(0), QStringLiteral("x"));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardFocus() == xcb_window_t(doc->winId()); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardFocus() == xcb_window_t(doc->winId()); }, kPatience))
         << "the keyboard focus is on window " << keyboardFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->isActiveWindow(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->isActiveWindow(); }, kPatience));
     EXPECT_EQ(disabledItems(QStringLiteral("ファイル")).join(u' ').toStdString(), offBefore.join(u' ').toStdString());
     ASSERT_TRUE(doc->isActiveWindow());
     click(1, 0);
