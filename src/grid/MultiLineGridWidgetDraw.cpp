@@ -262,7 +262,8 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     g.resize(picture_.width(), picture_.height());
     drawGridLines(g, row1, column1, row2, column2);
     for (int r = std::max(row1, table_.heights().rowAt(cy0)); r <= row2 && table_.heights().top(r) < cy1; ++r)
-        drawNumbersOverEmptyCells(g, r, std::max(x, cx0), std::min(x + w, cx1));
+        drawNumbersOverEmptyCells(g, r, std::max(columnLeft(column1), cx0),
+                                  std::min(columnLeft(column2) + columnWidth(column2), cx1));
     g.resize(picture_.width(), picture_.height());
 }
 

@@ -5,6 +5,7 @@
 #include "fw/ShownText.h"
 
 #include "fw/Fonts.h"
+#include "fw/Val.h"
 #include "model/RowTable.h"
 
 #include <QFontMetrics>
@@ -143,7 +144,7 @@ void SingleLineGridWidget::paintNumbersOverEmptyCells(QPainter &p, int row, int 
     // number from a cell outside the painted part may reach into it.
     const auto [from, to] = fw::columnsReaching(c0, c1, columns_, [this, row](int k) { return showsNothing(row, k); });
     for (int c = from; c <= to; ++c) {
-        if ((row == editRow_ && c == editColumn_) || cells_.textView(row, c).isEmpty())
+        if ((row == editRow_ && c == editColumn_) || !fw::isNumber(model::CellUtf16(cells_.textView(row, c))))
             continue;
         const QFont font = cellFont(look(c).styles);
         const ShownLine line = shownLine(row, c, QFontMetrics(font));
