@@ -413,8 +413,8 @@ private:
     bool showsNothing(int row, int column) const;
     void setCellTextStyle(fw::Graphics &g, int column) const;
     // The numbers of the row that run over empty cells into the part from x0 to x1 (the
-    // content's units), drawn there; except: a column whose text is being drawn otherwise.
-    void drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1, int except = -1);
+    // content's units), drawn there.
+    void drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1);
     void followEditor();
     void fitEditorHeight();
     // The lines of the open editor's whole text, and the growth of its row to them where rows

@@ -328,7 +328,7 @@ bool MultiLineGridWidget::showsNothing(int row, int column) const
     return cellType(row, column) != 2 && cellView(row, column).isEmpty();
 }
 
-void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1, int except)
+void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1)
 {
     // Over the cells and their grid lines, so that neither a cell's background nor a line drawn
     // after it covers a number; a number from a cell outside x0 to x1 may reach into it.
@@ -347,7 +347,7 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
     const int ih = table_.heights().at(row) - 1;
     for (int c = from; c <= to; ++c) {
         const int iw = columnWidth(c) - 1;
-        if (c == except || iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == 2)
+        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == 2)
             continue;
         QPainter *p = g.painter();
         p->save();
@@ -382,7 +382,7 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
         p.translate(double(-picX_), double(-picY_));
         fw::Graphics g(&p, picture_.width(), picture_.height());
         drawCellOn(g, row, column, &text);
-        drawNumbersOverEmptyCells(g, row, left, right + 1, column);
+        drawNumbersOverEmptyCells(g, row, left, right + 1);
     }
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
     if (drawMode_ != -1) {
