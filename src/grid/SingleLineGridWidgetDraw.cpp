@@ -144,7 +144,9 @@ void SingleLineGridWidget::paintNumbersOverEmptyCells(QPainter &p, int row, int 
     // number from a cell outside the painted part may reach into it.
     const auto [from, to] = fw::columnsReaching(c0, c1, columns_, [this, row](int k) { return showsNothing(row, k); });
     for (int c = from; c <= to; ++c) {
-        if ((row == editRow_ && c == editColumn_) || !fw::isNumber(model::CellUtf16(cells_.textView(row, c))))
+        // A text longer than any number drawn whole is not read again here.
+        const model::CellView text = cells_.textView(row, c);
+        if ((row == editRow_ && c == editColumn_) || text.size() > fw::kMostShownDigits || !fw::isNumber(model::CellUtf16(text)))
             continue;
         const QFont font = cellFont(look(c).styles);
         const ShownLine line = shownLine(row, c, QFontMetrics(font));
