@@ -413,8 +413,10 @@ private:
     bool showsNothing(int row, int column) const;
     void setCellTextStyle(fw::Graphics &g, int column) const;
     // The numbers of the row that run over empty cells into the part from x0 to x1 (the
-    // content's units), drawn there.
+    // content's units), drawn there, once the cells there were drawn: those of these cells that
+    // drawCellText left for it (spilling_), and those of the nearest filled cells on either side.
     void drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1);
+    std::vector<std::pair<int, int>> spilling_; // cells drawn whose numbers run over, by row and column
     void followEditor();
     void fitEditorHeight();
     // The lines of the open editor's whole text, and the growth of its row to them where rows

@@ -207,6 +207,7 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
     drawGridLines(g, 0, 0, table_.rows() - 1, cols - 1);
     for (int r = std::max(0, table_.heights().rowAt(cy0)); r < rows && table_.heights().top(r) < cy1; ++r)
         drawNumbersOverEmptyCells(g, r, cx0, cx1);
+    spilling_.clear();
     g.resize(picture_.width(), picture_.height());
 }
 
@@ -264,6 +265,7 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     for (int r = std::max(row1, table_.heights().rowAt(cy0)); r <= row2 && table_.heights().top(r) < cy1; ++r)
         drawNumbersOverEmptyCells(g, r, std::max(columnLeft(column1), cx0),
                                   std::min(columnLeft(column2) + columnWidth(column2), cx1));
+    spilling_.clear();
     g.resize(picture_.width(), picture_.height());
 }
 
@@ -343,9 +345,17 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
     if (c1 < 0 || x0 >= x1)
         return;
     const auto [from, to] = fw::columnsReaching(c0, c1, cols, [this, row](int k) { return showsNothing(row, k); });
+    std::vector<int> columns;
+    if (from < c0)
+        columns.push_back(from);
+    if (to > c1)
+        columns.push_back(to);
+    for (const auto &[r, c] : spilling_)
+        if (r == row && (columns.empty() || columns.back() != c))
+            columns.push_back(c);
     const int64_t top = table_.heights().top(row) + 1;
     const int ih = table_.heights().at(row) - 1;
-    for (int c = from; c <= to; ++c) {
+    for (const int c : columns) {
         const int iw = columnWidth(c) - 1;
         if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == 2)
             continue;
@@ -383,6 +393,7 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
         fw::Graphics g(&p, picture_.width(), picture_.height());
         drawCellOn(g, row, column, &text);
         drawNumbersOverEmptyCells(g, row, left, right + 1);
+        spilling_.clear();
     }
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
     if (drawMode_ != -1) {
@@ -447,7 +458,10 @@ void MultiLineGridWidget::drawCellText(fw::Graphics &g, int row, int column, QSt
         // A number that runs over the empty cells beside its cell is drawn after the cells, in
         // a pass of its own (drawNumbersOverEmptyCells); every other line with its cell.
         if (const auto number = shownNumber(row, column, line, W, font, decimal)) {
-            if ((number->from < 0 || number->to > W) == overEmptyCells)
+            const bool over = number->from < 0 || number->to > W;
+            if (over && !overEmptyCells && (spilling_.empty() || spilling_.back() != std::make_pair(row, column)))
+                spilling_.emplace_back(row, column);
+            if (over == overEmptyCells)
                 g.DrawString(number->text, int(number->left), int(y));
         } else if (!overEmptyCells) {
             const LinePart part = linePart(row, column, line, W, font, decimal);

@@ -308,8 +308,11 @@ private:
     ShownLine shownLine(int row, int column, const QFontMetrics &fm) const;
     void drawShownLine(QPainter &p, int row, int column, const QRect &r, const ShownLine &line);
     bool showsNothing(int row, int column) const;
-    // The numbers of the row that run over empty cells into the columns c0 to c1.
+    // The numbers of the row that run over empty cells into the columns c0 to c1, which were
+    // just painted: those of their cells that paintCell left for it (spilling_), and those of the
+    // nearest filled cells on either side.
     void paintNumbersOverEmptyCells(QPainter &p, int row, int c0, int c1);
+    std::vector<int> spilling_; // the columns of the row being painted whose numbers run over
     QFont cellFont(uint8_t styles) const;
     // Where the cell's text starts (from the cell's left edge) for its alignment and offset.
     int textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const;

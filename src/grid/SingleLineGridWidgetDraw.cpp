@@ -5,7 +5,6 @@
 #include "fw/ShownText.h"
 
 #include "fw/Fonts.h"
-#include "fw/Val.h"
 #include "model/RowTable.h"
 
 #include <QFontMetrics>
@@ -143,10 +142,14 @@ void SingleLineGridWidget::paintNumbersOverEmptyCells(QPainter &p, int row, int 
     // Over the cells painted, so that neither their backgrounds nor their borders cover them; a
     // number from a cell outside the painted part may reach into it.
     const auto [from, to] = fw::columnsReaching(c0, c1, columns_, [this, row](int k) { return showsNothing(row, k); });
-    for (int c = from; c <= to; ++c) {
+    if (from < c0)
+        spilling_.push_back(from);
+    if (to > c1)
+        spilling_.push_back(to);
+    for (const int c : spilling_) {
         // A text longer than any number drawn whole is not read again here.
         const model::CellView text = cells_.textView(row, c);
-        if ((row == editRow_ && c == editColumn_) || text.size() > fw::kMostShownDigits || !fw::isNumber(model::CellUtf16(text)))
+        if ((row == editRow_ && c == editColumn_) || text.size() > fw::kMostShownDigits)
             continue;
         const QFont font = cellFont(look(c).styles);
         const ShownLine line = shownLine(row, c, QFontMetrics(font));
@@ -160,6 +163,7 @@ void SingleLineGridWidget::paintNumbersOverEmptyCells(QPainter &p, int row, int 
         drawShownLine(p, row, c, r, line);
         p.restore();
     }
+    spilling_.clear();
 }
 
 void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow)
@@ -198,7 +202,9 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     if (!(row == editRow_ && column == editColumn_)) {
         // A number running over the empty cells beside it is drawn after the row's cells.
         const ShownLine line = shownLine(row, column, fm);
-        if (!line.spills(r.width()))
+        if (line.spills(r.width()))
+            spilling_.push_back(column);
+        else
             drawShownLine(p, row, column, r, line);
     }
     p.restore();
