@@ -10,6 +10,7 @@
 
 #include "fw/ShownNumber.h"
 #include "fw/ShownText.h"
+#include "fw/Val.h"
 #include "grid/GridPictures.h"
 #include "model/ColumnTable.h"
 
@@ -501,6 +502,8 @@ int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int 
 std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int column, QStringView line, int width,
                                                                 const QFont &font, int decimal) const
 {
+    if (!fw::isNumber(line))
+        return std::nullopt; // most lines: nothing more is made for them
     const QFontMetricsF fm(font);
     const int align = cellAlignment(row, column);
     const auto measure = [&fm](QStringView text) { return int64_t(advance(fm, text)); };

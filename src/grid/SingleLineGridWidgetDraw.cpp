@@ -5,6 +5,7 @@
 #include "fw/ShownText.h"
 
 #include "fw/Fonts.h"
+#include "fw/Val.h"
 #include "model/RowTable.h"
 
 #include <QFontMetrics>
@@ -81,15 +82,17 @@ SingleLineGridWidget::ShownLine SingleLineGridWidget::shownLine(int row, int col
 {
     const model::CellUtf16 cell(cells_.textView(row, column));
     const int width = widths_[size_t(column)];
+    if (!fw::isNumber(cell)) {
+        const QString text = fw::shownText(cell, look(column).align, width).toString();
+        return {text, textLeft(row, column, text, fm, width), 0, width};
+    }
     const auto measure = [&fm](QStringView text) { return int64_t(fm.horizontalAdvance(text.toString())); };
     const auto place = [&](int64_t) { return int64_t(textLeft(row, column, cell.view().toString(), fm, width)); };
     const fw::CellBeside beside = fw::rowBeside(
         column, 0, columns_ - 1, [this](int k) { return int64_t(widths_[size_t(k)]); },
         [this, row](int k) { return showsNothing(row, k); });
-    if (const auto number = fw::shownNumber(cell, width, 2, measure, place, beside))
-        return {number->text, int(number->left), int(number->from), int(number->to)};
-    const QString text = fw::shownText(cell, look(column).align, width).toString();
-    return {text, textLeft(row, column, text, fm, width), 0, width};
+    const fw::ShownNumber number = *fw::shownNumber(cell, width, 2, measure, place, beside);
+    return {number.text, int(number.left), int(number.from), int(number.to)};
 }
 
 void SingleLineGridWidget::drawShownLine(QPainter &p, int row, int column, const QRect &r, const ShownLine &line)
