@@ -506,6 +506,14 @@ std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int col
         return std::nullopt; // most lines: nothing more is made for them
     const QFontMetricsF fm(font);
     const int align = cellAlignment(row, column);
+    if (align != 2 && align != 3) {
+        // Where a line starts does not depend on its width here: a number that fits even at the
+        // font's widest character fits, and is not measured (shaping it would cost more than
+        // drawing it).
+        const int64_t start = align == 4 ? decimal : 2;
+        if (start + line.size() * int64_t(std::ceil(fm.maxWidth())) <= width)
+            return fw::ShownNumber{line.toString(), start, 0, width, false};
+    }
     const auto measure = [&fm](QStringView text) { return int64_t(advance(fm, text)); };
     const auto place = [&](int64_t t) -> int64_t {
         switch (align) {

@@ -87,7 +87,15 @@ SingleLineGridWidget::ShownLine SingleLineGridWidget::shownLine(int row, int col
         return {text, textLeft(row, column, text, fm, width), 0, width};
     }
     const auto measure = [&fm](QStringView text) { return int64_t(fm.horizontalAdvance(text.toString())); };
-    const auto place = [&](int64_t) { return int64_t(textLeft(row, column, cell.view().toString(), fm, width)); };
+    const auto place = [&](int64_t t) -> int64_t {
+        // Placed as textLeft places a text, from the width measured once.
+        const DrawnLook &c = look(column);
+        switch (c.align) {
+        case AlignCenter: return (width - t) / 2 + c.alignOffset;
+        case AlignRight: return width - 3 - t + c.alignOffset;
+        default: return textLeft(row, column, cell.view().toString(), fm, width);
+        }
+    };
     const fw::CellBeside beside = fw::rowBeside(
         column, 0, columns_ - 1, [this](int k) { return int64_t(widths_[size_t(k)]); },
         [this, row](int k) { return showsNothing(row, k); });
