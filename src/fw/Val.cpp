@@ -75,22 +75,32 @@ QString asciiNumberText(QStringView text)
     return out.trimmed();
 }
 
+bool isNumber(QStringView text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype i = 0, n = text.size();
+    while (i < n && blank(text[i]))
+        ++i;
+    while (n > i && blank(text[n - 1]))
+        --n;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    bool point = false, digits = false;
+    for (; i < n; ++i) {
+        if (text[i] >= u'0' && text[i] <= u'9')
+            digits = true;
+        else if (text[i] == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
 std::optional<double> fieldNumber(QStringView text)
 {
     const QString t = asciiNumberText(text);
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    bool point = false, digits = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= u'0' && t[i] <= u'9')
-            digits = true;
-        else if (t[i] == u'.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (!digits)
+    if (!isNumber(t))
         return std::nullopt;
     return Val(t);
 }

@@ -17,6 +17,11 @@ namespace fw {
 double Val(QStringView text);
 inline double Val(const QString &text) { return Val(QStringView(text)); }
 
+// Whether a text is a number and nothing else, as Val reads a number: blanks (spaces, tabs)
+// around it, an optional sign, digits with at most one "." among them, at least one digit.
+// "1234.5", " -12 ", ".5" are numbers; "12abc", "1e3", "1,234", "12.3.4", "" are not.
+bool isNumber(QStringView text);
+
 // A number typed into a dialog's field, as Val reads it, but only when the field holds a number
 // and nothing else: blanks around it, an optional sign, digits with at most one ".". Digits,
 // signs, the point and blanks typed with the input method on (full width: "０"-"９", "－", "＋",

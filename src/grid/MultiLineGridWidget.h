@@ -27,6 +27,7 @@
 
 #include "fw/Canvas.h"
 #include "fw/Graphics.h"
+#include "fw/ShownNumber.h"
 #include "model/TableListener.h"
 
 #include <QColor>
@@ -278,7 +279,9 @@ protected:
     void coverColumns(size_t n);
     virtual void finishEdit(bool hide, bool redraw);
     virtual void drawCell(int row, int column, const QString &text);
-    virtual void drawCellText(fw::Graphics &g, int row, int column, QStringView text);
+    // overEmptyCells: only the lines that are numbers running over the empty cells beside the
+    // cell, drawn after the cells; else every other line.
+    virtual void drawCellText(fw::Graphics &g, int row, int column, QStringView text, bool overEmptyCells = false);
     virtual void drawDottedLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
                                      int row2, int column2);
     virtual void drawGridLines(fw::Graphics &g, int row1, int column1, int row2, int column2);
@@ -406,6 +409,17 @@ private:
     };
     LinePart linePart(int row, int column, QStringView line, int width, const QFont &font, int decimal) const;
     int decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const;
+    // How a line of the cell shows when it is a number (fw::shownNumber), placed as linePart
+    // places a line.
+    std::optional<fw::ShownNumber> shownNumber(int row, int column, QStringView line, int width, const QFont &font,
+                                               int decimal) const;
+    bool showsNothing(int row, int column) const;
+    void setCellTextStyle(fw::Graphics &g, int column) const;
+    // The numbers of the row that run over empty cells into the part from x0 to x1 (the
+    // content's units), drawn there, once the cells there were drawn: those of these cells that
+    // drawCellText left for it (spilling_), and those of the nearest filled cells on either side.
+    void drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1);
+    std::vector<std::pair<int, int>> spilling_; // cells drawn whose numbers run over, by row and column
     void followEditor();
     void fitEditorHeight();
     // The lines of the open editor's whole text, and the growth of its row to them where rows

@@ -8,7 +8,9 @@
 // the uncovered strips are painted, so scrolling costs the newly shown rows.
 #include "grid/MultiLineGridWidget.h"
 
+#include "fw/ShownNumber.h"
 #include "fw/ShownText.h"
+#include "fw/Val.h"
 #include "grid/GridPictures.h"
 #include "model/ColumnTable.h"
 
@@ -204,6 +206,10 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
     }
     g.resize(picture_.width(), picture_.height());
     drawGridLines(g, 0, 0, table_.rows() - 1, cols - 1);
+    for (int r = std::max(0, table_.heights().rowAt(cy0)); r < rows && table_.heights().top(r) < cy1; ++r)
+        drawNumbersOverEmptyCells(g, r, cx0, cx1);
+    spilling_.clear();
+    g.resize(picture_.width(), picture_.height());
 }
 
 void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int row2, int column2)
@@ -257,6 +263,11 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     }
     g.resize(picture_.width(), picture_.height());
     drawGridLines(g, row1, column1, row2, column2);
+    for (int r = std::max(row1, table_.heights().rowAt(cy0)); r <= row2 && table_.heights().top(r) < cy1; ++r)
+        drawNumbersOverEmptyCells(g, r, std::max(columnLeft(column1), cx0),
+                                  std::min(columnLeft(column2) + columnWidth(column2), cx1));
+    spilling_.clear();
+    g.resize(picture_.width(), picture_.height());
 }
 
 void MultiLineGridWidget::blockRect(int row1, int column1, int row2, int column2, int64_t &x,
@@ -289,12 +300,7 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     p->translate(double(columnLeft(column)), double(table_.heights().top(row) + 1));
     p->setClipRect(0, 0, iw, ih, Qt::IntersectClip);
     g.resize(iw, ih);
-    g.setPenSize(1, 1);
-    g.setTextFont(textFont_);
-    g.setTextSize(textSize_);
-    g.setBold(columnBold(column));
-    g.setItalic(columnItalic(column));
-    g.setUnderline(columnUnderline(column));
+    setCellTextStyle(g, column);
     g.setForeColor(Qt::white);
     if (owner_)
         owner_->chooseCellBackground(g, row, column);
@@ -308,6 +314,64 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
         // until the next write, and a cell of millions of characters is not copied for a paint.
         drawCellText(g, row, column, text ? QStringView(*text) : model::CellUtf16(cellView(row, column)).view());
     p->restore();
+}
+
+void MultiLineGridWidget::setCellTextStyle(fw::Graphics &g, int column) const
+{
+    g.setPenSize(1, 1);
+    g.setTextFont(textFont_);
+    g.setTextSize(textSize_);
+    g.setBold(columnBold(column));
+    g.setItalic(columnItalic(column));
+    g.setUnderline(columnUnderline(column));
+}
+
+bool MultiLineGridWidget::showsNothing(int row, int column) const
+{
+    return cellType(row, column) != 2 && cellView(row, column).isEmpty();
+}
+
+void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1)
+{
+    // Over the cells and their grid lines, so that neither a cell's background nor a line drawn
+    // after it covers a number; a number from a cell outside x0 to x1 may reach into it.
+    const int cols = columnCount();
+    int c0 = cols, c1 = -1;
+    for (int c = 0; c < cols; ++c) {
+        if (columnLeft(c) < x1 && columnLeft(c) + columnWidth(c) > x0) {
+            c0 = std::min(c0, c);
+            c1 = c;
+        }
+    }
+    if (c1 < 0 || x0 >= x1)
+        return;
+    const auto [from, to] = fw::columnsReaching(c0, c1, cols, [this, row](int k) { return showsNothing(row, k); });
+    std::vector<int> columns;
+    if (from < c0)
+        columns.push_back(from);
+    if (to > c1)
+        columns.push_back(to);
+    for (const auto &[r, c] : spilling_)
+        if (r == row && (columns.empty() || columns.back() != c))
+            columns.push_back(c);
+    const int64_t top = table_.heights().top(row) + 1;
+    const int ih = table_.heights().at(row) - 1;
+    for (const int c : columns) {
+        const int iw = columnWidth(c) - 1;
+        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == 2)
+            continue;
+        QPainter *p = g.painter();
+        p->save();
+        const int64_t left = columnLeft(c);
+        p->translate(double(left), double(top));
+        p->setClipRect(QRectF(double(x0 - left), 0, double(x1 - x0), ih), Qt::IntersectClip);
+        g.resize(iw, ih);
+        setCellTextStyle(g, c);
+        if (owner_)
+            owner_->chooseCellTextColour(g, row, c);
+        drawCellText(g, row, c, model::CellUtf16(cellView(row, c)).view(), true);
+        p->restore();
+    }
 }
 
 void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
@@ -329,6 +393,8 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
         p.translate(double(-picX_), double(-picY_));
         fw::Graphics g(&p, picture_.width(), picture_.height());
         drawCellOn(g, row, column, &text);
+        drawNumbersOverEmptyCells(g, row, left, right + 1);
+        spilling_.clear();
     }
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
     if (drawMode_ != -1) {
@@ -349,7 +415,7 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
     }
 }
 
-void MultiLineGridWidget::drawCellText(fw::Graphics &g, int row, int column, QStringView text)
+void MultiLineGridWidget::drawCellText(fw::Graphics &g, int row, int column, QStringView text, bool overEmptyCells)
 {
     if (text.isEmpty())
         return;
@@ -390,8 +456,18 @@ void MultiLineGridWidget::drawCellText(fw::Graphics &g, int row, int column, QSt
         if (y - reach > g.Height())
             break;
         const QStringView line = text.mid(start, end - start);
-        const LinePart part = linePart(row, column, line, W, font, decimal);
-        g.DrawString(line.mid(part.from, part.length).toString(), part.left, int(y));
+        // A number that runs over the empty cells beside its cell is drawn after the cells, in
+        // a pass of its own (drawNumbersOverEmptyCells); every other line with its cell.
+        if (const auto number = shownNumber(row, column, line, W, font, decimal)) {
+            const bool over = number->from < 0 || number->to > W;
+            if (over && !overEmptyCells && (spilling_.empty() || spilling_.back() != std::make_pair(row, column)))
+                spilling_.emplace_back(row, column);
+            if (over == overEmptyCells)
+                g.DrawString(number->text, int(number->left), int(y));
+        } else if (!overEmptyCells) {
+            const LinePart part = linePart(row, column, line, W, font, decimal);
+            g.DrawString(line.mid(part.from, part.length).toString(), part.left, int(y));
+        }
         if (end >= text.size())
             break;
         start = end + 1;
@@ -421,6 +497,36 @@ int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int 
     if (room <= 0 || before.size() > fw::shownChars(room, fm))
         return 2;
     return int(std::clamp<int64_t>(room - advance(fm, before), 2, INT32_MAX));
+}
+
+std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int column, QStringView line, int width,
+                                                                const QFont &font, int decimal) const
+{
+    if (!fw::isNumber(line))
+        return std::nullopt; // most lines: nothing more is made for them
+    const QFontMetricsF fm(font);
+    const int align = cellAlignment(row, column);
+    if (align != 2 && align != 3) {
+        // Where a line starts does not depend on its width here: a number that fits even at the
+        // font's widest character fits, and is not measured (shaping it would cost more than
+        // drawing it).
+        const int64_t start = align == 4 ? decimal : 2;
+        if (start + line.size() * int64_t(std::ceil(fm.maxWidth())) <= width)
+            return fw::ShownNumber{line.toString(), start, 0, width, false};
+    }
+    const auto measure = [&fm](QStringView text) { return int64_t(advance(fm, text)); };
+    const auto place = [&](int64_t t) -> int64_t {
+        switch (align) {
+        case 2: return (width - t) / 2;
+        case 3: return width - t - 2;
+        case 4: return decimal;
+        default: return 2;
+        }
+    };
+    const fw::CellBeside beside = fw::rowBeside(
+        column, 0, columnCount() - 1, [this](int k) { return int64_t(columnWidth(k)); },
+        [this, row](int k) { return showsNothing(row, k); });
+    return fw::shownNumber(line, width, 2, measure, place, beside);
 }
 
 MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column, QStringView line, int width,

@@ -77,9 +77,11 @@ public:
         // The painter's origin is the cell's top-left corner; its clip is the cell. True: the
         // owner painted the background.
         virtual bool paintCellBackground(QPainter &p, int row, int column) = 0;
-        // x, y: where the text goes (baseline), after alignment and offset; the painter carries
-        // the cell's font. True: the list box draws no text itself.
-        virtual bool paintCellText(QPainter &p, int row, int column, int x, int y) = 0;
+        // text: what the cell shows (the part of its text that fits, or a number whole or as
+        // "#" marks); x, y: where it goes (baseline), after alignment and offset; the painter
+        // carries the cell's font, and its clip is what the text may cover. True: the list box
+        // draws no text itself.
+        virtual bool paintCellText(QPainter &p, int row, int column, const QString &text, int x, int y) = 0;
 
     protected:
         ~Owner() = default;
@@ -292,6 +294,22 @@ private:
     void closeEditor(bool store);
     void repaintCells();
     void paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow);
+    // What a cell shows of its text and where, from its left edge: the part of a text that fits
+    // it, or a number whole or as marks (fw::shownNumber); [from, to) is what it may cover.
+    struct ShownLine {
+        QString text;
+        int left = 0;
+        int from = 0, to = 0;
+        bool spills(int width) const { return from < 0 || to > width; }
+    };
+    ShownLine shownLine(int row, int column, const QFontMetrics &fm) const;
+    void drawShownLine(QPainter &p, int row, int column, const QRect &r, const ShownLine &line);
+    bool showsNothing(int row, int column) const;
+    // The numbers of the row that run over empty cells into the columns c0 to c1, which were
+    // just painted: those of their cells that paintCell left for it (spilling_), and those of the
+    // nearest filled cells on either side.
+    void paintNumbersOverEmptyCells(QPainter &p, int row, int c0, int c1);
+    std::vector<int> spilling_; // the columns of the row being painted whose numbers run over
     QFont cellFont(uint8_t styles) const;
     // Where the cell's text starts (from the cell's left edge) for its alignment and offset.
     int textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const;

@@ -2,8 +2,10 @@
 #include "grid/SingleLineGridWidget.h"
 #include "grid/SingleLineGridWidgetPrivate.h"
 #include "grid/ShownCellText.h"
+#include "fw/ShownNumber.h"
 
 #include "fw/Fonts.h"
+#include "fw/Val.h"
 #include "model/CellView.h"
 #include "model/RowTable.h"
 
@@ -71,6 +73,54 @@ int SingleLineGridWidget::characterAt(int row, int column, int x) const
     return int(part.from) + std::clamp(line.xToCursor(x - left, QTextLine::CursorBetweenCharacters), 0, int(text.size()));
 }
 
+bool SingleLineGridWidget::showsNothing(int row, int column) const
+{
+    return look(column).type != TypeCheckbox && table_.textView(row, column).isEmpty();
+}
+
+SingleLineGridWidget::ShownLine SingleLineGridWidget::shownLine(int row, int column, const QFontMetrics &fm) const
+{
+    const model::CellView view = table_.textView(row, column);
+    const int width = widths_[size_t(column)];
+    // A text longer than any number drawn whole is laid out only in the part that can show.
+    if (view.size() > fw::kMostShownDigits || !fw::isNumber(model::CellUtf16(view))) {
+        const QString text = ShownCellText(view, look(column).align, width).text().toString();
+        return {text, textLeft(row, column, text, fm, width), 0, width};
+    }
+    const model::CellUtf16 cell(view);
+    const auto measure = [&fm](QStringView text) { return int64_t(fm.horizontalAdvance(text.toString())); };
+    const auto place = [&](int64_t t) -> int64_t {
+        // Placed as textLeft places a text, from the width measured once.
+        const DrawnLook &c = look(column);
+        switch (c.align) {
+        case AlignCenter: return (width - t) / 2 + c.alignOffset;
+        case AlignRight: return width - 3 - t + c.alignOffset;
+        default: return textLeft(row, column, cell.view().toString(), fm, width);
+        }
+    };
+    const fw::CellBeside beside = fw::rowBeside(
+        column, 0, columns_ - 1, [this](int k) { return int64_t(widths_[size_t(k)]); },
+        [this, row](int k) { return showsNothing(row, k); });
+    const fw::ShownNumber number = *fw::shownNumber(cell, width, 2, measure, place, beside);
+    return {number.text, int(number.left), int(number.from), int(number.to)};
+}
+
+void SingleLineGridWidget::drawShownLine(QPainter &p, int row, int column, const QRect &r, const ShownLine &line)
+{
+    const QFontMetrics fm(p.font());
+    const int x = r.left() + line.left;
+    const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+    const bool own = owner_ && [&] {
+        p.save();
+        p.translate(r.topLeft());
+        const bool done = owner_->paintCellText(p, row, column, line.text, x - r.left(), y - r.top());
+        p.restore();
+        return done;
+    }();
+    if (!own)
+        p.drawText(QPoint(x, y), line.text);
+}
+
 void SingleLineGridWidget::paintEvent(QPaintEvent *e)
 {
     QPainter p(viewport());
@@ -90,9 +140,43 @@ void SingleLineGridWidget::paintEvent(QPaintEvent *e)
         if (!rowRect.intersects(clip))
             continue;
         // The empty rows below the last one get their backgrounds too.
-        for (int c = c0; c < columns_ && lefts_[size_t(c)] <= xTo; ++c)
+        int c1 = c0;
+        for (int c = c0; c < columns_ && lefts_[size_t(c)] <= xTo; ++c) {
             paintCell(p, row, c, cellRect(row, c), row < listCount());
+            c1 = c;
+        }
+        if (row < listCount())
+            paintNumbersOverEmptyCells(p, row, c0, c1);
     }
+}
+
+void SingleLineGridWidget::paintNumbersOverEmptyCells(QPainter &p, int row, int c0, int c1)
+{
+    // Over the cells painted, so that neither their backgrounds nor their borders cover them; a
+    // number from a cell outside the painted part may reach into it.
+    const auto [from, to] = fw::columnsReaching(c0, c1, columns_, [this, row](int k) { return showsNothing(row, k); });
+    if (from < c0)
+        spilling_.push_back(from);
+    if (to > c1)
+        spilling_.push_back(to);
+    for (const int c : spilling_) {
+        // A text longer than any number drawn whole is not read again here.
+        const model::CellView text = table_.textView(row, c);
+        if ((row == editRow_ && c == editColumn_) || text.size() > fw::kMostShownDigits)
+            continue;
+        const QFont font = cellFont(look(c).styles);
+        const ShownLine line = shownLine(row, c, QFontMetrics(font));
+        if (!line.spills(widths_[size_t(c)]))
+            continue;
+        const QRect r = cellRect(row, c);
+        p.save();
+        p.setClipRect(QRect(r.left() + line.from, r.top(), line.to - line.from, r.height()));
+        p.setFont(font);
+        p.setPen(Qt::black);
+        drawShownLine(p, row, c, r, line);
+        p.restore();
+    }
+    spilling_.clear();
 }
 
 void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow)
@@ -109,9 +193,6 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     if (!realRow)
         return;
     const DrawnLook &c = look(column);
-    // The editor shows the text of the cell it stands on.
-    const bool edited = row == editRow_ && column == editColumn_;
-    const QString text = edited ? QString() : ShownCellText(table_.textView(row, column), c.align, r.width()).text().toString();
     p.save();
     p.setClipRect(r);
     const QFont font = cellFont(c.styles);
@@ -131,18 +212,13 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
             p.setPen(Qt::black);
         }
     }
-    if (!edited) {
-        const int x = r.left() + this->textLeft(row, column, text, fm, r.width());
-        const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
-        const bool own = owner_ && [&] {
-            p.save();
-            p.translate(r.topLeft());
-            const bool done = owner_->paintCellText(p, row, column, x - r.left(), y - r.top());
-            p.restore();
-            return done;
-        }();
-        if (!own)
-            p.drawText(QPoint(x, y), text);
+    if (!(row == editRow_ && column == editColumn_)) {
+        // A number running over the empty cells beside it is drawn after the row's cells.
+        const ShownLine line = shownLine(row, column, fm);
+        if (line.spills(r.width()))
+            spilling_.push_back(column);
+        else
+            drawShownLine(p, row, column, r, line);
     }
     p.restore();
     // Borders along the right and bottom edges.

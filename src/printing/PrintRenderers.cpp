@@ -1,6 +1,7 @@
 #include "printing/PrintRenderers.h"
 
 #include "model/ValueCodes.h"
+#include "fw/ShownNumber.h"
 #include "fw/ShownText.h"
 
 #include <QFontMetricsF>
@@ -50,6 +51,26 @@ QString shownPart(QStringView line, fw::ShownEnd which, int64_t room, const Text
 int64_t sheetRoom(int columnWidth, int widthLimit)
 {
     return int64_t(columnWidth) + 2 * (int64_t(widthLimit) + 60);
+}
+
+// How a line of cell (r, c), whose column starts at strip position x, shows when it is a number
+// (fw::shownNumber): the cells beside it that it may run over are the ones of its row that the
+// sheet draws empty. A column left of the strip's first, or one past the width limit, is the
+// sheet's edge.
+std::optional<fw::ShownNumber> printedNumber(const PrintSource &src, const PrintGraphics &g, int r, int c,
+                                             QStringView line, int64_t x, int firstColumn, int widthLimit,
+                                             const fw::LinePlace &place)
+{
+    const auto measure = [&g](QStringView text) { return int64_t(g.StringWidth(text.toString())); };
+    const auto widthOf = [&src](int k) { return int64_t(src.width[size_t(k)]); };
+    const auto showsNothing = [&src, r, c, x, widthLimit](int k) {
+        int64_t at = x;
+        for (int i = c; i < k; ++i)
+            at += src.width[size_t(i)];
+        return at <= widthLimit && src.kind(k) != 1 && src.textView(r, k).isEmpty();
+    };
+    const fw::CellBeside beside = fw::rowBeside(c, std::max(0, firstColumn), src.columnCount - 1, widthOf, showsNothing);
+    return fw::shownNumber(line, src.width[size_t(c)], src.hMargin, measure, place, beside);
 }
 
 // A picture wide enough for every column from the first one on, placed from the x origin: a
@@ -161,6 +182,27 @@ void copyAligned(PrintPicture &rows, PrintPicture &scratch, const PrintSource &s
     rows.DrawPicture(scratch, dx, y, dw, h, sx - shift, 0, sw, h);
 }
 
+// Where layout-first starts a line t units wide in column ci at strip position x, as it places a
+// line that fits (see copyAligned).
+int64_t layoutFirstPlace(const PrintSource &src, const PrintGraphics &scratch, size_t ci, QStringView line,
+                         int64_t t, int x)
+{
+    const int m = src.hMargin;
+    const int w = src.width[ci];
+    switch (src.align(int(ci))) {
+    case 1:
+        return int64_t((x + m) + w / 2.0 - t / 2.0 - m);
+    case 2:
+        return int64_t(x) + w - m - t;
+    case 3: {
+        const int64_t i = int64_t(scratch.StringWidth(integerPart(line.toString())));
+        return std::max<int64_t>(int64_t(x) + w - 2 * m + src.periodOffset[ci] - i, x + m);
+    }
+    default:
+        return x + m;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRow, int lastRow,
@@ -213,6 +255,19 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                         scratch.setItalic(!box && src.italic(c));
                         scratch.setUnderline(!box && src.underline(c));
                         scratch.setForeColor(src.color(c));
+                        if (!box && align >= 0 && align <= 3) {
+                            const auto place = [&](int64_t t) {
+                                return layoutFirstPlace(src, scratch, ci, line, t, x) - x;
+                            };
+                            if (const auto number = printedNumber(src, scratch, r, c, line, x, firstColumn, widthLimit, place)) {
+                                // Drawn at the scratch's left edge, copied whole to where it stands.
+                                const int left = int(x + number->left);
+                                scratch.DrawString(number->text, 0, int(lineBase));
+                                const int width = int(std::min<int64_t>(x + number->to - left, widthLimit));
+                                rows->DrawPicture(scratch, left, y, width, h, 0, 0, width, h);
+                                continue;
+                            }
+                        }
                         const QString shown = shownPart(line, which, w, scratch.state);
                         copyAligned(*rows, scratch, src, ci, shown, int(lineBase), x, y, w, h, widthLimit);
                     }
@@ -261,8 +316,8 @@ namespace {
 
 // A text cell's lines, each placed as its column aligns it, from the row's baseline down to the
 // bottom of the rows area.
-void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, int x, int base, int widthLimit,
-                        int64_t areaBottom)
+void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, int firstColumn, int x, int base,
+                        int widthLimit, int64_t areaBottom)
 {
     const size_t ci = size_t(c);
     const int m = src.hMargin;
@@ -284,6 +339,18 @@ void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, 
             break; // every further line would lie on or above the first
         if (line.isEmpty())
             continue;
+        const auto place = [&](int64_t t) -> int64_t {
+            switch (src.align(c)) {
+            case 1: return m + int64_t((w - double(t)) / 2.0);
+            case 2: return m + (w - t) - 4;
+            case 3: return std::max<int64_t>(m, m + 13 - src.periodOffset[ci] - int64_t(g.StringWidth(integerPart(line.toString()))));
+            default: return m;
+            }
+        };
+        if (const auto number = printedNumber(src, g, r, c, line, x, firstColumn, widthLimit, place)) {
+            g.DrawString(number->text, int(45 + x + number->left), int(lineBase));
+            continue;
+        }
         QString shown;
         int p;
         switch (src.align(c)) {
@@ -353,7 +420,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                         g.setUnderline(false);
                         g.DrawString(Globals::gConvBS(src.check(r, c), true), 45 + x + m, base);
                     } else {
-                        PrintFileCellLines(g, src, r, c, x, base, widthLimit, areaBottom);
+                        PrintFileCellLines(g, src, r, c, firstColumn, x, base, widthLimit, areaBottom);
                     }
                 }
                 if (frames) {

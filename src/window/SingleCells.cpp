@@ -9,7 +9,6 @@
 #include "common/SettingsInUse.h"
 #include "document/editing/MultiLink.h"
 #include "fw/KeyMap.h"
-#include "grid/ShownCellText.h"
 #include "grid/GridPictures.h"
 #include "model/CellRollback.h"
 
@@ -365,13 +364,10 @@ bool SingleLineWindow::paintCellBackground(QPainter &g, int32_t row, int32_t col
     return painted;
 }
 
-bool SingleLineWindow::paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y)
+bool SingleLineWindow::paintCellText(QPainter &g, int32_t, int32_t column, const QString &text, int32_t x, int32_t y)
 {
     // The list box would draw in its own colour; the column's colour is the document's.
     g.setPen(columnTextColour(column));
-    g.drawText(QPoint(x, y), ShownCellText(grid()->cellView(row, column), grid()->cellAlignment(row, column),
-                                           g.clipBoundingRect().toRect().width())
-                                 .text()
-                                 .toString());
+    g.drawText(QPoint(x, y), text);
     return true;
 }

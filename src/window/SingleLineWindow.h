@@ -65,7 +65,7 @@ private:
     // What the list box asks: how a cell's background and text are painted, and whether the
     // window takes a press, a click or a key itself.
     bool paintCellBackground(QPainter &g, int32_t row, int32_t column) override;
-    bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y) override;
+    bool paintCellText(QPainter &g, int32_t row, int32_t column, const QString &text, int32_t x, int32_t y) override;
     bool mousePressed(int x, int y) override { return onGridMouseDown(x, y); }
     bool cellClicked(int row, int column, int x, int y) override { return onCellClick(row, column, x, y); }
     bool cellKeyPressed(int row, int column, const QString &key) override { return onCellKeyDown(row, column, key); }

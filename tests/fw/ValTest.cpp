@@ -43,3 +43,13 @@ TEST(Val, AFieldHoldsANumberAndNothingElseTypedInEitherWidth)
         EXPECT_EQ(fw::fieldNumber(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_EQ(fw::asciiNumberText(QStringLiteral(" －１２．５\u3000")), QStringLiteral("-12.5"));
 }
+
+TEST(Val, ANumberAndNothingElseAsValReadsIt)
+{
+    for (const char *text : {"1234.5", " -12 ", "+3", ".5", "5.", "\t007\t", "98765432109"})
+        EXPECT_TRUE(fw::isNumber(QString::fromLatin1(text))) << text;
+    for (const char *text : {"", " ", "-", ".", "12abc", "1e3", "1,234", "1.2.3", "1 2", "--1", "x12", "50%"})
+        EXPECT_FALSE(fw::isNumber(QString::fromLatin1(text))) << text;
+    // Full-width digits are no number to Val, so they are none here either.
+    EXPECT_FALSE(fw::isNumber(QStringLiteral("１２")));
+}

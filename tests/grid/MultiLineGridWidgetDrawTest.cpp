@@ -464,6 +464,28 @@ TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
             ASSERT_NE(img.pixel(x, y), qRgb(255, 0, 0));
 }
 
+TEST(MultiLineGridWidgetDraw, ANumberOverEmptyCellsStaysWholeWhicheverPartIsDrawnAgain)
+{
+    // Column 2 aligns right; its number, wider than the column, runs over the empty cell left
+    // of it. Drawing that cell again, or the number's own, or a scrolled strip, keeps it whole.
+    GridOwner o(300, 200);
+    TestGrid &g = *o.grid;
+    o.fill(3, 4);
+    g.setCell(0, 1, QString());
+    g.setCell(0, 2, QStringLiteral("1234567890123456789"));
+    g.setAlignment(2, 3, 0);
+    const QImage whole = o.render();
+    EXPECT_TRUE(inkBox(whole, QRect(100, 1, 99, 16)).isValid());
+    g.invalidateCell(0, 1, 0, 1);
+    EXPECT_EQ(g.screenImage(), whole);
+    g.invalidateCell(0, 2, 2, 3);
+    EXPECT_EQ(g.screenImage(), whole);
+    g.setScrollPositionX(150);
+    const QImage moved = g.screenImage();
+    g.forceRedraw();
+    EXPECT_EQ(moved, g.screenImage());
+}
+
 TEST(MultiLineGridWidgetDraw, ScrolledPictureEqualsAFreshRepaint)
 {
     struct Case {

@@ -37,7 +37,7 @@ struct ListOwner : fw::SingleLineGridWidget::Owner {
     bool cellKeyPressed(int row, int column, const QString &k) override { return cellKey && cellKey(row, column, k); }
     bool keyPressed(const QString &k) override { return key && key(k); }
     bool paintCellBackground(QPainter &p, int row, int column) override { return background && background(p, row, column); }
-    bool paintCellText(QPainter &p, int row, int column, int x, int y) override
+    bool paintCellText(QPainter &p, int row, int column, const QString &, int x, int y) override
     {
         return text && text(p, row, column, x, y);
     }
@@ -394,12 +394,12 @@ TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
     EXPECT_EQ(b.lb->characterAt(9, 1, 10), 0); // no such row
 }
 
-TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsFromItsFirstDigit)
+TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsAsALeftAlignedOneDoes)
 {
-    // Column 1 aligns on the decimal point, column 2 (as wide) is left-aligned: a number whose
-    // digits before the point do not fit shows as the left-aligned one does, from its first
-    // digit; one that fits keeps its point in place. The second number is too long to be
-    // measured whole.
+    // Column 1 aligns on the decimal point, column 2 (as wide, the last) is left-aligned: a
+    // number whose digits before the point do not fit shows as the left-aligned one does, as "#"
+    // marks, neither having an empty cell to run over; one that fits keeps its point in place.
+    // The second number is too long to be measured whole.
     QString huge;
     for (int i = 0; i < 20000; ++i)
         huge += QStringLiteral("1234567890");

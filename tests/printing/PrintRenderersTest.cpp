@@ -52,6 +52,8 @@ struct LListCase {
     int textX;     // where the text's origin lands in the rows picture
     int clipLeft;  // the visible window of the copy
     int clipRight; // one past its last unit
+    QString shown = {};     // what is drawn, when not the text: the marks of a number too wide
+    bool nextEmpty = false; // the cell right of it holds nothing
 };
 
 class LListAlign : public testing::TestWithParam<LListCase> {};
@@ -62,13 +64,15 @@ TEST_P(LListAlign, CopiesThePartTheColumnShows)
     const LListCase &k = GetParam();
     Grid g = eightColumns();
     g.cells[{0, 0}] = k.text;
+    if (k.nextEmpty)
+        g.cells[{0, 1}] = QString();
     auto s = g.source();
     editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = k.align; });
     s.periodOffset[0] = k.periodOffset;
     const auto rows = PrintFileLList(s, 0, 0, 0, 0, 518, 693, false);
     EXPECT_EQ(rows->width(), 801);
     EXPECT_EQ(rows->height(), 693);
-    const PictureOp *op = findText(*rows, k.text);
+    const PictureOp *op = findText(*rows, k.shown.isEmpty() ? k.text : k.shown);
     ASSERT_NE(op, nullptr);
     EXPECT_EQ(op->at, QPoint(k.textX, 17 + 2 - 5));
     EXPECT_EQ(op->clip.left(), k.clipLeft);
@@ -86,13 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
         LListCase{"CentreTooWide", 1, QString(15, 'a'), 0, 2 - 27, 2, 98},
         LListCase{"RightFits", 2, QString(4, 'a'), 0, 58, 58, 158},
         LListCase{"RightTooWide", 2, QString(15, 'a'), 0, 2 - 54, 2, 102},
-        LListCase{"DecimalFits", 3, QStringLiteral("123.45"), -23, 52, 52, 570},
-        LListCase{"DecimalNoRoomLeftOfPoint", 3, QStringLiteral("12345678901.1"), -23, 2, 2, 520},
-        // Too wide for the column: from the first character, cut at the right margin; digits
-        // after the point past the margin are cut there, the point kept at its place.
+        // A number is copied whole, with its cell's room (and that of the empty cells it runs
+        // over) around it.
+        LListCase{"DecimalFits", 3, QStringLiteral("123.45"), -23, 52, 52, 100},
+        LListCase{"DecimalNoRoomLeftOfPoint", 3, QStringLiteral("12345678901.1"), -23, 2, 2, 100},
+        // Too wide for the column: a text from the first character, cut at the right margin; a
+        // number as many "#" (10 units each) as fit inside the margins, never cut, or whole
+        // over the empty cell beside it.
         LListCase{"DecimalTooWide", 3, QString(15, 'a'), -23, 2, 2, 98},
-        LListCase{"DecimalNumberTooWide", 3, QStringLiteral("1234567890123.891"), -23, 2, 2, 98},
-        LListCase{"DecimalPlacesTooMany", 3, QStringLiteral("1.2345678901234"), -23, 66, 66, 98}),
+        LListCase{"DecimalNumberTooWide", 3, QStringLiteral("1234567890123.891"), -23, 2, 2, 100, QString(9, '#')},
+        LListCase{"DecimalPlacesTooMany", 3, QStringLiteral("1.2345678901234"), -23, 2, 2, 100, QString(9, '#')},
+        LListCase{"DecimalNumberOverAnEmptyCell", 3, QStringLiteral("1234567890123.891"), -23, 2, 2, 200, {}, true},
+        LListCase{"RightNumberTooWide", 2, QStringLiteral("-1234567890123"), 0, 2, 2, 100, QString(9, '#')},
+        LListCase{"CentreNumberTooWide", 1, QStringLiteral("123456789012345"), 0, 2, 2, 100, QString(9, '#')}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LList, CheckBoxColumnPrintsTheStateAsAWordWithoutStyles)
@@ -271,6 +281,8 @@ struct QListCase {
     QString text;
     int periodOffset;
     int x;
+    QString shown = {};     // what is drawn, when not the text: the marks of a number too wide
+    bool nextEmpty = false; // the cell right of it holds nothing
 };
 
 class QListAlign : public testing::TestWithParam<QListCase> {};
@@ -281,12 +293,14 @@ TEST_P(QListAlign, PlacesEachLineByTheColumnsAlignment)
     const QListCase &k = GetParam();
     Grid g = eightColumns();
     g.cells[{0, 0}] = k.text;
+    if (k.nextEmpty)
+        g.cells[{0, 1}] = QString();
     auto s = g.source();
     editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = k.align; });
     s.periodOffset[0] = k.periodOffset;
     PrintPicture page(578, 793);
     PrintFileQList(page, s, 0, 0, 0, 0, 518, 693, false);
-    const PictureOp *op = findText(page, k.text);
+    const PictureOp *op = findText(page, k.shown.isEmpty() ? k.text : k.shown);
     ASSERT_TRUE(op);
     EXPECT_EQ(op->at, QPoint(k.x, 84));
 }
@@ -299,7 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                     QListCase{"DecimalOneDigit", 3, "1.5", -23, 76},
                     // The part before the point wider than the room left of it: from the margin.
                     QListCase{"DecimalNoRoomLeftOfPoint", 3, "12345", 0, 47},
-                    QListCase{"DecimalNumberTooWide", 3, "1234567890123.891", -23, 47}),
+                    // A number too wide for its column: "#" marks inside it, or the number whole
+                    // over the empty cell beside it; one that would run off the strip's left
+                    // edge has no cell to run over.
+                    QListCase{"DecimalNumberTooWide", 3, "1234567890123.891", -23, 47, QString(9, '#')},
+                    QListCase{"DecimalNumberOverAnEmptyCell", 3, "1234567890123.891", -23, 47, {}, true},
+                    QListCase{"RightNumberTooWide", 2, "123456789012345", 0, 47, QString(9, '#'), true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)

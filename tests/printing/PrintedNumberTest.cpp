@@ -1,5 +1,5 @@
-// Numbers on paper: a decimal-aligned number printed from real document windows of both kinds,
-// with both renderers, read back as pixels.
+// Numbers on paper and on screen: numbers printed from real document windows of both kinds, with
+// both renderers, read back as pixels, and the windows' grids as they show them.
 #include "commands/ColumnCommands.h"
 #include "support/DocumentWindowProbe.h"
 #include "common/Globals.h"
@@ -13,12 +13,14 @@
 #include "window/MultiLineWindow.h"
 #include "window/SingleLineWindow.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -49,14 +51,30 @@ QImage firstSheet(const QString &pdf, const QString &folder)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The leftmost pixel column holding ink, or -1.
-int firstInkColumn(const QImage &image)
+// The leftmost pixel column from x on holding ink, or -1.
+int firstInkColumn(const QImage &image, int from = 0)
 {
-    for (int x = 0; x < image.width(); ++x)
+    for (int x = std::max(0, from); x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
             if (qGray(image.pixel(x, y)) < 160)
                 return x;
     return -1;
+}
+
+// The leftmost and rightmost pixel columns where the two images differ; {-1, -1} where they do
+// not: what a text adds to an image without it is its ink.
+std::pair<int, int> differingSpan(const QImage &a, const QImage &b)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 24) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
 }
 
 // How many pixels of the columns from x on, width wide, differ between the two sheets.
@@ -115,6 +133,48 @@ protected:
         editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = decimal ? 3 : 0; });
         editLooks(*g, [&](model::ColumnLooks &edit) { edit.decimals[0] = places; });
     }
+    // Three columns, 100, width and 100 wide, and one row.
+    void threeCells(int width)
+    {
+        ColumnLayout *g = win->columns();
+        for (int w : {100, width, 100})
+            commands::addColumns(g->tableModel(), 1, w);
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
+            tablerows::addRow(*m->grid());
+        else
+            tablerows::addRow(*static_cast<SingleLineWindow *>(win.data())->grid());
+        for (int c = 0; c < 3; ++c)
+            g->tableModel().setHeading(c, QString());
+        win->document().setSavePoint();
+    }
+    // The middle column's alignment (2 right, 3 on the point with three places) and width.
+    void middleColumn(int align, int width)
+    {
+        editLooks(*win->columns(), [&](model::ColumnLooks &edit) {
+            edit.align[1] = align;
+            edit.decimals[1] = align == 3 ? 3 : 0;
+            edit.width[1] = width;
+        });
+    }
+    void setRow(const QString &left, const QString &middle, const QString &right)
+    {
+        model::TableModel &t = win->columns()->tableModel();
+        const QString texts[] = {left, middle, right};
+        for (int c = 0; c < 3; ++c)
+            t.setText(0, c, texts[c]);
+        win->document().setSavePoint();
+    }
+    // The grid as the window shows it.
+    QImage shown()
+    {
+        QWidget *grid = nullptr;
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
+            grid = m->grid();
+        else
+            grid = static_cast<SingleLineWindow *>(win.data())->grid()->viewport();
+        QCoreApplication::processEvents();
+        return grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     QImage print(bool quality, const char *name)
     {
         settings.setPrintRenderer(quality ? 1 : 0);
@@ -149,5 +209,90 @@ TEST_P(PrintedNumber, ANumberWiderThanItsColumnPrintsFromItsFirstDigit)
         // "1234" stands where a left-aligned "1234" stands (less than the narrower part either
         // alignment shows of a text this wide).
         EXPECT_EQ(differingPixels(left, decimal, start - 2, 26), 0);
+    }
+}
+
+namespace {
+
+// Amounts wider than a column 60 units wide, in any font the tests use.
+const QString kWideNumbers[] = {QStringLiteral("1234567.891"), QStringLiteral("98765432109")};
+
+} // namespace
+
+TEST_P(PrintedNumber, ANumberTooWideForItsColumnPrintsWholeOverEmptyCellsElseAsMarks)
+{
+    QUELMO_NEEDS_TOOL("pdftoppm");
+    threeCells(60);
+    for (int align : {2, 3}) {
+        for (bool quality : {false, true}) {
+            SCOPED_TRACE(std::string(align == 2 ? "right" : "decimal") + (quality ? ", quality-first" : ", layout-first"));
+            // Beside empty cells: all of the number, as wide as in a column that holds it.
+            for (const QString &number : kWideNumbers) {
+                SCOPED_TRACE(number.toStdString());
+                setRow(QString(), QString(), QString());
+                const QImage blank = print(quality, "blank");
+                setRow(QString(), number, QString());
+                middleColumn(align, 300);
+                const QImage wide = print(quality, "wide");
+                middleColumn(align, 60);
+                const QImage narrow = print(quality, "narrow");
+                ASSERT_FALSE(blank.isNull() || wide.isNull() || narrow.isNull());
+                const auto [wideFrom, wideTo] = differingSpan(blank, wide);
+                const auto [from, to] = differingSpan(blank, narrow);
+                ASSERT_GE(wideFrom, 0);
+                EXPECT_NEAR(to - from, wideTo - wideFrom, 1);
+            }
+            // Between filled cells: "#" marks inside the column, the same for every amount.
+            setRow(QStringLiteral("a"), QString(), QStringLiteral("b"));
+            const QImage none = print(quality, "none");
+            setRow(QStringLiteral("a"), kWideNumbers[0], QStringLiteral("b"));
+            const QImage one = print(quality, "one");
+            setRow(QStringLiteral("a"), kWideNumbers[1], QStringLiteral("b"));
+            const QImage other = print(quality, "other");
+            ASSERT_FALSE(none.isNull() || one.isNull() || other.isNull());
+            EXPECT_EQ(differingPixels(one, other, 0, one.width()), 0);
+            // The column ends where the "b" of the next one begins, less its margin.
+            const int b = firstInkColumn(none, firstInkColumn(none) + 150);
+            const auto [from, to] = differingSpan(none, one);
+            EXPECT_GE(from, b - 64);
+            EXPECT_LT(to, b - 2);
+            EXPECT_GT(to - from, 30);
+        }
+    }
+}
+
+TEST_P(PrintedNumber, ANumberTooWideForItsColumnShowsWholeOverEmptyCellsElseAsMarks)
+{
+    threeCells(60);
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    for (int align : {2, 3}) {
+        SCOPED_TRACE(align == 2 ? "right" : "decimal");
+        // Beside empty cells: all of the number, as wide as in a column that holds it.
+        int wideInk = 0;
+        for (int width : {300, 60}) {
+            middleColumn(align, width);
+            setRow(QString(), QString(), QString());
+            const QImage blank = shown();
+            setRow(QString(), kWideNumbers[0], QString());
+            const auto [from, to] = differingSpan(blank, shown());
+            ASSERT_GE(from, 0);
+            if (width == 300)
+                wideInk = to - from;
+            else
+                EXPECT_NEAR(to - from, wideInk, 1);
+        }
+        // Between filled cells: marks inside the column (100 to 160), whatever the amount.
+        setRow(QStringLiteral("a"), QString(), QStringLiteral("b"));
+        const QImage none = shown();
+        setRow(QStringLiteral("a"), kWideNumbers[0], QStringLiteral("b"));
+        const QImage one = shown();
+        setRow(QStringLiteral("a"), kWideNumbers[1], QStringLiteral("b"));
+        const QImage other = shown();
+        EXPECT_EQ(differingPixels(one, other, 0, one.width()), 0);
+        const auto [from, to] = differingSpan(none, one);
+        EXPECT_GE(from, 100);
+        EXPECT_LT(to, 160);
+        EXPECT_GT(to - from, 30);
     }
 }
