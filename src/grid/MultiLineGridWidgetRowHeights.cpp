@@ -9,7 +9,10 @@
 // column count it last fitted the rows to, and while those stay the same it fits only the rows
 // whose texts or heights changed since (the table notes them); the result is the same as fitting
 // every row again. The heights go to the table in one operation of its own (ColumnTable::
-// fitRowHeights), which tells its listeners once.
+// fitRowHeights), which tells its listeners once. They are the document's, as its texts are (a
+// save writes them): a fit that changes one changes the document as an edit does, so the file a
+// save writes depends on the document and what its person did, never on whether, or in which
+// window, a fit ran; a fit that finds every row as it should be changes nothing.
 #include "grid/MultiLineGridWidget.h"
 
 #include "grid/MultiLineGridWidgetText.h"
@@ -62,12 +65,9 @@ void MultiLineGridWidget::setDefaultRowHeight(int height)
             changed += int64_t(s.last) - s.first + 1;
         whole = changed > rows / 4;
     }
-    // The heights follow the texts, the mode and the font the document already has: a fit
-    // changes nothing the document holds (an edit that adds a line grows its row by itself).
-    const auto follow = model::ColumnTable::Fit::Follow;
     if (whole) {
         if (rowHeightMode_ == 0) {
-            table_.fitRowHeights(height, follow);
+            table_.fitRowHeights(height);
         } else {
             std::vector<int> lines(size_t(rows), 0);
             for (int c = 0; c < columns; ++c)
@@ -76,14 +76,14 @@ void MultiLineGridWidget::setDefaultRowHeight(int height)
                 h = rowHeightForLines(h);
             if (editRow_ >= 0 && editRow_ < rows)
                 lines[size_t(editRow_)] = fittedHeight(editRow_, lines[size_t(editRow_)]);
-            table_.fitRowHeights(std::move(lines), follow);
+            table_.fitRowHeights(std::move(lines));
         }
     } else {
         std::vector<std::pair<int, int>> fits;
         for (const model::ChangedRows::Span &s : spans)
             for (int r = s.first; r <= s.last; ++r)
                 fits.emplace_back(r, rowHeightMode_ == 0 ? height : fittedHeight(r, rowHeightForLines(linesOfRow(r))));
-        table_.fitRowHeights(fits, follow);
+        table_.fitRowHeights(fits);
     }
     fitted_ = true;
     fittedMode_ = rowHeightMode_;

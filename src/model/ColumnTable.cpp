@@ -116,7 +116,7 @@ std::vector<ChangedRows::Span> ColumnTable::rowsChangedSinceFit(bool texts) cons
     return out;
 }
 
-void ColumnTable::fitRowHeights(int h, Fit fit)
+void ColumnTable::fitRowHeights(int h)
 {
     const int n = heights_.size();
     int first = n, last = -1;
@@ -129,10 +129,10 @@ void ColumnTable::fitRowHeights(int h, Fit fit)
     }
     if (first <= last)
         heights_.fill(h);
-    fitted(first, last, fit);
+    fitted(first, last);
 }
 
-void ColumnTable::fitRowHeights(std::vector<int> heights, Fit fit)
+void ColumnTable::fitRowHeights(std::vector<int> heights)
 {
     const int n = std::min(heights_.size(), int(heights.size()));
     int first = n, last = -1;
@@ -146,10 +146,10 @@ void ColumnTable::fitRowHeights(std::vector<int> heights, Fit fit)
         heights.resize(size_t(heights_.size()), 0);
         heights_.assign(std::move(heights));
     }
-    fitted(first, last, fit);
+    fitted(first, last);
 }
 
-void ColumnTable::fitRowHeights(const std::vector<std::pair<int, int>> &rowHeights, Fit fit)
+void ColumnTable::fitRowHeights(const std::vector<std::pair<int, int>> &rowHeights)
 {
     int first = heights_.size(), last = -1;
     for (const auto &[r, h] : rowHeights) {
@@ -159,19 +159,16 @@ void ColumnTable::fitRowHeights(const std::vector<std::pair<int, int>> &rowHeigh
         first = std::min(first, r);
         last = std::max(last, r);
     }
-    fitted(first, last, fit);
+    fitted(first, last);
 }
 
-void ColumnTable::fitted(int first, int last, Fit fit)
+void ColumnTable::fitted(int first, int last)
 {
     heights_.changedRows.clear();
     cells_.changedRows.clear();
     if (first > last)
         return; // no height changed: nothing to tell
-    if (fit == Fit::Change)
-        tellCells(first, 0, last, columnCount_ - 1);
-    else
-        passOnCells(first, 0, last, columnCount_ - 1);
+    tellCells(first, 0, last, columnCount_ - 1);
 }
 
 void ColumnTable::adopt(ColumnTable &&t)

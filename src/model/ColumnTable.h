@@ -51,27 +51,24 @@ public:
     const QStringList &headings() const { return headings_; }
 
     // ---- row heights that follow the texts ----------------------------------------------------
-    // A view whose row heights follow the texts (by the font and the row height mode, which the
-    // table does not know) computes them and hands them over in one operation. The table notes
-    // the rows whose texts or heights changed since the last fit, so that a view fits only those.
+    // A view whose row heights follow the texts (by the font's row height and the document's
+    // row height mode) computes them and hands them over in one operation. The heights are the
+    // document's, as its texts are: a save writes them. So a fit that changes a height is a
+    // change of the document like an edit (the stamp moves, a saved document becomes changed)
+    // whichever view worked it out, and one that changes none is no change at all; either way
+    // the listeners hear once that the rows' cells changed, and only when some height differs.
+    // The table notes the rows whose texts or heights changed since the last fit, so that a
+    // view fits only those.
     //
-    // How a fit counts: Change is a change of the document like any other (the stamp moves).
-    // Follow is a fit that only brings the heights in step with what the table and the
-    // document's settings already hold (after an edit, a command, a resize of the window): the
-    // heights are derived, the document holds nothing new, so the stamp stays and a saved
-    // document stays saved. Either way the listeners hear once that the rows' cells changed,
-    // and only when some height differs.
-    enum class Fit { Change,
-                     Follow };
     // The spans of rows (sorted, disjoint, within the heights' length) whose heights, and with
     // texts their texts too, changed since the last fit.
     std::vector<ChangedRows::Span> rowsChangedSinceFit(bool texts) const;
     // Every row height h.
-    void fitRowHeights(int h, Fit fit);
+    void fitRowHeights(int h);
     // Row r's height heights[r] for every row (the list as long as the heights).
-    void fitRowHeights(std::vector<int> heights, Fit fit);
+    void fitRowHeights(std::vector<int> heights);
     // Some rows: each pair a row and its height.
-    void fitRowHeights(const std::vector<std::pair<int, int>> &rowHeights, Fit fit);
+    void fitRowHeights(const std::vector<std::pair<int, int>> &rowHeights);
 
     void beginLoad(std::vector<int> heights) override;
     void beginLoadSame(int rows, int h) override;
@@ -99,7 +96,7 @@ private:
     void adopt(ColumnTable &&t);
     // Forgets the rows noted as changed and tells of the fit of rows first..last (none: first
     // past last).
-    void fitted(int first, int last, Fit fit);
+    void fitted(int first, int last);
 
     void storeText(int r, int c, QStringView t) override { cells_.set(r, c, t); }
     void storeCheck(int r, int c, bool on) override { checks_(r, c) = on; }

@@ -354,8 +354,9 @@ bool DocumentWindow::start()
             return false;
         }
     }
-    // The window taking its place and the grid fitting itself to what it shows change nothing
-    // of the document: the load set its save point.
+    // The window taking its place changes nothing of the document: the load set its save point.
+    // Rows that follow their lines but were read at other heights are fitted now, a change like
+    // an edit, so the document says it differs from its file.
     applyHeaderLook();
     applyGridLooks();
     return true;

@@ -153,9 +153,9 @@ void MultiLineWindow::onRedrawButton()
 void MultiLineWindow::applyGridLooks()
 {
     applyGridModeAndHighlight();
-    // Heights that follow the lines are the texts' business, not the file's: a file may hold
-    // them as an older rule (or another program) worked them out, so the rows are fitted at once
-    // instead of at the first command.
+    // Heights that follow the lines are the texts' business: a file may hold them as an older
+    // rule, another font or another program worked them out, so the rows are fitted at once
+    // instead of at the first command. A height that changes so changes the document.
     if (grid()->rowHeightMode() == 1)
         grid()->setTextSize(grid()->textSize());
 }

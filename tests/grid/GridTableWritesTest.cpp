@@ -75,9 +75,10 @@ TEST(GridTableWrites, AColumnCountIsOneChangeHeardOnceOrNoneWhenMemoryRunsOut)
     o.table.removeListener(&second);
 }
 
-// The row-height refit of modes 0 and 1 is the table's operation: a second view hears it once;
-// it follows the texts and the font, so a document saved before stays saved.
-TEST(GridTableWrites, ARowHeightRefitIsHeardOnceAndKeepsTheStamp)
+// The row-height refit of modes 0 and 1 is the table's operation: a second view hears it once.
+// The heights are the document's, so a refit that changes one changes the document; one that
+// finds nothing to fit leaves a saved document saved.
+TEST(GridTableWrites, ARowHeightRefitIsHeardOnceAndChangesTheDocumentOnlyWhenAHeightDiffers)
 {
     GridOwner o;
     o.fill(4, 2);
@@ -91,10 +92,12 @@ TEST(GridTableWrites, ARowHeightRefitIsHeardOnceAndKeepsTheStamp)
     EXPECT_EQ(o.table.rowHeight(2), 60);
     EXPECT_EQ(o.table.rowHeight(1), 20);
     EXPECT_EQ(second.said, QStringList({"cells"}));
-    EXPECT_EQ(o.table.stamp(), before);
+    EXPECT_NE(o.table.stamp(), before);
     second.said.clear();
+    const uint64_t fitted = o.table.stamp();
     o.grid->setDefaultRowHeight(20); // nothing to fit
     EXPECT_TRUE(second.said.isEmpty());
+    EXPECT_EQ(o.table.stamp(), fitted);
     o.table.removeListener(&second);
 }
 

@@ -47,19 +47,16 @@ void fillForFit(model::ColumnTable &t)
 
 TEST(ModelWrites, ARowHeightFitIsOneChangeHeardOnceByEveryListener)
 {
-    using Fit = model::ColumnTable::Fit;
     struct Case {
         const char *name;
-        Fit fit;
-        std::function<void(model::ColumnTable &, Fit)> run;
+        std::function<void(model::ColumnTable &)> run;
         std::vector<int> heights; // what the rows have then
     };
     const Case cases[] = {
-        {"every row one height", Fit::Change, [](model::ColumnTable &t, Fit f) { t.fitRowHeights(30, f); }, {30, 30, 30, 30, 30}},
-        {"every row its own", Fit::Change, [](model::ColumnTable &t, Fit f) { t.fitRowHeights(std::vector<int>{18, 36, 54, 36, 18}, f); }, {18, 36, 54, 36, 18}},
-        {"some rows", Fit::Change, [](model::ColumnTable &t, Fit f) { t.fitRowHeights({{1, 36}, {3, 54}, {4, 18}}, f); }, {18, 36, 18, 54, 18}},
-        {"some rows, following", Fit::Follow, [](model::ColumnTable &t, Fit f) { t.fitRowHeights({{1, 36}, {3, 54}}, f); }, {18, 36, 18, 54, 18}},
-        {"every row, following", Fit::Follow, [](model::ColumnTable &t, Fit f) { t.fitRowHeights(std::vector<int>{18, 36, 18, 18, 18}, f); }, {18, 36, 18, 18, 18}},
+        {"every row one height", [](model::ColumnTable &t) { t.fitRowHeights(30); }, {30, 30, 30, 30, 30}},
+        {"every row its own", [](model::ColumnTable &t) { t.fitRowHeights(std::vector<int>{18, 36, 54, 36, 18}); }, {18, 36, 54, 36, 18}},
+        {"some rows", [](model::ColumnTable &t) { t.fitRowHeights({{1, 36}, {3, 54}, {4, 18}}); }, {18, 36, 18, 54, 18}},
+        {"one row of all", [](model::ColumnTable &t) { t.fitRowHeights(std::vector<int>{18, 36, 18, 18, 18}); }, {18, 36, 18, 18, 18}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -73,7 +70,7 @@ TEST(ModelWrites, ARowHeightFitIsOneChangeHeardOnceByEveryListener)
         view.said.clear(), second.said.clear();
         const uint64_t before = t.stamp();
 
-        k.run(t, k.fit);
+        k.run(t);
         std::vector<int> now;
         for (int r = 0; r < t.rows(); ++r)
             now.push_back(t.rowHeight(r));
@@ -81,14 +78,15 @@ TEST(ModelWrites, ARowHeightFitIsOneChangeHeardOnceByEveryListener)
         EXPECT_EQ(view.said.size(), 1) << view.said.join(u';').toStdString();
         EXPECT_EQ(second.said, view.said);
         EXPECT_TRUE(view.said.value(0).startsWith(QStringLiteral("cells ")));
-        // A fit that follows what the document holds changes nothing of it; any other moves it.
-        EXPECT_EQ(t.stamp() != before, k.fit == Fit::Change);
+        // Heights are what the document holds, as its texts are: a fit that changes one is a
+        // change of the document, whoever worked the heights out.
+        EXPECT_NE(t.stamp(), before);
         EXPECT_TRUE(t.rowsChangedSinceFit(true).empty());
 
         // The same fit again changes no height: nothing to tell, the stamp stays.
         view.said.clear(), second.said.clear();
         const uint64_t fitted = t.stamp();
-        k.run(t, k.fit);
+        k.run(t);
         EXPECT_TRUE(view.said.isEmpty());
         EXPECT_TRUE(second.said.isEmpty());
         EXPECT_EQ(t.stamp(), fitted);
@@ -101,7 +99,7 @@ TEST(ModelWrites, RowsChangedSinceTheFitAreTheWrittenOnesSortedAndJoined)
 {
     model::ColumnTable t;
     fillForFit(t);
-    t.fitRowHeights(18, model::ColumnTable::Fit::Follow);
+    t.fitRowHeights(18);
     t.setText(3, 0, QStringLiteral("x"));
     t.setRowHeight(1, 40);
     t.setText(2, 1, QStringLiteral("y"));

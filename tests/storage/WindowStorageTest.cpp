@@ -627,6 +627,68 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(looks(), opened);
 }
 
+TEST(WindowStorageMulti, RowsFittedToTheirLinesAreAChangeAndSaveTheSameBytesFromAnyWindow)
+{
+    // A document whose rows follow their lines, written with heights that do not (by another
+    // font, or another program): the window fitting them changes what the document holds, so
+    // the document is changed, as by an edit, and asks to be saved. Saved, and opened again in
+    // windows of other sizes, nothing more changes and every window writes the same bytes.
+    testsupport::OwnSettings settings;
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
+    docfile::Document d;
+    d.pref[docfile::SetRowHeightMode] = 1;
+    d.pref[50] = 12;
+    d.prefS[0] = "osaka";
+    d.resize(2, 3);
+    for (int c = 0; c < 2; ++c)
+        d.rinfo[c] = docfile::ColumnInfo{0, false, false, false, 0, 0, false, 100}.pack();
+    d.cells = {QStringLiteral("一"), QString(), QStringLiteral("一\r二\r三"), QStringLiteral("x"), QString(), QString()};
+    for (int r = 0; r < 3; ++r)
+        d.rowHeights[r] = 5;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("lines.qlm");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(docfile::write(d));
+    }
+    const auto bytes = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto open = [&](QSize size) {
+        auto w = std::unique_ptr<DocumentWindow>(testsupport::newDocumentWindow(true));
+        w->setSourceFile(file);
+        w->useAppSettings(settings);
+        w->resize(size);
+        w->start();
+        return w;
+    };
+
+    auto first = open(QSize(500, 300));
+    EXPECT_TRUE(first->document().isModified());
+    ASSERT_TRUE(WindowStorage(*first).save(first->documentTitle(), false));
+    EXPECT_FALSE(first->document().isModified());
+    const QByteArray saved = bytes();
+    docfile::Document back;
+    ASSERT_TRUE(bool(docfile::read(saved, back)));
+    EXPECT_NE(back.rowHeights[0], 5);
+    EXPECT_EQ(back.rowHeights[1], 3 * back.rowHeights[0]);
+    EXPECT_EQ(back.rowHeights[2], back.rowHeights[0]);
+
+    for (QSize size : {QSize(300, 120), QSize(1000, 700)}) {
+        auto again = open(size);
+        again->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(again->document().isModified()) << size.width();
+        ASSERT_TRUE(WindowStorage(*again).save(again->documentTitle(), false));
+        EXPECT_EQ(bytes(), saved) << size.width();
+        again->document().setSavePoint();
+    }
+    first->document().setSavePoint();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowStorageTest,
                          testing::Values(StorageKind{"single", false}, StorageKind{"multi", true}),
                          [](const auto &info) { return std::string(info.param.name); });
