@@ -58,38 +58,42 @@ inline void runInAChild(int patienceMs = 180000)
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
 }
 
-// The save chooser answered as a person answers it: it comes up and is drawn (showing, when
-// asked, at least `listed` entries of the folder it opens on), the whole path is typed into its
-// name field (its completion coming up on the way) and Return pressed.
+// The save chooser used as a person uses it: it comes up and is drawn (showing, when asked, at
+// least `listed` entries of the folder it opens on), the whole path is typed into its name field
+// (its completion coming up on the way) and Return pressed.
+inline void typeIntoTheSaveChooser(QWidget *chooser, const QString &path, int listed = 0)
+{
+    chooser->show();
+    chooser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser, 30000));
+    chooser->repaint();
+    if (listed > 0) {
+        auto *list = chooser->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= listed; }, 30000))
+            << list->model()->rowCount(list->rootIndex()) << " entries listed";
+    }
+    auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier); // the name it offers goes
+    for (const QChar ch : path) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(name, char(ch.unicode()));
+        else // a character the keyboard has no key for arrives with its text alone
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+// The save chooser answered that way.
 inline void answerTheSaveChooserWith(const QString &path, int listed = 0)
 {
     fw::testing::Answer a;
     a.expectKind = QStringLiteral("save");
     a.text = path;
     a.button = 1;
-    a.act = [path, listed](QWidget *chooser) {
-        chooser->show();
-        chooser->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser, 30000));
-        chooser->repaint();
-        if (listed > 0) {
-            auto *list = chooser->findChild<QListView *>(QStringLiteral("listView"));
-            ASSERT_NE(list, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= listed; }, 30000))
-                << list->model()->rowCount(list->rootIndex()) << " entries listed";
-        }
-        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier); // the name it offers goes
-        for (const QChar ch : path) {
-            if (ch.unicode() < 0x80)
-                QTest::keyClick(name, char(ch.unicode()));
-            else // a character the keyboard has no key for arrives with its text alone
-                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-        QTest::keyClick(name, Qt::Key_Return);
-    };
+    a.act = [path, listed](QWidget *chooser) { typeIntoTheSaveChooser(chooser, path, listed); };
     fw::testing::push(a);
 }
 
