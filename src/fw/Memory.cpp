@@ -99,7 +99,7 @@ std::atomic<bool> g_keepingOtherThreads{false};
 
 // Read and written on the main thread alone.
 int g_commandDepth = 0;
-int g_dialogDepth = 0;
+int g_reserveTakers = 0;
 DialogRoom *g_dialogRoom = nullptr;
 
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
@@ -124,10 +124,10 @@ std::atomic<int> g_mainThreadAllocationsBeforeFailing{-1};
 #endif
 
 // Whether a failed allocation of the main thread is Qt's (outside any command, or inside a
-// dialog a command shows), to be tried again in the reserve's room.
+// dialog a command shows) or a save's, to be tried again in the reserve's room.
 bool mainThreadDrawsOnReserve()
 {
-    return g_dialogDepth > 0 || g_commandDepth == 0;
+    return g_reserveTakers > 0 || g_commandDepth == 0;
 }
 
 void onAllocationFailed()
@@ -192,6 +192,16 @@ CommandWork::~CommandWork()
     --g_commandDepth;
 }
 
+TakesTheReserve::TakesTheReserve() noexcept
+{
+    ++g_reserveTakers;
+}
+
+TakesTheReserve::~TakesTheReserve()
+{
+    --g_reserveTakers;
+}
+
 DialogRoom::DialogRoom(qint64 needed)
 {
     // Qt builds the dialog in the room asked for, with the reserve behind it where it is held
@@ -205,12 +215,12 @@ DialogRoom::DialogRoom(qint64 needed)
     }
     outer_ = g_dialogRoom;
     g_dialogRoom = this;
-    ++g_dialogDepth;
+    ++g_reserveTakers;
 }
 
 DialogRoom::~DialogRoom()
 {
-    --g_dialogDepth;
+    --g_reserveTakers;
     g_dialogRoom = outer_;
 }
 
@@ -244,7 +254,7 @@ qint64 chooserRoom(qint64 entries)
 {
     // Measured with Qt's own chooser: a few megabytes to build and draw it on an empty folder,
     // and for each entry listed its node, its file information and the texts of its columns.
-    constexpr qint64 kEmpty = qint64(4) << 20;
+    constexpr qint64 kEmpty = qint64(2) << 20;
     constexpr qint64 kPerEntry = 1152;
     return kEmpty + entries * kPerEntry;
 }

@@ -67,6 +67,17 @@ public:
     CommandWork &operator=(const CommandWork &) = delete;
 };
 
+// Work inside a command that keeps what the person has (a save, whose memory goes by pieces, not
+// by the size of the table): what the reserve is held back for. Its failed allocations take the
+// reserve's room as Qt's do, before they stop the command.
+class TakesTheReserve {
+public:
+    TakesTheReserve() noexcept;
+    ~TakesTheReserve();
+    TakesTheReserve(const TakesTheReserve &) = delete;
+    TakesTheReserve &operator=(const TakesTheReserve &) = delete;
+};
+
 // Around one of Qt's own dialogs (a file chooser, the print dialog) shown by a command. Made
 // before the dialog is built, it makes sure there is room to build, show and fill it: `needed`
 // bytes, beside the reserve where it is held (its room is what Qt draws on when memory runs out

@@ -4,6 +4,7 @@
 // space is capped (RLIMIT_AS) a little above what it holds when the person acts, so that the
 // program's own allocations fail, on every thread it or Qt started.
 #include "journeys/Journey.h"
+#include "model/CellView.h"
 #include "support/AddressSpace.h"
 
 #include <QLineEdit>
@@ -20,6 +21,31 @@ inline constexpr char kChildVariable[] = "QUELMO_MEMORY_SHORTAGE_CHILD";
 inline bool inChild()
 {
     return !qEnvironmentVariableIsEmpty(kChildVariable);
+}
+
+// A document of `rows` rows of `columns` cells, each holding `text`, written straight from its
+// counts.
+inline QByteArray uniformDocument(int columns, int rows, const QString &text, bool multiLine, bool checked = false)
+{
+    docfile::Document d;
+    d.pref[docfile::SetRowHeightMode] = multiLine ? 2 : 0;
+    d.pref[docfile::SetFontSize] = 12;
+    d.prefS[0] = "osaka";
+    d.cellText = [text](int32_t, int32_t) { return QStringView(text); };
+    d.resize(columns, rows);
+    for (int c = 0; c < columns; ++c) {
+        docfile::ColumnInfo info;
+        info.width = 60;
+        if (checked)
+            info.kind = docfile::KindCheck;
+        d.rinfo[c] = info.pack();
+        d.headings[c] = QStringLiteral("列%1").arg(c + 1);
+    }
+    for (int r = 0; r < rows; ++r)
+        d.rowHeights[r] = 18;
+    if (checked)
+        d.checked.assign(size_t(rows) * size_t(columns), 1);
+    return docfile::write(d);
 }
 
 using testsupport::addressSpace;
@@ -101,6 +127,18 @@ inline void answerTheSaveChooserWith(const QString &path, int listed = 0)
 inline bool typedInto(QString cell)
 {
     return cell.size() == 5 && cell.remove(QStringLiteral("編集")) == QStringLiteral("あいう");
+}
+
+// A saved table of two columns of "あいう" whose third cell was typed into: every cell is there.
+inline void expectEveryCellAndTheEdit(const docfile::Document &saved, int rows)
+{
+    ASSERT_EQ(saved.columns(), 2);
+    ASSERT_EQ(saved.rows(), rows);
+    int plain = 0;
+    for (const QString &cell : saved.cells)
+        plain += cell == QStringLiteral("あいう");
+    EXPECT_EQ(plain, 2 * rows - 1);
+    EXPECT_TRUE(typedInto(saved.cells.value(2))) << qPrintable(saved.cells.value(2));
 }
 
 } // namespace journey::capped

@@ -11,7 +11,6 @@
 #include "journeys/CappedMemory.h"
 #include "fw/Memory.h"
 #include "common/CautionDialog.h"
-#include "model/CellView.h"
 #include "support/ShownMessages.h"
 
 #include <QDialog>
@@ -55,27 +54,6 @@ int setting(const char *name, int otherwise)
     bool ok = false;
     const int v = qEnvironmentVariableIntValue(name, &ok);
     return ok && v >= 0 ? v : otherwise;
-}
-
-// A document of `rows` rows of two cells of "あいう".
-QByteArray longDocument(int rows, bool multiLine)
-{
-    docfile::Document d;
-    d.pref[docfile::SetRowHeightMode] = multiLine ? 2 : 0;
-    d.pref[docfile::SetFontSize] = 12;
-    d.prefS[0] = "osaka";
-    const QString text = QStringLiteral("あいう");
-    d.cellText = [text](int32_t, int32_t) { return QStringView(text); };
-    d.resize(2, rows);
-    for (int c = 0; c < 2; ++c) {
-        docfile::ColumnInfo info;
-        info.width = 60;
-        d.rinfo[c] = info.pack();
-        d.headings[c] = QStringLiteral("列%1").arg(c + 1);
-    }
-    for (int r = 0; r < rows; ++r)
-        d.rowHeights[r] = 18;
-    return docfile::write(d);
 }
 
 class DialogShortageJourney : public Journey, public ::testing::WithParamInterface<Case> {
@@ -136,7 +114,7 @@ TEST_P(DialogShortageJourney, TheDialogComesUpOrIsRefusedAndTheEditIsKept)
     {
         QFile f(table);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(longDocument(rows, c.kind.multiLine));
+        f.write(uniformDocument(2, rows, QStringLiteral("あいう"), c.kind.multiLine));
     }
     start({table}, c.kind.edition);
     click(1, 0);
@@ -179,14 +157,7 @@ TEST_P(DialogShortageJourney, TheDialogComesUpOrIsRefusedAndTheEditIsKept)
         choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
         settle();
     }
-    const docfile::Document saved = readDocument(savedAlready ? copy : kept);
-    ASSERT_EQ(saved.columns(), 2);
-    ASSERT_EQ(saved.rows(), rows);
-    int plain = 0;
-    for (const QString &cell : saved.cells)
-        plain += cell == QStringLiteral("あいう");
-    EXPECT_EQ(plain, 2 * rows - 1);
-    EXPECT_TRUE(typedInto(saved.cells.value(2))) << qPrintable(saved.cells.value(2));
+    expectEveryCellAndTheEdit(readDocument(savedAlready ? copy : kept), rows);
 }
 
 namespace {
