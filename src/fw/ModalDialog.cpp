@@ -37,7 +37,7 @@ void unfoldPrintOptions(QPrintDialog &dlg)
 }
 
 // What Qt's print dialog takes to be built and drawn, with the printers' list and their options.
-constexpr qint64 kPrintDialogRoom = qint64(4) << 20;
+constexpr qint64 kPrintDialogRoom = qint64(2) << 20;
 
 } // namespace
 
