@@ -252,8 +252,9 @@ bool DialogRoom::takeDroppedEvent()
 
 qint64 chooserRoom(qint64 entries)
 {
-    // Measured with Qt's own chooser: a few megabytes to build and draw it on an empty folder,
-    // and for each entry listed its node, its file information and the texts of its columns.
+    // Measured with Qt's own chooser: 1.3 MB of heap to draw it on an empty folder, and for each
+    // entry listed its node, its file information and the texts of its columns, 1.1 KB (33 MB
+    // for 30 000 files). The reserve stands behind what that leaves out.
     constexpr qint64 kEmpty = qint64(2) << 20;
     constexpr qint64 kPerEntry = 1152;
     return kEmpty + entries * kPerEntry;
