@@ -82,6 +82,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
         return handled;
     ++g_eventsDropped;
     returnFreedMemory();
+    // Inside one of Qt's dialogs that a command shows, the dialog closes and its command tells.
+    if (DialogRoom::takeDroppedEvent())
+        return false;
     // Told once, later: not from inside the event that failed, and not once per failed paint.
     if (!telling_) {
         runsOutOfMemory([this] {

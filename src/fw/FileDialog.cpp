@@ -10,7 +10,9 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
+#include <utility>
 
 namespace fw {
 
@@ -67,6 +69,29 @@ QString choiceRemembered(const QString &kind, const QString &chosen)
     return chosen;
 }
 
+// The name typed into a save chooser that a shortage closed, offered by the next one.
+QString &typedBeforeAShortage()
+{
+    static QString typed;
+    return typed;
+}
+
+// What was typed into a save chooser that a shortage closed, for the next one.
+void keepTypedName(const DialogRoom &room, const QFileDialog &dlg)
+{
+    if (!room.ranShort())
+        return;
+    runsOutOfMemory([&dlg] {
+        const auto *name = dlg.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name && !name->text().isEmpty())
+            typedBeforeAShortage() = dlg.directory().filePath(name->text());
+    });
+}
+
+// Folders listed in full are counted only this far: past it the room a listing needs is more
+// than any machine short of memory has.
+constexpr qint64 kMostEntriesCounted = 10'000'000;
+
 // The file chooser of the platform where it has one; Qt's own, in Japanese, otherwise.
 QString chooseFile(QWidget *parent, const QString &kind, const QString &title, const QString &dir,
                    const QString &filter, const QString &scriptMessage)
@@ -81,14 +106,25 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
         return choiceRemembered(kind, *scriptedPath(kind, title, scriptMessage, shownFilter, nullptr));
     QString chosen;
     {
-        // Without a place of its own the chooser starts at home, not wherever the program was started.
-        QFileDialog dlg(parent, title, dir.isEmpty() ? QDir::homePath() : dir, filter);
+        const bool saving = kind == QLatin1String("save");
+        // Without a place of its own the chooser starts at home, not wherever the program was
+        // started; a save chooser that a shortage closed leaves the name typed into it to the next.
+        QString start = dir.isEmpty() ? QDir::homePath() : dir;
+        if (saving && !typedBeforeAShortage().isEmpty())
+            start = std::exchange(typedBeforeAShortage(), QString());
+        // Qt lists the whole folder it opens on, on the main thread and its own: the room for that
+        // is there before the chooser is built, or the command is refused.
+        const QFileInfo startInfo(start);
+        const QString folder = startInfo.isDir() ? startInfo.absoluteFilePath() : startInfo.absolutePath();
+        DialogRoom room(chooserRoom(countEntries(folder, kMostEntriesCounted)));
+        QFileDialog dlg(parent, title, start, filter);
+        room.watch(&dlg);
         dlg.setObjectName(QStringLiteral("FileDialog"));
         JapaneseKinds kinds;
         dlg.setIconProvider(&kinds);
         // Qt's grip sits over the corner of the last button; the window's frame resizes it.
         dlg.setSizeGripEnabled(false);
-        if (kind == QLatin1String("save")) {
+        if (saving) {
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setFileMode(QFileDialog::AnyFile);
         } else if (kind == QLatin1String("folder")) {
@@ -112,6 +148,9 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
             chosen = *scriptedPath(kind, title, scriptMessage, shownFilter, &dlg);
         else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             chosen = dlg.selectedFiles().constFirst();
+        if (saving)
+            keepTypedName(room, dlg);
+        room.throwIfShort();
     }
     // The chooser is gone, and with it the thread that listed its folder: what they held goes back
     // to the system before the command that follows (an import, a save) takes its own memory, not

@@ -2,12 +2,18 @@
 
 #include "fw/MessageDialog.h"
 
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <dirent.h>
 #include <sys/mman.h>
 #include <thread>
 
@@ -91,9 +97,47 @@ constexpr auto kLongestWait = std::chrono::seconds(3);
 
 std::atomic<bool> g_keepingOtherThreads{false};
 
+// Read and written on the main thread alone.
+int g_commandDepth = 0;
+int g_reserveTakers = 0;
+DialogRoom *g_dialogRoom = nullptr;
+
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+std::atomic<int> g_mainThreadAllocationsBeforeFailing{-1};
+
+// Whether the test hook fails this allocation instead of the allocator.
+[[maybe_unused]] bool failedByTheTest()
+{
+    int left = g_mainThreadAllocationsBeforeFailing.load(std::memory_order_relaxed);
+    if (left < 0 || std::this_thread::get_id() != g_mainThread || !g_reserve.load())
+        return false;
+    if (left == 0)
+        return true;
+    g_mainThreadAllocationsBeforeFailing.store(left - 1, std::memory_order_relaxed);
+    return false;
+}
+#else
+[[maybe_unused]] constexpr bool failedByTheTest()
+{
+    return false;
+}
+#endif
+
+// Whether a failed allocation of the main thread is Qt's (outside any command, or inside a
+// dialog a command shows) or a save's, to be tried again in the reserve's room.
+bool mainThreadDrawsOnReserve()
+{
+    return g_reserveTakers > 0 || g_commandDepth == 0;
+}
+
 void onAllocationFailed()
 {
-    if (std::this_thread::get_id() == g_mainThread || QUELMO_OWN_ALLOCATOR_ENTRIES)
+    const bool mainThread = std::this_thread::get_id() == g_mainThread;
+    if (mainThread && !QUELMO_OWN_ALLOCATOR_ENTRIES && mainThreadDrawsOnReserve() && g_reserve.load()) {
+        releaseMemoryReserve();
+        return; // operator new tries again
+    }
+    if (mainThread || QUELMO_OWN_ALLOCATOR_ENTRIES)
         throw std::bad_alloc();
     if (g_reserve.load()) {
         releaseMemoryReserve();
@@ -124,6 +168,11 @@ int threadsWaitingForMemory()
 {
     return g_waiting.load();
 }
+
+void testing::failMainThreadAllocationsFrom(int passing)
+{
+    g_mainThreadAllocationsBeforeFailing.store(passing < 0 ? -1 : passing);
+}
 #endif
 
 void keepOtherThreadsThroughAShortage()
@@ -131,6 +180,96 @@ void keepOtherThreadsThroughAShortage()
     g_mainThread = std::this_thread::get_id();
     std::set_new_handler(onAllocationFailed);
     g_keepingOtherThreads.store(true);
+}
+
+CommandWork::CommandWork() noexcept
+{
+    ++g_commandDepth;
+}
+
+CommandWork::~CommandWork()
+{
+    --g_commandDepth;
+}
+
+TakesTheReserve::TakesTheReserve() noexcept
+{
+    ++g_reserveTakers;
+}
+
+TakesTheReserve::~TakesTheReserve()
+{
+    --g_reserveTakers;
+}
+
+DialogRoom::DialogRoom(qint64 needed)
+{
+    // Qt builds the dialog in the room asked for, with the reserve behind it where it is held
+    // (after a shortage gave it back, what the shortage's command let go of is the room there is).
+    holdMemoryReserve();
+    if (const size_t room = size_t(std::max<qint64>(needed, 0)); room > 0) {
+        void *probe = mapRoom(room);
+        if (!probe)
+            throw std::bad_alloc();
+        ::munmap(probe, room);
+    }
+    outer_ = g_dialogRoom;
+    g_dialogRoom = this;
+    ++g_reserveTakers;
+}
+
+DialogRoom::~DialogRoom()
+{
+    --g_reserveTakers;
+    g_dialogRoom = outer_;
+}
+
+void DialogRoom::watch(QDialog *dialog)
+{
+    dialog_ = dialog;
+}
+
+void DialogRoom::throwIfShort() const
+{
+    if (short_)
+        throw std::bad_alloc();
+}
+
+bool DialogRoom::takeDroppedEvent()
+{
+    DialogRoom *room = g_dialogRoom;
+    if (!room)
+        return false;
+    room->short_ = true;
+    // Closed once the event loop is back, not from inside the event Qt left half-done; where
+    // even the timer finds no memory, at once.
+    if (QDialog *d = room->dialog_) {
+        if (runsOutOfMemory([d] { QTimer::singleShot(0, d, &QDialog::reject); }))
+            d->reject();
+    }
+    return true;
+}
+
+qint64 chooserRoom(qint64 entries)
+{
+    // Measured with Qt's own chooser: 1.3 MB of heap to draw it on an empty folder, and for each
+    // entry listed its node, its file information and the texts of its columns, 1.1 KB (33 MB
+    // for 30 000 files). The reserve stands behind what that leaves out.
+    constexpr qint64 kEmpty = qint64(2) << 20;
+    constexpr qint64 kPerEntry = 1152;
+    return kEmpty + entries * kPerEntry;
+}
+
+qint64 countEntries(const QString &folder, qint64 limit)
+{
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return 0;
+    qint64 n = 0;
+    while (n < limit && ::readdir(d))
+        ++n;
+    ::closedir(d);
+    return n;
 }
 
 void allocateEveryThreadFromOneArena()
@@ -209,17 +348,25 @@ void reportMemoryShortage(QWidget *owner, const QString &explanation)
 // thread with nothing above it to catch, and the program ends. So the allocator's entries for
 // the program and every library it loads are these, which keep to the same rule as operator new:
 // a thread other than the main one that finds no memory takes the reserve's room, or waits a few
-// seconds for memory to come free, before its allocation fails. The main thread's fail at once,
-// as the command they belong to stops there.
+// seconds for memory to come free, before its allocation fails. The main thread's take the
+// reserve's room where they are Qt's (mainThreadDrawsOnReserve), and fail at once where they are
+// a command's, which stops there.
 #if QUELMO_OWN_ALLOCATOR_ENTRIES
 namespace fw {
 namespace {
 template <class Attempt>
 void *tryUntilThereIsRoom(Attempt attempt)
 {
-    void *p = attempt();
-    if (p || !g_keepingOtherThreads.load(std::memory_order_relaxed) || std::this_thread::get_id() == g_mainThread)
+    void *p = failedByTheTest() ? nullptr : attempt();
+    if (p || !g_keepingOtherThreads.load(std::memory_order_relaxed))
         return p;
+    if (std::this_thread::get_id() == g_mainThread) {
+        // Qt's own work takes the reserve's room; a command's fails at once, and stops.
+        if (!mainThreadDrawsOnReserve() || !g_reserve.load())
+            return p;
+        releaseMemoryReserve();
+        return attempt();
+    }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point giveUpAt = Clock::now() + kLongestWait;
     while (!(p = attempt())) {

@@ -10,10 +10,12 @@
 // changes as it was (it builds aside and swaps, or undoes); other documents are never touched.
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <new>
 #include <stdexcept>
 
+class QDialog;
 class QWidget;
 
 namespace fw {
@@ -36,13 +38,81 @@ bool memoryReserveHeld();
 // end the program with every unsaved document. From this call on (made on the main thread), such a
 // failure (in operator new, or in malloc, which Qt's containers call) gives the reserve back and
 // is tried again in that room; with no reserve left, the thread waits a few seconds for memory to
-// come free (the main thread's command stopping lets go of what it built) and only then fails. The main thread's failures still stop their command
-// (whileMemoryLasts), which gives the reserve back for what comes next.
+// come free (the main thread's command stopping lets go of what it built) and only then fails. The
+// main thread's failures still stop their command (whileMemoryLasts), which gives the reserve back
+// for what comes next; those of Qt's own work on it take the reserve's room first (CommandWork).
 void keepOtherThreadsThroughAShortage();
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
 // The threads waiting for memory that way at this moment.
 int threadsWaitingForMemory();
+namespace testing {
+// From the allocation after `passing` others on, the main thread's allocations fail while the
+// reserve is held, as where the reserve is the last room there is; negative: none fails.
+void failMainThreadAllocationsFrom(int passing);
+} // namespace testing
 #endif
+
+// The main thread's failed allocations stop the command they belong to (whileMemoryLasts). Qt's
+// own work on that thread (painting, laying out text, building and running its dialogs) has no
+// command above it that could stop, and Qt takes a null from malloc for memory it may use: there
+// a failed allocation takes the reserve's room and is tried again before it fails. Work of the
+// program's own on the main thread (a command) runs as a CommandWork, where failures are the
+// command's; a Qt dialog shown from within a command runs as a DialogRoom, where they are Qt's
+// again.
+class CommandWork {
+public:
+    CommandWork() noexcept;
+    ~CommandWork();
+    CommandWork(const CommandWork &) = delete;
+    CommandWork &operator=(const CommandWork &) = delete;
+};
+
+// Work inside a command that keeps what the person has (a save, whose memory goes by pieces, not
+// by the size of the table): what the reserve is held back for. Its failed allocations take the
+// reserve's room as Qt's do, before they stop the command.
+class TakesTheReserve {
+public:
+    TakesTheReserve() noexcept;
+    ~TakesTheReserve();
+    TakesTheReserve(const TakesTheReserve &) = delete;
+    TakesTheReserve &operator=(const TakesTheReserve &) = delete;
+};
+
+// Around one of Qt's own dialogs (a file chooser, the print dialog) shown by a command. Made
+// before the dialog is built, it makes sure there is room to build, show and fill it: `needed`
+// bytes, beside the reserve where it is held (its room is what Qt draws on when memory runs out
+// inside the dialog all the same). Where there is not, it throws std::bad_alloc: the command is refused with
+// 「メモリが足りません。」 naming it, and nothing of it is done. While it lasts, an event that runs
+// out of memory inside the dialog (Application::notify) closes the dialog instead of leaving Qt
+// half-updated, and throwIfShort() then stops the command the same way.
+class DialogRoom {
+public:
+    explicit DialogRoom(qint64 needed);
+    ~DialogRoom();
+    DialogRoom(const DialogRoom &) = delete;
+    DialogRoom &operator=(const DialogRoom &) = delete;
+    // The dialog closed (rejected) when an event inside it runs out of memory.
+    void watch(QDialog *dialog);
+    // Whether an event inside the dialog ran out of memory (and closed it).
+    bool ranShort() const { return short_; }
+    // Throws std::bad_alloc when one did.
+    void throwIfShort() const;
+    // Called by the application for an event dropped for want of memory: true when a dialog
+    // shown this way took it (it closes, and its command tells the user).
+    static bool takeDroppedEvent();
+
+private:
+    DialogRoom *outer_ = nullptr;
+    QDialog *dialog_ = nullptr;
+    bool short_ = false;
+};
+
+// The room a file chooser needs to list a folder of `entries` entries, beside what it needs
+// empty.
+qint64 chooserRoom(qint64 entries);
+// How many entries the folder holds, counted up to `limit` without reading more than their
+// names.
+qint64 countEntries(const QString &folder, qint64 limit);
 
 // Every thread allocates from an arena of the allocator's. By default a thread that finds none
 // free has one made, and the making maps a large block of address space, aligned, beside what

@@ -75,6 +75,7 @@ bool MenuTarget::runCommand(const std::function<void()> &work, const QString &co
     const QPointer<QWidget> alive(widget);
     Event_CommandStarting();
     if (!runsOutOfMemory([&] {
+            const CommandWork own;
             work();
             throwKeptShortage();
         })) {

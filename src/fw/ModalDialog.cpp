@@ -1,5 +1,6 @@
 #include "fw/ModalDialog.h"
 
+#include "fw/Memory.h"
 #include "fw/Testing.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,9 @@ void unfoldPrintOptions(QPrintDialog &dlg)
     if (folds.size() == 1)
         folds.constFirst()->click();
 }
+
+// What Qt's print dialog takes to be built and drawn, with the printers' list and their options.
+constexpr qint64 kPrintDialogRoom = qint64(2) << 20;
 
 } // namespace
 
@@ -102,13 +106,19 @@ int ExecModal(QDialog *dialog, const ModalScript &script)
 bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages)
 {
     const OwnerComesBack back(window);
+    // The room to build and show the dialog is there first, or the print is refused.
+    DialogRoom room(kPrintDialogRoom);
     QPrintDialog dlg(&printer, window);
+    room.watch(&dlg);
     dlg.setObjectName(QStringLiteral("PrintDialog"));
     if (pages > 0)
         dlg.setMinMax(1, pages);
     unfoldPrintOptions(dlg);
-    if (!testing::scripted())
-        return dlg.exec() == QDialog::Accepted;
+    if (!testing::scripted()) {
+        const bool accepted = dlg.exec() == QDialog::Accepted;
+        room.throwIfShort();
+        return accepted;
+    }
     testing::Request r;
     r.kind = QStringLiteral("dialog:PrintDialog");
     r.title = printer.docName(); // the name a print to a file proposes
@@ -121,9 +131,10 @@ bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetu
         // The dialog fills its controls from the printer as it shows.
         dlg.show();
         answer->act(&dlg);
-        if (answer->button == QDialog::Accepted)
+        if (answer->button == QDialog::Accepted && !room.ranShort())
             dlg.accept(); // the choices reach the printer
         dlg.hide();
+        room.throwIfShort();
     }
     if (answer->button != QDialog::Accepted)
         return false;

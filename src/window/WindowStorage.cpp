@@ -122,7 +122,10 @@ DocumentStorage::SaveStatus WindowStorage::write(DocumentStorage &s, const QStri
             DocumentStorage::unmappableExplanation(where));
         return answer == Globals::CautionAction;
     };
-    const DocumentStorage::SaveResult r = path ? s.saveTo(*path, o) : s.save(o);
+    const DocumentStorage::SaveResult r = [&] {
+        const fw::TakesTheReserve saving;
+        return path ? s.saveTo(*path, o) : s.save(o);
+    }();
     if (task)
         task->finish();
     switch (r.status) {

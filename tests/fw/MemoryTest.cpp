@@ -73,6 +73,7 @@ TEST(Memory, AnotherThreadsShortageTakesTheReserveInsteadOfEndingTheProgram)
             capAddressSpace(qint64(2) << 20);
             bool mainStopped = false;
             try {
+                const fw::CommandWork command;
                 auto onMain = std::make_unique<char[]>(size_t(8) << 20);
             } catch (const std::bad_alloc &) {
                 mainStopped = true;
@@ -106,13 +107,73 @@ TEST(Memory, AnotherThreadsMallocTakesTheReserveToo)
                 got = std::malloc(size_t(8) << 20);
             });
             capAddressSpace(qint64(2) << 20);
-            void *onMain = std::malloc(size_t(8) << 20);
+            void *onMain = nullptr;
+            {
+                const fw::CommandWork command;
+                onMain = std::malloc(size_t(8) << 20);
+            }
             capped = true;
             other.join();
             liftCap();
             std::exit(!onMain && got && !fw::memoryReserveHeld() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Qt's own work on the main thread (a paint, a dialog a command shows) takes a null from malloc
+// for memory it may use: it takes the reserve's room instead of failing, where a command's own
+// allocation fails at once and stops the command.
+TEST(Memory, QtsWorkOnTheMainThreadTakesTheReserveWhereACommandStops)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            fw::holdMemoryReserve();
+            fw::keepOtherThreadsThroughAShortage();
+            capAddressSpace(qint64(2) << 20);
+            void *command = nullptr;
+            {
+                const fw::CommandWork own;
+                command = std::malloc(size_t(8) << 20);
+            }
+            const bool keptByTheCommand = fw::memoryReserveHeld();
+            void *qt = nullptr;
+            {
+                const fw::CommandWork own;
+                const fw::DialogRoom dialog(0);
+                qt = std::malloc(size_t(8) << 20);
+            }
+            liftCap();
+            std::exit(!command && keptByTheCommand && qt && !fw::memoryReserveHeld() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A dialog a command shows is refused where there is not room to list what it shows.
+TEST(Memory, ADialogWithoutRoomForWhatItListsIsRefused)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    fw::holdMemoryReserve();
+    capAddressSpace(qint64(8) << 20);
+    bool refusedThousands = false, refusedAFew = false;
+    try {
+        const fw::DialogRoom room(fw::chooserRoom(30000));
+    } catch (const std::bad_alloc &) {
+        refusedThousands = true;
+    }
+    try {
+        const fw::DialogRoom room(fw::chooserRoom(10));
+    } catch (const std::bad_alloc &) {
+        refusedAFew = true;
+    }
+    liftCap();
+    EXPECT_TRUE(refusedThousands);
+    EXPECT_FALSE(refusedAFew);
 }
 
 // Bytes allocated for real: the compiler may not leave out an allocation whose address is kept.

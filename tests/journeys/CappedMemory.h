@@ -4,6 +4,7 @@
 // space is capped (RLIMIT_AS) a little above what it holds when the person acts, so that the
 // program's own allocations fail, on every thread it or Qt started.
 #include "journeys/Journey.h"
+#include "model/CellView.h"
 #include "support/AddressSpace.h"
 
 #include <QLineEdit>
@@ -20,6 +21,31 @@ inline constexpr char kChildVariable[] = "QUELMO_MEMORY_SHORTAGE_CHILD";
 inline bool inChild()
 {
     return !qEnvironmentVariableIsEmpty(kChildVariable);
+}
+
+// A document of `rows` rows of `columns` cells, each holding `text`, written straight from its
+// counts.
+inline QByteArray uniformDocument(int columns, int rows, const QString &text, bool multiLine, bool checked = false)
+{
+    docfile::Document d;
+    d.pref[docfile::SetRowHeightMode] = multiLine ? 2 : 0;
+    d.pref[docfile::SetFontSize] = 12;
+    d.prefS[0] = "osaka";
+    d.cellText = [text](int32_t, int32_t) { return QStringView(text); };
+    d.resize(columns, rows);
+    for (int c = 0; c < columns; ++c) {
+        docfile::ColumnInfo info;
+        info.width = 60;
+        if (checked)
+            info.kind = docfile::KindCheck;
+        d.rinfo[c] = info.pack();
+        d.headings[c] = QStringLiteral("列%1").arg(c + 1);
+    }
+    for (int r = 0; r < rows; ++r)
+        d.rowHeights[r] = 18;
+    if (checked)
+        d.checked.assign(size_t(rows) * size_t(columns), 1);
+    return docfile::write(d);
 }
 
 using testsupport::addressSpace;
@@ -58,38 +84,42 @@ inline void runInAChild(int patienceMs = 180000)
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
 }
 
-// The save chooser answered as a person answers it: it comes up and is drawn (showing, when
-// asked, at least `listed` entries of the folder it opens on), the whole path is typed into its
-// name field (its completion coming up on the way) and Return pressed.
+// The save chooser used as a person uses it: it comes up and is drawn (showing, when asked, at
+// least `listed` entries of the folder it opens on), the whole path is typed into its name field
+// (its completion coming up on the way) and Return pressed.
+inline void typeIntoTheSaveChooser(QWidget *chooser, const QString &path, int listed = 0)
+{
+    chooser->show();
+    chooser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser, 30000));
+    chooser->repaint();
+    if (listed > 0) {
+        auto *list = chooser->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= listed; }, 30000))
+            << list->model()->rowCount(list->rootIndex()) << " entries listed";
+    }
+    auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier); // the name it offers goes
+    for (const QChar ch : path) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(name, char(ch.unicode()));
+        else // a character the keyboard has no key for arrives with its text alone
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+// The save chooser answered that way.
 inline void answerTheSaveChooserWith(const QString &path, int listed = 0)
 {
     fw::testing::Answer a;
     a.expectKind = QStringLiteral("save");
     a.text = path;
     a.button = 1;
-    a.act = [path, listed](QWidget *chooser) {
-        chooser->show();
-        chooser->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser, 30000));
-        chooser->repaint();
-        if (listed > 0) {
-            auto *list = chooser->findChild<QListView *>(QStringLiteral("listView"));
-            ASSERT_NE(list, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= listed; }, 30000))
-                << list->model()->rowCount(list->rootIndex()) << " entries listed";
-        }
-        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier); // the name it offers goes
-        for (const QChar ch : path) {
-            if (ch.unicode() < 0x80)
-                QTest::keyClick(name, char(ch.unicode()));
-            else // a character the keyboard has no key for arrives with its text alone
-                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-        QTest::keyClick(name, Qt::Key_Return);
-    };
+    a.act = [path, listed](QWidget *chooser) { typeIntoTheSaveChooser(chooser, path, listed); };
     fw::testing::push(a);
 }
 
@@ -97,6 +127,18 @@ inline void answerTheSaveChooserWith(const QString &path, int listed = 0)
 inline bool typedInto(QString cell)
 {
     return cell.size() == 5 && cell.remove(QStringLiteral("編集")) == QStringLiteral("あいう");
+}
+
+// A saved table of two columns of "あいう" whose third cell was typed into: every cell is there.
+inline void expectEveryCellAndTheEdit(const docfile::Document &saved, int rows)
+{
+    ASSERT_EQ(saved.columns(), 2);
+    ASSERT_EQ(saved.rows(), rows);
+    int plain = 0;
+    for (const QString &cell : saved.cells)
+        plain += cell == QStringLiteral("あいう");
+    EXPECT_EQ(plain, 2 * rows - 1);
+    EXPECT_TRUE(typedInto(saved.cells.value(2))) << qPrintable(saved.cells.value(2));
 }
 
 } // namespace journey::capped

@@ -9,7 +9,6 @@
 #include "journeys/CappedMemory.h"
 #include "common/CautionDialog.h"
 #include "support/ShownMessages.h"
-#include "model/CellView.h"
 
 using namespace journey;
 using namespace journey::capped;
@@ -17,31 +16,6 @@ using namespace journey::capped;
 namespace {
 
 const QString kShortage = QStringLiteral("メモリが足りません。");
-
-// A document of `rows` rows of `columns` cells, each holding `text`, written straight from its
-// counts.
-QByteArray uniformDocument(int columns, int rows, const QString &text, bool multiLine, bool checked = false)
-{
-    docfile::Document d;
-    d.pref[docfile::SetRowHeightMode] = multiLine ? 2 : 0;
-    d.pref[docfile::SetFontSize] = 12;
-    d.prefS[0] = "osaka";
-    d.cellText = [text](int32_t, int32_t) { return QStringView(text); };
-    d.resize(columns, rows);
-    for (int c = 0; c < columns; ++c) {
-        docfile::ColumnInfo info;
-        info.width = 60;
-        if (checked)
-            info.kind = docfile::KindCheck;
-        d.rinfo[c] = info.pack();
-        d.headings[c] = QStringLiteral("列%1").arg(c + 1);
-    }
-    for (int r = 0; r < rows; ++r)
-        d.rowHeights[r] = 18;
-    if (checked)
-        d.checked.assign(size_t(rows) * size_t(columns), 1);
-    return docfile::write(d);
-}
 
 class MemoryShortageJourney : public Journey {
 protected:
@@ -267,12 +241,5 @@ TEST_F(MemoryShortageJourneySlow, AfterAShortageTheTableIsSavedUnderAnotherNameW
     settle();
     liftCap();
 
-    const docfile::Document saved = readDocument(copy);
-    ASSERT_EQ(saved.columns(), 2);
-    ASSERT_EQ(saved.rows(), kRows);
-    int plain = 0;
-    for (const QString &cell : saved.cells)
-        plain += cell == QStringLiteral("あいう");
-    EXPECT_EQ(plain, 2 * kRows - 1);
-    EXPECT_TRUE(typedInto(saved.cells.value(2))) << qPrintable(saved.cells.value(2));
+    expectEveryCellAndTheEdit(readDocument(copy), kRows);
 }
