@@ -40,22 +40,29 @@ qsizetype EditedTextPart::removeFar(qsizetype caret)
     return at;
 }
 
-EditedTextPart::FarKey EditedTextPart::farKey(const QKeyEvent *key, bool breaksType)
+std::optional<bool> EditedTextPart::farSelectionKey(const QKeyEvent *key, bool breaksType, qsizetype caret,
+                                                    const FarActions &act) const
 {
     const int k = key->key();
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (key->matches(QKeySequence::Copy))
-        return FarKey::Copy;
-    if (key->matches(QKeySequence::Cut))
-        return FarKey::Cut;
-    if (k == Qt::Key_Backspace || k == Qt::Key_Delete)
-        return FarKey::Remove;
-    if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right))
-        return k == Qt::Key_Left ? FarKey::ToStart : FarKey::ToEnd;
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+        act.copy(key->matches(QKeySequence::Cut));
+        return true;
+    }
+    if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
+        act.remove();
+        return true;
+    }
+    if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right)) {
+        act.moveCaret(k == Qt::Key_Left ? std::min(caret, farAnchor) : std::max(caret, farAnchor));
+        return true;
+    }
     const bool typed = (mods & ~Qt::ShiftModifier) == Qt::NoModifier &&
                        ((!key->text().isEmpty() && key->text().at(0).isPrint()) ||
                         (breaksType && (k == Qt::Key_Return || k == Qt::Key_Enter)));
-    if (typed || key->matches(QKeySequence::Paste))
-        return FarKey::Replace;
-    return FarKey::Other;
+    if (typed || key->matches(QKeySequence::Paste)) {
+        act.remove();
+        return false;
+    }
+    return std::nullopt;
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
+#include <optional>
 #include <utility>
 
 class QKeyEvent;
@@ -42,10 +44,17 @@ struct EditedTextPart {
     // goes.
     qsizetype removeFar(qsizetype caret);
 
-    // What a key does to a selection reaching past the part: copies or cuts it, removes it,
-    // moves the caret to its start or end, or is typed in its place (the selection goes first,
-    // and the field then takes the key); Other: none of these.
-    enum class FarKey { Other, Copy, Cut, Remove, ToStart, ToEnd, Replace };
-    // breaksType: Return and Enter type a line break in the field.
-    static FarKey farKey(const QKeyEvent *key, bool breaksType);
+    // What a grid's editor does for a key on a selection reaching past the part: copies it (or
+    // cuts it), takes it out of the text, puts the caret at a position with the part around it.
+    struct FarActions {
+        std::function<void(bool cut)> copy;
+        std::function<void()> remove;
+        std::function<void(qsizetype caret)> moveCaret;
+    };
+    // A key on a selection reaching past the part, the caret at caret: Copy and Cut copy it, the
+    // deleting keys remove it, Left and Right put the caret at its start or end (true: the key
+    // is done); what is typed or pasted takes its place (the selection goes, and the field then
+    // takes the key: false). Any other key: none. breaksType: Return and Enter type a line break.
+    std::optional<bool> farSelectionKey(const QKeyEvent *key, bool breaksType, qsizetype caret,
+                                        const FarActions &act) const;
 };

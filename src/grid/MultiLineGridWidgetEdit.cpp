@@ -387,23 +387,15 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
         return true;
     }
     if (farSelection()) {
-        switch (EditedTextPart::farKey(key, true)) {
-        case EditedTextPart::FarKey::Copy:
-        case EditedTextPart::FarKey::Cut: copyEditorSelection(key->matches(QKeySequence::Cut)); return true;
-        case EditedTextPart::FarKey::Remove: dropFarSelection(); return true;
-        case EditedTextPart::FarKey::ToStart:
-        case EditedTextPart::FarKey::ToEnd: {
-            // The caret goes to the selection's start or end.
-            const qsizetype to = key->key() == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), part_.farAnchor)
-                                                            : std::max<qsizetype>(editorCaret(), part_.farAnchor);
-            syncEditWhole();
-            placeEditorWindow(to, to);
-            return true;
-        }
-        // What is typed or pasted takes the selection's place.
-        case EditedTextPart::FarKey::Replace: dropFarSelection(); return false;
-        case EditedTextPart::FarKey::Other: break;
-        }
+        const std::optional<bool> done = part_.farSelectionKey(
+            key, true, editorCaret(),
+            {[this](bool cut) { copyEditorSelection(cut); }, [this] { dropFarSelection(); },
+             [this](qsizetype to) {
+                 syncEditWhole();
+                 placeEditorWindow(to, to);
+             }});
+        if (done)
+            return *done;
     }
     if (key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord))
         return deleteWordAcrossCut(key->matches(QKeySequence::DeleteStartOfWord));

@@ -302,23 +302,15 @@ bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
     }
     const int k = key->key();
     if (part_.farAnchor >= 0) {
-        switch (EditedTextPart::farKey(key, false)) {
-        case EditedTextPart::FarKey::Copy:
-        case EditedTextPart::FarKey::Cut: copyFarSelection(key->matches(QKeySequence::Cut)); return true;
-        case EditedTextPart::FarKey::Remove: dropFarSelection(); return true;
-        case EditedTextPart::FarKey::ToStart:
-        case EditedTextPart::FarKey::ToEnd: {
-            // The caret goes to the selection's start or end.
-            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), part_.farAnchor)
-                                                   : std::max<qsizetype>(editorCaret(), part_.farAnchor);
-            syncEditWhole();
-            placeEditorWindow(to, to);
-            return true;
-        }
-        // What is typed or pasted takes the selection's place.
-        case EditedTextPart::FarKey::Replace: dropFarSelection(); return false;
-        case EditedTextPart::FarKey::Other: break;
-        }
+        const std::optional<bool> done = part_.farSelectionKey(
+            key, false, editorCaret(),
+            {[this](bool cut) { copyFarSelection(cut); }, [this] { dropFarSelection(); },
+             [this](qsizetype to) {
+                 syncEditWhole();
+                 placeEditorWindow(to, to);
+             }});
+        if (done)
+            return *done;
     }
     const qsizetype head = part_.from;
     const qsizetype pos = editor_->cursorPosition();
