@@ -4,6 +4,8 @@
 #include "model/TableDocument.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <algorithm>
 
 MultiLineGrid::MultiLineGrid(model::TableDocument &document, QWidget *parent)
     : MultiLineGridWidget(static_cast<model::ColumnTable &>(document.table()), parent), layout_(document, *this)
@@ -64,4 +66,44 @@ void MultiLineGrid::scrollRangeUpdated()
 {
     // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
     updateVerticalScroll();
+}
+
+bool MultiLineGrid::editorSelection(qsizetype &anchor, qsizetype &caret) const
+{
+    if (editRow() < 0)
+        return false;
+    anchor = editorSelectionAnchor();
+    caret = editorCaret();
+    return true;
+}
+
+void MultiLineGrid::editorShowsCell(int row, int column)
+{
+    // The editor stores its text into its cell when it closes. Showing what the cell holds is no
+    // edit: the document changed through the table, if at all.
+    if (editRow() == row && editColumn() == column)
+        showCellInEditor();
+}
+
+void MultiLineGrid::editorClip(Clip op, const QString &text)
+{
+    switch (op) {
+    // In a huge cell the selection may reach past the part the field holds.
+    case Clip::Copy: copyEditorSelection(false); break;
+    case Clip::Cut: copyEditorSelection(true); break;
+    case Clip::Clear: replaceEditorText(QString()); break;
+    case Clip::Insert:
+        removeEditorSelection();
+        editor()->insertPlainText(text);
+        break;
+    }
+}
+
+void MultiLineGrid::scrollRowsTo(int32_t y)
+{
+    const int64_t maxY = std::max<int64_t>(0, totalHeight() - height());
+    const int32_t yy = int32_t(std::clamp<int64_t>(y, 0, maxY));
+    setScrollPosition(yy);
+    if (rowScrollBar())
+        rowScrollBar()->setValue(yy);
 }

@@ -4,15 +4,53 @@
 // lives. The canvas's own operations stay as they are; the layout reaches the cells through the
 // table.
 
-#include "grid/ColumnLayout.h"
+#include "grid/GridView.h"
 #include "grid/MultiLineGridWidget.h"
 
-class MultiLineGrid : public MultiLineGridWidget, public ColumnLayoutGrid {
+class MultiLineGrid : public MultiLineGridWidget, public GridView {
 public:
     explicit MultiLineGrid(model::TableDocument &document, QWidget *parent = nullptr);
 
-    ColumnLayout &columnLayout() { return layout_; }
-    const ColumnLayout &columnLayout() const { return layout_; }
+    ColumnLayout &columnLayout() override { return layout_; }
+    const ColumnLayout &columnLayout() const override { return layout_; }
+
+    // ---- the canvas as the window's grid ----
+    QWidget *widget() override { return this; }
+    void editCell(int row, int column) override { MultiLineGridWidget::editCell(row, column); }
+    int editRow() const override { return MultiLineGridWidget::editRow(); }
+    int editColumn() const override { return MultiLineGridWidget::editColumn(); }
+    bool readEditorCaret(int32_t &pos) const override
+    {
+        pos = editorCaret();
+        return true;
+    }
+    void placeEditorCaret(int32_t pos) override { setEditorCaret(pos); }
+    void setEditorSelection(qsizetype anchor, qsizetype caret) override
+    {
+        MultiLineGridWidget::setEditorSelection(anchor, caret);
+    }
+    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
+    void editorClip(Clip op, const QString &text) override;
+    void editorShowsCell(int row, int column) override;
+    void endEditOn(int row, int column) override { setCellType(row, column, 0); }
+    int revealCell(int row, int column) override { return MultiLineGridWidget::revealCell(row, column); }
+    void setHighlightFrame(int state) override { MultiLineGridWidget::setHighlightFrame(state); }
+    void redrawCells(int firstRow, int firstColumn, int lastRow, int lastColumn) override
+    {
+        invalidateCell(firstRow, firstColumn, lastRow, lastColumn);
+    }
+    int drawMode() const override { return MultiLineGridWidget::drawMode(); }
+    void setDrawMode(int mode) override { MultiLineGridWidget::setDrawMode(mode); }
+    int defaultRowHeight() const override { return MultiLineGridWidget::defaultRowHeight(); }
+    void setDefaultRowHeight(int height) override { MultiLineGridWidget::setDefaultRowHeight(height); }
+    void followLines() override { MultiLineGridWidget::followLines(); }
+    int scrollPositionX() const override { return MultiLineGridWidget::scrollPositionX(); }
+    void setScrollPositionX(int pixels) override { MultiLineGridWidget::setScrollPositionX(pixels); }
+    int scrollPosition() const override { return MultiLineGridWidget::scrollPosition(); }
+    void scrollRowsTo(int32_t y) override;
+    // The canvas scrolls through the window's own bars: it has none of its own to hide.
+    int listIndex() const override { return MultiLineGridWidget::listIndex(); }
+    void chooseRow(int row) override { setListIndex(row); }
 
     // The canvas asks these of its owner class; both are the column layout's.
     void applyLooksAndRedraw() override { layout_.applyLooksAndRedraw(); }

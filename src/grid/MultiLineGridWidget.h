@@ -28,6 +28,7 @@
 #include "fw/Canvas.h"
 #include "fw/Graphics.h"
 #include "fw/ShownNumber.h"
+#include "grid/EditedTextPart.h"
 #include "model/TableListener.h"
 
 #include <QColor>
@@ -440,12 +441,9 @@ private:
     QString editorText() const;
     // A huge cell is edited through a part of its text around the caret: the edit field lays
     // out and shapes all it holds, which for a line of millions of characters takes minutes.
-    // The whole text waits here (lines joined by CR), the part [editFrom_, editTo_) as it was
-    // when it went into the editor; the edited part is put back in place whenever the cell's
-    // text is read, and a huge text is never copied to move the part.
-    mutable QString editWhole_;
-    qsizetype editFrom_ = 0;
-    mutable qsizetype editTo_ = 0;
+    // The whole text waits in part_ (lines joined by CR); the edited part is put back in place
+    // whenever the cell's text is read, and a huge text is never copied to move the part.
+    mutable EditedTextPart part_;
     bool windowed_ = false;
     void syncEditWhole() const;
     // Puts the part of text around caret (and anchor, where it fits) into the editor; the
@@ -459,11 +457,8 @@ private:
     // text, a word that runs past a cut end) first move the part to where they go, or act on the
     // whole text themselves (true: the key is done).
     bool windowForKey(const QKeyEvent *key);
-    // The anchor of a selection that reaches past the part, as a position in the whole text
-    // (-1: none); the edit field's own anchor then stands at the part's cut end on that side.
-    qsizetype farAnchor_ = -1;
     qsizetype editorAnchor() const;
-    bool farSelection() const { return windowed_ && farAnchor_ >= 0; }
+    bool farSelection() const { return windowed_ && part_.farAnchor >= 0; }
     // Takes a selection that reaches past the part out of the text (false: there is none).
     bool dropFarSelection();
     // Ctrl+Backspace and Ctrl+Delete where the word runs past a cut end of the part.

@@ -72,7 +72,7 @@ struct EditorEventHook : QObject {
     std::function<bool(QEvent *)> hook;
 };
 
-// A cell longer than this is edited through a part of it (MultiLineGridWidget::editWhole_): the part
+// A cell longer than this is edited through a part of it (MultiLineGridWidget::part_.whole): the part
 // reaches so many characters and lines on each side of the caret, and moves once the caret
 // comes closer than the margins to one of its cut ends. The margins are wider than any key
 // reaches but the ones windowForKey takes first; in lines, an editor taller than them widens
@@ -121,7 +121,7 @@ QString MultiLineGridWidget::editorText() const
     if (!windowed_)
         return fromEditor(editor_->toPlainText());
     syncEditWhole();
-    return editWhole_; // shared, not copied
+    return part_.whole; // shared, not copied
 }
 
 void MultiLineGridWidget::syncEditWhole() const
@@ -129,16 +129,14 @@ void MultiLineGridWidget::syncEditWhole() const
     if (!windowed_ || !editor_)
         return;
     // In place: the texts around the part stay where they are unless its length changed.
-    const QString part = fromEditor(editor_->toPlainText());
-    editWhole_.replace(editFrom_, editTo_ - editFrom_, part);
-    editTo_ = editFrom_ + part.size();
+    part_.putBack(fromEditor(editor_->toPlainText()));
 }
 
 int MultiLineGridWidget::editorCaret() const
 {
     if (!editor_)
         return 0;
-    return int((windowed_ ? editFrom_ : 0) + editor_->textCursor().position());
+    return int((windowed_ ? part_.from : 0) + editor_->textCursor().position());
 }
 
 qsizetype MultiLineGridWidget::editorAnchor() const
@@ -146,8 +144,8 @@ qsizetype MultiLineGridWidget::editorAnchor() const
     if (!editor_)
         return 0;
     if (farSelection())
-        return farAnchor_;
-    return (windowed_ ? editFrom_ : 0) + editor_->textCursor().anchor();
+        return part_.farAnchor;
+    return (windowed_ ? part_.from : 0) + editor_->textCursor().anchor();
 }
 
 bool MultiLineGridWidget::dropFarSelection()
@@ -155,9 +153,8 @@ bool MultiLineGridWidget::dropFarSelection()
     if (!editor_ || editRow_ < 0 || !farSelection())
         return false;
     const qsizetype caret = editorCaret();
-    const qsizetype from = std::min(caret, farAnchor_);
     syncEditWhole();
-    editWhole_.remove(from, std::abs(caret - farAnchor_));
+    const qsizetype from = part_.removeFar(caret);
     placeEditorWindow(from, from);
     // A change made to the editor's text, as typing one is.
     Q_EMIT editorTextChanged(editRow_, editColumn_);
@@ -176,8 +173,7 @@ void MultiLineGridWidget::copyEditorSelection(bool cut)
     }
     const qsizetype caret = editorCaret();
     syncEditWhole();
-    QApplication::clipboard()->setText(
-        toEditor(editWhole_.mid(std::min(caret, farAnchor_), std::abs(caret - farAnchor_))));
+    QApplication::clipboard()->setText(toEditor(part_.farText(caret)));
     if (cut)
         dropFarSelection();
 }
@@ -200,16 +196,16 @@ bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
     const qsizetype shown = editor_->document()->characterCount() - 1;
     QTextCursor word = c;
     word.movePosition(backwards ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
-    const bool tail = editTo_ < editWhole_.size(); // before the part is joined back in
-    const bool cut = backwards ? word.position() == 0 && editFrom_ > 0 && editWhole_.at(editFrom_ - 1) != QLatin1Char('\r')
-                               : word.position() == shown && tail && editWhole_.at(editTo_) != QLatin1Char('\r');
+    const bool tail = part_.to < part_.whole.size(); // before the part is joined back in
+    const bool cut = backwards ? word.position() == 0 && part_.from > 0 && part_.whole.at(part_.from - 1) != QLatin1Char('\r')
+                               : word.position() == shown && tail && part_.whole.at(part_.to) != QLatin1Char('\r');
     if (!cut)
         return false;
     syncEditWhole();
-    const qsizetype at = editFrom_ + c.position();
-    const qsizetype edge = wordEdge(editWhole_, at, backwards);
+    const qsizetype at = part_.from + c.position();
+    const qsizetype edge = wordEdge(part_.whole, at, backwards);
     const qsizetype from = std::min(at, edge);
-    editWhole_.remove(from, std::abs(at - edge));
+    part_.whole.remove(from, std::abs(at - edge));
     placeEditorWindow(from, from);
     Q_EMIT editorTextChanged(editRow_, editColumn_);
     return true;
@@ -219,11 +215,11 @@ void MultiLineGridWidget::setEditorCaret(int position)
 {
     if (!editor_)
         return;
-    const qsizetype head = windowed_ ? editFrom_ : 0;
+    const qsizetype head = windowed_ ? part_.from : 0;
     const qsizetype shown = editor_->document()->characterCount() - 1;
     if (windowed_ && (position < head || position > head + shown)) {
         syncEditWhole();
-        const qsizetype at = std::clamp<qsizetype>(position, 0, editWhole_.size());
+        const qsizetype at = std::clamp<qsizetype>(position, 0, part_.whole.size());
         placeEditorWindow(at, at);
         return;
     }
@@ -237,20 +233,20 @@ void MultiLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
 {
     if (!editor_ || editRow_ < 0)
         return;
-    const qsizetype head = windowed_ ? editFrom_ : 0;
+    const qsizetype head = windowed_ ? part_.from : 0;
     const qsizetype shown = editor_->document()->characterCount() - 1;
     const auto inside = [&](qsizetype p) { return p >= head && p <= head + shown; };
     if (windowed_ && (!inside(anchor) || !inside(caret))) {
         syncEditWhole();
-        placeEditorWindow(std::clamp<qsizetype>(caret, 0, editWhole_.size()),
-                          std::clamp<qsizetype>(anchor, 0, editWhole_.size()));
+        placeEditorWindow(std::clamp<qsizetype>(caret, 0, part_.whole.size()),
+                          std::clamp<qsizetype>(anchor, 0, part_.whole.size()));
         return;
     }
     QTextCursor c = editor_->textCursor();
     c.setPosition(int(std::clamp<qsizetype>(anchor - head, 0, shown)));
     c.setPosition(int(std::clamp<qsizetype>(caret - head, 0, shown)), QTextCursor::KeepAnchor);
     editor_->setTextCursor(c);
-    farAnchor_ = -1;
+    part_.farAnchor = -1;
     keepCaretInsideWindow();
 }
 
@@ -274,9 +270,9 @@ void MultiLineGridWidget::showCellInEditor()
 void MultiLineGridWidget::dropEditorWindow()
 {
     windowed_ = false;
-    farAnchor_ = -1;
-    editWhole_ = QString();
-    editFrom_ = editTo_ = 0;
+    part_.farAnchor = -1;
+    part_.whole = QString();
+    part_.from = part_.to = 0;
 }
 
 void MultiLineGridWidget::keepShaped(const QTextBlock &block)
@@ -293,47 +289,32 @@ void MultiLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, qs
 {
     // Copied once, with room for what is typed: the edited part goes back in place without
     // moving the whole text to a larger block.
-    editWhole_ = QString();
+    part_.whole = QString();
     if (text.size() > kWindowedText)
-        editWhole_.reserve(text.size() + kTypingRoom);
-    editWhole_.append(text);
+        part_.whole.reserve(text.size() + kTypingRoom);
+    part_.whole.append(text);
     placeEditorWindow(caret, anchor);
 }
 
 void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
 {
-    const QStringView text(editWhole_);
+    const QStringView text(part_.whole);
     const qsizetype n = text.size();
     caret = std::clamp<qsizetype>(caret, 0, n);
     anchor = std::clamp<qsizetype>(anchor, 0, n);
-    qsizetype from = 0, to = n;
-    if (n > kWindowedText) {
-        // Back to the start of a line, at most so many lines and characters before the caret;
-        // on as far after it.
-        const int reach = std::max(kWindowLines, 2 * editorPageLines() + kMarginLines);
-        const qsizetype lo = std::max<qsizetype>(0, caret - kWindowChars);
-        from = caret;
-        for (int lines = 0; from > lo; --from)
-            if (text.at(from - 1) == QLatin1Char('\r') && lines++ == reach)
-                break;
-        const qsizetype hi = std::min(n, caret + kWindowChars);
-        to = caret;
-        for (int lines = 0; to < hi; ++to)
-            if (text.at(to) == QLatin1Char('\r') && lines++ == reach)
-                break;
-        // A character beyond the basic plane stays whole on one side of a cut.
-        if (from > 0 && from < n && text.at(from).isLowSurrogate())
-            --from;
-        if (to > 0 && to < n && text.at(to).isLowSurrogate())
-            ++to;
-    }
+    // Back to the start of a line, at most so many lines and characters before the caret; on as
+    // far after it.
+    const auto [from, to] =
+        n > kWindowedText
+            ? EditedTextPart::around(text, caret, kWindowChars, std::max(kWindowLines, 2 * editorPageLines() + kMarginLines))
+            : std::pair<qsizetype, qsizetype>(0, n);
     const bool viewKept = windowed_ && editor_->isVisible();
     const QRect caretWas = viewKept ? editor_->cursorRect() : QRect();
     const int blockWas = viewKept ? editor_->textCursor().blockNumber() : 0;
     const int topWas = viewKept ? editor_->verticalScrollBar()->value() : 0;
     windowed_ = from > 0 || to < n;
-    editFrom_ = from;
-    editTo_ = to;
+    part_.from = from;
+    part_.to = to;
     // Counted only where a row follows its lines: a part moves often in a long text.
     breaksOutsidePart_ = windowed_ && rowHeightMode_ == 1
                              ? text.first(from).count(QLatin1Char('\r')) + text.sliced(to).count(QLatin1Char('\r'))
@@ -346,8 +327,8 @@ void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
         keepShaped(b);
     if (!windowed_) {
         // The edit field holds it all.
-        editWhole_ = QString();
-        editFrom_ = editTo_ = 0;
+        part_.whole = QString();
+        part_.from = part_.to = 0;
     }
     QTextCursor c = editor_->textCursor();
     c.setPosition(int(std::clamp(anchor, from, to) - from));
@@ -355,7 +336,7 @@ void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
     editor_->setTextCursor(c);
     // A selection reaching past the part keeps its anchor here; the edit field's stands at the
     // cut end.
-    farAnchor_ = anchor < from || anchor > to ? anchor : -1;
+    part_.anchorAt(anchor, from, to);
     if (viewKept) {
         // The caret stays where it was on the screen: the text around it moved in the field.
         QScrollBar *v = editor_->verticalScrollBar();
@@ -383,16 +364,16 @@ void MultiLineGridWidget::keepCaretInsideWindow()
     // A page key moves as many lines as the editor shows: they stay inside the part.
     const int margin = std::max(kMarginLines, editorPageLines() + 1);
     // Near a cut end by characters, or by lines where the part was cut by lines.
-    const bool nearHead = editFrom_ > 0
+    const bool nearHead = part_.from > 0
                           && (pos < kMarginChars || (line < margin && pos < kWindowChars - kMarginChars));
-    const bool nearTail = editTo_ < editWhole_.size()
+    const bool nearTail = part_.to < part_.whole.size()
                           && (shown - pos < kMarginChars
                               || (lines - 1 - line < margin && shown - pos < kWindowChars - kMarginChars));
     if (!nearHead && !nearTail)
         return;
     const qsizetype anchor = editorAnchor();
     syncEditWhole();
-    placeEditorWindow(editFrom_ + pos, anchor);
+    placeEditorWindow(part_.from + pos, anchor);
 }
 
 bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
@@ -402,36 +383,19 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
     if (key->matches(QKeySequence::SelectAll)) {
         // The caret at the end, as the edit field puts it.
         syncEditWhole();
-        placeEditorWindow(editWhole_.size(), 0);
+        placeEditorWindow(part_.whole.size(), 0);
         return true;
     }
     if (farSelection()) {
-        const int k = key->key();
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
-            copyEditorSelection(key->matches(QKeySequence::Cut));
-            return true;
-        }
-        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
-            dropFarSelection();
-            return true;
-        }
-        if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right)) {
-            // The caret goes to the selection's start or end.
-            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), farAnchor_)
-                                                   : std::max<qsizetype>(editorCaret(), farAnchor_);
-            syncEditWhole();
-            placeEditorWindow(to, to);
-            return true;
-        }
-        // What is typed or pasted takes the selection's place.
-        const bool typed = (mods & ~Qt::ShiftModifier) == Qt::NoModifier
-                           && ((!key->text().isEmpty() && key->text().at(0).isPrint()) || k == Qt::Key_Return
-                               || k == Qt::Key_Enter);
-        if (typed || key->matches(QKeySequence::Paste)) {
-            dropFarSelection();
-            return false;
-        }
+        const std::optional<bool> done = part_.farSelectionKey(
+            key, true, editorCaret(),
+            {[this](bool cut) { copyEditorSelection(cut); }, [this] { dropFarSelection(); },
+             [this](qsizetype to) {
+                 syncEditWhole();
+                 placeEditorWindow(to, to);
+             }});
+        if (done)
+            return *done;
     }
     if (key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord))
         return deleteWordAcrossCut(key->matches(QKeySequence::DeleteStartOfWord));
@@ -443,7 +407,7 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
     const bool extend = key->modifiers() & Qt::ShiftModifier;
     const qsizetype anchor = editorAnchor();
     syncEditWhole();
-    const QStringView text(editWhole_);
+    const QStringView text(part_.whole);
     const qsizetype at = editorCaret();
     qsizetype to;
     if (key->modifiers() & Qt::ControlModifier)
@@ -455,10 +419,10 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
     if (at == 0 && home)
         to = 0;
     // The key then finds the caret where it goes, and moves it no further.
-    const qsizetype head = editFrom_;
+    const qsizetype head = part_.from;
     const qsizetype shown = editor_->document()->characterCount() - 1;
     const bool inside = to >= head && to <= head + shown && (head == 0 || to - head >= kMarginChars)
-                        && (editTo_ == text.size() || head + shown - to >= kMarginChars);
+                        && (part_.to == text.size() || head + shown - to >= kMarginChars);
     if (!inside)
         placeEditorWindow(to, extend ? anchor : to);
     else if (!extend)
@@ -617,7 +581,7 @@ void MultiLineGridWidget::matchCellLayout()
         // A selection that ends ends its anchor past the part too.
         QObject::connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {
             if (!editor_->textCursor().hasSelection())
-                farAnchor_ = -1;
+                part_.farAnchor = -1;
         });
         QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
             if (editRow_ < 0)

@@ -2,6 +2,10 @@
 
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
+#include "grid/PastedText.h"
+
+#include <QLineEdit>
+#include <algorithm>
 
 SingleLineGrid::SingleLineGrid(model::TableDocument &document, QWidget *parent)
     : SingleLineGridBase(static_cast<model::RowTable &>(document.table()), parent), layout_(document, *this)
@@ -12,4 +16,68 @@ void SingleLineGrid::applyDocumentFont()
 {
     setTextFont(layout_.documentFont());
     setTextSize(layout_.documentFontSize());
+}
+
+bool SingleLineGrid::readEditorCaret(int32_t &pos) const
+{
+    if (!editorOpen())
+        return false;
+    pos = editorCaret();
+    return true;
+}
+
+void SingleLineGrid::placeEditorCaret(int32_t pos)
+{
+    if (editorOpen())
+        setEditorCaret(pos);
+}
+
+bool SingleLineGrid::editorSelection(qsizetype &anchor, qsizetype &caret) const
+{
+    if (editRow() < 0)
+        return false;
+    anchor = editorSelectionAnchor();
+    caret = editorCaret();
+    return true;
+}
+
+void SingleLineGrid::editorShowsCell(int row, int column)
+{
+    if (editorOpen() && row == editRow() && column == editColumn())
+        showCellInEditor();
+}
+
+void SingleLineGrid::editorClip(Clip op, const QString &text)
+{
+    if (!editorOpen())
+        return;
+    QLineEdit *ed = activeCell();
+    switch (op) {
+    case Clip::Copy: ed->copy(); break;
+    case Clip::Cut:
+        ed->copy();
+        if (ed->hasSelectedText())
+            ed->del();
+        break;
+    case Clip::Clear: replaceEditorText(QString()); break;
+    // Its one line, whatever the clipboard's text holds.
+    case Clip::Insert: ed->insert(grid::pastedLine(text)); break;
+    }
+}
+
+void SingleLineGrid::scrollRowsTo(int32_t row)
+{
+    setScrollPosition(std::clamp(row, 0, std::max(0, listCount() - 1)));
+}
+
+void SingleLineGrid::setAutoHideScrollbars(bool on)
+{
+    setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+}
+
+void SingleLineGrid::chooseRow(int row)
+{
+    choosingRow_ = true;
+    setListIndex(row);
+    choosingRow_ = false;
 }

@@ -3,15 +3,55 @@
 // both over the document's table (a model::RowTable), which the document keeps while the grid
 // lives.
 
-#include "grid/ColumnLayout.h"
+#include "grid/GridView.h"
 #include "grid/SingleLineGridBase.h"
 
-class SingleLineGrid : public SingleLineGridBase, public ColumnLayoutGrid {
+class SingleLineGrid : public SingleLineGridBase, public GridView {
 public:
     explicit SingleLineGrid(model::TableDocument &document, QWidget *parent = nullptr);
 
-    ColumnLayout &columnLayout() { return layout_; }
-    const ColumnLayout &columnLayout() const { return layout_; }
+    ColumnLayout &columnLayout() override { return layout_; }
+    const ColumnLayout &columnLayout() const override { return layout_; }
+
+    // ---- the list box as the window's grid ----
+    QWidget *widget() override { return this; }
+    void editCell(int row, int column) override { SingleLineGridBase::editCell(row, column); }
+    int editRow() const override { return SingleLineGridBase::editRow(); }
+    int editColumn() const override { return SingleLineGridBase::editColumn(); }
+    // With no editor open there is no caret to read or place.
+    bool readEditorCaret(int32_t &pos) const override;
+    void placeEditorCaret(int32_t pos) override;
+    void setEditorSelection(qsizetype anchor, qsizetype caret) override
+    {
+        SingleLineGridBase::setEditorSelection(anchor, caret);
+    }
+    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
+    void editorClip(Clip op, const QString &text) override;
+    void editorShowsCell(int row, int column) override;
+    // The list box's editor ends when it loses the focus; in a window that is not active the
+    // focus does not move, and the edit ends all the same.
+    void editorLeft() override { commitEdit(); }
+    void endEditOn(int row, int column) override { setCellType(row, column, 0); }
+    int revealCell(int row, int column) override { return SingleLineGridBase::revealCell(row, column); }
+    void setHighlightFrame(int state) override { SingleLineGridBase::setHighlightFrame(state); }
+    // The list box draws its rows whole.
+    void redrawCells(int, int, int, int) override { refresh(); }
+    int drawMode() const override { return SingleLineGridBase::drawMode(); }
+    void setDrawMode(int mode) override { SingleLineGridBase::setDrawMode(mode); }
+    int defaultRowHeight() const override { return SingleLineGridBase::defaultRowHeight(); }
+    void setDefaultRowHeight(int height) override { SingleLineGridBase::setDefaultRowHeight(height); }
+    int scrollPositionX() const override { return SingleLineGridBase::scrollPositionX(); }
+    void setScrollPositionX(int pixels) override { SingleLineGridBase::setScrollPositionX(pixels); }
+    int scrollPosition() const override { return SingleLineGridBase::scrollPosition(); }
+    void scrollRowsTo(int32_t row) override;
+    void setAutoHideScrollbars(bool on) override;
+    int listIndex() const override { return SingleLineGridBase::listIndex(); }
+    // The row chosen stays chosen (for "一行削除" and "一行挿入") until the next click that is
+    // not swallowed; the list box never keeps a row selected of its own accord.
+    void chooseRow(int row) override;
+    bool menuChoosesRow() const override { return true; }
+    // A row is being chosen through chooseRow: the list box's selection is meant to stay.
+    bool choosingRow() const { return choosingRow_; }
 
     // ---- the list box under the column layout ----
     void showColumnWidths(const QString &text) override { setColumnWidths(text); }
@@ -54,4 +94,5 @@ private:
     void looksChanged() override { layout_.followLooks(); }
 
     ColumnLayout layout_;
+    bool choosingRow_ = false;
 };

@@ -11,6 +11,7 @@
 // Events go out as signals; what needs an answer (a press, a click or a key the owner may take,
 // the painting of a cell) is asked of the Owner, where one was set.
 
+#include "grid/EditedTextPart.h"
 #include "model/TableListener.h"
 
 #include <QAbstractScrollArea>
@@ -338,18 +339,12 @@ private:
     QPointer<QLineEdit> editor_;
     // A huge cell is edited through a part of its text around the caret: the edit field lays
     // its whole text out as one line, which for millions of characters takes minutes. The whole
-    // text waits here, the part [editFrom_, editTo_) as it went into the field; the edited
-    // part goes back in place whenever the text is read (moving the part copies nothing).
-    mutable QString editWhole_;
-    qsizetype editFrom_ = 0;
-    mutable qsizetype editTo_ = 0;
-    bool editorWindowed() const { return !editWhole_.isNull(); }
+    // text (null while the field holds it all) waits in part_.
+    mutable EditedTextPart part_;
+    bool editorWindowed() const { return !part_.whole.isNull(); }
     void syncEditWhole() const;
     void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
     void placeEditorWindow(qsizetype caret, qsizetype anchor);
-    // A selection reaching past the part keeps its anchor here (-1 when none does); the edit
-    // field's stands at the cut end.
-    qsizetype farAnchor_ = -1;
     qsizetype editorAnchor() const;
     bool dropFarSelection();
     void copyFarSelection(bool cut);

@@ -62,7 +62,7 @@ QLineEdit *SingleLineGridWidget::activeCell() const
         // A selection that ends ends its anchor past the part too.
         QObject::connect(self->editor_, &QLineEdit::selectionChanged, self, [self] {
             if (!self->editor_->hasSelectedText())
-                self->farAnchor_ = -1;
+                self->part_.farAnchor = -1;
         });
     }
     return editor_;
@@ -136,9 +136,9 @@ void SingleLineGridWidget::closeEditor(bool store)
         // The parked editor keeps nothing of a huge cell.
         if (editorWindowed() || editor_->text().size() > g_windowSizes.windowed)
             editor_->setText(QString());
-        editWhole_ = QString();
-        editFrom_ = editTo_ = 0;
-        farAnchor_ = -1;
+        part_.whole = QString();
+        part_.from = part_.to = 0;
+        part_.farAnchor = -1;
         const bool hadFocus = editor_->hasFocus();
         editor_->hide();
         if (hadFocus && isVisible())
@@ -157,43 +157,40 @@ QString SingleLineGridWidget::editorText() const
     if (!editorWindowed())
         return editor_->text();
     syncEditWhole();
-    return editWhole_; // shared, not copied
+    return part_.whole; // shared, not copied
 }
 
 void SingleLineGridWidget::syncEditWhole() const
 {
     if (!editorWindowed() || !editor_)
         return;
-    const QString part = editor_->text();
-    editWhole_.replace(editFrom_, editTo_ - editFrom_, part);
-    editTo_ = editFrom_ + part.size();
+    part_.putBack(editor_->text());
 }
 
 int SingleLineGridWidget::editorCaret() const
 {
-    return editor_ ? int(editFrom_ + editor_->cursorPosition()) : 0;
+    return editor_ ? int(part_.from + editor_->cursorPosition()) : 0;
 }
 
 qsizetype SingleLineGridWidget::editorAnchor() const
 {
     if (!editor_)
         return 0;
-    if (farAnchor_ >= 0)
-        return farAnchor_;
+    if (part_.farAnchor >= 0)
+        return part_.farAnchor;
     const qsizetype pos = editor_->cursorPosition();
     if (!editor_->hasSelectedText())
-        return editFrom_ + pos;
-    return editFrom_ + (editor_->selectionStart() == pos ? editor_->selectionEnd() : editor_->selectionStart());
+        return part_.from + pos;
+    return part_.from + (editor_->selectionStart() == pos ? editor_->selectionEnd() : editor_->selectionStart());
 }
 
 bool SingleLineGridWidget::dropFarSelection()
 {
-    if (!editor_ || editRow_ < 0 || farAnchor_ < 0)
+    if (!editor_ || editRow_ < 0 || part_.farAnchor < 0)
         return false;
     const qsizetype caret = editorCaret();
-    const qsizetype from = std::min(caret, farAnchor_);
     syncEditWhole();
-    editWhole_.remove(from, std::abs(caret - farAnchor_));
+    const qsizetype from = part_.removeFar(caret);
     placeEditorWindow(from, from);
     // An edit of the cell, as typing is.
     editorChanged_ = true;
@@ -205,8 +202,7 @@ void SingleLineGridWidget::copyFarSelection(bool cut)
 {
     const qsizetype caret = editorCaret();
     syncEditWhole();
-    QApplication::clipboard()->setText(
-        editWhole_.mid(std::min(caret, farAnchor_), std::abs(caret - farAnchor_)));
+    QApplication::clipboard()->setText(part_.farText(caret));
     if (cut)
         dropFarSelection();
 }
@@ -215,7 +211,7 @@ void SingleLineGridWidget::setEditorCaret(int position)
 {
     if (!editor_)
         return;
-    const qsizetype head = editFrom_;
+    const qsizetype head = part_.from;
     const qsizetype shown = editor_->text().size();
     if (!editorWindowed() || (position >= head && position <= head + shown)) {
         editor_->setCursorPosition(int(position - head));
@@ -233,7 +229,7 @@ void SingleLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
         const qsizetype n = editor_->text().size();
         anchor = std::clamp<qsizetype>(anchor, 0, n);
         caret = std::clamp<qsizetype>(caret, 0, n);
-        farAnchor_ = -1;
+        part_.farAnchor = -1;
         editor_->setSelection(int(anchor), int(caret - anchor));
         return;
     }
@@ -254,18 +250,18 @@ void SingleLineGridWidget::replaceEditorText(const QString &text)
 void SingleLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
 {
     // Copied once, with room for what is typed.
-    editWhole_ = QString();
+    part_.whole = QString();
     if (text.size() > g_windowSizes.windowed) {
-        editWhole_.reserve(text.size() + kTypingRoom);
-        editWhole_.append(text);
+        part_.whole.reserve(text.size() + kTypingRoom);
+        part_.whole.append(text);
     }
-    farAnchor_ = -1;
+    part_.farAnchor = -1;
     if (!editorWindowed()) {
         const bool closing = closing_;
         closing_ = true; // the text going into the field is no edit
         editor_->setText(text.toString());
         closing_ = closing;
-        editFrom_ = editTo_ = 0;
+        part_.from = part_.to = 0;
         editor_->setCursorPosition(int(std::clamp<qsizetype>(caret, 0, text.size())));
         return;
     }
@@ -274,21 +270,13 @@ void SingleLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, q
 
 void SingleLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
 {
-    const QStringView text(editWhole_);
+    const QStringView text(part_.whole);
     const qsizetype n = text.size();
     caret = std::clamp<qsizetype>(caret, 0, n);
-    qsizetype from = 0, to = n;
-    if (n > g_windowSizes.windowed) {
-        from = std::max<qsizetype>(0, caret - g_windowSizes.window);
-        to = std::min(n, caret + g_windowSizes.window);
-        // A character beyond the basic plane stays whole on one side of a cut.
-        if (from > 0 && text.at(from).isLowSurrogate())
-            --from;
-        if (to < n && text.at(to).isLowSurrogate())
-            ++to;
-    }
-    editFrom_ = from;
-    editTo_ = to;
+    const auto [from, to] = n > g_windowSizes.windowed ? EditedTextPart::around(text, caret, g_windowSizes.window)
+                                                       : std::pair<qsizetype, qsizetype>(0, n);
+    part_.from = from;
+    part_.to = to;
     const bool closing = closing_;
     closing_ = true; // the text moving in the field is no edit
     editor_->setText(text.mid(from, to - from).toString());
@@ -299,7 +287,7 @@ void SingleLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
         editor_->setCursorPosition(int(caret - from));
     else
         editor_->setSelection(int(shownAnchor - from), int(caret - shownAnchor));
-    farAnchor_ = anchor < from || anchor > to ? anchor : -1;
+    part_.anchorAt(anchor, from, to);
 }
 
 bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
@@ -309,37 +297,22 @@ bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
     if (key->matches(QKeySequence::SelectAll)) {
         // The caret at the end, as the edit field puts it.
         syncEditWhole();
-        placeEditorWindow(editWhole_.size(), 0);
+        placeEditorWindow(part_.whole.size(), 0);
         return true;
     }
     const int k = key->key();
-    if (farAnchor_ >= 0) {
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
-            copyFarSelection(key->matches(QKeySequence::Cut));
-            return true;
-        }
-        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
-            dropFarSelection();
-            return true;
-        }
-        if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right)) {
-            // The caret goes to the selection's start or end.
-            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), farAnchor_)
-                                                   : std::max<qsizetype>(editorCaret(), farAnchor_);
-            syncEditWhole();
-            placeEditorWindow(to, to);
-            return true;
-        }
-        // What is typed or pasted takes the selection's place.
-        const bool typed = (mods & ~Qt::ShiftModifier) == Qt::NoModifier && !key->text().isEmpty()
-                           && key->text().at(0).isPrint();
-        if (typed || key->matches(QKeySequence::Paste)) {
-            dropFarSelection();
-            return false;
-        }
+    if (part_.farAnchor >= 0) {
+        const std::optional<bool> done = part_.farSelectionKey(
+            key, false, editorCaret(),
+            {[this](bool cut) { copyFarSelection(cut); }, [this] { dropFarSelection(); },
+             [this](qsizetype to) {
+                 syncEditWhole();
+                 placeEditorWindow(to, to);
+             }});
+        if (done)
+            return *done;
     }
-    const qsizetype head = editFrom_;
+    const qsizetype head = part_.from;
     const qsizetype pos = editor_->cursorPosition();
     const qsizetype shown = editor_->text().size();
     // The selection's other end, wherever the part goes.
@@ -348,11 +321,11 @@ bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
         // The cell's one line starts and ends where its whole text does; the key then finds the
         // caret where it goes.
         syncEditWhole();
-        const qsizetype to = k == Qt::Key_Home ? 0 : editWhole_.size();
+        const qsizetype to = k == Qt::Key_Home ? 0 : part_.whole.size();
         placeEditorWindow(to, key->modifiers() & Qt::ShiftModifier ? anchor : to);
         return false;
     }
-    const bool tail = editTo_ < editWhole_.size(); // before the part is put back
+    const bool tail = part_.to < part_.whole.size(); // before the part is put back
     if ((head > 0 && pos < g_windowSizes.margin) || (tail && shown - pos < g_windowSizes.margin)) {
         syncEditWhole();
         placeEditorWindow(head + pos, anchor);

@@ -170,7 +170,7 @@ bool CommandContext::rowBlocks() const
 
 int CommandContext::newRowHeight() const
 {
-    return rowBlocks() ? 0 : window_.gridDefaultRowHeight();
+    return rowBlocks() ? 0 : window_.view().defaultRowHeight();
 }
 
 void CommandContext::caution(const QString &message) const
@@ -194,7 +194,7 @@ CommandContext::EditPlace CommandContext::leaveEdit() const
     EditPlace place;
     DocumentWindow &w = window_;
     place.open = w.cellEditor.open && w.gridEditorCell() && *w.gridEditorCell() == DocumentWindow::Cell{w.cursor.editRow, w.cursor.editColumn};
-    if (place.open && !w.editorSelStart(place.caret))
+    if (place.open && !w.view().readEditorCaret(place.caret))
         place.caret = 0;
     endEdit();
     return place;
@@ -208,8 +208,8 @@ void CommandContext::backToEdit(const EditPlace &place) const
         return;
     w.gridRevealCell(row, column);
     w.gridEditCell(row, column);
-    w.setEditorSelStart(place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
-                                                       : place.caret);
+    w.view().placeEditorCaret(place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
+                                                             : place.caret);
 }
 
 void CommandContext::endEdit() const
@@ -225,7 +225,7 @@ void CommandContext::dropBlock() const
     if (!window_.cursor.blockShown)
         return;
     window_.cursor.hideBlock();
-    window_.gridSetHighlightFrame(-1);
+    window_.view().setHighlightFrame(-1);
 }
 
 void CommandContext::dropStaleSelection() const
@@ -243,7 +243,7 @@ void CommandContext::dropCursor() const
 {
     DocumentWindow &w = window_;
     if (w.cursor.blockShown)
-        w.gridSetHighlightFrame(-1);
+        w.view().setHighlightFrame(-1);
     w.cursor.hideBlock();
     w.cursor.forgetCells();
 }
@@ -266,7 +266,7 @@ void CommandContext::leaveCellsForShift() const
 {
     DocumentWindow &w = window_;
     w.focusSink->setFocus(Qt::OtherFocusReason);
-    w.gridSetListIndex(-1);
+    w.view().chooseRow(-1);
     if (w.cursor.blockShown) {
         w.cursor.blockShown = false;
         w.repaintGridView();
@@ -277,7 +277,7 @@ void CommandContext::leaveCellsForShift() const
 void CommandContext::columnsGone() const
 {
     columns().setSelectedColumn(-1);
-    window_.gridSetListIndex(-1);
+    window_.view().chooseRow(-1);
 }
 
 void CommandContext::showNoColumns() const
@@ -288,12 +288,12 @@ void CommandContext::showNoColumns() const
 
 bool CommandContext::holdPainting() const
 {
-    const bool updates = window_.gridView->updatesEnabled();
-    window_.gridView->setUpdatesEnabled(false);
+    const bool updates = window_.view().widget()->updatesEnabled();
+    window_.view().widget()->setUpdatesEnabled(false);
     return updates;
 }
 
 void CommandContext::resumePainting(bool updates) const
 {
-    window_.gridView->setUpdatesEnabled(updates);
+    window_.view().widget()->setUpdatesEnabled(updates);
 }

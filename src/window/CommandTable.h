@@ -63,8 +63,8 @@ public:
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const { return window_.selectedColumn(); }
     // The grid's selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
-    int32_t selectedRow() const { return window_.gridListIndex(); }
-    void selectRow(int32_t row) const { window_.gridSetListIndex(row); }
+    int32_t selectedRow() const { return window_.view().listIndex(); }
+    void selectRow(int32_t row) const { window_.view().chooseRow(row); }
     // Real columns only: a table without columns has none.
     int32_t tableColumns() const { return window_.tableColumns(); }
     // The document has real columns (a table without them shows a placeholder).

@@ -4,6 +4,7 @@
 #include "common/FontDescent.h"
 #include "common/SettingsInUse.h"
 #include "model/ValueCodes.h"
+#include "model/DecimalFit.h"
 #include "common/AppMenuBar.h"
 #include "window/SettingsCommands.h"
 #include "window/WindowStorage.h"
@@ -89,7 +90,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
 {
     document_->setObserver(this);
     // A change of the table that leaves the block on other cells takes its frame away too.
-    connect(&cursor, &WindowCursor::blockDropped, this, [this] { gridSetHighlightFrame(-1); });
+    connect(&cursor, &WindowCursor::blockDropped, this, [this] { view().setHighlightFrame(-1); });
     setAttribute(Qt::WA_DeleteOnClose);
     content_ = new Content(this);
     setCentralWidget(content_);
@@ -413,7 +414,7 @@ void DocumentWindow::fitToDocumentFont()
     ColumnLayout *g = columns();
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
-    gridSetDefaultRowHeight(rowHeight);
+    view().setDefaultRowHeight(rowHeight);
     g->setVerticalMargin(margin);
 }
 
@@ -429,7 +430,7 @@ void DocumentWindow::applyChosenSettings(const DocumentSettings &chosen)
     Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
     // The multi-line grid resets its row heights by the mode it has now, the one in force before
     // the dialog; applyDocumentSettings applies the new mode afterwards.
-    gridSetDefaultRowHeight(rowHeight);
+    view().setDefaultRowHeight(rowHeight);
     g->setVerticalMargin(offset);
     header()->setBackgroundStyle(chosen.headerLook());
     // A new font or border code reaches the grid's cells through the document; the same
@@ -483,16 +484,40 @@ void DocumentWindow::gridDrawList()
     columns()->drawList();
 }
 
+ColumnHeader *DocumentWindow::header() const
+{
+    return static_cast<ColumnHeader *>(head);
+}
+
+void DocumentWindow::scrollColumnsTo(int32_t x)
+{
+    const int32_t max = hscrollbar ? hscrollbar->maximum() : std::max(0, view_->columnLayout().totalWidth());
+    view_->setScrollPositionX(std::clamp(x, 0, std::max(0, max)));
+    if (hscrollbar)
+        hscrollbar->setValue(view_->scrollPositionX());
+}
+
+void DocumentWindow::gridRevealCell(int32_t row, int32_t column)
+{
+    // The window's bar drives the columns' position: it takes the one that shows the cell (as
+    // far as its range reaches), and the grid and the header follow it.
+    hscrollbar->setValue(view_->revealCell(row, column));
+    if (view_->scrollPositionX() != hscrollbar->value()) {
+        view_->setScrollPositionX(hscrollbar->value());
+        headerDrawCanvas();
+    }
+}
+
 void DocumentWindow::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
 {
     ColumnLayout *g = columns();
-    gridSetDefaultRowHeight(defaultRowHeight);
+    view().setDefaultRowHeight(defaultRowHeight);
     g->setVerticalMargin(vMargin);
     // The grid follows the new table with its drawing held back, then draws once.
-    const int saved = gridDrawMode();
-    setGridDrawMode(-1);
+    const int saved = view().drawMode();
+    view().setDrawMode(-1);
     g->followNewTable(replace);
-    setGridDrawMode(saved);
+    view().setDrawMode(saved);
     g->grid().redrawGrid();
 }
 
@@ -527,6 +552,6 @@ void DocumentWindow::linkColumnScrollBar()
 
 void DocumentWindow::onColumnScrollBarMoved()
 {
-    gridSetScrollX(hscrollbar->value());
+    view().setScrollPositionX(hscrollbar->value());
     headerDrawCanvas();
 }

@@ -17,6 +17,7 @@
 #include "dialogs/FindDialog.h"
 #include "fw/core/FileRead.h"
 #include "fw/Menu.h"
+#include "grid/GridView.h"
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
 #include "window/WindowCursor.h"
@@ -38,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -48,6 +50,9 @@ class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 class SettingsCommands;
+namespace model {
+class DecimalFit;
+}
 class ColumnLayout;
 class ColumnHeader;
 namespace printing {
@@ -130,9 +135,9 @@ public:
     {
         return qobject_cast<W *>(placedControl(name));
     }
-    // The column layer of the grid (gridView) and the header "head", whichever their kind.
-    virtual ColumnLayout *columns() const = 0;
-    virtual ColumnHeader *header() const = 0;
+    // The column layer of the grid ("gridView") and the header "head", whichever their kind.
+    ColumnLayout *columns() const { return view_ ? &view_->columnLayout() : nullptr; }
+    ColumnHeader *header() const;
 
     // A cell of the table, and a block of cells from its first to its last row and column.
     struct Cell {
@@ -280,7 +285,7 @@ protected:
     // The column-move marker, of the given size.
     void paintColumnMoveMarker(QPainter &g, int width, int height) const;
     // A click on the status placard ends editing and drops every selection.
-    virtual void onStatusPlacardClick(int32_t x, int32_t y) = 0;
+    void onStatusPlacardClick(int32_t x, int32_t y);
     // The items of the header's context menu for the selected column.
     QStringList headerMenuItems() const;
     // The selected column when it names a column of the table, else -1.
@@ -329,22 +334,21 @@ protected:
     void gridDrawList();
     void gridResetScroll();
     void headerDrawCanvas();
-    virtual void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
     // The grid drawn again whole for what it shows beside its table, which it cannot follow by
     // itself: the highlighted block and the current check box, the document's stripes and
     // highlight colour, the window's drawing resumed. A
     // change of the table (cells, rows, columns, looks) reaches the grid through the table.
-    void repaintGridView() { refreshGrid(-1, -1, 0, 0); }
-    // The grid's row height for a new font (the document settings command sets it too).
-    virtual void gridSetDefaultRowHeight(int32_t height) = 0;
-    virtual int32_t gridDefaultRowHeight() const = 0;
-    // After each command: rows whose heights follow their lines take the heights of what the
-    // command wrote (the single-line grid's rows have one height).
-    virtual void gridFollowLines() {}
+    void repaintGridView() { view_->redrawCells(-1, -1, 0, 0); }
     // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
-    virtual QPoint gridScrollOffsets() const = 0;
+    QPoint gridScrollOffsets() const { return QPoint(view_->scrollPositionX(), view_->scrollPosition()); }
     // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
-    virtual void gridSetScrollOffsets(int32_t x, int32_t y) = 0;
+    void gridSetScrollOffsets(int32_t x, int32_t y)
+    {
+        scrollColumnsTo(x);
+        view_->scrollRowsTo(y);
+    }
+    // Moves the columns to x, held to the window's bar, which follows.
+    void scrollColumnsTo(int32_t x);
     // The document takes a new table whole (replace: a table read from a file or imported) and
     // the grid shows it in one step, with these row metrics: the header counts real columns, no
     // column is selected, the widths, scroll ranges and cell looks follow the table, and the
@@ -391,17 +395,8 @@ protected:
     void createHScrollBar(int tab);
     void createColumnMoveMarker(int tab);
 
-    // The grid's selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
-    virtual int32_t gridListIndex() const = 0;
-    virtual void gridSetListIndex(int32_t row) = 0;
-    // "行を選択" also makes its row the selected row: in a kind whose cell clicks select no row,
-    // it is the way to choose one for the row commands.
-    virtual bool menuChoosesRow() const { return false; }
-    // The focus went from the cell editor to focusSink (a Shift-click, "行を選択", "列を選択"): what
-    // the kind's editor does then. The canvas grid's editor stays open without the focus.
-    virtual void editorLeft() {}
-    // The grid's frame around the highlighted block (1 shown, -1 none).
-    virtual void gridSetHighlightFrame(int state) = 0;
+    // The grid, whichever it is: the window asks it through this one interface.
+    GridView &view() const { return *view_; }
 
     // Kind-specific start-up steps.
     virtual void applyGridLooks() {}
@@ -411,40 +406,39 @@ protected:
     // Its part that sets the rows' default height and the cells' margin, for a command that
     // changed the table's looks itself (the views hear it once).
     void fitToDocumentFont();
-    virtual void gridSetScrollX(int32_t pixels) = 0;
-    virtual void setGridAutoHideScrollbars(bool on) = 0;
-    // Cell editor around activation.
-    virtual void gridEditCell(int32_t row, int32_t column) = 0;
+    // Opens the grid's editor on a cell; the columns of the cell it left fit their places.
+    void gridEditCell(int32_t row, int32_t column)
+    {
+        view_->editCell(row, column);
+        fitEditedColumns(); // the cell it left
+    }
     // The cell the grid's editor is open on, whoever opened it; none while it is closed.
-    virtual std::optional<Cell> gridEditorCell() const = 0;
+    std::optional<Cell> gridEditorCell() const
+    {
+        if (view_->editRow() < 0 || view_->editColumn() < 0)
+            return std::nullopt;
+        return Cell{view_->editRow(), view_->editColumn()};
+    }
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing (SharedDecimals.cpp).
-    virtual void fitEditedColumns() = 0;
+    void fitEditedColumns();
     bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
     // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
-    virtual void gridRevealCell(int32_t row, int32_t column) = 0;
-    virtual bool editorSelStart(int32_t &pos) const = 0;  // false: no editor to read
-    virtual void setEditorSelStart(int32_t pos) = 0;
-    // Selects the open editor's text from anchor to the caret (positions in the cell's text); and
-    // reads them (false: no editor is open).
-    virtual void setEditorSelection(qsizetype anchor, qsizetype caret) = 0;
-    virtual bool editorSelection(qsizetype &anchor, qsizetype &caret) const = 0;
-    // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.
-    virtual int gridDrawMode() const = 0;
-    virtual void setGridDrawMode(int mode) = 0;
+    void gridRevealCell(int32_t row, int32_t column);
     // After the document settings dialog: the confirmed settings become the document's, with the
     // grid's font, row height, border codes and the header's look; then what only one kind's
     // grid applies itself.
     void applyChosenSettings(const DocumentSettings &chosen);
     virtual void applyDocumentSettings() = 0;
-    // What Copy, Cut, Clear and Paste do to the kind's own cell editor when no block is
-    // highlighted: copy its selection, cut it, empty its whole text, or put a text in place of
-    // its selection.
-    enum class EditorClip { Copy, Cut, Clear, Insert };
-    virtual void editorClip(EditorClip op, const QString &text = QString()) = 0;
-    // After Cut, Clear or Paste wrote the cell the editor is open on (through the table): the
-    // editor shows the cell's text and keeps it.
-    virtual void editorShowsCell(int32_t row, int32_t column) = 0;
+    // What Copy, Cut, Clear and Paste do to the grid's cell editor when no block is highlighted.
+    using EditorClip = GridView::Clip;
+    // An automatic decimal-point column shows as many places as its widest fraction (after an
+    // edit of one of its cells); a fraction past 63 places makes it left-aligned, with a caution.
+    void fitDecimalPlaces(int32_t column);
+    // The editor stored a changed text into a cell of the column. Its places follow when the
+    // editor has left (fitEditedColumns), not while the grid is still busy storing: the fit
+    // changes the column's looks, which the grid follows, and may show a caution.
+    void noteEditStored(int32_t column);
 
     std::unique_ptr<SettingsCommands> commands_; // the command object (commands())
 
@@ -456,7 +450,7 @@ protected:
     QMenu *contextMenu = nullptr;
     QScrollBar *hscrollbar = nullptr;
     QWidget *columnMoveMarker = nullptr;
-    QWidget *gridView = nullptr; // the grid (typed accessors in the two kinds)
+    GridView *view_ = nullptr; // the grid "gridView" (typed accessors in the two kinds)
 
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -610,4 +604,10 @@ private:
     bool constructed_ = false;
     QSize lastSize_;
     int savedDrawMode_ = 0;
+    // The widest fractions of the columns asked about, following the table (made when first asked).
+    std::unique_ptr<model::DecimalFit> decimalFit_;
+    // The columns noted by noteEditStored and not fitted yet, and whether a fit is queued for
+    // an editor that left its cell by a way that fits nothing itself.
+    std::vector<int32_t> editedColumns_;
+    bool fitQueued_ = false;
 };

@@ -106,7 +106,7 @@ bool DocumentWindow::cellsLeftChangedByCommand() const
 
 void DocumentWindow::onOpened()
 {
-    setGridAutoHideScrollbars(false);
+    view().setAutoHideScrollbars(false);
 }
 
 void DocumentWindow::onActivated()
@@ -119,14 +119,14 @@ void DocumentWindow::onActivated()
     if (cellEditor.open && cursor.editRow >= 0 && cursor.editColumn >= 0) {
         if (!gridEditorOn(cursor.editRow, cursor.editColumn))
             gridEditCell(cursor.editRow, cursor.editColumn);
-        setEditorSelection(cellEditor.anchorWhenInactive < 0 ? cellEditor.caretWhenInactive : cellEditor.anchorWhenInactive,
-                           cellEditor.caretWhenInactive);
+        view().setEditorSelection(cellEditor.anchorWhenInactive < 0 ? cellEditor.caretWhenInactive : cellEditor.anchorWhenInactive,
+                                  cellEditor.caretWhenInactive);
     }
     setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
     // it left (unless reopening the editor chose one), and shows its current state at once.
-    if (gridDrawMode() == -1)
-        setGridDrawMode(savedDrawMode_ == -1 ? 0 : savedDrawMode_);
+    if (view().drawMode() == -1)
+        view().setDrawMode(savedDrawMode_ == -1 ? 0 : savedDrawMode_);
     repaintGridView();
 }
 
@@ -138,15 +138,15 @@ void DocumentWindow::onDeactivated()
     if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
         qsizetype anchor = 0, caret = 0;
         // No editor open: the caret kept from before still holds.
-        if (editorSelection(anchor, caret)) {
+        if (view().editorSelection(anchor, caret)) {
             cellEditor.caretWhenInactive = int32_t(caret);
             cellEditor.anchorWhenInactive = anchor;
         }
     }
     setPasteOwner(false);
-    if (gridDrawMode() != -1)
-        savedDrawMode_ = gridDrawMode();
-    setGridDrawMode(-1);
+    if (view().drawMode() != -1)
+        savedDrawMode_ = view().drawMode();
+    view().setDrawMode(-1);
 }
 
 void DocumentWindow::onResized()

@@ -319,7 +319,7 @@ bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
             return true;
         }
     }
-    if (watched == gridView && e->type() == QEvent::MouseButtonPress) {
+    if (watched == grid() && e->type() == QEvent::MouseButtonPress) {
         auto *m = static_cast<QMouseEvent *>(e);
         gridContextPress_ = m->button() == Qt::RightButton ||
                             (m->button() == Qt::LeftButton && (m->modifiers() & Qt::ControlModifier));

@@ -15,7 +15,7 @@
 #include <algorithm>
 
 MultiLineWindow::MultiLineWindow(QWidget *parent)
-    : GridWindow<MultiLineGrid, MultiLineHeader>(std::make_unique<model::ColumnTable>(), parent)
+    : DocumentWindow(std::make_unique<model::ColumnTable>(), parent)
 {
     construct();
 }
@@ -36,8 +36,8 @@ void MultiLineWindow::createControls()
     auto *g = new MultiLineGrid(document());
     g->setHighlightColour(Qt::black);
     g->setFocusPolicy(Qt::NoFocus);
-    gridView = place(QStringLiteral("gridView"), nullptr, 0, 44, 405, 267,
-                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
+    view_ = place(QStringLiteral("gridView"), nullptr, 0, 44, 405, 267,
+                  AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
     wireGridEvents(g);
     // Which button pressed is seen here first; the grid only reports the point.
     g->installEventFilter(this);
@@ -132,7 +132,7 @@ void MultiLineWindow::linkGridControls()
 {
     grid()->setEditor(cellEditField);
     grid()->setRowScrollBar(rowScrollBar);
-    linkHeaderToGrid();
+    header()->attachGrid(grid());
 }
 
 void MultiLineWindow::linkRowScrollBar()
@@ -147,7 +147,7 @@ void MultiLineWindow::onRowScrollBarMoved()
 
 void MultiLineWindow::onRedrawButton()
 {
-    refreshGrid(-1, -1, 0, 0);
+    repaintGridView();
 }
 
 void MultiLineWindow::applyGridLooks()
@@ -160,11 +160,6 @@ void MultiLineWindow::applyGridLooks()
         grid()->setTextSize(grid()->textSize());
 }
 
-void MultiLineWindow::gridFollowLines()
-{
-    grid()->followLines();
-}
-
 void MultiLineWindow::applyGridModeAndHighlight()
 {
     grid()->setRowHeightMode(document().settings().rowHeightMode());
@@ -173,48 +168,12 @@ void MultiLineWindow::applyGridModeAndHighlight()
                                    : QGuiApplication::palette().color(QPalette::Highlight));
 }
 
-void MultiLineWindow::refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol)
-{
-    grid()->invalidateCell(firstRow, firstCol, lastRow, lastCol);
-}
-
-QPoint MultiLineWindow::gridScrollOffsets() const
-{
-    return QPoint(grid()->scrollPositionX(), grid()->scrollPosition());
-}
-
-void MultiLineWindow::gridSetScrollOffsets(int32_t x, int32_t y)
-{
-    scrollColumnsTo(x);
-    const int64_t maxY = std::max<int64_t>(0, grid()->totalHeight() - grid()->height());
-    const int32_t yy = int32_t(std::clamp<int64_t>(y, 0, maxY));
-    grid()->setScrollPosition(yy);
-    if (rowScrollBar)
-        rowScrollBar->setValue(yy);
-}
-
 void MultiLineWindow::setEditorSingleLine()
 {
     // The canvas grid places its editor over a cell when editing starts; until then it waits out
     // of sight like focusSink. Line breaks are typed through the key handling, not the editor.
     moveControlTop(cellEditField, -500);
     cellEditField->setLineWrapMode(QPlainTextEdit::NoWrap);
-}
-
-void MultiLineWindow::setGridAutoHideScrollbars(bool)
-{
-    // The canvas grid scrolls through the window's own bars: it has none of its own to hide.
-}
-
-bool MultiLineWindow::editorSelStart(int32_t &pos) const
-{
-    pos = grid()->editorCaret();
-    return true;
-}
-
-void MultiLineWindow::setEditorSelStart(int32_t pos)
-{
-    grid()->setEditorCaret(pos);
 }
 
 void MultiLineWindow::applyDocumentSettings()

@@ -3,7 +3,7 @@
 // the cell editor (cellEditField), the row scroll bar (rowScrollBar) and the redraw button
 // (redrawButton); its header "head" is a MultiLineHeader.
 
-#include "window/GridWindow.h"
+#include "window/DocumentWindow.h"
 #include "grid/MultiLineHeader.h"
 #include "grid/MultiLineGrid.h"
 
@@ -13,7 +13,7 @@
 class QPainter;
 class QToolButton;
 
-class MultiLineWindow : public GridWindow<MultiLineGrid, MultiLineHeader>, private MultiLineGridWidget::Owner {
+class MultiLineWindow : public DocumentWindow, private MultiLineGridWidget::Owner {
     Q_OBJECT
 
 public:
@@ -22,6 +22,10 @@ public:
 
     Kind kind() const override { return KindMulti; }
 
+    // The controls "gridView" and "head" with their own types.
+    MultiLineGrid *grid() const { return static_cast<MultiLineGrid *>(view_); }
+    MultiLineHeader *header() const { return static_cast<MultiLineHeader *>(DocumentWindow::header()); }
+
     bool paintCellText(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
     // ---- cell events (window/MultiCellEvents.cpp) ----
@@ -29,24 +33,12 @@ public:
     void openCellLink(int32_t row, int32_t column) override;
 
 protected:
-    void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
-    QPoint gridScrollOffsets() const override;
-    void gridSetScrollOffsets(int32_t x, int32_t y) override;
     void createControls() override;
     void openControls() override;
 
-    int32_t gridListIndex() const override { return grid()->listIndex(); }
-    void gridSetListIndex(int32_t row) override { grid()->setListIndex(row); }
     void setEditorSingleLine() override;
-    void setGridAutoHideScrollbars(bool on) override;
-    bool editorSelStart(int32_t &pos) const override;
-    void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
     void applyGridLooks() override;
-    void gridFollowLines() override;
-    // The clipboard commands' steps on the cell editor (window/MultiClipboard.cpp).
-    void editorClip(EditorClip op, const QString &text) override;
-    void editorShowsCell(int32_t row, int32_t column) override;
 
     bool eventFilter(QObject *watched, QEvent *e) override;
 

@@ -1,7 +1,7 @@
 // The Edit menu's Copy, Cut, Clear and Paste of both window kinds: on the highlighted block of
 // cells, or on the text of the cell editor when no block is highlighted. Blocks travel in the
-// desktop's spreadsheet form (SharedClipboard.h). The cells are written through the table; each
-// kind says how its own cell editor copies, cuts, empties and takes a text (editorClip) and how an
+// desktop's spreadsheet form (SharedClipboard.h). The cells are written through the table; the
+// grid says how its cell editor copies, cuts, empties and takes a text (editorClip) and how an
 // editor open on a written cell comes to show the cell's text (editorShowsCell).
 #include "window/DocumentWindow.h"
 
@@ -76,13 +76,13 @@ void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
     } catch (...) {
         try {
             if (editorHere)
-                editorShowsCell(er, ec);
+                view().editorShowsCell(er, ec);
         } catch (...) {
         }
         throw;
     }
     if (editorHere)
-        editorShowsCell(er, ec);
+        view().editorShowsCell(er, ec);
 }
 
 void DocumentWindow::clipCommand(EditorClip op)
@@ -94,7 +94,7 @@ void DocumentWindow::clipCommand(EditorClip op)
             copyBlock(op == EditorClip::Cut);
         }
     } else {
-        editorClip(op);
+        view().editorClip(op, QString());
     }
     // The block stays highlighted. The cells written changed the document through the table, a
     // text taken from the editor as typing does.
@@ -137,7 +137,7 @@ bool DocumentWindow::editPasteAs(bool option)
     if (mode == clipblock::Mode::Plain && !option) {
         // Whatever program it came from and however it ends its lines, the first line.
         // A change of the editor's text, as typing is.
-        editorClip(EditorClip::Insert, clipblock::firstLine(text));
+        view().editorClip(EditorClip::Insert, clipblock::firstLine(text));
         return true;
     }
     // A block, ours or (with Option) any text: as many rows and fields as the text holds,

@@ -15,7 +15,7 @@ void DocumentWindow::onContextMenuItem(const QString &item)
     // out in it.
     const auto command = [&] {
         contextCommand(item);
-        gridFollowLines();
+        view().followLines();
     };
     runCommand(command, item);
 }

@@ -1,22 +1,18 @@
 // The decimal places of an automatic decimal-point column, the same in both window kinds.
-#include "window/GridWindow.h"
+#include "window/DocumentWindow.h"
 
 #include "commands/ColumnCommands.h"
 #include "common/CautionDialog.h"
 #include "grid/ColumnLayout.h"
-#include "grid/MultiLineGrid.h"
-#include "grid/MultiLineHeader.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/SingleLineHeader.h"
+#include "model/DecimalFit.h"
 #include "model/TableModel.h"
 
 #include <QTimer>
 #include <algorithm>
 
-template <class Grid, class Header>
-void GridWindow<Grid, Header>::fitDecimalPlaces(int32_t column)
+void DocumentWindow::fitDecimalPlaces(int32_t column)
 {
-    model::TableModel &table = grid()->columnLayout().tableModel();
+    model::TableModel &table = view_->columnLayout().tableModel();
     const model::ColumnLooks &looks = table.looks();
     if (column < 0 || column >= table.columns() || looks.align.value(column, 0) != 3 ||
         column >= looks.decimals.size())
@@ -32,8 +28,7 @@ void GridWindow<Grid, Header>::fitDecimalPlaces(int32_t column)
     }
 }
 
-template <class Grid, class Header>
-void GridWindow<Grid, Header>::noteEditStored(int32_t column)
+void DocumentWindow::noteEditStored(int32_t column)
 {
     if (std::find(editedColumns_.begin(), editedColumns_.end(), column) == editedColumns_.end())
         editedColumns_.push_back(column);
@@ -45,8 +40,7 @@ void GridWindow<Grid, Header>::noteEditStored(int32_t column)
     }
 }
 
-template <class Grid, class Header>
-void GridWindow<Grid, Header>::fitEditedColumns()
+void DocumentWindow::fitEditedColumns()
 {
     fitQueued_ = false;
     // A caution shown by one fit lets events run, which may note more.
@@ -56,10 +50,3 @@ void GridWindow<Grid, Header>::fitEditedColumns()
         fitDecimalPlaces(column);
     }
 }
-
-template void GridWindow<SingleLineGrid, SingleLineHeader>::fitDecimalPlaces(int32_t);
-template void GridWindow<MultiLineGrid, MultiLineHeader>::fitDecimalPlaces(int32_t);
-template void GridWindow<SingleLineGrid, SingleLineHeader>::noteEditStored(int32_t);
-template void GridWindow<MultiLineGrid, MultiLineHeader>::noteEditStored(int32_t);
-template void GridWindow<SingleLineGrid, SingleLineHeader>::fitEditedColumns();
-template void GridWindow<MultiLineGrid, MultiLineHeader>::fitEditedColumns();

@@ -1,25 +1,21 @@
 // A click on the status placard, the same in both window kinds: it ends editing and drops every
 // selection (the header's column, the current and the clicked cell, the selected row, the block).
-#include "window/GridWindow.h"
+#include "window/DocumentWindow.h"
 
-#include "grid/SingleLineHeader.h"
-#include "grid/MultiLineHeader.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/ColumnLayout.h"
 #include "model/TableModel.h"
 
 #include <QPlainTextEdit>
 
-template <class Grid, class Header>
-void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
+void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
 {
-    Grid *g = grid();
+    GridView *g = view_;
     g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
     if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
         // Type 0 on the edited cell closes its editor, storing what was typed.
         if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
-            g->setCellType(cursor.editRow, cursor.editColumn, 0);
+            g->endEditOn(cursor.editRow, cursor.editColumn);
         cursor.currentRow = cursor.currentColumn = cursor.editRow = cursor.editColumn = -1;
         cellEditor.caretWhenInactive = 0;
     }
@@ -27,7 +23,7 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
     // The focus may not move in a window that is not active; the edit ends all the same.
     g->commitEdit();
     fitEditedColumns();
-    gridSetListIndex(-1);
+    g->chooseRow(-1);
     if (cursor.blockShown || selection.onCheckBox) {
         cursor.blockShown = false;
         selection.onCheckBox = false;
@@ -35,6 +31,3 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
         repaintGridView();
     }
 }
-
-template class GridWindow<SingleLineGrid, SingleLineHeader>;
-template class GridWindow<MultiLineGrid, MultiLineHeader>;

@@ -312,7 +312,7 @@ void DocumentWindow::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row
     cursor.blockLastColumn = std::max(col1, col2);
     repaintGridView();
     focusSink->setFocus(Qt::OtherFocusReason);
-    editorLeft();
+    view().editorLeft();
     if (cursor.blockFirstColumn >= 0 && cursor.blockFirstColumn == cursor.blockLastColumn && columns()->looks().kind.value(cursor.blockFirstColumn, 0) == 1)
         cursor.blockCheckColumn = cursor.blockFirstColumn;
 }
@@ -320,7 +320,7 @@ void DocumentWindow::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row
 void DocumentWindow::selectRowOrColumn(const QString &kind)
 {
     focusSink->setFocus(Qt::OtherFocusReason);
-    editorLeft();
+    view().editorLeft();
     const bool row = kind == QStringLiteral("row");
     if (row) {
         cursor.blockFirstRow = cursor.blockLastRow = selection.clickedRow;
@@ -332,8 +332,8 @@ void DocumentWindow::selectRowOrColumn(const QString &kind)
         cursor.blockFirstColumn = cursor.blockLastColumn = selection.clickedColumn;
     }
     cursor.blockShown = true;
-    gridSetHighlightFrame(1);
+    view().setHighlightFrame(1);
     repaintGridView();
-    gridSetListIndex(row && menuChoosesRow() ? selection.clickedRow : -1);
+    view().chooseRow(row && view().menuChoosesRow() ? selection.clickedRow : -1);
     selection.rowOrColumnChosen = true;
 }

@@ -140,15 +140,8 @@ void SingleLineWindow::onGridRowSelected()
 {
     // The list box never keeps a row selected of its own accord; a row chosen with "行を選択"
     // stays chosen (for "一行削除" and "一行挿入") until the next click that is not swallowed.
-    if (!choosingRow_)
+    if (!grid()->choosingRow())
         grid()->setListIndex(-1);
-}
-
-void SingleLineWindow::gridSetListIndex(int32_t row)
-{
-    choosingRow_ = true;
-    grid()->setListIndex(row);
-    choosingRow_ = false;
 }
 
 // ---- the cell context menu ------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 SingleLineWindow::SingleLineWindow(QWidget *parent)
-    : GridWindow<SingleLineGrid, SingleLineHeader>(std::make_unique<model::RowTable>(), parent)
+    : DocumentWindow(std::make_unique<model::RowTable>(), parent)
 {
     construct();
 }
@@ -40,10 +40,10 @@ void SingleLineWindow::createControls()
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     g->setFocusPolicy(Qt::StrongFocus);
-    gridView = place(QStringLiteral("gridView"), nullptr, -1, 44, 422, 269,
-                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
+    view_ = place(QStringLiteral("gridView"), nullptr, -1, 44, 422, 269,
+                  AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
     g->setOwner(this);
-    connect(g, &SingleLineGrid::opened, this, [this] { linkHeaderToGrid(); });
+    connect(g, &SingleLineGrid::opened, this, [this] { header()->attachGrid(grid()); });
     connect(g, &SingleLineGrid::checkBoxClicked, this, [this](int row, int column) { onCheckBoxClicked(row, column); });
     connect(g, &SingleLineGrid::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
     connect(g, &SingleLineGrid::editorTextStored, this, [this](int, int column) { noteEditStored(column); });
@@ -58,56 +58,20 @@ void SingleLineWindow::createControls()
     columnMoveMarker->installEventFilter(this);
     // Tab order of the controls that take the focus.
     setTabOrder(focusSink, hscrollbar);
-    setTabOrder(hscrollbar, gridView);
+    setTabOrder(hscrollbar, grid());
 }
 
 void SingleLineWindow::openControls()
 {
     // The list box would raise its Open only when first shown; start-up needs the links first.
     linkColumnScrollBar();
-    linkHeaderToGrid();
+    header()->attachGrid(grid());
     letClipboardKeysThrough(grid()->activeCell());
-}
-
-void SingleLineWindow::refreshGrid(int32_t, int32_t, int32_t, int32_t)
-{
-    grid()->refresh();
-}
-
-QPoint SingleLineWindow::gridScrollOffsets() const
-{
-    return QPoint(grid()->scrollPositionX(), grid()->scrollPosition());
-}
-
-void SingleLineWindow::gridSetScrollOffsets(int32_t x, int32_t y)
-{
-    scrollColumnsTo(x);
-    grid()->setScrollPosition(std::clamp(y, 0, std::max(0, grid()->listCount() - 1)));
 }
 
 void SingleLineWindow::setEditorSingleLine()
 {
     // The list box's editor is a one-line field already.
-}
-
-void SingleLineWindow::setGridAutoHideScrollbars(bool on)
-{
-    grid()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
-}
-
-bool SingleLineWindow::editorSelStart(int32_t &pos) const
-{
-    // With no editor open there is no caret to read.
-    if (!grid()->editorOpen())
-        return false;
-    pos = grid()->editorCaret();
-    return true;
-}
-
-void SingleLineWindow::setEditorSelStart(int32_t pos)
-{
-    if (grid()->editorOpen())
-        grid()->setEditorCaret(pos);
 }
 
 void SingleLineWindow::applyDocumentSettings()

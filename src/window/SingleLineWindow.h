@@ -2,7 +2,7 @@
 // The window of a single-line document: its grid (gridView) is a list box with the column layer
 // (SingleLineGrid), its header "head" a SingleLineHeader.
 
-#include "window/GridWindow.h"
+#include "window/DocumentWindow.h"
 #include "grid/SingleLineHeader.h"
 #include "grid/SingleLineGrid.h"
 
@@ -14,7 +14,7 @@ namespace commands {
 class TextSortKeys;
 }
 
-class SingleLineWindow : public GridWindow<SingleLineGrid, SingleLineHeader>, private fw::SingleLineGridWidget::Owner {
+class SingleLineWindow : public DocumentWindow, private fw::SingleLineGridWidget::Owner {
     Q_OBJECT
 
 public:
@@ -24,32 +24,21 @@ public:
 
     Kind kind() const override { return KindSingle; }
 
+    // The controls "gridView" and "head" with their own types.
+    SingleLineGrid *grid() const { return static_cast<SingleLineGrid *>(view_); }
+    SingleLineHeader *header() const { return static_cast<SingleLineHeader *>(DocumentWindow::header()); }
+
     // ---- cells: status, links, keys ----------------------------------------------------------
     void onGridMouseExit();
     void openCellLink(int32_t row, int32_t column) override;
     bool onGridKeyDown(const QString &key);
 
 protected:
-    void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
-    QPoint gridScrollOffsets() const override;
-    void gridSetScrollOffsets(int32_t x, int32_t y) override;
     void createControls() override;
     void openControls() override;
 
-    int32_t gridListIndex() const override { return grid()->listIndex(); }
-    // Makes the row the list box's selected row, the one the row commands take.
-    void gridSetListIndex(int32_t row) override;
-    bool menuChoosesRow() const override { return true; }
-    // The list box's editor ends when it loses the focus; in a window that is not active the
-    // focus does not move, and the edit ends all the same.
-    void editorLeft() override { grid()->commitEdit(); }
     void setEditorSingleLine() override;
-    void setGridAutoHideScrollbars(bool on) override;
-    bool editorSelStart(int32_t &pos) const override;
-    void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
-    void editorClip(EditorClip op, const QString &text) override;
-    void editorShowsCell(int32_t row, int32_t column) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -86,7 +75,4 @@ private:
     void moveEditorTo(int command, int32_t row, int32_t column, bool align);
     bool runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align);
     QString liveCellText(int row, int column) const;
-
-    // A row is being chosen from the cell menu: the list box's selection is meant to stay.
-    bool choosingRow_ = false;
 };

@@ -28,7 +28,7 @@ void DocumentWindow::showFoundCell(int32_t row, int32_t column, qsizetype from, 
     // The match shows selected, the caret at its end: what is found is what the person looks
     // at. The window may come to the front only after this: its editor comes back so too.
     if (gridEditorOn(row, column)) {
-        setEditorSelection(from, from + length);
+        view().setEditorSelection(from, from + length);
         cellEditor.anchorWhenInactive = from;
         cellEditor.caretWhenInactive = int32_t(from + length);
     }

@@ -29,7 +29,7 @@ void DocumentWindow::bindMenuCommands()
                            CommandContext context(*this, gridKind);
                            const bool result = run(context);
                            if (alive)
-                               gridFollowLines();
+                               view().followLines();
                            return result;
                        }));
     }

@@ -13,7 +13,7 @@ printing::PrintMetrics DocumentWindow::printMetrics()
     const ColumnLayout *cm = columns();
     m.hMargin = cm->horizontalMargin();
     m.vMargin = cm->verticalMargin();
-    m.defaultRowHeight = gridDefaultRowHeight();
+    m.defaultRowHeight = view().defaultRowHeight();
     m.defaultForUnsetRows = kind() == KindSingle;
     return m;
 }
@@ -23,15 +23,15 @@ void DocumentWindow::printDocument()
     // The multi-line grid draws nothing while the document prints; the mode it had comes back
     // when the print ends, whichever way it ends.
     QPointer<DocumentWindow> self(this);
-    const int previousMode = gridDrawMode();
-    setGridDrawMode(-1);
+    const int previousMode = view().drawMode();
+    view().setDrawMode(-1);
     struct RestoreMode {
         QPointer<DocumentWindow> &w;
         int mode;
         ~RestoreMode()
         {
-            if (w && w->gridDrawMode() == -1 && mode != -1)
-                w->setGridDrawMode(mode);
+            if (w && w->view().drawMode() == -1 && mode != -1)
+                w->view().setDrawMode(mode);
         }
     } restore{self, previousMode};
     // The print reads the model: what is being typed in a cell goes there first.

@@ -37,7 +37,7 @@ QString shownName(const QString &path)
 StorageView WindowStorage::view() const
 {
     StorageView v;
-    v.defaultRowHeight = w.gridDefaultRowHeight();
+    v.defaultRowHeight = w.view().defaultRowHeight();
     const ColumnLayout *layout = w.columns();
     v.defaultColumnWidth = layout->defaultColumnWidth() > 0 ? layout->defaultColumnWidth() : 100;
     return v;

@@ -99,7 +99,7 @@ public:
     int32_t gridHeadingIndex() const { return w_.gridHeadingIndex(); }
     bool documentHasColumns() const { return w_.documentHasColumns(); }
     void gridDrawList() { w_.gridDrawList(); }
-    int32_t gridDefaultRowHeight() const { return w_.gridDefaultRowHeight(); }
+    int32_t gridDefaultRowHeight() const { return w_.view().defaultRowHeight(); }
     QPoint gridScrollOffsets() const { return w_.gridScrollOffsets(); }
     void gridSetScrollOffsets(int32_t x, int32_t y) { w_.gridSetScrollOffsets(x, y); }
     void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)

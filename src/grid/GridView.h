@@ -1,0 +1,87 @@
+#pragma once
+// What a document window asks of its grid, whichever grid it is: both grids implement it, and the
+// window holds its grid as one of these. Besides what the column layout asks (ColumnLayoutGrid):
+// the cell editor (open it on a cell, its caret and selection, the clipboard on its text), the
+// reveal of a cell, the highlighted frame, the drawing gate, the rows' default height, the scroll
+// and the selected row.
+
+#include "grid/ColumnLayout.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdint>
+
+class QWidget;
+
+class GridView : public ColumnLayoutGrid {
+public:
+    // The grid as the control placed in the window.
+    virtual QWidget *widget() = 0;
+    virtual ColumnLayout &columnLayout() = 0;
+    virtual const ColumnLayout &columnLayout() const = 0;
+
+    // ---- the cell editor ----
+    // Opens the editor on a cell, storing what was typed into the cell it leaves; (-1, -1) only
+    // closes it.
+    virtual void editCell(int row, int column) = 0;
+    // The cell the editor is open on; -1 while it is closed.
+    virtual int editRow() const = 0;
+    virtual int editColumn() const = 0;
+    // The open editor's caret, a position in the cell's text (false: none to read); and placed.
+    virtual bool readEditorCaret(int32_t &pos) const = 0;
+    virtual void placeEditorCaret(int32_t pos) = 0;
+    // Selects the open editor's text from anchor to the caret (positions in the cell's text); and
+    // reads them (false: no editor is open).
+    virtual void setEditorSelection(qsizetype anchor, qsizetype caret) = 0;
+    virtual bool editorSelection(qsizetype &anchor, qsizetype &caret) const = 0;
+    // Copy, Cut, Clear and Paste on the open editor when no block is highlighted: copy its
+    // selection, cut it, empty its whole text, or put a text in place of its selection.
+    enum class Clip { Copy, Cut, Clear, Insert };
+    virtual void editorClip(Clip op, const QString &text) = 0;
+    // A command wrote the cell the editor is open on (through the table): the editor shows the
+    // cell's text and keeps it.
+    virtual void editorShowsCell(int row, int column) = 0;
+    // The focus went from the editor to elsewhere in the window (a Shift-click, "行を選択",
+    // "列を選択"): what the grid's editor does then.
+    virtual void editorLeft() {}
+    // A text cell taken as plain text again (type 0): an editor open on it closes, storing what
+    // was typed.
+    virtual void endEditOn(int row, int column) = 0;
+
+    // ---- what it shows ----
+    // Scrolls the rows so that the cell shows; the horizontal position that shows it (as far as
+    // the columns reach), which the window's bar takes.
+    virtual int revealCell(int row, int column) = 0;
+    // The frame around the highlighted block (1 shown, -1 none).
+    virtual void setHighlightFrame(int state) = 0;
+    // The cells of a range drawn again; (-1, -1, 0, 0) the whole grid.
+    virtual void redrawCells(int firstRow, int firstColumn, int lastRow, int lastColumn) = 0;
+    // The drawing gate (DrawMode); a grid may keep it without effect.
+    virtual int drawMode() const = 0;
+    virtual void setDrawMode(int mode) = 0;
+    // The rows' height for the document's font.
+    virtual int defaultRowHeight() const = 0;
+    virtual void setDefaultRowHeight(int height) = 0;
+    // After each command: rows whose heights follow their lines take the heights of what the
+    // command wrote.
+    virtual void followLines() {}
+
+    // ---- scroll and the selected row ----
+    // Horizontal offset in pixels; vertical in the grid's own unit (rows or pixels).
+    virtual int scrollPositionX() const = 0;
+    virtual void setScrollPositionX(int pixels) = 0;
+    virtual int scrollPosition() const = 0;
+    // The vertical offset held to the grid's range, its bar in step.
+    virtual void scrollRowsTo(int32_t y) = 0;
+    // Scroll bars shown only when needed (true) or always.
+    virtual void setAutoHideScrollbars(bool) {}
+    // The selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
+    virtual int listIndex() const = 0;
+    virtual void chooseRow(int row) = 0;
+    // "行を選択" also makes its row the selected row: in a grid whose cell clicks select no row,
+    // it is the way to choose one for the row commands.
+    virtual bool menuChoosesRow() const { return false; }
+
+protected:
+    ~GridView() = default;
+};
