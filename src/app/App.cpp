@@ -303,7 +303,10 @@ void App::bindCommands()
 {
     for (const menus::Entry &e : appcommands::entries()) {
         const menus::AppRun run = e.appRun;
-        AddMenuHandler(QString::fromLatin1(e.item), [this, run](int index) { return run(*this, index); });
+        // A command that leaves its item to the bar's own action (the quit) reports it as not
+        // handled: the action follows.
+        AddMenuHandler(QString::fromLatin1(e.item),
+                       [this, run](int index) { return run(*this, index) != menus::Result::NotHandled; });
     }
 }
 

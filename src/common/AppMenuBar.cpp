@@ -59,6 +59,7 @@ AppMenuBar::AppMenuBar()
         const QString parent = QString::fromUtf8(row.parent), name = QString::fromUtf8(e.item);
         const QString text = QString::fromUtf8(e.text);
         switch (e.row) {
+        case menus::Row::ContextOnly: break; // no place in the bar
         case menus::Row::Menu: AppendMenu(name, text); break;
         case menus::Row::Submenu: AppendSubmenu(parent, name, text, e.autoEnable); break;
         case menus::Row::Item:

@@ -933,15 +933,15 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->grid()->columnLayout().setSelectedColumn(1);
-    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てチェックする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("ColCheckAll"));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->table().check(r, 1)));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("0,1"));
     w->document().setSavePoint();
-    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てチェックする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("ColCheckAll"));
     EXPECT_FALSE(w->document().isModified()); // nothing changed
-    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てクリアする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("ColUncheckAll"));
     EXPECT_FALSE(bool(w->grid()->table().check(2, 1)));
     EXPECT_TRUE(w->document().isModified());
 }
@@ -1084,9 +1084,7 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
     w->grid()->columnLayout().setSelectedColumn(0);
     EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems().size(), 8);
     w->grid()->columnLayout().setSelectedColumn(1);
-    EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems(),
-              (QStringList{QStringLiteral("列設定..."), QStringLiteral("全てチェックする"),
-                           QStringLiteral("全てクリアする")}));
+    EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems(), (QStringList{"OpSetCol", "ColCheckAll", "ColUncheckAll"}));
     fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
     QTest::mouseClick(w->control(QStringLiteral("head")), Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
     EXPECT_TRUE(bool(w->grid()->table().check(2, 1)));
