@@ -1,7 +1,6 @@
 #include "app/AppCommands.h"
 
 #include "app/App.h"
-#include "common/AppMenuBar.h"
 
 #include <array>
 
@@ -32,9 +31,6 @@ constexpr auto kApplicationEntries = std::to_array<menus::Entry>({
                [](App &a, int) { a.openHomePage(); return Result::Done; }),
 });
 // clang-format on
-
-// The menu bar is made from the tables: it has this one before anything can ask for the bar.
-[[maybe_unused]] const bool kApplicationTableHandedOver = (AppMenuBar::useApplicationTable(kApplicationEntries), true);
 
 } // namespace
 

@@ -22,19 +22,15 @@ void AppMenuBar::release()
     g_instance = nullptr;
 }
 
-void AppMenuBar::useTable(std::span<const menus::Entry> table)
+void AppMenuBar::useTables(std::span<const menus::Entry> bar, std::span<const menus::Entry> application)
 {
-    g_table = table;
+    g_table = bar;
+    g_applicationTable = application;
 }
 
 std::span<const menus::Entry> AppMenuBar::table()
 {
     return g_table;
-}
-
-void AppMenuBar::useApplicationTable(std::span<const menus::Entry> table)
-{
-    g_applicationTable = table;
 }
 
 std::span<const menus::Entry> AppMenuBar::applicationTable()

@@ -6,8 +6,8 @@
 //
 // The bar's table belongs to the document window (window/CommandTable.cpp), which runs most of
 // the commands; the application's own commands are a table of the application (app/AppCommands),
-// and the bar's table only says where each of them stands. Both hand their table to the menu bar
-// before the bar is made.
+// and the bar's table only says where each of them stands. The start-up hands both to the menu bar
+// before the bar is made (App::handMenuTables).
 
 #include <cstdint>
 #include <span>

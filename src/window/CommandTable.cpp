@@ -4,7 +4,6 @@
 #include "window/CommandTable.h"
 #include "window/TableCommandSupport.h"
 
-#include "common/AppMenuBar.h"
 #include "common/Globals.h"
 #include "fw/LongTask.h"
 #include "grid/ColumnHeader.h"
@@ -161,9 +160,6 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
 constexpr const char *kHeaderMenu[] = {"OpSetCol", "OpAutoIns", "OpCalc", "", "OpSortA", "OpSortAn", "OpSortD", "OpSortDn"};
 constexpr const char *kCheckHeaderMenu[] = {"OpSetCol", "ColCheckAll", "ColUncheckAll"};
 constexpr const char *kCellMenu[] = {"CellAccess", "CellSelectRow", "CellSelectColumn"};
-
-// The menu bar is made from the table: it has it before anything can ask for the bar.
-[[maybe_unused]] const bool kHandedOver = (AppMenuBar::useTable(kEntries), true);
 // clang-format on
 
 } // namespace
