@@ -52,6 +52,7 @@ public:
     // ---- menus ----
     bool runMenuCommand(const QString &item, bool *handled = nullptr) { return w_.runMenuCommand(item, handled); }
     QStringList enabledMenuItems() const { return w_.enabledMenuItems(); }
+    bool offers(const menus::Entry &e) const { return w_.offers(e); }
     void refreshTableSize() { w_.refreshTableSize(); }
     void endEditBeforeCommand() { w_.endEditBeforeCommand(); }
 
