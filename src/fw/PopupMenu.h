@@ -11,7 +11,7 @@ class QMenu;
 namespace fw {
 
 struct PopupItem {
-    QString text; // empty: a separator
+    QString text;     // empty: a separator
     QString shortcut; // as the menu bar writes it ("Cmd+J"), or empty
     bool enabled = true;
 };
