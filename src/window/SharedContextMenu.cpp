@@ -5,7 +5,6 @@
 
 #include "fw/PopupMenu.h"
 
-#include <QMenu>
 #include <vector>
 
 void DocumentWindow::runContextMenu(std::span<const char *const> names)

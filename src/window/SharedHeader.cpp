@@ -6,7 +6,6 @@
 #include "commands/ColumnCommands.h"
 #include "common/Globals.h"
 #include "window/CommandTable.h"
-#include "window/SettingsCommands.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 
