@@ -71,7 +71,7 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     // own (its key given when a document comes to the front) while one is.
     barItem("Edit", "EditPaste", "ペースト", "Cmd+V"),
     command("Edit", "EditPasteDoc", "ペースト", "", When::EditOrBlock,
-            [](CommandContext &c) { c.editPaste(); return Result::Done; }),
+            [](CommandContext &c) { return c.editPaste(); }),
     command("Edit", "EditClear", "クリア", "", When::EditOrBlock,
             [](CommandContext &c) { c.editClear(); return Result::Done; }),
     separator("Edit", "EditSepPref"),

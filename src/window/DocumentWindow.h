@@ -308,13 +308,14 @@ protected:
     void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
     // (window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
-    // the text of the cell editor when no block is highlighted. Always true.
-    bool editCopy();
-    bool editCut();
-    bool editClear();
-    bool editPaste();
+    // the text of the cell editor when no block is highlighted. A paste without a cell to go to
+    // (after its message) or without a text is refused.
+    void editCopy();
+    void editCut();
+    void editClear();
+    menus::Result editPaste();
     // Paste as with the Option key held (option) or not.
-    bool editPasteAs(bool option);
+    menus::Result editPasteAs(bool option);
     // The last row a text pasted as a block covers from the paste cell, and the last column one
     // of its lines covers.
     int32_t pasteLastRow(const QString &text) const;

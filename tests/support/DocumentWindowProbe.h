@@ -77,11 +77,11 @@ public:
     {
         w_.showFoundCell(row, column, from, length);
     }
-    bool editCopy() { return w_.editCopy(); }
-    bool editCut() { return w_.editCut(); }
-    bool editClear() { return w_.editClear(); }
-    bool editPaste() { return w_.editPaste(); }
-    bool editPasteAs(bool option) { return w_.editPasteAs(option); }
+    void editCopy() { w_.editCopy(); }
+    void editCut() { w_.editCut(); }
+    void editClear() { w_.editClear(); }
+    menus::Result editPaste() { return w_.editPaste(); }
+    menus::Result editPasteAs(bool option) { return w_.editPasteAs(option); }
     int32_t pasteLastRow(const QString &text) const { return w_.pasteLastRow(text); }
     int32_t pasteLastColumn(const QString &line) const { return w_.pasteLastColumn(line); }
 

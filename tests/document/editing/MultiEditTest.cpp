@@ -358,7 +358,7 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
-    EXPECT_TRUE(DocumentWindowProbe(*w).editCopy());
+    DocumentWindowProbe(*w).editCopy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\n\"x\ny\"\t\n"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
     EXPECT_FALSE(w->document().isModified());
@@ -381,7 +381,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         click(0, 1);
         click(1, 2, Qt::ShiftModifier);
         ASSERT_EQ(block(), (QList<int>{0, 1, 1, 2}));
-        EXPECT_TRUE(cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear());
+        cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear();
         EXPECT_EQ(texts(1), (QStringList{QString(), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                          QStringLiteral("2,0")}));
@@ -417,7 +417,7 @@ TEST_F(MultiEdit, PasteNeedsAnEditedCell)
     table(1, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     fw::testing::pushButton(2);
-    EXPECT_TRUE(DocumentWindowProbe(*w).editPasteAs(false));
+    EXPECT_EQ(DocumentWindowProbe(*w).editPasteAs(false), menus::Result::Refused);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
     EXPECT_FALSE(w->document().isModified());
 }
@@ -1295,7 +1295,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         chooseFromCellMenu(1, 1, QStringLiteral("行を選択"));
         ASSERT_EQ(block(), (QList<int>{1, 0, 1, 2}));
         ASSERT_EQ(w->grid()->editRow(), 1);
-        EXPECT_TRUE(cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear());
+        cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear();
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\n"));
         }
