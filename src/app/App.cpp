@@ -2,6 +2,7 @@
 
 #include "app/AppCommands.h"
 #include "app/AppHostWindow.h"
+#include "window/CommandTable.h"
 #include "common/AppHost.h"
 #include "common/FileTypes.h"
 #include "common/CautionDialog.h"
@@ -51,6 +52,11 @@ namespace {
 App *g_app = nullptr;
 } // namespace
 
+void App::handMenuTables()
+{
+    AppMenuBar::useTables(commandtable::entries(), appcommands::entries());
+}
+
 App::App()
     : edition_(buildEdition()), homePage_(QString::fromUtf8(QUELMO_HOME_PAGE)),
       quitHandler_([] { QCoreApplication::quit(); })
@@ -68,6 +74,7 @@ App::App()
     fw::followEveryField();
     // The file types, then the application object with its menu bar, then its commands.
     FileTypes::registerAll();
+    handMenuTables();
     AppMenuBar *bar = AppMenuBar::instance();
     bar->setApplicationTarget(this);
     bindCommands();
@@ -303,7 +310,10 @@ void App::bindCommands()
 {
     for (const menus::Entry &e : appcommands::entries()) {
         const menus::AppRun run = e.appRun;
-        AddMenuHandler(QString::fromLatin1(e.item), [this, run](int index) { return run(*this, index); });
+        // A command that leaves its item to the bar's own action (the quit) reports it as not
+        // handled: the action follows.
+        AddMenuHandler(QString::fromLatin1(e.item),
+                       [this, run](int index) { return run(*this, index) != menus::Result::NotHandled; });
     }
 }
 

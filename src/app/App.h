@@ -43,6 +43,10 @@ public:
     // The edition this build makes: the multi-line one unless the build chose the single-line
     // one. Tests may pick the other edition, before start-up or while the program runs.
     static Edition buildEdition();
+    // Hands the menu bar its two tables, the document window's and the application's: the
+    // start-up does it before anything asks for the bar (the application object's construction,
+    // and the tests' start-up).
+    static void handMenuTables();
     void setEdition(Edition edition) { edition_ = edition; }
     // The edition the program runs as, from start-up on (markStarted): the kind of window new
     // documents get, the messages' owners and the About panel follow it. None before.

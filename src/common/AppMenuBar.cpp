@@ -22,19 +22,15 @@ void AppMenuBar::release()
     g_instance = nullptr;
 }
 
-void AppMenuBar::useTable(std::span<const menus::Entry> table)
+void AppMenuBar::useTables(std::span<const menus::Entry> bar, std::span<const menus::Entry> application)
 {
-    g_table = table;
+    g_table = bar;
+    g_applicationTable = application;
 }
 
 std::span<const menus::Entry> AppMenuBar::table()
 {
     return g_table;
-}
-
-void AppMenuBar::useApplicationTable(std::span<const menus::Entry> table)
-{
-    g_applicationTable = table;
 }
 
 std::span<const menus::Entry> AppMenuBar::applicationTable()
@@ -59,6 +55,7 @@ AppMenuBar::AppMenuBar()
         const QString parent = QString::fromUtf8(row.parent), name = QString::fromUtf8(e.item);
         const QString text = QString::fromUtf8(e.text);
         switch (e.row) {
+        case menus::Row::ContextOnly: break; // no place in the bar
         case menus::Row::Menu: AppendMenu(name, text); break;
         case menus::Row::Submenu: AppendSubmenu(parent, name, text, e.autoEnable); break;
         case menus::Row::Item:

@@ -18,12 +18,11 @@ public:
     // Drops the instance (tests start over with a fresh bar).
     static void release();
 
-    // The table the bar is made from: the document window's, handed over as its library starts.
-    static void useTable(std::span<const menus::Entry> table);
+    // The tables the bar is made from, handed over at start-up before the bar is first asked for:
+    // the bar's own (the document window's, with every row of the bar in its order) and the
+    // application's commands, each placed by a row of the bar's.
+    static void useTables(std::span<const menus::Entry> bar, std::span<const menus::Entry> application);
     static std::span<const menus::Entry> table();
-    // The application's commands, handed over as its library starts: the bar's table says where
-    // each stands.
-    static void useApplicationTable(std::span<const menus::Entry> table);
     static std::span<const menus::Entry> applicationTable();
     // What a row of the bar's table shows: the row itself, or where it stands for one of the
     // application's items, that item's entry (the row itself while the application gave none).

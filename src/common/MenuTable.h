@@ -6,8 +6,8 @@
 //
 // The bar's table belongs to the document window (window/CommandTable.cpp), which runs most of
 // the commands; the application's own commands are a table of the application (app/AppCommands),
-// and the bar's table only says where each of them stands. Both hand their table to the menu bar
-// before the bar is made.
+// and the bar's table only says where each of them stands. The start-up hands both to the menu bar
+// before the bar is made (App::handMenuTables).
 
 #include <cstdint>
 #include <span>
@@ -31,16 +31,32 @@ enum class When : uint8_t {
     ByBar,          // the menu bar enables it itself, whatever window is in front
 };
 
-enum class Row : uint8_t { Menu, Item, Separator, Submenu };
+// A row of the bar, or a command only a context menu offers (it has no place in the bar).
+enum class Row : uint8_t { Menu, Item, Separator, Submenu, ContextOnly };
+
+// What became of a command.
+enum class Result : uint8_t {
+    Done,       // it ran (also when the person stopped its progress part way)
+    Refused,    // it did nothing: what it needs was missing, or the person declined its question
+    NotHandled, // it left the item to the bar's own action, which follows (the quit item's)
+};
+
+// What a command needs before it runs; the host that runs it provides it, or refuses the command.
+enum Needs : uint8_t {
+    NeedsNothing = 0,
+    // The cell editor's text stored in its cell and the editor closed: the command writes cells
+    // the editor may stand on, or shows a dialog whose answer changes them.
+    NeedsEditorClosed = 1,
+    // A column of the table selected: without one the command is refused, silently.
+    NeedsSelectedColumn = 2,
+};
 
 // What a command runs: a function of the window's document, its cursor and its progress window
-// (the context). True where the command takes the menu's key from the bar's own fallback (the
-// Edit menu's clipboard commands).
-using Run = bool (*)(CommandContext &);
+// (the context), given what its entry says it needs.
+using Run = Result (*)(CommandContext &);
 // What one of the application's commands runs: a function of the application, given the chosen
-// row of a run-time list (0 for any other item). True where the command takes the bar's own
-// fallback.
-using AppRun = bool (*)(App &, int index);
+// row of a run-time list (0 for any other item).
+using AppRun = Result (*)(App &, int index);
 
 struct Entry {
     Row row = Row::Item;
@@ -56,8 +72,27 @@ struct Entry {
     bool autoEnable = false;
     // The application's command (its entry is in the application's table).
     AppRun appRun = nullptr;
+    // What the host provides before the command runs (Needs, or'ed).
+    uint8_t needs = NeedsNothing;
+    // The question the host asks first (empty: none): only "キャンセル" (or dismissing it)
+    // refuses the command, before anything of what it needs is done.
+    const char *question = "";
 
     bool isCommand() const { return run != nullptr; }
+    // A command of the bar (not one only a context menu offers).
+    bool inBar() const { return row != Row::ContextOnly; }
+    constexpr Entry needing(uint8_t what) const
+    {
+        Entry e = *this;
+        e.needs = uint8_t(e.needs | what);
+        return e;
+    }
+    constexpr Entry asking(const char *what) const
+    {
+        Entry e = *this;
+        e.question = what;
+        return e;
+    }
     bool isApplicationCommand() const { return appRun != nullptr; }
     // Where one of the application's items stands in the bar: its entry is the application's.
     bool standsForApplication() const { return row == Row::Item && when == When::Application && !*text; }
@@ -95,6 +130,11 @@ constexpr Entry command(const char *parent, const char *item, const char *text, 
                         Run run, bool gridKind = false)
 {
     return {Row::Item, parent, item, text, shortcut, when, run, gridKind, when == When::ByBar};
+}
+// A document window's command that only its context menus offer.
+constexpr Entry contextCommand(const char *item, const char *text, When when, Run run)
+{
+    return {Row::ContextOnly, "", item, text, "", when, run};
 }
 
 } // namespace menus

@@ -1,15 +1,22 @@
 #pragma once
-// A contextual menu of plain items shown at the pointer; the chosen item's text comes back
-// (empty when none). An empty text in the list is a separator. In tests the choice comes from
-// the scripted queue as a "menu" request whose answer text is the item.
+// A contextual menu shown at the pointer; the index of the chosen item comes back (-1 when none).
+// In tests the choice comes from the scripted queue as a "menu" request, whose widget is the menu
+// itself, filled: the answer's act may trigger one of its items, else its text names the item.
+// A disabled item is never chosen.
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 class QMenu;
 
 namespace fw {
 
-QString PopupMenu(QMenu *menu, const QStringList &items);
+struct PopupItem {
+    QString text;     // empty: a separator
+    QString shortcut; // as the menu bar writes it ("Cmd+J"), or empty
+    bool enabled = true;
+};
+
+int PopupMenu(QMenu *menu, const QList<PopupItem> &items);
 // The last menu, shown on a press, took that press's release itself: no release of the click
 // is still to come. A scripted menu never does (its press's release is still on its way).
 bool PopupMenuTookRelease();

@@ -4,7 +4,6 @@
 #include "window/CommandTable.h"
 #include "window/TableCommandSupport.h"
 
-#include "common/AppMenuBar.h"
 #include "common/Globals.h"
 #include "fw/LongTask.h"
 #include "grid/ColumnHeader.h"
@@ -29,10 +28,15 @@ using menus::menu;
 using menus::separator;
 using menus::submenu;
 
-bool sortUp(CommandContext &c) { return tablerun::sortRows(c, 1, true); }
-bool sortUpByNumber(CommandContext &c) { return tablerun::sortRows(c, 1, false); }
-bool sortDown(CommandContext &c) { return tablerun::sortRows(c, -1, true); }
-bool sortDownByNumber(CommandContext &c) { return tablerun::sortRows(c, -1, false); }
+using menus::contextCommand;
+using menus::NeedsEditorClosed;
+using menus::NeedsSelectedColumn;
+using menus::Result;
+
+Result sortUp(CommandContext &c) { return tablerun::sortRows(c, 1, true); }
+Result sortUpByNumber(CommandContext &c) { return tablerun::sortRows(c, 1, false); }
+Result sortDown(CommandContext &c) { return tablerun::sortRows(c, -1, true); }
+Result sortDownByNumber(CommandContext &c) { return tablerun::sortRows(c, -1, false); }
 
 // clang-format off
 constexpr auto kEntries = std::to_array<menus::Entry>({
@@ -40,19 +44,19 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     applicationItem("File", "FileNew"),
     applicationItem("File", "FileOpen"),
     command("File", "FileClose", "閉じる", "Cmd+W", When::Always,
-            [](CommandContext &c) { c.window().close(); return false; }),
+            [](CommandContext &c) { c.window().close(); return Result::Done; }),
     command("File", "FileSave", "保存", "Cmd+S", When::Savable,
-            [](CommandContext &c) { return WindowStorage(c.window()).saveCommand(false); }),
+            [](CommandContext &c) { WindowStorage(c.window()).saveCommand(false); return Result::Done; }),
     command("File", "FileSaveAs", "別名で保存...", "Cmd+Shift+S", When::Savable,
-            [](CommandContext &c) { return WindowStorage(c.window()).saveCommand(true); }),
+            [](CommandContext &c) { WindowStorage(c.window()).saveCommand(true); return Result::Done; }),
     separator("File", "FileSepText", true),
     applicationItem("File", "FileImport"),
     command("File", "FileExport", "テキスト書き出し...", "", When::HasColumns,
-            [](CommandContext &c) { c.openExportDialog(); return false; }),
+            [](CommandContext &c) { c.openExportDialog(); return Result::Done; }),
     separator("File", "FileSepPrint"),
     applicationItem("File", "FilePageSetup"),
     command("File", "FilePrint", "プリント...", "Cmd+P", When::HasColumns,
-            [](CommandContext &c) { c.printDocument(); return false; }),
+            [](CommandContext &c) { c.printDocument(); return Result::Done; }),
     separator("File", "FileSepQuit"),
     applicationItem("File", "FileQuit"),
 
@@ -60,16 +64,16 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     barItem("Edit", "EditUndo", "取り消し", "Cmd+Z"),
     separator("Edit", "EditSepClipboard"),
     command("Edit", "EditCut", "カット", "Cmd+X", When::EditOrBlock,
-            [](CommandContext &c) { return c.editCut(); }),
+            [](CommandContext &c) { c.editCut(); return Result::Done; }),
     command("Edit", "EditCopy", "コピー", "Cmd+C", When::EditOrBlock,
-            [](CommandContext &c) { return c.editCopy(); }),
+            [](CommandContext &c) { c.editCopy(); return Result::Done; }),
     // Two Paste items share one text: the plain one while no document is in front, the window's
     // own (its key given when a document comes to the front) while one is.
     barItem("Edit", "EditPaste", "ペースト", "Cmd+V"),
     command("Edit", "EditPasteDoc", "ペースト", "", When::EditOrBlock,
             [](CommandContext &c) { return c.editPaste(); }),
     command("Edit", "EditClear", "クリア", "", When::EditOrBlock,
-            [](CommandContext &c) { return c.editClear(); }),
+            [](CommandContext &c) { c.editClear(); return Result::Done; }),
     separator("Edit", "EditSepPref"),
     applicationItem("Edit", "EditPref"),
     separator("Edit", "EditSepKey"),
@@ -86,19 +90,21 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     command("Table", "TableInsRow", "一行挿入", "", When::HasColumns, tablerun::insertRow, true),
     command("Table", "TableDelRow", "一行削除", "", When::HasColumns, tablerun::removeRow, true),
     separator("Table", "TableSepDelAll"),
-    command("Table", "TableDelAllRow", "全行削除", "", When::HasColumns, tablerun::removeAllRows, true),
-    command("Table", "TableDelAll", "全削除", "", When::HasColumns, tablerun::deleteAll),
+    command("Table", "TableDelAllRow", "全行削除", "", When::HasColumns, tablerun::removeAllRows, true)
+        .asking("本当に全ての行を削除しますか？").needing(NeedsEditorClosed),
+    command("Table", "TableDelAll", "全削除", "", When::HasColumns, tablerun::deleteAll)
+        .asking("本当に全ての行列を削除しますか？").needing(NeedsEditorClosed),
 
     menu("Op", "操作"),
     command("Op", "OpSetDoc", "文書設定...", "", When::Always,
-            [](CommandContext &c) { c.openDocumentSettings(); return false; }),
+            [](CommandContext &c) { c.openDocumentSettings(); return Result::Done; }),
     separator("Op", "OpSepCol"),
     command("Op", "OpSetCol", "列設定...", "", When::ColumnSelected,
-            [](CommandContext &c) { c.openColumnSettings(); return false; }),
+            [](CommandContext &c) { c.openColumnSettings(); return Result::Done; }).needing(NeedsEditorClosed),
     command("Op", "OpAutoIns", "自動挿入...", "", When::ColumnSelected,
-            [](CommandContext &c) { c.openAutoInsert(); return false; }),
+            [](CommandContext &c) { c.openAutoInsert(); return Result::Done; }).needing(NeedsEditorClosed),
     command("Op", "OpCalc", "列の値を合計", "", When::ColumnSelected,
-            [](CommandContext &c) { c.showColumnSum(); return false; }),
+            [](CommandContext &c) { c.showColumnSum(); return Result::Done; }),
     submenu("Op", "OpSortCol", "列の並べ替え"),
     command("OpSortCol", "OpSortColA", "昇順にソート", "", When::ByBar,
             [](CommandContext &c) { return tablerun::sortColumns(c, true, false); }, true),
@@ -115,13 +121,15 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     command("Op", "OpSortD", "降順にソート", "", When::ColumnSelected, sortDown, true),
     command("Op", "OpSortDn", "降順にソート（数値）", "", When::ColumnSelected, sortDownByNumber, true),
     separator("Op", "OpSepClear"),
-    command("Op", "OpClrCol", "列クリア", "", When::ColumnSelected, tablerun::clearColumn, true),
-    command("Op", "OpClrAll", "全クリア", "", When::HasColumns, tablerun::clearAll),
+    command("Op", "OpClrCol", "列クリア", "", When::ColumnSelected, tablerun::clearColumn, true)
+        .needing(NeedsSelectedColumn).asking("本当に列の全ての内容をクリアしますか？").needing(NeedsEditorClosed),
+    command("Op", "OpClrAll", "全クリア", "", When::HasColumns, tablerun::clearAll)
+        .asking("本当に行列の全ての内容をクリアしますか？").needing(NeedsEditorClosed),
     separator("Op", "OpSepFind"),
     command("Op", "OpFind", "検索...", "Cmd+F", When::HasColumns,
-            [](CommandContext &c) { c.openFindDialog(); return false; }),
+            [](CommandContext &c) { c.openFindDialog(); return Result::Done; }),
     command("Op", "OpFindNext", "次を検索...", "Cmd+G", When::FoundMatch,
-            [](CommandContext &c) { c.findNext(); return false; }),
+            [](CommandContext &c) { c.findNext(); return Result::Done; }),
 
     menu("Addon", "アドオン"),
     applicationItem("Addon", "AddonInfo"),
@@ -133,11 +141,26 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     separator("Win", "WinSepApp"),
     applicationItem("Win", "AppleAbout"),
     applicationItem("Win", "AppleHome"),
-});
-// clang-format on
 
-// The menu bar is made from the table: it has it before anything can ask for the bar.
-[[maybe_unused]] const bool kHandedOver = (AppMenuBar::useTable(kEntries), true);
+    // Offered by the context menus alone: the cells' menu acts on the cell last clicked, the
+    // header's on the selected column.
+    contextCommand("CellAccess", "アクセス", When::Always,
+                   [](CommandContext &c) { c.openClickedLink(); return Result::Done; }),
+    contextCommand("CellSelectRow", "行を選択", When::Always,
+                   [](CommandContext &c) { c.selectClickedRow(); return Result::Done; }),
+    contextCommand("CellSelectColumn", "列を選択", When::Always,
+                   [](CommandContext &c) { c.selectClickedColumn(); return Result::Done; }),
+    contextCommand("ColCheckAll", "全てチェックする", When::ColumnSelected,
+                   [](CommandContext &c) { c.checkColumn(true); return Result::Done; }),
+    contextCommand("ColUncheckAll", "全てクリアする", When::ColumnSelected,
+                   [](CommandContext &c) { c.checkColumn(false); return Result::Done; }),
+});
+
+// The context menus: the names of their entries in their order ("" a separator).
+constexpr const char *kHeaderMenu[] = {"OpSetCol", "OpAutoIns", "OpCalc", "", "OpSortA", "OpSortAn", "OpSortD", "OpSortDn"};
+constexpr const char *kCheckHeaderMenu[] = {"OpSetCol", "ColCheckAll", "ColUncheckAll"};
+constexpr const char *kCellMenu[] = {"CellAccess", "CellSelectRow", "CellSelectColumn"};
+// clang-format on
 
 } // namespace
 
@@ -152,6 +175,19 @@ const menus::Entry *commandtable::find(const QString &item)
         if (e.isCommand() && QLatin1String(e.item) == item)
             return &e;
     return nullptr;
+}
+
+std::span<const char *const> commandtable::headerMenu(bool checkBoxes)
+{
+    if (checkBoxes)
+        return kCheckHeaderMenu;
+    return kHeaderMenu;
+}
+
+std::span<const char *const> commandtable::cellMenu(bool link)
+{
+    // A cell that holds no link has nothing to open: the multi-line grid leaves the item out.
+    return link ? std::span<const char *const>(kCellMenu) : std::span<const char *const>(kCellMenu).subspan(1);
 }
 
 // ---- the context --------------------------------------------------------------------------------

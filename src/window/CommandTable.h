@@ -5,7 +5,9 @@
 // window shows for it.
 //
 // A new command is one function in src/commands with its test, and one entry in the table
-// (window/CommandTable.cpp), whose run hands it the context's document and progress.
+// (window/CommandTable.cpp), whose run hands it the context's document and progress. The entry
+// says what the command needs (the editor closed, a selected column, a question answered) and the
+// host (DocumentWindow::runEntry) provides it; a context menu names the entries it offers.
 
 #include "commands/ColumnCommands.h"
 #include "commands/RowCommands.h"
@@ -28,6 +30,11 @@ namespace commandtable {
 std::span<const menus::Entry> entries();
 // The entry of a document window's command by its item name (null for none).
 const menus::Entry *find(const QString &item);
+// The context menus, as the names of the entries they offer in their order ("" a separator): the
+// column header's (a column of check boxes has its own), and the cells' (with the item that opens
+// a link, or without it).
+std::span<const char *const> headerMenu(bool checkBoxes);
+std::span<const char *const> cellMenu(bool link);
 } // namespace commandtable
 
 class CommandContext {
@@ -133,16 +140,24 @@ public:
     // ---- the window's own commands: its dialogs, printing and the clipboard ----
     void openExportDialog() const { window_.openExportDialog(); }
     void printDocument() const { window_.printDocument(); }
-    bool editCut() const { return window_.editCut(); }
-    bool editCopy() const { return window_.editCopy(); }
-    bool editPaste() const { return window_.editPaste(); }
-    bool editClear() const { return window_.editClear(); }
+    void editCut() const { window_.editCut(); }
+    void editCopy() const { window_.editCopy(); }
+    menus::Result editPaste() const { return window_.editPaste(); }
+    void editClear() const { window_.editClear(); }
     void openDocumentSettings() const { window_.openDocumentSettings(); }
     void openColumnSettings() const { window_.openColumnSettings(); }
     void openAutoInsert() const { window_.openAutoInsert(); }
     void showColumnSum() const { window_.showColumnSum(); }
     void openFindDialog() const { window_.openFindDialog(); }
     void findNext() const { window_.findNext(); }
+
+    // ---- the context menus' own commands ----
+    // On the cell last clicked: its link opened, its row or its column highlighted as a block.
+    void openClickedLink() const { window_.openCellLink(window_.selection.clickedRow, window_.selection.clickedColumn); }
+    void selectClickedRow() const { window_.selectRowOrColumn(QStringLiteral("row")); }
+    void selectClickedColumn() const { window_.selectRowOrColumn(QStringLiteral("col")); }
+    // Every box of the selected column checked or cleared.
+    void checkColumn(bool state) const { window_.setAllCheckBoxes(state); }
 
 private:
     DocumentWindow &window_;
@@ -152,21 +167,21 @@ private:
 // The commands of the table that are more than a call into src/commands: the window's
 // questions, progress and cursor around it (window/SharedTable.cpp, window/SharedColumns.cpp).
 namespace tablerun {
-bool addRow(CommandContext &c);
-bool generateRows(CommandContext &c);
-bool insertRow(CommandContext &c);
-bool removeRow(CommandContext &c);
-bool removeAllRows(CommandContext &c);
-bool sortRows(CommandContext &c, int direction, bool text);
-bool sortColumns(CommandContext &c, bool ascending, bool numeric);
-bool clearColumn(CommandContext &c);
-bool clearAll(CommandContext &c);
-bool addColumn(CommandContext &c);
-bool generateColumns(CommandContext &c);
-bool insertColumn(CommandContext &c);
-bool removeColumn(CommandContext &c);
-bool deleteAll(CommandContext &c);
-bool resetColumnWidths(CommandContext &c);
+menus::Result addRow(CommandContext &c);
+menus::Result generateRows(CommandContext &c);
+menus::Result insertRow(CommandContext &c);
+menus::Result removeRow(CommandContext &c);
+menus::Result removeAllRows(CommandContext &c);
+menus::Result sortRows(CommandContext &c, int direction, bool text);
+menus::Result sortColumns(CommandContext &c, bool ascending, bool numeric);
+menus::Result clearColumn(CommandContext &c);
+menus::Result clearAll(CommandContext &c);
+menus::Result addColumn(CommandContext &c);
+menus::Result generateColumns(CommandContext &c);
+menus::Result insertColumn(CommandContext &c);
+menus::Result removeColumn(CommandContext &c);
+menus::Result deleteAll(CommandContext &c);
+menus::Result resetColumnWidths(CommandContext &c);
 // Not a menu command: the header's drag and the context menu reach them.
 void moveColumn(CommandContext &c, int32_t to);
 } // namespace tablerun

@@ -14,6 +14,7 @@
 #include "common/AppSettings.h"
 #include "common/DocumentList.h"
 #include "common/DoubleClick.h"
+#include "common/MenuTable.h"
 #include "dialogs/FindDialog.h"
 #include "fw/core/FileRead.h"
 #include "fw/Menu.h"
@@ -236,6 +237,11 @@ protected:
     bool runMenuCommand(const QString &item, bool *handled = nullptr);
     // The items the enabling pass switches on for the current state.
     QStringList enabledMenuItems() const;
+    // Whether the window offers a command of the table now (its entry's When).
+    bool offers(const menus::Entry &e) const;
+    // The host of the table's commands: provides what the entry says its command needs, runs it,
+    // and says what became of it.
+    menus::Result runEntry(const menus::Entry &e);
     void Event_EnableMenuItems() override;
     void Event_BeforeMenuCommand() override { storeEditor(); }
     // A command stopped by a shortage has put back what it had not finished: the document says
@@ -261,11 +267,11 @@ protected:
     void openAutoInsert();
     void showColumnSum();
 
-    // The commands of the cell and header context menus, one dispatcher for both kinds.
-    void onContextMenuItem(const QString &item);
-    // Whether an item can act now: the column settings and the automatic insertion need a
-    // selected column.
-    bool contextItemAllowed(const QString &item) const;
+    // Shows a context menu of these entries of the command table ("" a separator) and runs the
+    // one chosen.
+    void runContextMenu(std::span<const char *const> names);
+    // A command of the table chosen from a context menu (or by a click that stands for one).
+    void runFromContextMenu(const menus::Entry &e);
     // "行を選択" ("row") or "列を選択" (any other kind): the row clickedRow or the column clickedColumn
     // becomes the block.
     void selectRowOrColumn(const QString &kind);
@@ -286,8 +292,8 @@ protected:
     void paintColumnMoveMarker(QPainter &g, int width, int height) const;
     // A click on the status placard ends editing and drops every selection.
     void onStatusPlacardClick(int32_t x, int32_t y);
-    // The items of the header's context menu for the selected column.
-    QStringList headerMenuItems() const;
+    // The entries of the header's context menu for the selected column.
+    std::span<const char *const> headerMenu() const;
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const;
     // The column under a point of the header (-1 none), and moving the selected column there.
@@ -307,13 +313,14 @@ protected:
     void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
     // (window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
-    // the text of the cell editor when no block is highlighted. Always true.
-    bool editCopy();
-    bool editCut();
-    bool editClear();
-    bool editPaste();
+    // the text of the cell editor when no block is highlighted. A paste without a cell to go to
+    // (after its message) or without a text is refused.
+    void editCopy();
+    void editCut();
+    void editClear();
+    menus::Result editPaste();
     // Paste as with the Option key held (option) or not.
-    bool editPasteAs(bool option);
+    menus::Result editPasteAs(bool option);
     // The last row a text pasted as a block covers from the paste cell, and the last column one
     // of its lines covers.
     int32_t pasteLastRow(const QString &text) const;
@@ -458,8 +465,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     // The header's mouse events go to the head_Mouse* handlers.
     void wireHeader(ColumnHeader *h);
-    // Shows the context menu with these items (an empty one is a separator); the chosen text.
-    QString runContextMenu(const QStringList &items);
     // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.
     void letClipboardKeysThrough(QWidget *editor);
     // Real columns only: a table without columns has none.
@@ -469,8 +474,6 @@ private:
     // A command of the table runs in its window's context: the document, the cursor, the
     // questions and the progress window.
     friend class CommandContext;
-    // The context menus' dispatch itself, run as a command by onContextMenuItem.
-    void contextCommand(const QString &item);
     QWidget *placedControl(const QString &name) const;
 
     struct Placed {

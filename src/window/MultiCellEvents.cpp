@@ -8,6 +8,7 @@
 #include "common/CautionDialog.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/MultiLink.h"
+#include "window/CommandTable.h"
 #include "window/SettingsCommands.h"
 #include "fw/PopupMenu.h"
 #include "grid/GridPictures.h"
@@ -175,13 +176,7 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
     selection.clickedRow = selection.pointerRow - 1;
     if (selection.clickedRow < 0 || selection.clickedColumn < 0 || selection.clickedColumn >= tableColumns())
         return false;
-    QStringList items;
-    if (grid()->columnLayout().looks().kind.value(selection.clickedColumn, 0) == 2)
-        items << QStringLiteral("アクセス");
-    items << QStringLiteral("行を選択") << QStringLiteral("列を選択");
-    const QString chosen = runContextMenu(items);
-    if (!chosen.isEmpty())
-        onContextMenuItem(chosen);
+    runContextMenu(commandtable::cellMenu(grid()->columnLayout().looks().kind.value(selection.clickedColumn, 0) == 2));
     // A menu shown on the press may take the button's release itself; then no release of this
     // click will come to be absorbed, and the user's next click must not be lost instead.
     if (fw::PopupMenuTookRelease())

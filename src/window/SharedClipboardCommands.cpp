@@ -100,45 +100,42 @@ void DocumentWindow::clipCommand(EditorClip op)
     // text taken from the editor as typing does.
 }
 
-bool DocumentWindow::editCopy()
+void DocumentWindow::editCopy()
 {
     clipCommand(EditorClip::Copy);
-    return true;
 }
 
-bool DocumentWindow::editCut()
+void DocumentWindow::editCut()
 {
     clipCommand(EditorClip::Cut);
-    return true;
 }
 
-bool DocumentWindow::editClear()
+void DocumentWindow::editClear()
 {
     clipCommand(EditorClip::Clear);
-    return true;
 }
 
-bool DocumentWindow::editPaste()
+menus::Result DocumentWindow::editPaste()
 {
     return editPasteAs(fw::KeyState::held(Qt::AltModifier));
 }
 
-bool DocumentWindow::editPasteAs(bool option)
+menus::Result DocumentWindow::editPasteAs(bool option)
 {
     if (!cellEditor.open) {
         Globals::gShowCaution(this, QStringLiteral("ペースト先のセルを選択して下さい。"),
                               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
-        return true;
+        return menus::Result::Refused;
     }
     QString text;
     const clipblock::Mode mode = clipblock::mode(&text);
     if (mode == clipblock::Mode::None)
-        return true;
+        return menus::Result::Refused;
     if (mode == clipblock::Mode::Plain && !option) {
         // Whatever program it came from and however it ends its lines, the first line.
         // A change of the editor's text, as typing is.
         view().editorClip(EditorClip::Insert, clipblock::firstLine(text));
-        return true;
+        return menus::Result::Done;
     }
     // A block, ours or (with Option) any text: as many rows and fields as the text holds,
     // bounded by the table; a cell the text has no field for keeps its contents. The corner's
@@ -163,7 +160,7 @@ bool DocumentWindow::editPasteAs(bool option)
             return true;
         });
     }
-    return true;
+    return menus::Result::Done;
 }
 
 int32_t DocumentWindow::pasteLastRow(const QString &text) const

@@ -15,12 +15,13 @@
 #include <algorithm>
 
 using namespace tablecommands;
+using menus::Result;
 
-bool tablerun::addColumn(CommandContext &c)
+menus::Result tablerun::addColumn(CommandContext &c)
 {
     if (c.tableColumns() >= kMaxColumns) {
         c.caution(tooManyColumnsText());
-        return false;
+        return Result::Refused;
     }
     const int32_t present = c.tableColumns();
     // The single-line grid closes its editor when its columns change: the edit goes on in its
@@ -30,7 +31,7 @@ bool tablerun::addColumn(CommandContext &c)
     if (c.rowBlocks())
         if (!task.passAhead(cellsOf(c.table()))) {
             c.backToEdit(place);
-            return false;
+            return Result::Done;
         }
     // キャンセル pressed while the column was made takes it away again (the first column of a
     // table without columns stays).
@@ -40,10 +41,10 @@ bool tablerun::addColumn(CommandContext &c)
     if (c.tableColumns() > present)
         c.done();
     c.backToEdit(place);
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::generateColumns(CommandContext &c)
+menus::Result tablerun::generateColumns(CommandContext &c)
 {
     const int64_t present = c.tableColumns();
     if (const auto typed = TextInputDialog::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
@@ -73,7 +74,7 @@ bool tablerun::generateColumns(CommandContext &c)
                 if (outOfMemory)
                     fw::reportMemoryShortage(c.owner(), QStringLiteral("列は生成されませんでした。"));
                 c.backToEdit(place);
-                return false;
+                return Result::Done;
             }
             task.finish();
             c.backToEdit(place);
@@ -82,14 +83,14 @@ bool tablerun::generateColumns(CommandContext &c)
         }
     }
     c.done();
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::insertColumn(CommandContext &c)
+menus::Result tablerun::insertColumn(CommandContext &c)
 {
     const int32_t column = c.shiftableColumn(QStringLiteral("行がないと、挿入はできません。"));
     if (column < 0)
-        return false;
+        return Result::Refused;
     // The cell being edited moves right with its column, and the edit goes on there: what is
     // typed next goes into it, as before the command.
     const CommandContext::EditPlace place = c.leaveEdit();
@@ -104,7 +105,7 @@ bool tablerun::insertColumn(CommandContext &c)
         const model::TableModel &t = c.table();
         if (!task.passAhead(c.rowBlocks() ? cellsOf(t) : t.rows())) {
             c.backToEdit(place);
-            return false;
+            return Result::Done;
         }
         // Rows half-way through the pass read wrong until it ends: a pause for the progress
         // window must not paint them. キャンセル pressed while the cells moved takes the new
@@ -121,20 +122,20 @@ bool tablerun::insertColumn(CommandContext &c)
         c.resumePainting(updates);
         if (!inserted) {
             c.backToEdit(place);
-            return false;
+            return Result::Done;
         }
     }
     // The current and the editor's cells moved right with their columns.
     c.columnsChanged(place);
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::removeColumn(CommandContext &c)
+menus::Result tablerun::removeColumn(CommandContext &c)
 {
     const int32_t column = c.selectedColumn();
     if (column < 0) {
         c.caution(QStringLiteral("削除したい列を選択して下さい。"));
-        return false;
+        return Result::Refused;
     }
     // The edit goes on afterwards, so that what is typed next is not lost: in its cell, moved
     // left when a column before it went; in the cell that came into its place, the caret at the
@@ -147,7 +148,7 @@ bool tablerun::removeColumn(CommandContext &c)
     if (c.rowBlocks())
         if (!task.passAheadFinal(cellsOf(c.table()))) {
             c.backToEdit(place);
-            return false;
+            return Result::Done;
         }
     const bool last = c.table().columns() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
@@ -166,20 +167,18 @@ bool tablerun::removeColumn(CommandContext &c)
         c.showNoColumns();
     else
         c.backToEdit(place);
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::deleteAll(CommandContext &c)
+menus::Result tablerun::deleteAll(CommandContext &c)
 {
-    if (!c.confirmed(QStringLiteral("本当に全ての行列を削除しますか？")))
-        return false;
-    c.endEdit();
+    // Asked, and the editor closed, by the host (the entry says so).
     fw::LongTask task(QStringLiteral("削除しています…"), c.owner());
     // Everything goes past taking back: キャンセル counts only until it starts going. The
     // multi-line grid's column stores go in one step too, and handing a long table's memory back
     // to the system takes a while on a busy machine: the window stands ahead of it in either grid.
     if (!task.passAheadFinal(cellsOf(c.table())))
-        return false;
+        return Result::Done;
     // The rows go with the columns, in one step that has what it needs before anything goes.
     commands::deleteAll(c.table());
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
@@ -192,7 +191,7 @@ bool tablerun::deleteAll(CommandContext &c)
     c.showNoColumns();
     // The rows' memory goes back to the system, not only to the allocator.
     fw::returnFreedMemory();
-    return false;
+    return Result::Done;
 }
 
 void tablerun::moveColumn(CommandContext &c, int32_t to)
@@ -209,15 +208,15 @@ void tablerun::moveColumn(CommandContext &c, int32_t to)
     c.columnsChanged(place);
 }
 
-bool tablerun::resetColumnWidths(CommandContext &c)
+menus::Result tablerun::resetColumnWidths(CommandContext &c)
 {
     if (!c.documentHasColumns())
-        return false;
+        return Result::Refused;
     if (c.settingsCommands().resetColumnWidths()) {
         c.headerChanged();
         c.done();
     }
-    return false;
+    return Result::Done;
 }
 
 void DocumentWindow::moveSelectedColumn(int32_t to)

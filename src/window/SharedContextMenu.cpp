@@ -1,56 +1,37 @@
-// The commands offered by the cell and header context menus of both window kinds.
-#include "window/SettingsCommands.h"
+// The cell and header context menus of both window kinds: each a list of entries of the command
+// table, shown with their texts, keys and enabling, and run by the host as the menu bar runs them.
 #include "window/CommandTable.h"
+#include "window/DocumentWindow.h"
 
-bool DocumentWindow::contextItemAllowed(const QString &item) const
-{
-    if (item == QStringLiteral("列設定...") || item == QStringLiteral("自動挿入..."))
-        return selectedColumn() >= 0;
-    return true;
-}
+#include "fw/PopupMenu.h"
 
-void DocumentWindow::onContextMenuItem(const QString &item)
-{
-    // A command from a context menu runs as one from the menu bar does, also when memory runs
-    // out in it.
-    const auto command = [&] {
-        contextCommand(item);
-        view().followLines();
-    };
-    runCommand(command, item);
-}
+#include <vector>
 
-void DocumentWindow::contextCommand(const QString &item)
+void DocumentWindow::runContextMenu(std::span<const char *const> names)
 {
-    if (!contextItemAllowed(item))
-        return;
-    storeEditor();
-    // The items the menu bar has too run as its commands do.
-    static const std::pair<const char *, const char *> kAsMenuItem[] = {
-        {"列設定...", "OpSetCol"},
-        {"自動挿入...", "OpAutoIns"},
-        {"列の値を合計", "OpCalc"},
-        {"昇順にソート", "OpSortA"},
-        {"昇順にソート（数値）", "OpSortAn"},
-        {"降順にソート", "OpSortD"},
-        {"降順にソート（数値）", "OpSortDn"},
-    };
-    for (const auto &[text, name] : kAsMenuItem)
-        if (item == QString::fromUtf8(text)) {
-            const menus::Entry *e = commandtable::find(QString::fromLatin1(name));
-            CommandContext context(*this, e->gridKind);
-            e->run(context);
-            return;
-        }
-    if (item == QStringLiteral("行を選択")) {
-        selectRowOrColumn(QStringLiteral("row"));
-    } else if (item == QStringLiteral("列を選択")) {
-        selectRowOrColumn(QStringLiteral("col"));
-    } else if (item == QStringLiteral("アクセス")) {
-        openCellLink(selection.clickedRow, selection.clickedColumn);
-    } else if (item == QStringLiteral("全てチェックする")) {
-        setAllCheckBoxes(true);
-    } else if (item == QStringLiteral("全てクリアする")) {
-        setAllCheckBoxes(false);
+    std::vector<const menus::Entry *> entries;
+    QList<fw::PopupItem> items;
+    for (const char *name : names) {
+        const menus::Entry *e = *name ? commandtable::find(QLatin1String(name)) : nullptr;
+        // A context menu names entries of the table (its tests check every one).
+        Q_ASSERT(!*name || e);
+        entries.push_back(e);
+        items.append(e ? fw::PopupItem{QString::fromUtf8(e->text), QString::fromUtf8(e->shortcut), offers(*e)} : fw::PopupItem{});
     }
+    const int chosen = fw::PopupMenu(contextMenu, items);
+    if (chosen < 0 || !entries[size_t(chosen)])
+        return;
+    runFromContextMenu(*entries[size_t(chosen)]);
+}
+
+void DocumentWindow::runFromContextMenu(const menus::Entry &e)
+{
+    // As one from the menu bar: the editor's text stored first, and memory running out in it
+    // ends it with the message naming it.
+    runCommand(
+        [&] {
+            storeEditor();
+            runEntry(e);
+        },
+        QString::fromUtf8(e.text));
 }

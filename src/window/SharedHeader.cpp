@@ -5,8 +5,7 @@
 
 #include "commands/ColumnCommands.h"
 #include "common/Globals.h"
-#include "window/SettingsCommands.h"
-#include "fw/PopupMenu.h"
+#include "window/CommandTable.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 
@@ -25,11 +24,6 @@ void DocumentWindow::wireHeader(ColumnHeader *h)
             [this](int column, int width) { commands::setColumnWidth(document().table(), column, width); });
 }
 
-QString DocumentWindow::runContextMenu(const QStringList &items)
-{
-    return fw::PopupMenu(contextMenu, items);
-}
-
 int32_t DocumentWindow::selectedColumn() const
 {
     // A selection left past the last column (after the rightmost one was removed) is none.
@@ -37,22 +31,17 @@ int32_t DocumentWindow::selectedColumn() const
     return c >= 0 && c < gridColumnCount() && documentHasColumns() ? c : -1;
 }
 
-QStringList DocumentWindow::headerMenuItems() const
+std::span<const char *const> DocumentWindow::headerMenu() const
 {
-    if (columns()->looks().kind.value(gridHeadingIndex(), 0) == 1)
-        return {QStringLiteral("列設定..."), QStringLiteral("全てチェックする"), QStringLiteral("全てクリアする")};
-    return {QStringLiteral("列設定..."), QStringLiteral("自動挿入..."), QStringLiteral("列の値を合計"), QString(),
-            QStringLiteral("昇順にソート"), QStringLiteral("昇順にソート（数値）"),
-            QStringLiteral("降順にソート"), QStringLiteral("降順にソート（数値）")};
+    // A column of check boxes has its own menu.
+    return commandtable::headerMenu(columns()->looks().kind.value(gridHeadingIndex(), 0) == 1);
 }
 
 bool DocumentWindow::onHeaderMouseDown(int32_t x, int32_t)
 {
     const int32_t selected = selectedColumn();
     if (header()->isContextualClick() && selected >= 0) {
-        const QString item = runContextMenu(headerMenuItems());
-        if (!item.isEmpty())
-            onContextMenuItem(item);
+        runContextMenu(headerMenu());
         columnDrag.contextPress = true;
     }
     // Where in the selected column the press fell, for the marker a drag moves along.
@@ -120,13 +109,7 @@ void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
         if (selectedColumn() >= 0) {
             // The column settings and a column dropped elsewhere run as menu commands do, also
             // when memory runs out in them.
-            runCommand(
-                [this] {
-                    endEditBeforeCommand();
-                    if (commands_->showColumnSettingsDialog())
-                        headerDrawCanvas();
-                },
-                QStringLiteral("列設定..."));
+            runFromContextMenu(*commandtable::find(QStringLiteral("OpSetCol")));
         }
     } else if (!h->onColumnEdge() && !columnDrag.contextPress) {
         const int32_t to = columnAtHeaderX(x);

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 using namespace tablecommands;
+using menus::Result;
 
 namespace {
 // From this many rows on, the memory a sort's order took goes back to the system before the rows
@@ -27,14 +28,14 @@ constexpr int kSortGiveBackRows = 1 << 16;
 
 // ---- rows -------------------------------------------------------------------------------------
 
-bool tablerun::addRow(CommandContext &c)
+menus::Result tablerun::addRow(CommandContext &c)
 {
     commands::appendRows(c.table(), 1, c.newRowHeight());
     c.done();
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::generateRows(CommandContext &c)
+menus::Result tablerun::generateRows(CommandContext &c)
 {
     if (const auto typed = TextInputDialog::Ask(QString(), 999, QString(), c.owner())) {
         const int64_t n = typedCount(*typed);
@@ -53,19 +54,19 @@ bool tablerun::generateRows(CommandContext &c)
                 fw::returnFreedMemory();
                 task.finish(); // gone before the message
                 fw::reportMemoryShortage(c.owner(), QStringLiteral("行は生成されませんでした。"));
-                return false;
+                return Result::Done;
             }
             if (!made) {
                 c.dropStaleSelection();
-                return false;
+                return Result::Done;
             }
         }
     }
     c.done();
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::insertRow(CommandContext &c)
+menus::Result tablerun::insertRow(CommandContext &c)
 {
     const int32_t row = c.selectedRow();
     const CommandContext::EditPlace place = c.leaveEdit();
@@ -80,12 +81,12 @@ bool tablerun::insertRow(CommandContext &c)
         const model::TableModel &t = c.table();
         if (!task.passAhead(c.rowBlocks() ? t.rows() : cellsOf(t))) {
             c.backToEdit(place);
-            return false;
+            return Result::Done;
         }
         if (!commands::insertRow(c.table(), row, c.newRowHeight(),
                                  [&task](qint64, qint64) { return task.stillWanted(); })) {
             c.backToEdit(place);
-            return false;
+            return Result::Done;
         }
         // The new row takes the chosen place, where the selection stays.
         c.selectRow(row);
@@ -94,15 +95,15 @@ bool tablerun::insertRow(CommandContext &c)
     }
     c.done();
     c.backToEdit(place);
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::removeRow(CommandContext &c)
+menus::Result tablerun::removeRow(CommandContext &c)
 {
     const int32_t row = c.selectedRow();
     if (row < 0 || row >= c.table().rows()) {
         c.caution(QStringLiteral("削除したい行を選択して下さい。"));
-        return false;
+        return Result::Refused;
     }
     CommandContext::EditPlace place = c.leaveEdit();
     // The cell being edited goes on at its new place, unless it goes with its row.
@@ -118,7 +119,7 @@ bool tablerun::removeRow(CommandContext &c)
         if (!c.rowBlocks())
             if (!task.passAheadFinal(cellsOf(c.table()))) {
                 c.backToEdit(place);
-                return false;
+                return Result::Done;
             }
         commands::removeRow(c.table(), row);
         task.stillWanted(); // a press meanwhile went to the greyed キャンセル
@@ -129,19 +130,17 @@ bool tablerun::removeRow(CommandContext &c)
     c.dropStaleSelection();
     c.done();
     c.backToEdit(place);
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::removeAllRows(CommandContext &c)
+menus::Result tablerun::removeAllRows(CommandContext &c)
 {
-    if (!c.confirmed(QStringLiteral("本当に全ての行を削除しますか？")))
-        return false;
-    c.endEdit();
+    // Asked, and the editor closed, by the host (the entry says so).
     fw::LongTask task(QStringLiteral("行を削除しています…"), c.owner());
     // The rows go past taking back: キャンセル counts only until they start going.
     if (c.rowBlocks())
         if (!task.passAheadFinal(cellsOf(c.table())))
-            return false;
+            return Result::Done;
     commands::removeAllRows(c.table());
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     c.selectRow(-1);
@@ -149,17 +148,17 @@ bool tablerun::removeAllRows(CommandContext &c)
     // The rows' memory goes back to the system, not only to the allocator.
     fw::returnFreedMemory();
     c.done();
-    return false;
+    return Result::Done;
 }
 
 // ---- sorting rows -----------------------------------------------------------------------------
 
-bool tablerun::sortRows(CommandContext &c, int direction, bool text)
+menus::Result tablerun::sortRows(CommandContext &c, int direction, bool text)
 {
     const int32_t column = c.selectedColumn();
     if (column < 0) {
         c.caution(QStringLiteral("列を指定して下さい。"));
-        return false;
+        return Result::Refused;
     }
     c.sortsText(text);
     // What is typed in the editor counts: it goes into its cell, and the edit ends, before the
@@ -201,14 +200,14 @@ bool tablerun::sortRows(CommandContext &c, int direction, bool text)
             c.selectRow(-1);
     }
     c.backToEdit(place);
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::sortColumns(CommandContext &c, bool ascending, bool numeric)
+menus::Result tablerun::sortColumns(CommandContext &c, bool ascending, bool numeric)
 {
     const int n = c.tableColumns();
     if (n < 2)
-        return false;
+        return Result::Refused;
     std::vector<int> order;
     const int dir = ascending ? 1 : -1;
     std::vector<QString> headings(static_cast<size_t>(n));
@@ -229,7 +228,7 @@ bool tablerun::sortColumns(CommandContext &c, bool ascending, bool numeric)
     for (int i = 0; i < n && !moved; ++i)
         moved = order[size_t(i)] != i;
     if (!moved)
-        return false;
+        return Result::Done;
     // As with the row sorts, what is typed goes into its cell and the edit goes on in that cell
     // at its new place.
     const CommandContext::EditPlace place = c.leaveEdit();
@@ -238,44 +237,38 @@ bool tablerun::sortColumns(CommandContext &c, bool ascending, bool numeric)
     if (c.rowBlocks())
         if (!task.passAhead(cellsOf(c.table()))) {
             c.backToEdit(place);
-            return false;
+            return Result::Done;
         }
     // キャンセル pressed while the cells moved puts every column back in its place.
     if (!commands::permuteColumns(c.table(), order, [&task](qint64, qint64) { return task.stillWanted(); })) {
         c.backToEdit(place);
-        return false;
+        return Result::Done;
     }
     c.columnsChanged(place);
-    return false;
+    return Result::Done;
 }
 
 // ---- clearing and checking ------------------------------------------------------------------
 
-bool tablerun::clearColumn(CommandContext &c)
+menus::Result tablerun::clearColumn(CommandContext &c)
 {
+    // A column selected, asked, and the editor closed by the host (the entry says so): an edit
+    // in progress would put its text back into the emptied cell when it ends.
     const int32_t column = c.selectedColumn();
-    if (column < 0)
-        return false;
-    if (!c.confirmed(QStringLiteral("本当に列の全ての内容をクリアしますか？")))
-        return false;
-    // An edit in progress would put its text back into the emptied cell when it ends.
-    c.endEdit();
     // A long column clears with the progress window up; キャンセル leaves the cells as they were.
     fw::LongTask task(QStringLiteral("列をクリアしています…"), c.owner());
     // Every row of a long column is written (in the single-line grid, each row's block made again
     // whole): the window stands from the start.
     const model::TableModel &t = c.table();
     if (!task.passAhead(c.rowBlocks() ? cellsOf(t) : t.rows()))
-        return false;
+        return Result::Done;
     commands::clearColumn(c.table(), column, [&task](qint64 done, qint64 total) { return task.step(done, total); });
-    return false;
+    return Result::Done;
 }
 
-bool tablerun::clearAll(CommandContext &c)
+menus::Result tablerun::clearAll(CommandContext &c)
 {
-    if (!c.confirmed(QStringLiteral("本当に行列の全ての内容をクリアしますか？")))
-        return false;
-    c.endEdit();
+    // Asked, and the editor closed, by the host (the entry says so).
     // The empty texts are made aside (the single-line rows with their looks and marks, a pass
     // over the rows; the multi-line columns in no time), and キャンセル until then leaves the
     // table untouched. Swapped in, the old texts stay until the command is done: memory running
@@ -285,12 +278,12 @@ bool tablerun::clearAll(CommandContext &c)
     // texts back after, take long enough on a busy machine that a window waiting for the clock
     // could come late.
     if (!task.passAhead(cellsOf(c.table())))
-        return false;
+        return Result::Done;
     const auto goOn = [&task](qint64 done, qint64 total) {
         return done < total ? task.step(done, total) : task.report(done, total);
     };
     commands::clearAll(c.table(), goOn);
-    return false;
+    return Result::Done;
 }
 
 void DocumentWindow::setAllCheckBoxes(bool state)

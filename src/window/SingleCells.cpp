@@ -3,6 +3,8 @@
 // editor's alignment and caret, decimal-point columns, and the cell-movement keys.
 #include "window/SingleLineWindow.h"
 
+#include "window/CommandTable.h"
+
 #include "commands/ColumnCommands.h"
 #include "common/CheckKeyDown.h"
 #include "common/CautionDialog.h"
@@ -159,10 +161,8 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
         const QLineEdit *ed = g->activeCell();
         const bool onEditor = g->editorOpen() && ed->isVisible() && ed->geometry().contains(x, y);
         const bool reachesCellClick = !onEditor && g->cellAt(QPoint(x, y), row, column);
-        const QString item = runContextMenu(
-            {QStringLiteral("アクセス"), QStringLiteral("行を選択"), QStringLiteral("列を選択")});
-        if (!item.isEmpty())
-            onContextMenuItem(item);
+        // Every cell's menu offers to open a link.
+        runContextMenu(commandtable::cellMenu(true));
         if (!reachesCellClick)
             selection.rowOrColumnChosen = false;
     }

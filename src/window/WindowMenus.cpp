@@ -16,23 +16,37 @@
 
 void DocumentWindow::bindMenuCommands()
 {
-    // Every command of the table is bound under its item's name; what it runs reaches the grid
-    // kind only where its entry says so. After each, rows whose heights follow their lines fit
-    // what it wrote.
+    // Every command of the bar is bound under its item's name and run by the host. A command
+    // that leaves the item to the bar's own action reports it as not handled.
     for (const menus::Entry &e : commandtable::entries()) {
-        if (!e.isCommand())
+        if (!e.isCommand() || !e.inBar())
             continue;
-        const menus::Run run = e.run;
-        const bool gridKind = e.gridKind;
-        AddMenuHandler(QString::fromLatin1(e.item), std::function<bool()>([this, run, gridKind] {
-                           const QPointer<DocumentWindow> alive(this);
-                           CommandContext context(*this, gridKind);
-                           const bool result = run(context);
-                           if (alive)
-                               view().followLines();
-                           return result;
-                       }));
+        AddMenuHandler(QString::fromLatin1(e.item),
+                       std::function<bool()>([this, &e] { return runEntry(e) != menus::Result::NotHandled; }));
     }
+}
+
+menus::Result DocumentWindow::runEntry(const menus::Entry &e)
+{
+    // The host provides what the entry says its command needs, in this order: the selected
+    // column, the person's answer to its question, then the editor's text stored and the editor
+    // closed. What it runs reaches the grid kind only where its entry says so. After it, rows
+    // whose heights follow their lines fit what it wrote.
+    const QPointer<DocumentWindow> alive(this);
+    CommandContext context(*this, e.gridKind);
+    const auto run = [&] {
+        if ((e.needs & menus::NeedsSelectedColumn) && selectedColumn() < 0)
+            return menus::Result::Refused;
+        if (*e.question && !context.confirmed(QString::fromUtf8(e.question)))
+            return menus::Result::Refused;
+        if (e.needs & menus::NeedsEditorClosed)
+            context.endEdit();
+        return e.run(context);
+    };
+    const menus::Result result = run();
+    if (alive)
+        view().followLines();
+    return result;
 }
 
 bool DocumentWindow::runMenuCommand(const QString &item, bool *handled)
@@ -41,31 +55,33 @@ bool DocumentWindow::runMenuCommand(const QString &item, bool *handled)
     return runMenuHandler(item, 0, handled);
 }
 
+bool DocumentWindow::offers(const menus::Entry &e) const
+{
+    switch (e.when) {
+    // The application's items are its own; the bar enables the others itself.
+    case menus::When::Application:
+    case menus::When::Listed:
+    case menus::When::ByBar: return false;
+    case menus::When::Always: return true;
+    case menus::When::HasColumns: return documentHasColumns();
+    // A change is always worth saving, also one that took the last column away.
+    case menus::When::Savable: return documentHasColumns() || document().isModified();
+    case menus::When::EditOrBlock: return cellEditor.open || cursor.blockShown;
+    case menus::When::ColumnSelected: {
+        const int32_t heading = gridHeadingIndex();
+        return heading >= 0 && heading <= gridColumnCount() - 1;
+    }
+    case menus::When::FoundMatch: return FindDialog::foundMatch();
+    }
+    return false;
+}
+
 QStringList DocumentWindow::enabledMenuItems() const
 {
-    const bool columns = documentHasColumns();
-    const bool editOrBlock = cellEditor.open || cursor.blockShown;
-    const int32_t heading = gridHeadingIndex();
-    const bool selected = heading >= 0 && heading <= gridColumnCount() - 1;
     QStringList out;
-    for (const menus::Entry &e : commandtable::entries()) {
-        bool on = false;
-        switch (e.when) {
-        // The application's items are its own; the bar enables the others itself.
-        case menus::When::Application:
-        case menus::When::Listed:
-        case menus::When::ByBar: break;
-        case menus::When::Always: on = true; break;
-        case menus::When::HasColumns: on = columns; break;
-        // A change is always worth saving, also one that took the last column away.
-        case menus::When::Savable: on = columns || document().isModified(); break;
-        case menus::When::EditOrBlock: on = editOrBlock; break;
-        case menus::When::ColumnSelected: on = selected; break;
-        case menus::When::FoundMatch: on = FindDialog::foundMatch(); break;
-        }
-        if (on)
+    for (const menus::Entry &e : commandtable::entries())
+        if (e.inBar() && offers(e))
             out.append(QLatin1String(e.item));
-    }
     return out;
 }
 
@@ -112,7 +128,7 @@ void DocumentWindow::setPasteOwner(bool documentActive)
 
 void DocumentWindow::openColumnSettings()
 {
-    endEditBeforeCommand();
+    // The editor was closed by the host: the entry says the command needs it.
     if (commands_->showColumnSettingsDialog())
         headerDrawCanvas();
 }
@@ -125,7 +141,7 @@ void DocumentWindow::openAutoInsert()
 
 bool DocumentWindow::openAutoInsertDialog()
 {
-    endEditBeforeCommand();
+    // The editor was closed by the host: the entry says the command needs it.
     if (cursor.blockShown)
         return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
     return commands_->openAutoInsertDialog(0, gridRowCount() - 1).has_value();

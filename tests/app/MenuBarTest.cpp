@@ -79,7 +79,7 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
     QStringList expected;
     int separators = 0;
     for (const menus::Entry &row : commandtable::entries()) {
-        if (row.row == menus::Row::Menu || row.row == menus::Row::Submenu)
+        if (row.row == menus::Row::Menu || row.row == menus::Row::Submenu || !row.inBar())
             continue;
         // Where the row stands for one of the application's items, that item's entry says.
         const menus::Entry &e = AppMenuBar::described(row);

@@ -350,7 +350,7 @@ TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
     };
     const QString byWindow = dir.filePath("window.qlm");
     fw::testing::pushText(byWindow);
-    ASSERT_FALSE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileSaveAs")));
+    ASSERT_TRUE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileSaveAs")));
     const QByteArray rowByRow = bytesOf(byWindow);
 
     // The same document on its own, without a window.
@@ -391,7 +391,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     DocumentWindow *w = filled();
     const QString file = dir.filePath("road.qlm");
     fw::testing::pushText(file);
-    ASSERT_FALSE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileSave")));
+    ASSERT_TRUE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("FileSave")));
     ASSERT_FALSE(w->document().isModified());
 
     auto *o = testsupport::newDocumentWindow(GetParam().multi);

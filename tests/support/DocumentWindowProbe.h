@@ -3,6 +3,7 @@
 // cursor, the status line, the menu commands by item name, the header's mouse steps and the
 // window's own commands, and the cell handlers of either kind of window. The window and its kinds
 // name this probe their friend; nothing of the program uses it.
+#include "window/CommandTable.h"
 #include "window/DocumentWindow.h"
 #include "window/MultiLineWindow.h"
 #include "window/SingleLineWindow.h"
@@ -51,11 +52,17 @@ public:
     // ---- menus ----
     bool runMenuCommand(const QString &item, bool *handled = nullptr) { return w_.runMenuCommand(item, handled); }
     QStringList enabledMenuItems() const { return w_.enabledMenuItems(); }
+    bool offers(const menus::Entry &e) const { return w_.offers(e); }
     void refreshTableSize() { w_.refreshTableSize(); }
     void endEditBeforeCommand() { w_.endEditBeforeCommand(); }
 
     // ---- the window's own commands ----
-    void onContextMenuItem(const QString &item) { w_.onContextMenuItem(item); }
+    // The context menus' entry of that name chosen, as from the menu: only while it is offered.
+    void onContextMenuItem(const QString &name)
+    {
+        if (const menus::Entry *e = commandtable::find(name); e && w_.offers(*e))
+            w_.runFromContextMenu(*e);
+    }
     void setAllCheckBoxes(bool state) { w_.setAllCheckBoxes(state); }
     void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
     {
@@ -70,11 +77,11 @@ public:
     {
         w_.showFoundCell(row, column, from, length);
     }
-    bool editCopy() { return w_.editCopy(); }
-    bool editCut() { return w_.editCut(); }
-    bool editClear() { return w_.editClear(); }
-    bool editPaste() { return w_.editPaste(); }
-    bool editPasteAs(bool option) { return w_.editPasteAs(option); }
+    void editCopy() { w_.editCopy(); }
+    void editCut() { w_.editCut(); }
+    void editClear() { w_.editClear(); }
+    menus::Result editPaste() { return w_.editPaste(); }
+    menus::Result editPasteAs(bool option) { return w_.editPasteAs(option); }
     int32_t pasteLastRow(const QString &text) const { return w_.pasteLastRow(text); }
     int32_t pasteLastColumn(const QString &line) const { return w_.pasteLastColumn(line); }
 
@@ -84,7 +91,13 @@ public:
     void onHeaderMouseUp(int32_t x, int32_t y) { w_.onHeaderMouseUp(x, y); }
     void forgetHeaderClicks() { w_.forgetHeaderClicks(); }
     void paintColumnMoveMarker(QPainter &g, int width, int height) const { w_.paintColumnMoveMarker(g, width, height); }
-    QStringList headerMenuItems() const { return w_.headerMenuItems(); }
+    QStringList headerMenuItems() const
+    {
+        QStringList names;
+        for (const char *name : w_.headerMenu())
+            names.append(QString::fromLatin1(name));
+        return names;
+    }
     int32_t selectedColumn() const { return w_.selectedColumn(); }
     int32_t columnAtHeaderX(int32_t x) const { return w_.columnAtHeaderX(x); }
     void moveSelectedColumn(int32_t to) { w_.moveSelectedColumn(to); }

@@ -10,12 +10,12 @@
 #include <QStringList>
 #include <functional>
 
-// The names of the document window's commands, in the bar's order; those a filter keeps.
+// The names of the document window's commands of the bar, in its order; those a filter keeps.
 inline QStringList windowCommands(const std::function<bool(const menus::Entry &)> &keep = {})
 {
     QStringList out;
     for (const menus::Entry &e : commandtable::entries())
-        if (e.isCommand() && (!keep || keep(e)))
+        if (e.isCommand() && e.inBar() && (!keep || keep(e)))
             out.append(QString::fromLatin1(e.item));
     return out;
 }

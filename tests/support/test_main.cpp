@@ -36,6 +36,13 @@ class DialogQueueCheck : public testing::EmptyTestEventListener {
 };
 } // namespace
 
+namespace testsupport {
+// What an executable's tests need before any runs and after the application object exists: the
+// executables of the windows and the application hand the menu bar its tables
+// (support/MenuTablesStartUp.cpp); the others need nothing.
+__attribute__((weak)) void startUp() {}
+} // namespace testsupport
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -98,6 +105,7 @@ int main(int argc, char **argv)
     // As the program starts: Qt's own texts in Japanese.
     fw::installQtTranslation();
     fw::testing::setScripted(true);
+    testsupport::startUp();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new DialogQueueCheck);
     return RUN_ALL_TESTS();

@@ -130,14 +130,14 @@ TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
         {"降順にソート（数値）", "OpSortDn", none, 0, true},
         {"列クリア", "OpClrCol", confirm, 0, true},
         {"全クリア", "OpClrAll", confirm, 0, true},
-        {"全てチェックする", "全てチェックする", none, 0, false},
-        {"全てクリアする", "全てクリアする", none, 0, false},
+        {"全てチェックする", "ColCheckAll", none, 0, false},
+        {"全てクリアする", "ColUncheckAll", none, 0, false},
         {"全行削除", "TableDelAllRow", confirm, -4, false},
     };
-    // The menu bar's items by name; the cell menu's by their text.
+    // The menu bar's items and the header menu's entries, by name.
     const auto run = [this](const SecondViewCase &k) {
         const QString item = QString::fromUtf8(k.item);
-        if (item.startsWith(QStringLiteral("全て")))
+        if (item.startsWith(QStringLiteral("Col")))
             DocumentWindowProbe(*win).onContextMenuItem(item);
         else
             win->runMenuHandler(item, 0);

@@ -445,8 +445,6 @@ TEST_P(WindowKinds, BindsItsCommandsOnceEachAndNoneOfTheApplications)
     for (const QString &app : applicationCommands() + QStringList{"EditPaste", "EditUndo"})
         EXPECT_FALSE(w->hasMenuHandler(app)) << app.toStdString();
     EXPECT_FALSE(applicationCommands().isEmpty());
-    const QSet<QString> editItems{QStringLiteral("EditCopy"), QStringLiteral("EditCut"),
-                                  QStringLiteral("EditClear"), QStringLiteral("EditPasteDoc")};
     for (const QString &n : names) {
         EXPECT_TRUE(w->hasMenuHandler(n)) << n.toStdString();
         if (n == QStringLiteral("FileClose") || n.startsWith(QStringLiteral("FileSave")))
@@ -456,7 +454,8 @@ TEST_P(WindowKinds, BindsItsCommandsOnceEachAndNoneOfTheApplications)
         fw::testing::setDeclineWhenEmpty(true);
         const bool result = w->runMenuHandler(n, 0, &handled);
         EXPECT_TRUE(handled) << n.toStdString();
-        EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
+        // None leaves its item to the bar's own action.
+        EXPECT_TRUE(result) << n.toStdString();
         // Whatever a command did, the flag and the window's mark tell the same.
         EXPECT_EQ(w->document().isModified(), w->isWindowModified()) << n.toStdString();
     }
@@ -984,7 +983,7 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
         x.setFontName(QStringLiteral("Noto Sans CJK JP"));
         return x;
     };
-    EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
+    EXPECT_TRUE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
     EXPECT_EQ(w->document().settings().rowHeightMode(), 1);
     EXPECT_EQ(w->document().settings().horizontalBorder(), 3);
     EXPECT_EQ(w->document().settings().ownHighlight(), 1);
@@ -1048,7 +1047,7 @@ TEST_P(WindowKinds, ColumnSettingsMarkTheDocumentOnlyWhenConfirmed)
     ScriptedExec *lw = script(w);
     for (bool confirm : {false, true}) {
         lw->confirmColumn = confirm;
-        EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetCol"), 0));
+        EXPECT_TRUE(w->runMenuHandler(QStringLiteral("OpSetCol"), 0));
         EXPECT_EQ(w->document().isModified(), confirm);
         EXPECT_EQ(w->isWindowModified(), confirm);
     }
@@ -1166,7 +1165,7 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     w->document().dropSavePoint();
     const QString path = dir.filePath(QStringLiteral("表.qlm"));
     fw::testing::pushText(path, 1);
-    EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileSave"), 0));
+    EXPECT_TRUE(w->runMenuHandler(QStringLiteral("FileSave"), 0));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());

@@ -358,7 +358,7 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
-    EXPECT_TRUE(DocumentWindowProbe(*w).editCopy());
+    DocumentWindowProbe(*w).editCopy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\n\"x\ny\"\t\n"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
     EXPECT_FALSE(w->document().isModified());
@@ -381,7 +381,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         click(0, 1);
         click(1, 2, Qt::ShiftModifier);
         ASSERT_EQ(block(), (QList<int>{0, 1, 1, 2}));
-        EXPECT_TRUE(cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear());
+        cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear();
         EXPECT_EQ(texts(1), (QStringList{QString(), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                          QStringLiteral("2,0")}));
@@ -417,7 +417,7 @@ TEST_F(MultiEdit, PasteNeedsAnEditedCell)
     table(1, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     fw::testing::pushButton(2);
-    EXPECT_TRUE(DocumentWindowProbe(*w).editPasteAs(false));
+    EXPECT_EQ(DocumentWindowProbe(*w).editPasteAs(false), menus::Result::Refused);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
     EXPECT_FALSE(w->document().isModified());
 }
@@ -933,15 +933,15 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->grid()->columnLayout().setSelectedColumn(1);
-    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てチェックする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("ColCheckAll"));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->table().check(r, 1)));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("0,1"));
     w->document().setSavePoint();
-    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てチェックする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("ColCheckAll"));
     EXPECT_FALSE(w->document().isModified()); // nothing changed
-    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("全てクリアする"));
+    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("ColUncheckAll"));
     EXPECT_FALSE(bool(w->grid()->table().check(2, 1)));
     EXPECT_TRUE(w->document().isModified());
 }
@@ -1084,9 +1084,7 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
     w->grid()->columnLayout().setSelectedColumn(0);
     EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems().size(), 8);
     w->grid()->columnLayout().setSelectedColumn(1);
-    EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems(),
-              (QStringList{QStringLiteral("列設定..."), QStringLiteral("全てチェックする"),
-                           QStringLiteral("全てクリアする")}));
+    EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems(), (QStringList{"OpSetCol", "ColCheckAll", "ColUncheckAll"}));
     fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
     QTest::mouseClick(w->control(QStringLiteral("head")), Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
     EXPECT_TRUE(bool(w->grid()->table().check(2, 1)));
@@ -1297,7 +1295,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         chooseFromCellMenu(1, 1, QStringLiteral("行を選択"));
         ASSERT_EQ(block(), (QList<int>{1, 0, 1, 2}));
         ASSERT_EQ(w->grid()->editRow(), 1);
-        EXPECT_TRUE(cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear());
+        cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear();
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\n"));
         }

@@ -58,7 +58,7 @@ TEST_F(SingleClipboard, CopyBlockGivesTabsLinesAndPrivateItem)
         g()->setCell(i / 3, i % 3, cells[i]);
     win->document().setSavePoint(); // the table as the test set it up is the document as saved
     highlight(0, 0, 1, 2);
-    EXPECT_TRUE(DocumentWindowProbe(*win).editCopy());
+    DocumentWindowProbe(*win).editCopy();
     const QMimeData *data = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), QStringLiteral("a\tb\tc\nd\t\tf\n"));
@@ -87,7 +87,7 @@ TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBackAsABlank)
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 0, 1}));
     edit(2, 0);
-    DocumentWindowProbe(*win).editPaste();
+    EXPECT_EQ(DocumentWindowProbe(*win).editPaste(), menus::Result::Done);
     // A single-line cell takes no line break from a paste: an export would split its row there.
     EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("x y"));
     EXPECT_EQ(g()->cellText(2, 1), QStringLiteral("r0c1"));
@@ -189,7 +189,7 @@ TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
     highlight(0, 0, 1, 1);
     clipText(QStringLiteral("zz"));
     fw::testing::pushButton(Globals::CautionAction);
-    EXPECT_TRUE(DocumentWindowProbe(*win).editPaste());
+    EXPECT_EQ(DocumentWindowProbe(*win).editPaste(), menus::Result::Refused);
     EXPECT_EQ(lastMessage(), QStringLiteral("ペースト先のセルを選択して下さい。"));
     EXPECT_EQ(fw::testing::asked().last().explanation,
               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));

@@ -299,7 +299,7 @@ TEST_P(AutoInsert, EmptyGridAsksNothingAndChangesNothing)
 TEST_P(AutoInsert, ContextMenuItemsNeedASelectedColumn)
 {
     table(2, 3);
-    for (const char *item : {"自動挿入...", "列設定..."}) {
+    for (const char *item : {"OpAutoIns", "OpSetCol"}) {
         g()->setSelectedColumn(-1);
         DocumentWindowProbe(*win).onContextMenuItem(QString::fromUtf8(item));
         g()->setSelectedColumn(5);

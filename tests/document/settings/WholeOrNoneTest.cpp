@@ -276,7 +276,7 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
     struct Case {
         const char *name;
         int kind;               // the column's kind before
-        const char *headerItem; // the header menu's item; none: 列設定 with answers
+        const char *headerItem; // the header menu's entry; none: 列設定 with answers
         std::function<void()> answer;
         const char *texts, *marks; // column 1 afterwards ("" an empty text; "1" a mark)
         int kindAfter;
@@ -293,8 +293,8 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
     const Case cases[] = {
         {"text to link", 0, nullptr, setCol(Globals::CautionCancel, "kindLinkButton"), ",,,", "0101", 2},
         {"check to text", 1, nullptr, setCol(Globals::CautionCancel, "kindTextButton"), "r0,r1,r2,r3", "0000", 0},
-        {"mark all", 1, "全てチェックする", [] {}, "r0,r1,r2,r3", "1111", 1},
-        {"clear all marks", 1, "全てクリアする", [] {}, "r0,r1,r2,r3", "0000", 1},
+        {"mark all", 1, "ColCheckAll", [] {}, "r0,r1,r2,r3", "1111", 1},
+        {"clear all marks", 1, "ColUncheckAll", [] {}, "r0,r1,r2,r3", "0000", 1},
     };
     table(3, 4);
     for (const Case &k : cases) {
