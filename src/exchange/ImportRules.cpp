@@ -41,10 +41,25 @@ QString gReduceSpaceES(const QString &text)
     // Most lines hold no escape character at all: nothing to copy then.
     if (!text.contains(u'\\') && !text.contains(kYen) && !text.contains(kFullBackslash))
         return text;
-    QString t = text;
-    t.replace(QString(kFullBackslash) + u',', placeholder());
-    t.replace(QStringLiteral("\\,"), placeholder());
-    t.replace(QString(kYen) + u',', placeholder());
+    // Each escape character before a comma becomes the placeholder, in one pass: no escape's
+    // placeholder makes or unmakes another's pair, so this is the three rewrites one after the
+    // other.
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    QString t(n, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(t.data());
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (i + 1 < n && p[i + 1] == u',' &&
+            (ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode())) {
+            out[w++] = kYen.unicode();
+            out[w++] = kFullComma.unicode();
+            ++i;
+        } else {
+            out[w++] = ch;
+        }
+    }
     return t;
 }
 
