@@ -378,10 +378,25 @@ const std::vector<QStringView> &FieldSplitter::fromCuts(QStringView line, int li
         return out_;
     // Each field runs to the next separator, the last to the line's end; a plain line holds no
     // escape, so no field needs looking at again.
+    // Where the clean-up takes no copy (no trailing zeros cut), it is done here, field by field
+    // without a call: most lines pass this way.
+    const bool asIs = o_.sepCode != -1 || (!o_.cutQuotes && !o_.cutZeros);
+    const bool inPlace = asIs || !o_.cutZeros;
+    const size_t fields = std::min(count + 1, size_t(std::max(limit, 0)));
+    out_.reserve(fields);
     qsizetype pos = 0;
-    for (int k = 0; k < limit; ++k) {
-        const qsizetype end = size_t(k) < count ? at[k] : line.size();
-        out_.push_back(clean(line.sliced(pos, end - pos), scratch_[size_t(k)], false));
+    for (size_t k = 0; k < fields; ++k) {
+        const qsizetype end = k < count ? at[k] : line.size();
+        const QStringView f = line.sliced(pos, end - pos);
+        if (asIs) {
+            out_.push_back(f);
+        } else if (inPlace) {
+            // Quotes are cut from a field quoted at both ends; any other stays as it is.
+            const bool quoted = !f.isEmpty() && f.front() == u'"' && f.back() == u'"';
+            out_.push_back(!quoted ? f : f.size() <= 2 ? QStringView() : f.sliced(1, f.size() - 2));
+        } else {
+            out_.push_back(clean(f, scratch_[k], false));
+        }
         if (end == line.size())
             break;
         pos = end + 1;
