@@ -129,13 +129,15 @@ private:
 
 } // namespace
 
-void LineCutsAhead::find(QStringView text, const FieldSplitter &split, int limit)
+void LineCutsAhead::find(QString &text, const FieldSplitter &split, int limit)
 {
     starts.clear(), ends.clear(), from.clear(), plain.clear(), cuts.clear();
-    if (!split.cutsInPlace())
+    if (!split.cutsInPlace() || text.isEmpty()) {
+        from.push_back(0);
         return;
+    }
     // The lines as the builder cuts them: each starts after a CR, an LF or a CR LF.
-    const char16_t *p = text.utf16();
+    char16_t *const p = reinterpret_cast<char16_t *>(text.data());
     const qsizetype n = text.size();
     for (qsizetype i = nextLineBreak(p, 0, n); i < n;) {
         if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
@@ -144,10 +146,13 @@ void LineCutsAhead::find(QStringView text, const FieldSplitter &split, int limit
         if (end == n)
             break; // the rest goes on in the next piece
         const size_t first = cuts.size();
-        const bool isPlain = split.findCuts(text.sliced(start, end - start), limit, cuts);
-        if (!isPlain)
+        uint8_t kind = 1;
+        if (!split.findCuts(QStringView(p + start, end - start), limit, cuts)) {
             cuts.resize(first);
-        starts.push_back(start), ends.push_back(end), from.push_back(first), plain.push_back(isPlain);
+            split.rewriteEscapes(p + start, end - start, limit, cuts);
+            kind = 2;
+        }
+        starts.push_back(start), ends.push_back(end), from.push_back(first), plain.push_back(kind);
         i = end;
     }
     from.push_back(cuts.size());
@@ -281,7 +286,8 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
             while (next < aheadLines && ahead->starts[next] < start + front)
                 ++next;
             if (next < aheadLines && ahead->starts[next] == start + front && ahead->ends[next] == i + front) {
-                const FieldSplitter::Cuts cuts{ahead->plain[next] != 0, ahead->cuts.data() + ahead->from[next],
+                const FieldSplitter::Cuts cuts{ahead->plain[next] == 1, ahead->plain[next] == 2,
+                                               ahead->cuts.data() + ahead->from[next],
                                                ahead->from[next + 1] - ahead->from[next]};
                 go = line(text.sliced(start, i - start), base + start, &cuts);
             } else {
@@ -480,7 +486,8 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     const auto readAll = [&](const ImportPieceTaker &give) {
         in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
             if (done == 0) {
-                ahead.find({}, aheadSplit, kMaxImportColumns);
+                mine.clear();
+                ahead.find(mine, aheadSplit, kMaxImportColumns);
                 return give(mine, ahead, {0, total, true, {}});
             }
             const qint64 start = done - piece.size();

@@ -57,9 +57,11 @@ ImportRead readImport(const QString &path, const ImportOptions &options, fw::Lon
 struct LineCutsAhead {
     std::vector<qsizetype> starts, ends; // each line's, in the piece's text
     std::vector<size_t> from;            // where each line's separators begin in cuts
-    std::vector<uint8_t> plain;          // whether the line is plain (its separators found)
+    std::vector<uint8_t> plain;          // 1: the line is plain; 2: its escapes were rewritten
     std::vector<qsizetype> cuts;         // from each line's start
-    void find(QStringView text, const FieldSplitter &split, int limit);
+    // Finds them in text, its lines' escaped commas rewritten where they stand as the builder
+    // would (the same length: the bytes that were no text keep their places).
+    void find(QString &text, const FieldSplitter &split, int limit);
 };
 
 // Builds the table of an import from its text, given in pieces cut anywhere: lines are cut at

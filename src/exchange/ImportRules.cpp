@@ -366,10 +366,29 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
 
 const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit, const Cuts &cuts)
 {
-    return cuts.plain ? fromCuts(line, limit, cuts.at, cuts.count) : rewritten(line, limit);
+    if (cuts.plain || cuts.escapesRewritten)
+        return fromCuts(line, limit, cuts.at, cuts.count, cuts.escapesRewritten);
+    return rewritten(line, limit);
 }
 
-const std::vector<QStringView> &FieldSplitter::fromCuts(QStringView line, int limit, const qsizetype *at, size_t count)
+void FieldSplitter::rewriteEscapes(char16_t *p, qsizetype n, int limit, std::vector<qsizetype> &cuts) const
+{
+    // gReduceSpaceES's one pass, in place; a single separator leaves the rest as it is.
+    const size_t wanted = cuts.size() + size_t(std::max(limit, 1));
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (i + 1 < n && p[i + 1] == u',' &&
+            (ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode())) {
+            p[i] = kYen.unicode();
+            p[++i] = kFullComma.unicode();
+        } else if (ch == direct_ && cuts.size() < wanted) {
+            cuts.push_back(i);
+        }
+    }
+}
+
+const std::vector<QStringView> &FieldSplitter::fromCuts(QStringView line, int limit, const qsizetype *at, size_t count,
+                                                       bool escapesRewritten)
 {
     out_.clear();
     if (scratch_.size() < size_t(std::max(limit, 0)))
@@ -388,7 +407,9 @@ const std::vector<QStringView> &FieldSplitter::fromCuts(QStringView line, int li
     for (size_t k = 0; k < fields; ++k) {
         const qsizetype end = k < count ? at[k] : line.size();
         const QStringView f = line.sliced(pos, end - pos);
-        if (asIs) {
+        if (escapesRewritten) {
+            out_.push_back(clean(f, scratch_[k], true));
+        } else if (asIs) {
             out_.push_back(f);
         } else if (inPlace) {
             // Quotes are cut from a field quoted at both ends; any other stays as it is.

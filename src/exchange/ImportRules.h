@@ -115,6 +115,7 @@ public:
     // places from the line's start when it is.
     struct Cuts {
         bool plain = false;
+        bool escapesRewritten = false; // the line's escaped commas already made placeholders
         const qsizetype *at = nullptr;
         size_t count = 0;
     };
@@ -124,6 +125,9 @@ public:
     // Appends the line's separators to `into` (from the line's start) as split would find them;
     // false when the line is not plain (what was appended then means nothing).
     bool findCuts(QStringView line, int limit, std::vector<qsizetype> &into) const;
+    // For a line that is not plain: rewrites its escaped commas where they stand (the same
+    // length; as split's long road rewrites them) and appends its separators, as for a plain line.
+    void rewriteEscapes(char16_t *line, qsizetype n, int limit, std::vector<qsizetype> &into) const;
     // split, with the line's separators found ahead.
     const std::vector<QStringView> &split(QStringView line, int limit, const Cuts &cuts);
 
@@ -131,7 +135,8 @@ private:
     // The line needs no rewriting: it can be cut at `direct` where it stands.
     bool plain(QStringView line) const;
     // split's two roads: a plain line cut at its separators where it stands, any other rewritten.
-    const std::vector<QStringView> &fromCuts(QStringView line, int limit, const qsizetype *at, size_t count);
+    const std::vector<QStringView> &fromCuts(QStringView line, int limit, const qsizetype *at, size_t count,
+                                             bool escapesRewritten = false);
     const std::vector<QStringView> &rewritten(QStringView line, int limit);
     // mayEscape: the field may hold an escaped comma's placeholder (a plain line holds none).
     QStringView clean(QStringView field, QString &scratch, bool mayEscape) const;
