@@ -388,7 +388,7 @@ void FieldSplitter::rewriteEscapes(char16_t *p, qsizetype n, int limit, std::vec
 }
 
 const std::vector<QStringView> &FieldSplitter::fromCuts(QStringView line, int limit, const qsizetype *at, size_t count,
-                                                       bool escapesRewritten)
+                                                        bool escapesRewritten)
 {
     out_.clear();
     if (scratch_.size() < size_t(std::max(limit, 0)))
