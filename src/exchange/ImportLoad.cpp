@@ -78,26 +78,28 @@ public:
         QList<qint64> unreadAt;     // where bytes that were no text stand in this part's text
     };
     // The reader's part (its buffer takes the one handed back); false when the builder stopped.
-    bool give(QString &text, const Piece &piece)
+    bool give(QString &text, LineCutsAhead &cuts, const Piece &piece)
     {
         std::unique_lock lock(m_);
         moved_.wait(lock, [this] { return !full_ || stopped_; });
         if (stopped_)
             return false;
         text.swap(box_);
+        std::swap(cuts, cutsBox_);
         piece_ = piece;
         full_ = true;
         moved_.notify_all();
         return true;
     }
     // The builder's next part (its buffer goes back); false once the reader has ended.
-    bool take(QString &text, Piece &piece)
+    bool take(QString &text, LineCutsAhead &cuts, Piece &piece)
     {
         std::unique_lock lock(m_);
         moved_.wait(lock, [this] { return full_ || ended_; });
         if (!full_)
             return false;
         text.swap(box_);
+        std::swap(cuts, cutsBox_);
         piece = piece_;
         full_ = false;
         moved_.notify_all();
@@ -120,11 +122,41 @@ private:
     std::mutex m_;
     std::condition_variable moved_;
     QString box_;
+    LineCutsAhead cutsBox_;
     Piece piece_;
     bool full_ = false, ended_ = false, stopped_ = false;
 };
 
 } // namespace
+
+void LineCutsAhead::find(QString &text, const FieldSplitter &split, int limit)
+{
+    starts.clear(), ends.clear(), from.clear(), plain.clear(), cuts.clear();
+    if (!split.cutsInPlace() || text.isEmpty()) {
+        from.push_back(0);
+        return;
+    }
+    // The lines as the builder cuts them: each starts after a CR, an LF or a CR LF.
+    char16_t *const p = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = nextLineBreak(p, 0, n); i < n;) {
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        const qsizetype start = i + 1, end = nextLineBreak(p, start, n);
+        if (end == n)
+            break; // the rest goes on in the next piece
+        const size_t first = cuts.size();
+        uint8_t kind = 1;
+        if (!split.findCuts(QStringView(p + start, end - start), limit, cuts)) {
+            cuts.resize(first);
+            split.rewriteEscapes(p + start, end - start, limit, cuts);
+            kind = 2;
+        }
+        starts.push_back(start), ends.push_back(end), from.push_back(first), plain.push_back(kind);
+        i = end;
+    }
+    from.push_back(cuts.size());
+}
 
 ImportTableBuilder::ImportTableBuilder(const ImportOptions &options, fw::LongTask *task)
     : o_(options), split_(options), task_(task)
@@ -165,10 +197,10 @@ int fieldHolding(QStringView line, qsizetype pos, const std::vector<QStringView>
 
 } // namespace
 
-bool ImportTableBuilder::line(QStringView text, qint64 at)
+bool ImportTableBuilder::line(QStringView text, qint64 at, const FieldSplitter::Cuts *cuts)
 {
     const bool heading = lines_++ == 0 && o_.header;
-    const std::vector<QStringView> &f = split_.split(text, kMaxImportColumns);
+    const std::vector<QStringView> &f = cuts ? split_.split(text, kMaxImportColumns, *cuts) : split_.split(text, kMaxImportColumns);
     const int n = int(f.size());
     // The bad bytes of this line, placed while its fields are at hand.
     while (!pending_.isEmpty() && pending_.front().first < at + text.size()) {
@@ -219,8 +251,9 @@ void ImportTableBuilder::unreadAt(const QList<qint64> &at)
         pending_.append({where, told_++});
 }
 
-bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to)
+bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to, const LineCutsAhead *ahead)
 {
+    const qsizetype whole = text.size();
     // Where the piece's first unit stands in the whole text, once what is no line is left out.
     qint64 base = given_;
     given_ += text.size();
@@ -240,13 +273,26 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
     }
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
+    // The piece's units left out at its front: the lines found ahead stand that much further on.
+    const qsizetype front = whole - n;
+    size_t next = 0; // the next line found ahead
+    const size_t aheadLines = ahead ? ahead->starts.size() : 0;
     qsizetype start = 0;
     for (qsizetype i = 0; (i = nextLineBreak(p, i, n)) < n; ++i) {
         const char16_t ch = p[i];
         anyLine_ = true;
         bool go;
         if (carry_.isEmpty()) {
-            go = line(text.sliced(start, i - start), base + start);
+            while (next < aheadLines && ahead->starts[next] < start + front)
+                ++next;
+            if (next < aheadLines && ahead->starts[next] == start + front && ahead->ends[next] == i + front) {
+                const FieldSplitter::Cuts cuts{ahead->plain[next] == 1, ahead->plain[next] == 2,
+                                               ahead->cuts.data() + ahead->from[next],
+                                               ahead->from[next + 1] - ahead->from[next]};
+                go = line(text.sliced(start, i - start), base + start, &cuts);
+            } else {
+                go = line(text.sliced(start, i - start), base + start);
+            }
         } else {
             carry_.append(text.sliced(start, i - start));
             go = line(carry_, carryAt_);
@@ -345,7 +391,7 @@ fw::TextEncoding importEncoding(const QString &path, const ImportOptions &o, boo
 }
 
 using ImportPiece = DecodedHandOver::Piece;
-using ImportPieceTaker = std::function<bool(QString &, const ImportPiece &)>;
+using ImportPieceTaker = std::function<bool(QString &, LineCutsAhead &, const ImportPiece &)>;
 
 // The file is read and decoded on a thread of its own while this one cuts the text before it
 // into rows: the table grows at the pace of the slower of the two, not of both one after the
@@ -353,7 +399,7 @@ using ImportPieceTaker = std::function<bool(QString &, const ImportPiece &)>;
 // no more than three parts of text and a piece of the file are held. Where no thread can be
 // started, the same steps run one after the other here. True when build stopped the read.
 bool readBesideBuilding(const std::function<void(const ImportPieceTaker &)> &readAll,
-                        const std::function<bool(const QString &, const ImportPiece &)> &build)
+                        const std::function<bool(const QString &, const LineCutsAhead &, const ImportPiece &)> &build)
 {
     bool stopped = false;
     DecodedHandOver hand;
@@ -362,7 +408,9 @@ bool readBesideBuilding(const std::function<void(const ImportPieceTaker &)> &rea
     try {
         reader.emplace([&] {
             try {
-                readAll([&hand](QString &part, const ImportPiece &p) { return hand.give(part, p); });
+                readAll([&hand](QString &part, LineCutsAhead &cuts, const ImportPiece &p) {
+                    return hand.give(part, cuts, p);
+                });
             } catch (...) {
                 readerFailed = std::current_exception();
             }
@@ -381,11 +429,12 @@ bool readBesideBuilding(const std::function<void(const ImportPieceTaker &)> &rea
             reader->join();
         });
         QString text;
-        for (ImportPiece p; !stopped && hand.take(text, p);)
-            stopped = !build(text, p);
+        LineCutsAhead cuts;
+        for (ImportPiece p; !stopped && hand.take(text, cuts, p);)
+            stopped = !build(text, cuts, p);
     } else {
-        readAll([&](QString &part, const ImportPiece &p) {
-            stopped = !build(part, p);
+        readAll([&](QString &part, LineCutsAhead &cuts, const ImportPiece &p) {
+            stopped = !build(part, cuts, p);
             return !stopped;
         });
     }
@@ -416,11 +465,11 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     // What becomes of each decoded part: cut into rows, the progress told. False: stop.
     using Piece = DecodedHandOver::Piece;
     qint64 before = 0;
-    const auto buildFromPart = [&](const QString &part, const Piece &p) {
+    const auto buildFromPart = [&](const QString &part, const LineCutsAhead &cuts, const Piece &p) {
         if (p.opened)
             return task.report(0, kAll);
         build.unreadAt(p.unreadAt);
-        const bool go = build.add(part, false, share(0, kAll, before, p.total), share(0, kAll, p.done, p.total)) && task.report(share(0, kAll, p.done, p.total), kAll);
+        const bool go = build.add(part, false, share(0, kAll, before, p.total), share(0, kAll, p.done, p.total), &cuts) && task.report(share(0, kAll, p.done, p.total), kAll);
         build.foresee(p.done, p.total);
         before = p.done;
         return go;
@@ -430,16 +479,24 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     // often enough to keep each other busy.
     fw::FileBytes in;
     QString mine;
-    const auto readAll = [&](const std::function<bool(QString &, const Piece &)> &give) {
+    // The reader also finds where the separators of each part's lines stand, which the builder
+    // would otherwise find itself: the two threads share the work more evenly.
+    const FieldSplitter aheadSplit(o);
+    LineCutsAhead ahead;
+    const auto readAll = [&](const ImportPieceTaker &give) {
         in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
-            if (done == 0)
-                return give(mine, {0, total, true, {}});
+            if (done == 0) {
+                mine.clear();
+                ahead.find(mine, aheadSplit, kMaxImportColumns);
+                return give(mine, ahead, {0, total, true, {}});
+            }
             const qint64 start = done - piece.size();
             for (qsizetype at = 0; at < piece.size(); at += kDecodedPartBytes) {
                 const qsizetype n = std::min<qsizetype>(kDecodedPartBytes, piece.size() - at);
                 const qsizetype known = decoder.firstUnreadAt().size();
                 decoder.decode(piece.sliced(at, n), false, mine);
-                if (!give(mine, {start + at + n, total, false, decoder.firstUnreadAt().mid(known)}))
+                ahead.find(mine, aheadSplit, kMaxImportColumns);
+                if (!give(mine, ahead, {start + at + n, total, false, decoder.firstUnreadAt().mid(known)}))
                     return false;
             }
             return true;

@@ -51,6 +51,19 @@ struct ImportRead {
 // with widest 0 and no table.
 ImportRead readImport(const QString &path, const ImportOptions &options, fw::LongTask &task);
 
+// The separators of a piece's whole lines (those after a line break of the piece that end at
+// another), found by a splitter of the import's options ahead of the builder: on the thread that
+// decodes, while the builder stores the piece before.
+struct LineCutsAhead {
+    std::vector<qsizetype> starts, ends; // each line's, in the piece's text
+    std::vector<size_t> from;            // where each line's separators begin in cuts
+    std::vector<uint8_t> plain;          // 1: the line is plain; 2: its escapes were rewritten
+    std::vector<qsizetype> cuts;         // from each line's start
+    // Finds them in text, its lines' escaped commas rewritten where they stand as the builder
+    // would (the same length: the bytes that were no text keep their places).
+    void find(QString &text, const FieldSplitter &split, int limit);
+};
+
 // Builds the table of an import from its text, given in pieces cut anywhere: lines are cut at
 // CR LF, LF or CR (a final line break adds no line, the empty text is one empty line, a leading
 // U+FEFF is no text), each into fields by the options.
@@ -59,8 +72,9 @@ public:
     ImportTableBuilder(const ImportOptions &options, fw::LongTask *task = nullptr);
     ~ImportTableBuilder();
     // The next piece of the text; last: the end. Between from and to of the task's progress in
-    // thousandths, the piece's lines spread over them. False when the person cancelled.
-    bool add(QStringView text, bool last, qint64 from = 0, qint64 to = 0);
+    // thousandths, the piece's lines spread over them; ahead: the separators of its lines, when
+    // found ahead. False when the person cancelled.
+    bool add(QStringView text, bool last, qint64 from = 0, qint64 to = 0, const LineCutsAhead *ahead = nullptr);
     // The text's pieces so far came from done of total bytes: the rows to come are foreseen
     // from the rows so far, once, and room is made for them, so that the table of a long file
     // takes its row list once instead of growing it step by step (each step holding the old
@@ -76,7 +90,7 @@ public:
     ImportRead finish(bool whole, const QList<QByteArray> &unread = {});
 
 private:
-    bool line(QStringView text, qint64 at);
+    bool line(QStringView text, qint64 at, const FieldSplitter::Cuts *cuts = nullptr);
     void widen(int fields);
     // The room the next rows go into made resident on another thread, a few megabytes ahead.
     void warmAhead();

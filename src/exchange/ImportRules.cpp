@@ -41,10 +41,25 @@ QString gReduceSpaceES(const QString &text)
     // Most lines hold no escape character at all: nothing to copy then.
     if (!text.contains(u'\\') && !text.contains(kYen) && !text.contains(kFullBackslash))
         return text;
-    QString t = text;
-    t.replace(QString(kFullBackslash) + u',', placeholder());
-    t.replace(QStringLiteral("\\,"), placeholder());
-    t.replace(QString(kYen) + u',', placeholder());
+    // Each escape character before a comma becomes the placeholder, in one pass: no escape's
+    // placeholder makes or unmakes another's pair, so this is the three rewrites one after the
+    // other.
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    QString t(n, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(t.data());
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (i + 1 < n && p[i + 1] == u',' &&
+            (ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode())) {
+            out[w++] = kYen.unicode();
+            out[w++] = kFullComma.unicode();
+            ++i;
+        } else {
+            out[w++] = ch;
+        }
+    }
     return t;
 }
 
@@ -295,17 +310,19 @@ QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape
     return f;
 }
 
-bool FieldSplitter::cutPlain(QStringView line, int limit)
+bool FieldSplitter::findCuts(QStringView line, int limit, std::vector<qsizetype> &cuts) const
 {
     // One pass over the line finds its separators, up to the fields wanted, and (when escaped
     // commas are read) any escape character, which sends the line the long way instead. Eight
     // units at a time where the processor compares them together.
+    if (!direct_)
+        return false;
     const char16_t *p = line.utf16();
     const qsizetype n = line.size();
     const bool escapes = o_.backslashComma;
     const auto escape = [](char16_t ch) { return ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode(); };
-    cuts_.clear();
-    const size_t wanted = size_t(std::max(limit, 1));
+    const size_t first = cuts.size();
+    const size_t wanted = first + size_t(std::max(limit, 1));
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i sep = _mm_set1_epi16(short(direct_));
@@ -322,16 +339,16 @@ bool FieldSplitter::cutPlain(QStringView line, int limit)
         for (auto m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, sep))); m; m &= m - 1) {
             const int bit = __builtin_ctz(m);
             m &= ~(1u << bit); // each unit sets two bits
-            if (cuts_.size() < wanted)
-                cuts_.push_back(i + bit / 2);
+            if (cuts.size() < wanted)
+                cuts.push_back(i + bit / 2);
         }
     }
 #endif
     for (; i < n; ++i) {
         const char16_t ch = p[i];
         if (ch == direct_) {
-            if (cuts_.size() < wanted)
-                cuts_.push_back(i);
+            if (cuts.size() < wanted)
+                cuts.push_back(i);
         } else if (escapes && escape(ch)) {
             return false;
         }
@@ -341,24 +358,78 @@ bool FieldSplitter::cutPlain(QStringView line, int limit)
 
 const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit)
 {
+    cuts_.clear();
+    if (findCuts(line, limit, cuts_))
+        return fromCuts(line, limit, cuts_.data(), cuts_.size());
+    return rewritten(line, limit);
+}
+
+const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit, const Cuts &cuts)
+{
+    if (cuts.plain || cuts.escapesRewritten)
+        return fromCuts(line, limit, cuts.at, cuts.count, cuts.escapesRewritten);
+    return rewritten(line, limit);
+}
+
+void FieldSplitter::rewriteEscapes(char16_t *p, qsizetype n, int limit, std::vector<qsizetype> &cuts) const
+{
+    // gReduceSpaceES's one pass, in place; a single separator leaves the rest as it is.
+    const size_t wanted = cuts.size() + size_t(std::max(limit, 1));
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (i + 1 < n && p[i + 1] == u',' &&
+            (ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode())) {
+            p[i] = kYen.unicode();
+            p[++i] = kFullComma.unicode();
+        } else if (ch == direct_ && cuts.size() < wanted) {
+            cuts.push_back(i);
+        }
+    }
+}
+
+const std::vector<QStringView> &FieldSplitter::fromCuts(QStringView line, int limit, const qsizetype *at, size_t count,
+                                                        bool escapesRewritten)
+{
     out_.clear();
     if (scratch_.size() < size_t(std::max(limit, 0)))
         scratch_.resize(size_t(limit));
-    if (direct_ && cutPlain(line, limit)) {
-        if (line.isEmpty())
-            return out_;
-        // Each field runs to the next separator, the last to the line's end; a plain line holds no
-        // escape, so no field needs looking at again.
-        qsizetype pos = 0;
-        for (int k = 0; k < limit; ++k) {
-            const qsizetype end = size_t(k) < cuts_.size() ? cuts_[size_t(k)] : line.size();
-            out_.push_back(clean(line.sliced(pos, end - pos), scratch_[size_t(k)], false));
-            if (end == line.size())
-                break;
-            pos = end + 1;
-        }
+    if (line.isEmpty())
         return out_;
+    // Each field runs to the next separator, the last to the line's end; a plain line holds no
+    // escape, so no field needs looking at again.
+    // Where the clean-up takes no copy (no trailing zeros cut), it is done here, field by field
+    // without a call: most lines pass this way.
+    const bool asIs = o_.sepCode != -1 || (!o_.cutQuotes && !o_.cutZeros);
+    const bool inPlace = asIs || !o_.cutZeros;
+    const size_t fields = std::min(count + 1, size_t(std::max(limit, 0)));
+    out_.reserve(fields);
+    qsizetype pos = 0;
+    for (size_t k = 0; k < fields; ++k) {
+        const qsizetype end = k < count ? at[k] : line.size();
+        const QStringView f = line.sliced(pos, end - pos);
+        if (escapesRewritten) {
+            out_.push_back(clean(f, scratch_[k], true));
+        } else if (asIs) {
+            out_.push_back(f);
+        } else if (inPlace) {
+            // Quotes are cut from a field quoted at both ends; any other stays as it is.
+            const bool quoted = !f.isEmpty() && f.front() == u'"' && f.back() == u'"';
+            out_.push_back(!quoted ? f : f.size() <= 2 ? QStringView() : f.sliced(1, f.size() - 2));
+        } else {
+            out_.push_back(clean(f, scratch_[k], false));
+        }
+        if (end == line.size())
+            break;
+        pos = end + 1;
     }
+    return out_;
+}
+
+const std::vector<QStringView> &FieldSplitter::rewritten(QStringView line, int limit)
+{
+    out_.clear();
+    if (scratch_.size() < size_t(std::max(limit, 0)))
+        scratch_.resize(size_t(limit));
     // The rewritten line is cut where it lies, and only as far as the fields wanted.
     normal_ = gReduceSpace(line.toString(), flags_, delimiter_, o_.backslashComma);
     if (normal_.isEmpty())

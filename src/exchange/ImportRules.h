@@ -110,13 +110,34 @@ public:
     // The line's first `limit` cleaned fields (fewer when the line has fewer). The views hold
     // until the next call.
     const std::vector<QStringView> &split(QStringView line, int limit);
+    // Where a line's separators stand, found ahead of split (by another splitter of the same
+    // options, on another thread): whether the line is plain, and the first `limit` separators'
+    // places from the line's start when it is.
+    struct Cuts {
+        bool plain = false;
+        bool escapesRewritten = false; // the line's escaped commas already made placeholders
+        const qsizetype *at = nullptr;
+        size_t count = 0;
+    };
+    // Whether lines can be cut where they stand (a single separator chosen): findCuts finds
+    // nothing otherwise.
+    bool cutsInPlace() const { return direct_ != 0; }
+    // Appends the line's separators to `into` (from the line's start) as split would find them;
+    // false when the line is not plain (what was appended then means nothing).
+    bool findCuts(QStringView line, int limit, std::vector<qsizetype> &into) const;
+    // For a line that is not plain: rewrites its escaped commas where they stand (the same
+    // length; as split's long road rewrites them) and appends its separators, as for a plain line.
+    void rewriteEscapes(char16_t *line, qsizetype n, int limit, std::vector<qsizetype> &into) const;
+    // split, with the line's separators found ahead.
+    const std::vector<QStringView> &split(QStringView line, int limit, const Cuts &cuts);
 
 private:
     // The line needs no rewriting: it can be cut at `direct` where it stands.
     bool plain(QStringView line) const;
-    // The same for split: whether the line is plain, and where its first separators stand (in
-    // cuts_, at most limit of them) when it is.
-    bool cutPlain(QStringView line, int limit);
+    // split's two roads: a plain line cut at its separators where it stands, any other rewritten.
+    const std::vector<QStringView> &fromCuts(QStringView line, int limit, const qsizetype *at, size_t count,
+                                             bool escapesRewritten = false);
+    const std::vector<QStringView> &rewritten(QStringView line, int limit);
     // mayEscape: the field may hold an escaped comma's placeholder (a plain line holds none).
     QStringView clean(QStringView field, QString &scratch, bool mayEscape) const;
 

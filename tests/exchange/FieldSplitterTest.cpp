@@ -50,6 +50,28 @@ void cutsAsTheOracle(const QString &line, int32_t code, const char *flags, int k
     ASSERT_EQ(split(s, line, kMaxImportColumns), expected) << line.toStdString() << " " << code << flags;
     ASSERT_EQ(split(s, line, k), expected.mid(0, k)) << line.toStdString() << " " << code << flags;
     ASSERT_EQ(s.count(line), expected.size()) << line.toStdString() << " " << code << flags;
+    // The same with the separators found ahead by another splitter, as the decoding thread finds
+    // them, a line with escapes rewritten in place first; its count stays the line's.
+    const FieldSplitter ahead(o);
+    if (!ahead.cutsInPlace())
+        return;
+    for (const int wanted : {int(kMaxImportColumns), k}) {
+        QString copy = line;
+        std::vector<qsizetype> at;
+        FieldSplitter::Cuts cuts;
+        cuts.plain = ahead.findCuts(copy, wanted, at);
+        if (!cuts.plain) {
+            at.clear();
+            ahead.rewriteEscapes(reinterpret_cast<char16_t *>(copy.data()), copy.size(), wanted, at);
+            cuts.escapesRewritten = true;
+        }
+        cuts.at = at.data(), cuts.count = at.size();
+        QStringList got;
+        for (const QStringView f : s.split(copy, wanted, cuts))
+            got << f.toString();
+        ASSERT_EQ(got, expected.mid(0, wanted)) << line.toStdString() << " " << code << flags << " ahead";
+        ASSERT_EQ(s.count(copy), expected.size()) << line.toStdString() << " " << code << flags << " ahead";
+    }
 }
 
 } // namespace

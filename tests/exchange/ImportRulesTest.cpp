@@ -65,6 +65,7 @@ TEST(Tokeniser, NormalisesEveryLineToOneDelimiter)
         {"a\\,b,c", "c", false, "a\\,b,c", ",", {"a\\", "b", "c"}},
         {"a\\\\,b,c", "c", true, "a\\¥，b,c", ",", {"a\\¥，b", "c"}},
         {"¥100,b", "c", true, "¥100,b", ",", {"¥100", "b"}},
+        {"a＼\\,¥¥,,\\", "c", true, "a＼¥，¥¥，,\\", ",", {"a＼¥，¥¥，", "\\"}},
         {"a\\,b␣c", "cs", true, "a¥，b,c", ",", {"a¥，b", "c"}},
         {"a\\,b⇥c", "t", true, "a¥，b⇥c", "⇥", {"a¥，b", "c"}},
         {"\"a,b\",c", "c", false, "\"a,b\",c", ",", {"\"a", "b\"", "c"}},

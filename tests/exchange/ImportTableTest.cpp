@@ -61,6 +61,8 @@ TEST(ImportTable, ALongFileReadWhileItsRowsAreBuiltGivesTheTableOfItsWholeText)
     QString text = QStringLiteral("番号,名前,メモ\r\n");
     for (int r = 0; text.size() < 1500000; ++r) {
         text += QString::number(r) + u',' + QStringLiteral("山田太郎ｶﾅ①").left(1 + r % 8) + u',';
+        if (r % 7 == 0)
+            text += QStringLiteral("x\\,y,"); // an escaped comma: a line cut the long way
         text += QString(r % 997 == 0 ? 70000 : r % 40, QChar(u'あ' + r % 80));
         text += r % 3 == 0 ? QStringLiteral("\r\n") : r % 3 == 1 ? QStringLiteral("\n")
                                                                  : QStringLiteral("\r");
