@@ -268,7 +268,7 @@ void CommandContext::leaveCellsForShift() const
     w.focusSink->setFocus(Qt::OtherFocusReason);
     w.gridSetListIndex(-1);
     if (w.cursor.blockShown) {
-        w.cursor.blockShown = false;
+        w.cursor.hideBlock();
         w.repaintGridView();
     }
     endEdit();

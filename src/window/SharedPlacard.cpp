@@ -20,7 +20,7 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
         // Type 0 on the edited cell closes its editor, storing what was typed.
         if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
             g->setCellType(cursor.editRow, cursor.editColumn, 0);
-        cursor.currentRow = cursor.currentColumn = cursor.editRow = cursor.editColumn = -1;
+        cursor.forgetCells();
         cellEditor.caretWhenInactive = 0;
     }
     focusSink->setFocus(Qt::OtherFocusReason);
@@ -29,7 +29,7 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
     fitEditedColumns();
     gridSetListIndex(-1);
     if (cursor.blockShown || selection.onCheckBox) {
-        cursor.blockShown = false;
+        cursor.clickHidesBlock();
         selection.onCheckBox = false;
         g->setHighlightFrame(-1);
         repaintGridView();
