@@ -223,7 +223,6 @@ public:
     virtual int textSize() const { return textSize_; }
     virtual void setTextSize(int size);
     virtual void updateVerticalScroll();
-    virtual void refreshRowHeights();
     virtual void setDefaultRowHeight(int height);
     virtual int defaultRowHeight() const { return defaultRowHeight_; }
     // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for

@@ -296,7 +296,6 @@ TEST(MultiLineGridWidgetModel, RowHeightRefreshAfterDirectWrites)
     g.table().setRowHeight(0, 17);
     g.table().setRowHeight(1, 34);
     g.table().setRowHeight(2, 51);
-    g.refreshRowHeights();
     EXPECT_EQ(g.totalHeight(), 102);
 }
 

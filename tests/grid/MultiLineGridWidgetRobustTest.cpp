@@ -99,7 +99,6 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.setTextSize(0);
              g.setRowHeightMode(0);
              g.setDefaultRowHeight(-3);
-             g.refreshRowHeights();
              g.updateVerticalScroll();
              g.forceRedraw();
          }},
