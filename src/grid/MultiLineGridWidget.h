@@ -183,6 +183,8 @@ public:
         int borderRight = 0, borderBottom = 0;
     };
     virtual void setCellType(int row, int column, int type);
+    // The editor open on the cell closes, storing what was typed.
+    void closeEditorOn(int row, int column);
     virtual int cellType(int row, int column) const;
     int cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
     int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }

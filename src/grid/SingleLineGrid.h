@@ -34,7 +34,7 @@ public:
     {
         const int e = editColumn();
         if (editRow() >= 0 && e >= 0 && e < layout_.describedColumns() && layout_.looks().kind.value(e) != 1)
-            setCellType(editRow(), e, 0);
+            closeEditorOn(editRow(), e);
     }
     void redrawGrid() override { refresh(true); }
     // A cell outside the table only closes the editor, storing what was typed.

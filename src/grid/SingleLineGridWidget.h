@@ -142,10 +142,11 @@ public:
     void showCellInEditor();
     bool cellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
-    // A cell's looks are its column's: writing one cell's writes the whole column's. Type 0 on
-    // the edited cell also closes the editor, storing what was typed.
+    // A cell's looks are its column's: writing one cell's writes the whole column's.
     int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
+    // The editor open on the cell closes, storing what was typed.
+    void closeEditorOn(int row, int column);
     int cellAlignment(int row, int column) const;
     void setCellAlignment(int row, int column, int align);
     int cellAlignmentOffset(int row, int column) const;

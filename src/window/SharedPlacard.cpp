@@ -17,9 +17,8 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
     g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
     if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
-        // Type 0 on the edited cell closes its editor, storing what was typed.
         if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
-            g->setCellType(cursor.editRow, cursor.editColumn, 0);
+            g->closeEditorOn(cursor.editRow, cursor.editColumn);
         cursor.forgetCells();
         cellEditor.caretWhenInactive = 0;
     }

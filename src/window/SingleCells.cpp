@@ -238,7 +238,7 @@ void SingleLineWindow::onCellTextChange(int32_t, int32_t)
 void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     if (cellKind(column) != 1)
-        grid()->setCellType(row, column, 0);
+        grid()->closeEditorOn(row, column);
     fitEditedColumns();
 }
 

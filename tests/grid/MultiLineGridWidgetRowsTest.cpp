@@ -195,7 +195,7 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     EXPECT_EQ(g.editRow_, -1);
     EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
-    g.setCellType(2, 1, 0); // the column layer's redraw ends editing this way
+    g.closeEditorOn(2, 1); // the column layer's redraw ends editing this way
     EXPECT_EQ(g.cellText(2, 1), "3,1");
     EXPECT_FALSE(o.log.contains("CellTextChange 2 1"));
 }
@@ -216,7 +216,7 @@ TEST(MultiLineGridWidgetRows, EveryRowGoneForgetsTheEditedCell)
     EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
     tablerows::addRow(g, "");
-    g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way
+    g.closeEditorOn(0, 0); // the column layer's redraw ends editing this way
     EXPECT_EQ(g.cellText(0, 0), "");
     EXPECT_FALSE(o.log.contains("CellTextChange 0 0"));
 }

@@ -201,9 +201,8 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     EXPECT_FALSE(b.lb->editorOpen());
     EXPECT_EQ(b.lb->cellText(1, 1), "x1.1");
     EXPECT_EQ(lost, (QList<QPoint>{QPoint(1, 1)}));
-    // Cell type 0 on the edited cell closes the editor there.
     b.lb->editCell(2, 0);
-    b.lb->setCellType(2, 0, 0);
+    b.lb->closeEditorOn(2, 0);
     EXPECT_FALSE(b.lb->editorOpen());
     EXPECT_EQ(lost.size(), 2);
 }
