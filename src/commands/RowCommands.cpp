@@ -1,7 +1,7 @@
 #include "commands/RowCommands.h"
 
 #include "commands/SortKeys.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "model/CellRollback.h"
 #include "model/ColumnTable.h"
 #include "model/EmptyTexts.h"

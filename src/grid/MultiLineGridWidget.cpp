@@ -2,7 +2,7 @@
 // scroll offsets.
 #include "grid/MultiLineGridWidget.h"
 
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "grid/MultiLineGridWidgetText.h"
 #include "model/ColumnTable.h"
 

@@ -10,7 +10,7 @@
 #include "dialogs/TextInputDialog.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "grid/ColumnLayout.h"
 #include "commands/SortKeys.h"
 

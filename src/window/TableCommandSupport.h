@@ -5,7 +5,7 @@
 #include "common/CautionDialog.h"
 #include "docfile/DocumentFile.h"
 #include "fw/LongTask.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "model/TableModel.h"
 
 #include <QString>
