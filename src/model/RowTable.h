@@ -110,6 +110,7 @@ public:
     int rowHeight(int r) const override { return heights_.at(r); }
     size_t bytes() const override { return cells_.bytes() + heights_.bytes(); }
     void giveBackRoom() override { cells_.fitBlocks(); }
+    std::unique_ptr<EmptyTexts> emptyTextsAside(const std::function<bool(qint64, qint64)> &goOn) override;
 
     // ---- the stores, read only (for the list box's drawing and the readers; no copies) --------
     const RowStore &cells() const { return cells_; }
