@@ -38,7 +38,7 @@ void MultiLineGrid::showColumnLooks(const std::vector<ColumnCellLook> &looks)
             setCellUnderline(0, c, k.underline);
         }
         ColumnStyle style = columnStyle(c);
-        style.type = k.checkbox ? 2 : 0;
+        style.type = k.checkbox ? model::kCheckBoxKind : model::kTextKind;
         if (!k.checkbox) {
             style.align = k.align;
             style.offset = k.offset;

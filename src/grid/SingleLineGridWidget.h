@@ -11,6 +11,7 @@
 // Events go out as signals; what needs an answer (a press, a click or a key the owner may take,
 // the painting of a cell) is asked of the Owner, where one was set.
 
+#include "model/ColumnLooks.h"
 #include "model/TableListener.h"
 
 #include <QAbstractScrollArea>
@@ -55,8 +56,8 @@ class SingleLineGridWidget : public QAbstractScrollArea, private model::TableLis
     Q_OBJECT
 
 public:
-    // Cell types.
-    static constexpr int TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3;
+    // Cell types: the column kinds of model/ColumnLooks.h (a link is drawn as text).
+    static constexpr int TypeText = model::kTextKind, TypeCheckbox = model::kCheckBoxKind;
     // Cell alignments (0 the control's default, which is left).
     static constexpr int AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3, AlignDecimal = 4;
     // Border codes (0 the control's default: no line).

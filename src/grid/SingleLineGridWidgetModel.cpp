@@ -176,7 +176,7 @@ void SingleLineGridWidget::setColumnLooks(const std::vector<ColumnLook> &looks)
                 f |= kItalic;
             if (k.underline)
                 f |= kUnderline;
-            l.type = 0;
+            l.type = int8_t(TypeText);
             l.align = int8_t(k.align);
             l.alignOffset = k.offset;
             l.styles = f;

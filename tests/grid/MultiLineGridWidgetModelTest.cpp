@@ -365,7 +365,7 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
     EXPECT_EQ(g.cellText(5, 0), QString());
     EXPECT_EQ(g.cellText(0, 0), "a");
     EXPECT_EQ(g.cellType(9, 9), 0);
-    g.setCellType(9, 9, 2);
+    g.setCellType(9, 9, model::kCheckBoxKind);
     EXPECT_EQ(g.table().heights().at(9), 0);
 }
 
