@@ -70,7 +70,7 @@ int main(int argc, char **argv)
             bool written = false;
             exports.add(bench::measure([&] {
                 const QString out = home.filePath(QStringLiteral("out.txt"));
-                written = exchange::WriteExportTxt(w, w->columns()->tableModel(), e, out);
+                written = exchange::WriteExportTxt(w, w->columns()->tableModel(), e, out).written;
             }));
             if (!written) {
                 std::printf("export %s: failed\n", qPrintable(enc));

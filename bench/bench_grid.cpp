@@ -204,7 +204,7 @@ int demo()
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
     grid->setOwner(&stripedOwner);
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
-        if (grid->cellType(r, c) == 2)
+        if (grid->cellType(r, c) == model::kCheckBoxKind)
             grid->invalidateCell(r, c, r, c);
         else
             grid->editCell(r, c);
@@ -223,7 +223,7 @@ int demo()
         grid->setCell(r, 0, QString::number(r + 1));
         grid->setCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
         grid->setCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
-        grid->setCellType(r, 3, 2);
+        grid->setCellType(r, 3, model::kCheckBoxKind);
         grid->table().setCheck(r, 3, rng() % 2 == 0);
         grid->setCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
         grid->setCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));

@@ -182,7 +182,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
 
     exchange::ExportOptions e; // the export dialog's defaults
     // Timed, like the save, from the moment the file is chosen.
-    const bool exported = timed("export", [&] { return exchange::WriteExportTxt(w, w->columns()->tableModel(), e, txt); });
+    const bool exported = timed("export", [&] { return exchange::WriteExportTxt(w, w->columns()->tableModel(), e, txt).written; });
     report("peakKb", double(statusKb("VmHWM")));
     if (!exported)
         return 4;

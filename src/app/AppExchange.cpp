@@ -97,6 +97,8 @@ SingleLineWindow *importWindow(const ImportOptions &o, const QString &path, cons
     if (QFileInfo(path).size() >= (qint64(16) << 20))
         task.showNow();
     ImportRead read = readImport(path, o, task);
+    if (read.status == ImportRead::Failed)
+        Globals::gShowCaution(nullptr, QStringLiteral("ファイルを開けませんでした。"), read.failure);
     if (!read.ok())
         return nullptr;
     if (read.widest == 0) {

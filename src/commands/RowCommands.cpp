@@ -1,11 +1,9 @@
 #include "commands/RowCommands.h"
 
 #include "commands/SortKeys.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "model/CellRollback.h"
-#include "model/ColumnTable.h"
 #include "model/EmptyTexts.h"
-#include "model/RowTable.h"
 #include "model/Transaction.h"
 
 #include <algorithm>
@@ -119,13 +117,8 @@ bool clearAll(model::TableModel &t, const GoOn &goOn)
     if (!anyCellHoldsText(t))
         return true;
     model::Transaction tx(t);
-    std::optional<model::EmptyTexts> aside;
-    if (auto *rows = dynamic_cast<model::RowTable *>(&t))
-        aside.emplace(*rows, [&goOn](qint64 done, qint64 total) { return !goOn || goOn(done, total); });
-    else if (auto *columns = dynamic_cast<model::ColumnTable *>(&t))
-        aside.emplace(*columns);
-    else
-        return false;
+    const std::unique_ptr<model::EmptyTexts> aside =
+        t.emptyTextsAside([&goOn](qint64 done, qint64 total) { return !goOn || goOn(done, total); });
     const int n = t.rows();
     if (!aside->made() || (goOn && !goOn(n, n)))
         return false;

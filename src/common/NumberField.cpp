@@ -1,7 +1,7 @@
 #include "common/NumberField.h"
 
 #include "common/CautionDialog.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <QLineEdit>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "common/CautionDialog.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <QLabel>
 #include <QLineEdit>

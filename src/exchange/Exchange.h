@@ -4,6 +4,7 @@
 #include "exchange/ExportWriter.h"
 
 #include <QString>
+#include <optional>
 
 struct AppSettings;
 
@@ -19,15 +20,26 @@ QString exchangeFolder(const AppSettings &settings);
 // or space-separated text.
 QString exportFileName(const QString &title, int32_t sepKind);
 
+// What an export did: whether the file was written, and what the person should learn of it (a
+// file that could not be written, characters that stand replaced), for the window to tell.
+struct Exported {
+    struct Trouble {
+        QString message;
+        QString explanation;
+    };
+    bool written = false;
+    std::optional<Trouble> trouble;
+};
+
 // Writes the table of the document titled title with the options to a file the user names (the
-// title proposes its name); owner is the window the dialogs belong to. False when nothing was
-// written (cancelled, or a failure the user has been told of). The table is written as it
-// stands: a caller with a cell edit in progress stores it first.
-bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table,
-                      const ExportOptions &options, const AppSettings &settings);
-// The export once its file is chosen: writes the table there and tells the user of any trouble.
-bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &options,
-                    const QString &path);
+// title proposes its name); owner is the window the file chooser and the progress belong to.
+// Nothing is written when the person cancels. The table is written as it stands: a caller with
+// a cell edit in progress stores it first.
+Exported ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table,
+                          const ExportOptions &options, const AppSettings &settings);
+// The export once its file is chosen: writes the table there.
+Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &options,
+                        const QString &path);
 
 // The export through the add-on of the Addon menu's index-th entry: its dialog, then the run.
 // The settings give the documents folder the file chooser may open in.

@@ -5,7 +5,7 @@
 #include "exchange/ExportWriter.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <QCheckBox>
 #include <QComboBox>

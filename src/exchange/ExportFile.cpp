@@ -1,7 +1,7 @@
 // Text export of a document's table, and export through an add-on. The table is read from the
 // document's model, whichever kind of grid shows it.
-#include "common/CautionDialog.h"
 #include "common/AppSettings.h"
+#include "common/CautionDialog.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
@@ -68,17 +68,17 @@ Written writeExportFile(QWidget *owner, const model::TableModel &table, const Ex
     return Written::Failed;
 }
 
-// The file is written, but a character the encoding lacks stands as a substitute: say so rather
-// than let the loss pass unnoticed, and say where, so that it can be found in a long table.
-void reportUnmappable(QWidget *owner, const model::TableModel &table, const QString &encoding, bool headings,
-                      bool checkMarks)
+// The file is written, but a character the encoding lacks stands as a substitute: said rather
+// than the loss passing unnoticed, and where, so that it can be found in a long table.
+std::optional<Exported::Trouble> unmappableTrouble(const model::TableModel &table, const QString &encoding,
+                                                   bool headings, bool checkMarks)
 {
     const UnmappableFound found = findUnmappable(table, encoding, headings, checkMarks);
     // Characters that were only left out (nothing stands for them) are no replacement to tell of.
     if (found.total == 0)
-        return;
-    Globals::gShowCaution(owner, QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。"),
-                          unmappableText(table, encoding, found));
+        return std::nullopt;
+    return Exported::Trouble{QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。"),
+                             unmappableText(table, encoding, found)};
 }
 
 } // namespace
@@ -104,33 +104,34 @@ QString exportFileName(const QString &title, int32_t sepKind)
     return name + (sepKind == 1 ? QStringLiteral(".csv") : QStringLiteral(".txt"));
 }
 
-bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table, const ExportOptions &o,
-                      const AppSettings &settings)
+Exported ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table,
+                          const ExportOptions &o, const AppSettings &settings)
 {
     const QString path = fw::GetSaveFile(owner, QStringLiteral("テキスト書き出し"),
                                          QDir(exchangeFolder(settings)).filePath(exportFileName(title, o.sepKind)));
     if (path.isEmpty())
-        return false;
+        return {};
     return WriteExportTxt(owner, table, o, path);
 }
 
-bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path)
+Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path)
 {
     bool complete = true;
     QString why;
+    Exported out;
     switch (writeExportFile(owner, table, o, path, complete, why)) {
     case Written::Cancelled:
-        return false;
+        return out;
     case Written::Failed:
-        Globals::gShowCaution(owner, QStringLiteral("ファイルを書き出せませんでした。"),
-                              path + QStringLiteral("\n") + why);
-        return false;
+        out.trouble = Exported::Trouble{QStringLiteral("ファイルを書き出せませんでした。"), path + QStringLiteral("\n") + why};
+        return out;
     case Written::Done:
         break;
     }
+    out.written = true;
     if (!complete)
-        reportUnmappable(owner, table, o.encoding, o.header && !o.transpose, true);
-    return true;
+        out.trouble = unmappableTrouble(table, o.encoding, o.header && !o.transpose, true);
+    return out;
 }
 
 void PluginsExport(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings)
@@ -162,7 +163,8 @@ void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index
     bool complete = true;
     const QByteArray stream = addonTableStream(table, header, transpose, streamEncoding, &complete);
     if (!complete)
-        reportUnmappable(owner, table, streamEncoding, header && !transpose, false);
+        if (const auto trouble = unmappableTrouble(table, streamEncoding, header && !transpose, false))
+            Globals::gShowCaution(owner, trouble->message, trouble->explanation);
     // The add-on's own output is not read: it writes the file it was given.
     const AddonRun run = runAddon(program, arguments, &stream, -1, nullptr, -1, owner);
     if (!run.cancelled && (!run.ran || run.exitCode != 0))

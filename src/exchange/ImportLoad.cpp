@@ -1,6 +1,5 @@
 #include "exchange/ImportLoad.h"
 
-#include "common/CautionDialog.h"
 #include "exchange/ImportRules.h"
 #include "fw/core/FileRead.h"
 #include "fw/core/PageWarmer.h"
@@ -521,8 +520,9 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
         // A file that is not there says no more than its name.
         const QString why = in.status == fw::FileBytes::CannotOpen ? QString() : u'\n' + in.reason;
         task.finish(); // the window of work that stopped is gone before the message
-        Globals::gShowCaution(nullptr, QStringLiteral("ファイルを開けませんでした。"), path + why);
-        return ended(ImportRead::Failed);
+        ImportRead failed = ended(ImportRead::Failed);
+        failed.failure = path + why;
+        return failed;
     }
     // The table is made whole, and then taken by its window, in steps of their own: after a
     // reading that took a good part of the clock, the window stands ahead of them.

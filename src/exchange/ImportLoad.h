@@ -40,14 +40,17 @@ struct ImportRead {
         qint64 at = -1;
     };
     QList<Unread> firstUnread;
+    // Why a file could not be read (Failed): its path, and the reason where there is more to say
+    // than that it is not there, for the caller to tell.
+    QString failure;
     bool ok() const { return status == Read; }
 };
 
 // Reads the file at path for import with the task's progress window from the start: only a
 // regular file, at most fw::fileReadLimit() bytes, decoded and cut into rows a piece at a time as
 // it comes in, so that neither the whole file nor its whole text is held beside the table. A file
-// that cannot be read is reported ("ファイルを開けませんでした。" with the path and the reason):
-// Failed then; Cancelled without a word when the person cancelled. A text without fields is Read
+// that cannot be read is Failed, with the path and the reason in failure; Cancelled when the
+// person cancelled. A text without fields is Read
 // with widest 0 and no table.
 ImportRead readImport(const QString &path, const ImportOptions &options, fw::LongTask &task);
 

@@ -7,8 +7,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
+// The grid draws from the stores of a table kept by columns: a document of the other kind stops
+// the making of the grid (std::bad_cast) rather than be read as the wrong stores.
 MultiLineGrid::MultiLineGrid(model::TableDocument &document, QWidget *parent)
-    : MultiLineGridWidget(static_cast<model::ColumnTable &>(document.table()), parent), layout_(document, *this)
+    : MultiLineGridWidget(dynamic_cast<model::ColumnTable &>(document.table()), parent), layout_(document, *this)
 {
 }
 
@@ -38,7 +40,7 @@ void MultiLineGrid::showColumnLooks(const std::vector<ColumnCellLook> &looks)
             setCellUnderline(0, c, k.underline);
         }
         ColumnStyle style = columnStyle(c);
-        style.type = k.checkbox ? 2 : 0;
+        style.type = k.checkbox ? model::kCheckBoxKind : model::kTextKind;
         if (!k.checkbox) {
             style.align = k.align;
             style.offset = k.offset;

@@ -2,7 +2,7 @@
 // scroll offsets.
 #include "grid/MultiLineGridWidget.h"
 
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "grid/MultiLineGridWidgetText.h"
 #include "model/ColumnTable.h"
 
@@ -134,8 +134,12 @@ void MultiLineGridWidget::setCellType(int, int column, int type)
 {
     if (column >= 0 && size_t(column) < columnStyles_.size())
         columnStyles_[size_t(column)].type = type;
-    if (type == 0)
-        editCell(-1, -1);
+}
+
+void MultiLineGridWidget::closeEditorOn(int, int)
+{
+    // The one editor closes wherever it stands: the cell named is where its window last saw it.
+    editCell(-1, -1);
 }
 
 int MultiLineGridWidget::cellType(int, int column) const { return columnStyle(column).type; }

@@ -185,6 +185,8 @@ public:
         int borderRight = 0, borderBottom = 0;
     };
     virtual void setCellType(int row, int column, int type);
+    // The editor open on the cell closes, storing what was typed.
+    void closeEditorOn(int row, int column);
     virtual int cellType(int row, int column) const;
     int cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
     int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }
@@ -225,7 +227,6 @@ public:
     virtual int textSize() const { return textSize_; }
     virtual void setTextSize(int size);
     virtual void updateVerticalScroll();
-    virtual void refreshRowHeights();
     virtual void setDefaultRowHeight(int height);
     virtual int defaultRowHeight() const { return defaultRowHeight_; }
     // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for

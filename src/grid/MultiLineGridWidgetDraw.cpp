@@ -307,7 +307,7 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     g.FillRect(0, 0, iw, ih);
     if (owner_)
         owner_->chooseCellTextColour(g, row, column);
-    if (cellType(row, column) == 2)
+    if (cellType(row, column) == model::kCheckBoxKind)
         drawCheckBox(g, row, column);
     else
         // The cell's own text is read once the owner's handlers have run: a view of it is valid

@@ -91,12 +91,6 @@ void MultiLineGridWidget::setDefaultRowHeight(int height)
     fittedColumns_ = columns;
 }
 
-void MultiLineGridWidget::refreshRowHeights()
-{
-    // The running sums follow every write to the row heights, so the total is already the sum. The
-    // table keeps one height per row: nothing was written past the rows.
-}
-
 void MultiLineGridWidget::fitRowHeight(int row, int column, const QString &text)
 {
     if (rowHeightMode_ != 1)

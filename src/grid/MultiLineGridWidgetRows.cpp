@@ -58,7 +58,6 @@ void MultiLineGridWidget::rowsPermuted(const model::RowOrder &order)
     followEditor();
     // The new order must show whatever the DrawMode: a blit alone would show the old rows
     // while clicks already hit the new ones.
-    refreshRowHeights();
     forceRepaintShowingFrame();
 }
 
@@ -103,7 +102,6 @@ void MultiLineGridWidget::followStoreWidth()
 
 void MultiLineGridWidget::followTable()
 {
-    refreshRowHeights();
     updateVerticalScroll();
     stale_ = true;
     update();

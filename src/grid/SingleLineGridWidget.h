@@ -12,6 +12,7 @@
 // the painting of a cell) is asked of the Owner, where one was set.
 
 #include "grid/EditedTextPart.h"
+#include "model/ColumnLooks.h"
 #include "model/TableListener.h"
 
 #include <QAbstractScrollArea>
@@ -53,8 +54,8 @@ class SingleLineGridWidget : public QAbstractScrollArea, private model::TableLis
     Q_OBJECT
 
 public:
-    // Cell types.
-    static constexpr int TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3;
+    // Cell types: the column kinds of model/ColumnLooks.h (a link is drawn as text).
+    static constexpr int TypeText = model::kTextKind, TypeCheckbox = model::kCheckBoxKind;
     // Cell alignments (0 the control's default, which is left).
     static constexpr int AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3, AlignDecimal = 4;
     // Border codes (0 the control's default: no line).
@@ -142,10 +143,11 @@ public:
     void showCellInEditor();
     bool cellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
-    // A cell's looks are its column's: writing one cell's writes the whole column's. Type 0 on
-    // the edited cell also closes the editor, storing what was typed.
+    // A cell's looks are its column's: writing one cell's writes the whole column's.
     int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
+    // The editor open on the cell closes, storing what was typed.
+    void closeEditorOn(int row, int column);
     int cellAlignment(int row, int column) const;
     void setCellAlignment(int row, int column, int align);
     int cellAlignmentOffset(int row, int column) const;

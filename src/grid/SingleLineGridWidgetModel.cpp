@@ -177,7 +177,7 @@ void SingleLineGridWidget::setColumnLooks(const std::vector<ColumnLook> &looks)
                 f |= kItalic;
             if (k.underline)
                 f |= kUnderline;
-            l.type = 0;
+            l.type = int8_t(TypeText);
             l.align = int8_t(k.align);
             l.alignOffset = k.offset;
             l.styles = f;
@@ -224,12 +224,16 @@ void SingleLineGridWidget::setCellType(int row, int column, int type)
 {
     if (!inside(row, column))
         return;
-    if (type == 0 && row == editRow_ && column == editColumn_)
-        closeEditor(true);
     if (look(column).type != type) {
         editLook(row, column, [type](DrawnLook &l) { l.type = int8_t(type); });
         repaintCells();
     }
+}
+
+void SingleLineGridWidget::closeEditorOn(int row, int column)
+{
+    if (inside(row, column) && row == editRow_ && column == editColumn_)
+        closeEditor(true);
 }
 
 int SingleLineGridWidget::cellAlignment(int row, int column) const

@@ -30,6 +30,12 @@ struct ColumnLook {
     bool operator==(const ColumnLook &) const = default;
 };
 
+// What a column's cells are: one code for the document's file, the column looks and the cells the
+// grids draw.
+inline constexpr int32_t kTextKind = 0;
+inline constexpr int32_t kCheckBoxKind = 1;
+inline constexpr int32_t kLinkKind = 2;
+
 struct ColumnLooks {
     QList<QColor> colors = QList<QColor>(1, QColor(0, 0, 0)); // text colour per column
     QList<int32_t> align{0};               // 0 left, 1 centre, 2 right, 3 decimal point
@@ -39,7 +45,7 @@ struct ColumnLooks {
     QList<int32_t> width{0};               // pixels per column
     QList<int32_t> decimals{0};            // decimal places per column
     QList<bool> autoDecimals{false};       // automatic decimal places per column
-    QList<int32_t> kind{0};                // 0 text, 1 check box, 2 link
+    QList<int32_t> kind{kTextKind};        // kTextKind, kCheckBoxKind or kLinkKind
 
     // n default columns of width w (none: a table without real columns).
     static ColumnLooks defaults(qsizetype n, int32_t w);

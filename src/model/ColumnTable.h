@@ -39,6 +39,7 @@ public:
     int rowHeight(int r) const override { return heights_.at(r); }
     size_t bytes() const override;
     void giveBackRoom() override { cells_.fitBlocks(); }
+    std::unique_ptr<EmptyTexts> emptyTextsAside(const std::function<bool(qint64, qint64)> &goOn) override;
 
     // ---- the stores, read only ----------------------------------------------------------------
     // For the draw loops and the readers (saving, printing, export): references to the stores

@@ -78,4 +78,15 @@ void EmptyTexts::keep()
     cells_.reset();
 }
 
+std::unique_ptr<EmptyTexts> ColumnTable::emptyTextsAside(const std::function<bool(qint64, qint64)> &)
+{
+    // Columns that hold no text: made in no time, nothing to stop.
+    return std::make_unique<EmptyTexts>(*this);
+}
+
+std::unique_ptr<EmptyTexts> RowTable::emptyTextsAside(const std::function<bool(qint64, qint64)> &goOn)
+{
+    return std::make_unique<EmptyTexts>(*this, goOn);
+}
+
 } // namespace model

@@ -108,6 +108,7 @@ public:
     int rowHeight(int r) const override { return heights_.at(r); }
     size_t bytes() const override;
     void giveBackRoom() override;
+    std::unique_ptr<EmptyTexts> emptyTextsAside(const std::function<bool(qint64, qint64)> &goOn) override;
 
     // ---- read only, no copies (for the list box's drawing and the readers) -------------------
     // The store itself, for the model and its tests (a reader includes model/RowStore.h).

@@ -1,5 +1,6 @@
 #include "model/TableModel.h"
 
+#include "model/AllocationFault.h"
 #include "model/CellRollback.h"
 #include "model/CellView.h"
 #include "model/ColumnOrder.h"
@@ -367,6 +368,7 @@ void TableModel::keepBatchedMoves(Change kind, const std::vector<int> *order)
     // room for them, the change is told as one of everything.
     try {
         if (kind == Change::RowsPermuted && order && batchedOther_ == 0) {
+            allocationPoint();
             batchedRowOrder_ = *order;
         } else if (kind == Change::Columns && order) {
             if (!batchedColumns_) {

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -187,6 +188,10 @@ public:
     // table of the same kind (std::bad_cast otherwise), is left empty. Listeners stay this
     // table's and hear that everything changed: a load shows the table it read this way.
     virtual void takeContent(TableModel &&from) = 0;
+    // Every cell's text emptied, made aside the way this kind keeps its texts before anything
+    // changes (model/EmptyTexts.h); goOn, asked with the rows done and all of them where the
+    // making takes a pass through the rows, may stop it.
+    virtual std::unique_ptr<EmptyTexts> emptyTextsAside(const std::function<bool(qint64, qint64)> &goOn) = 0;
 
 protected:
     // Takes what every kind holds besides its cells (the column looks) from o; the

@@ -2,7 +2,6 @@
 // with its progress window. The document is known only by its title and its table.
 #include "printing/PrintDocument.h"
 
-#include "common/CautionDialog.h"
 #include "common/AppSettings.h"
 #include "fw/LongTask.h"
 #include "fw/ModalDialog.h"
@@ -188,10 +187,10 @@ private:
 };
 
 // The paper leaves no room for the headings and one row: the print is refused, with the reason.
-void tellNoRoom(QWidget *window)
+PrintTrouble noRoom()
 {
-    Globals::gShowCaution(window, QStringLiteral("用紙にプリントできる範囲がありません。"),
-                          QStringLiteral("余白が大きすぎるか用紙が小さすぎます。ページ設定で用紙の大きさか余白を変えてください。"));
+    return {QStringLiteral("用紙にプリントできる範囲がありません。"),
+            QStringLiteral("余白が大きすぎるか用紙が小さすぎます。ページ設定で用紙の大きさか余白を変えてください。")};
 }
 
 // What the print dialog asked for beyond the paper: the range of sheets, and the copies and
@@ -215,19 +214,16 @@ SheetRun runOf(const QPrinter &printer)
 
 // Prints to the PDF file the print dialog chose, as the printer would have: its paper, its
 // title, its greys. What the user learns is that the file was written, or why it was not.
-void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src, const PrintOptions &opt,
-                 const SheetText &sheet, const SheetRun &run)
+std::optional<PrintTrouble> printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src,
+                                        const PrintOptions &opt, const SheetText &sheet, const SheetRun &run)
 {
-    QPointer<QWidget> self(owner);
     PdfFileOutput file(printer.outputFileName());
-    const auto tell = [&] {
-        Globals::gShowCaution(self, QStringLiteral("ファイルにプリントできませんでした。"),
-                              file.path() + QStringLiteral("\n") + file.failure());
+    const auto failed = [&] {
+        return PrintTrouble{QStringLiteral("ファイルにプリントできませんでした。"),
+                            file.path() + QStringLiteral("\n") + file.failure()};
     };
-    if (!file.start()) {
-        tell();
-        return;
-    }
+    if (!file.start())
+        return failed();
     bool done = false;
     {
         QPdfWriter pdf(&file);
@@ -240,7 +236,7 @@ void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src
         if (!painter.begin(&pdf)) {
             qWarning("printing: the PDF file could not be started");
             file.discard();
-            return;
+            return std::nullopt;
         }
         {
             PrinterSink sink(pdf, pdf.resolution(), painter, owner, &file);
@@ -250,11 +246,12 @@ void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src
         painter.end();
     }
     if (done && file.finish())
-        return;
+        return std::nullopt;
     file.discard();
     // Stopped by the user, or its window went away: nothing is said.
-    if (file.failed() && self)
-        tell();
+    if (file.failed())
+        return failed();
+    return std::nullopt;
 }
 
 // The options dialog, filled from the preferences; false when the user cancelled it, else opt
@@ -303,8 +300,8 @@ void printToPrinter(QWidget *owner, QPrinter &printer, const PrintSource &src, c
 
 namespace printing {
 
-void printDocument(QWidget *owner, const QString &title, const model::TableDocument &document,
-                   const PrintMetrics &metrics, const AppSettings &app)
+std::optional<PrintTrouble> printDocument(QWidget *owner, const QString &title, const model::TableDocument &document,
+                                          const PrintMetrics &metrics, const AppSettings &app)
 {
     // 1. The options as the preferences give them.
     PrintOptions opt =
@@ -313,7 +310,7 @@ void printDocument(QWidget *owner, const QString &title, const model::TableDocum
 
     // 2. The options dialog, when the preferences ask for it.
     if (app.printOptionsDialog() == 1 && (!optionsChosen(app, opt) || !self))
-        return;
+        return std::nullopt;
 
     // 3. The page size comes from the page setup of the run, taken before the print dialog.
     QPrinter printer(QPrinter::HighResolution);
@@ -328,10 +325,8 @@ void printDocument(QWidget *owner, const QString &title, const model::TableDocum
         }
     }
     // A page with no room for rows or columns cannot be printed: the user learns why.
-    if (sheet.pageWidth - 60 <= 0 || sheet.pageHeight - 100 <= 0) {
-        tellNoRoom(owner);
-        return;
-    }
+    if (sheet.pageWidth - 60 <= 0 || sheet.pageHeight - 100 <= 0)
+        return noRoom();
     // The table as it stands now; the user cannot change it until the print ends (the dialogs
     // are modal, and the print keeps the user's input away).
     const PrintSource src(document, metrics);
@@ -342,7 +337,7 @@ void printDocument(QWidget *owner, const QString &title, const model::TableDocum
     // drop a number typed beyond them and print its own choice instead; the pages asked for that
     // the document does not have are told below.
     if (!fw::ExecPrintDialog(printer, owner, pageSetup) || !self)
-        return;
+        return std::nullopt;
     // Whatever paper and margins the print dialog chose, nothing is laid out past the part of
     // the sheet the printer prints on.
     const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
@@ -351,27 +346,22 @@ void printDocument(QWidget *owner, const QString &title, const model::TableDocum
         sheet.pageHeight = std::min(sheet.pageHeight, int(printable.height()));
     }
     if (printable.width() <= 0 || printable.height() <= 0 || sheet.pageWidth - 60 <= 0
-        || sheet.pageHeight - 100 <= 0) {
-        tellNoRoom(owner);
-        return;
-    }
+        || sheet.pageHeight - 100 <= 0)
+        return noRoom();
     const SheetRun run = runOf(printer);
-    if (const int sheets = sheetCount(src, opt, sheet); runSheetCount(sheets, run) == 0) {
-        Globals::gShowCaution(owner, QStringLiteral("指定されたページはありません。"),
-                              QStringLiteral("この書類のページは 1 から %1 までです。").arg(sheets));
-        return;
-    }
+    if (const int sheets = sheetCount(src, opt, sheet); runSheetCount(sheets, run) == 0)
+        return PrintTrouble{QStringLiteral("指定されたページはありません。"),
+                            QStringLiteral("この書類のページは 1 から %1 までです。").arg(sheets)};
     sheet.title = title;
     sheet.date = QLocale(QLocale::Japanese, QLocale::Japan)
                      .toString(QDate::currentDate(), QLocale::ShortFormat);
 
     printer.setFullPage(false);
     printer.setResolution(72);
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        printToFile(owner, printer, src, opt, sheet, run);
-        return;
-    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return printToFile(owner, printer, src, opt, sheet, run);
     printToPrinter(owner, printer, src, opt, sheet, run);
+    return std::nullopt;
 }
 
 } // namespace printing

@@ -304,7 +304,7 @@ void CommandContext::leaveCellsForShift() const
     w.focusSink->setFocus(Qt::OtherFocusReason);
     w.view().chooseRow(-1);
     if (w.cursor.blockShown) {
-        w.cursor.blockShown = false;
+        w.cursor.hideBlock();
         w.repaintGridView();
     }
     endEdit();

@@ -373,7 +373,8 @@ void DocumentWindow::startImported(std::unique_ptr<model::RowTable> table)
 
 void DocumentWindow::setStartValues()
 {
-    cursor.currentRow = cursor.currentColumn = cursor.editRow = cursor.editColumn = cursor.blockCheckColumn = -1;
+    cursor.forgetCells();
+    cursor.dropCheckColumn();
     moveControlTop(focusSink, -500);
     setEditorSingleLine();
     if (appSettings().smallWindows() == 1) {

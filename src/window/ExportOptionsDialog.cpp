@@ -6,6 +6,7 @@
 #include "exchange/ExchangeDialogs.h"
 #include "grid/ColumnLayout.h"
 
+#include <QPointer>
 #include <memory>
 
 void DocumentWindow::openExportDialog()
@@ -23,5 +24,8 @@ void DocumentWindow::openExportDialog()
     }
     // The export reads the model: what is being typed in a cell goes there first.
     storeEditor();
-    exchange::ShowExportDlgTxt(this, documentTitle(), columns()->tableModel(), o, appSettings());
+    QPointer<DocumentWindow> self(this);
+    const exchange::Exported done = exchange::ShowExportDlgTxt(this, documentTitle(), columns()->tableModel(), o, appSettings());
+    if (done.trouble && self)
+        Globals::gShowCaution(this, done.trouble->message, done.trouble->explanation);
 }

@@ -44,14 +44,14 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     selection.clickedRow = row;
     selection.clickedColumn = column;
     if (fw::KeyState::held(Qt::ShiftModifier)) {
-        cursor.blockShown = true;
+        cursor.showBlock();
         // Without a current cell yet the block starts at the clicked cell itself.
         const bool anchored = cursor.currentRow >= 0 && cursor.currentColumn >= 0;
         setHighlightedBlock(anchored ? cursor.currentRow : row, anchored ? cursor.currentColumn : column, row, column);
         return false;
     }
     if (cursor.blockShown) {
-        cursor.blockShown = false;
+        cursor.clickHidesBlock();
         repaintGridView();
     }
     const int32_t kind = grid()->columnLayout().looks().kind.value(column, 0);
@@ -59,7 +59,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         selection.onCheckBox = false;
         grid()->editCell(row, column);
         placeEditorOnClick(row, column, x, y);
-        cursor.blockCheckColumn = -1;
+        cursor.dropCheckColumn();
     };
     if (kind == 0) {
         editText();
@@ -72,7 +72,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     } else if (kind == 2) {
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.onCheckBox = false;
-            cursor.blockCheckColumn = -1;
+            cursor.dropCheckColumn();
             openCellLink(row, column);
         } else {
             editText();
@@ -80,8 +80,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
     }
     hscrollbar->setValue(grid()->scrollPositionX());
     header()->drawHeadings();
-    cursor.currentRow = cursor.editRow = row;
-    cursor.currentColumn = cursor.editColumn = column;
+    cursor.clickCell(row, column);
     return false;
 }
 
@@ -89,7 +88,7 @@ void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     // The editor closes first, storing what was typed: the places follow that text.
     if (column >= 0 && column < grid()->columnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
-        grid()->setCellType(row, column, 0);
+        grid()->closeEditorOn(row, column);
     fitEditedColumns();
 }
 
@@ -111,7 +110,7 @@ void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
         for (int32_t r = std::max(0, cursor.blockFirstRow); r <= last; ++r)
             cells.setCheck(r, column, on);
     }
-    cursor.blockCheckColumn = -1;
+    cursor.dropCheckColumn();
 }
 
 bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const
@@ -256,8 +255,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
         header()->drawHeadings();
     };
     const auto goTo = [&](int32_t row, int32_t column) {
-        cursor.editRow = row;
-        cursor.editColumn = column;
+        cursor.moveEditor(row, column);
         finish();
         return true;
     };
@@ -270,8 +268,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
     case 5: {
         const int32_t target = curRow + (command == 4 ? -1 : 1);
         if (target >= 0 && target <= rows - 1) {
-            cursor.editRow = target;
-            cursor.editColumn = curCol;
+            cursor.moveEditor(target, curCol);
             gridRevealCell(cursor.editRow, cursor.editColumn);
             gridEditCell(cursor.editRow, cursor.editColumn); // fits the places of the cell left
         }
@@ -280,8 +277,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
     default: {
         const int32_t target = curCol + (command == 6 ? -1 : 1);
         if (target >= 0 && target <= cols - 1) {
-            cursor.editRow = curRow;
-            cursor.editColumn = target;
+            cursor.moveEditor(curRow, target);
             finish();
         }
         return true;

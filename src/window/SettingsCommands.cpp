@@ -4,7 +4,7 @@
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "document/settings/SettingsText.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 #include "model/TableModel.h"

@@ -7,7 +7,7 @@
 #include "common/Globals.h"
 #include "document/settings/AutoInsertDialog.h"
 #include "document/settings/SettingsText.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "grid/ColumnLayout.h"
 #include "model/TableModel.h"
 

@@ -7,7 +7,7 @@
 #include "document/settings/ColumnSettingsDialog.h"
 #include "document/settings/ColumnWidthDialog.h"
 #include "document/settings/SettingsText.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 #include "model/TableModel.h"

@@ -13,10 +13,9 @@ void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
     g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
     if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
-        // Type 0 on the edited cell closes its editor, storing what was typed.
         if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
             g->endEditOn(cursor.editRow, cursor.editColumn);
-        cursor.currentRow = cursor.currentColumn = cursor.editRow = cursor.editColumn = -1;
+        cursor.forgetCells();
         cellEditor.caretWhenInactive = 0;
     }
     focusSink->setFocus(Qt::OtherFocusReason);
@@ -25,7 +24,7 @@ void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
     fitEditedColumns();
     g->chooseRow(-1);
     if (cursor.blockShown || selection.onCheckBox) {
-        cursor.blockShown = false;
+        cursor.clickHidesBlock();
         selection.onCheckBox = false;
         g->setHighlightFrame(-1);
         repaintGridView();

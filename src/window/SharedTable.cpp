@@ -10,7 +10,7 @@
 #include "dialogs/TextInputDialog.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "grid/ColumnLayout.h"
 #include "commands/SortKeys.h"
 
@@ -299,15 +299,11 @@ void DocumentWindow::setAllCheckBoxes(bool state)
 
 void DocumentWindow::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
 {
-    cursor.blockFirstRow = std::min(row1, row2);
-    cursor.blockLastRow = std::max(row1, row2);
-    cursor.blockFirstColumn = std::min(col1, col2);
-    cursor.blockLastColumn = std::max(col1, col2);
+    // A block of one column of check boxes sets them all with one click.
+    cursor.spanBlock(row1, col1, row2, col2, col1 == col2 && columns()->looks().kind.value(col1, 0) == 1);
     repaintGridView();
     focusSink->setFocus(Qt::OtherFocusReason);
     view().editorLeft();
-    if (cursor.blockFirstColumn >= 0 && cursor.blockFirstColumn == cursor.blockLastColumn && columns()->looks().kind.value(cursor.blockFirstColumn, 0) == 1)
-        cursor.blockCheckColumn = cursor.blockFirstColumn;
 }
 
 void DocumentWindow::selectRowOrColumn(const QString &kind)
@@ -315,16 +311,11 @@ void DocumentWindow::selectRowOrColumn(const QString &kind)
     focusSink->setFocus(Qt::OtherFocusReason);
     view().editorLeft();
     const bool row = kind == QStringLiteral("row");
-    if (row) {
-        cursor.blockFirstRow = cursor.blockLastRow = selection.clickedRow;
-        cursor.blockFirstColumn = 0;
-        cursor.blockLastColumn = gridColumnCount() - 1;
-    } else {
-        cursor.blockFirstRow = 0;
-        cursor.blockLastRow = document().table().rows() - 1;
-        cursor.blockFirstColumn = cursor.blockLastColumn = selection.clickedColumn;
-    }
-    cursor.blockShown = true;
+    if (row)
+        cursor.spanBlock(selection.clickedRow, 0, selection.clickedRow, gridColumnCount() - 1, false);
+    else
+        cursor.spanBlock(0, selection.clickedColumn, document().table().rows() - 1, selection.clickedColumn, false);
+    cursor.showBlock();
     view().setHighlightFrame(1);
     repaintGridView();
     view().chooseRow(row && view().menuChoosesRow() ? selection.clickedRow : -1);

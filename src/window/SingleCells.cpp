@@ -91,11 +91,11 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
     const int32_t kind = cellKind(column);
     // A Shift-click needs a current cell to span from; without one it is a plain click.
     if (fw::KeyState::held(Qt::ShiftModifier) && cursor.currentRow >= 0 && cursor.currentColumn >= 0) {
-        cursor.blockShown = true;
+        cursor.showBlock();
         setHighlightedBlock(cursor.currentRow, cursor.currentColumn, row, column);
     } else {
         if (cursor.blockShown) {
-            cursor.blockShown = false;
+            cursor.clickHidesBlock();
             repaintGridView();
         }
         const bool option = fw::KeyState::held(Qt::AltModifier);
@@ -103,20 +103,19 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
             selection.onCheckBox = false;
             g->editCell(row, column);
             placeEditorOnClick(row, column, x, y);
-            cursor.blockCheckColumn = -1;
+            cursor.dropCheckColumn();
         } else if (kind == 1) {
             // The current check box shows highlighted.
             selection.onCheckBox = true;
             repaintGridView();
         } else if (kind == 2) {
             selection.onCheckBox = false;
-            cursor.blockCheckColumn = -1;
+            cursor.dropCheckColumn();
             openCellLink(row, column);
         }
         hscrollbar->setValue(g->scrollPositionX());
         headerDrawCanvas();
-        cursor.currentRow = cursor.editRow = row;
-        cursor.currentColumn = cursor.editColumn = column;
+        cursor.clickCell(row, column);
     }
     g->setListIndex(-1);
     return kind != 1;
@@ -135,7 +134,7 @@ void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
         for (int r = std::max(cursor.blockFirstRow, 0), last = std::min(cursor.blockLastRow, g->listCount() - 1); r <= last; ++r)
             cells.setCheck(r, column, state);
     }
-    cursor.blockCheckColumn = -1;
+    cursor.dropCheckColumn();
 }
 
 void SingleLineWindow::onGridRowSelected()
@@ -231,7 +230,7 @@ void SingleLineWindow::onCellTextChange(int32_t, int32_t)
 void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     if (cellKind(column) != 1)
-        grid()->setCellType(row, column, 0);
+        grid()->closeEditorOn(row, column);
     fitEditedColumns();
 }
 
@@ -249,8 +248,7 @@ int SingleLineWindow::moveCommandFor(int32_t code) const
 void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bool align)
 {
     SingleLineGrid *g = grid();
-    cursor.editRow = row;
-    cursor.editColumn = column;
+    cursor.moveEditor(row, column);
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
     gridRevealCell(row, column);
     // Moving the editor ends the edit of the cell it leaves and opens it on the next one, the

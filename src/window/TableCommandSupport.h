@@ -5,14 +5,12 @@
 #include "common/CautionDialog.h"
 #include "docfile/DocumentFile.h"
 #include "fw/LongTask.h"
-#include "fw/Val.h"
-#include "grid/SingleLineGrid.h"
+#include "fw/core/Val.h"
 #include "model/TableModel.h"
 
 #include <QString>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 namespace tablecommands {
 
@@ -30,12 +28,6 @@ inline int64_t typedCount(const QString &text)
     const double v = std::trunc(fw::Val(text));
     return std::isfinite(v) && std::fabs(v) < 1e9 ? int64_t(v) : 0;
 }
-
-// The single-line grid keeps each row's cells in a block of their own: a step through every
-// row's block (freeing, reshaping) takes long in a long table, where the multi-line grid's column
-// blocks take a moment. Such a step shows its progress window ahead of it.
-template <class Grid>
-constexpr bool kRowBlocks = std::is_same_v<Grid, SingleLineGrid>;
 
 // The cells a step through the whole table goes through, as its progress window counts them
 // ahead of it: a wide table's rows take as long as many more rows of a narrow one.

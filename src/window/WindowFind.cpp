@@ -21,8 +21,7 @@ void DocumentWindow::showFoundCell(int32_t row, int32_t column, qsizetype from, 
 {
     // The editor now stands on the match: the cell keys, and the reopening of the editor when
     // the window comes back to the front, start from there.
-    cursor.editRow = row;
-    cursor.editColumn = column;
+    cursor.moveEditor(row, column);
     gridRevealCell(row, column);
     gridEditCell(row, column);
     // The match shows selected, the caret at its end: what is found is what the person looks

@@ -2,6 +2,7 @@
 // measures differ.
 #include "window/DocumentWindow.h"
 
+#include "common/CautionDialog.h"
 #include "grid/ColumnLayout.h"
 #include "printing/PrintDocument.h"
 
@@ -36,5 +37,8 @@ void DocumentWindow::printDocument()
     } restore{self, previousMode};
     // The print reads the model: what is being typed in a cell goes there first.
     storeEditor();
-    printing::printDocument(this, documentTitle(), document(), printMetrics(), appSettings());
+    const auto trouble = printing::printDocument(this, documentTitle(), document(), printMetrics(), appSettings());
+    // A window that went meanwhile has nobody to tell.
+    if (trouble && self)
+        Globals::gShowCaution(this, trouble->message, trouble->explanation);
 }

@@ -4,7 +4,7 @@
 #include "commands/CommandTables.h"
 #include "commands/RowCommands.h"
 #include "commands/SortKeys.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "support/HeardChanges.h"

@@ -1,5 +1,5 @@
 // The one reading of a text as a number: sums, sorts, counts and dialog fields.
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <gtest/gtest.h>
 

@@ -263,7 +263,7 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
         EXPECT_EQ(kit->cellType(r, 0), 0);
         EXPECT_EQ(kit->cellAlign(r, 0), 4);
         EXPECT_EQ(kit->cellOffset(r, 0), -((2 + 1) * digit + 2));
-        EXPECT_EQ(kit->cellType(r, 1), 2);
+        EXPECT_EQ(kit->cellType(r, 1), model::kCheckBoxKind);
         EXPECT_EQ(kit->cellAlign(r, 2), 3);
         EXPECT_EQ(kit->cellOffset(r, 2), 0);
         EXPECT_TRUE(kit->bold(r, 0));
@@ -303,7 +303,7 @@ TEST_P(ColumnLayer, RowsJustAddedShowTheirColumnsLooks)
         EXPECT_EQ(kit->cellType(r, 0), 0) << r;
         EXPECT_EQ(kit->cellAlign(r, 0), 4) << r;
         EXPECT_EQ(kit->cellOffset(r, 0), -((2 + 1) * digit + 2)) << r;
-        EXPECT_EQ(kit->cellType(r, 1), 2) << r;
+        EXPECT_EQ(kit->cellType(r, 1), model::kCheckBoxKind) << r;
         EXPECT_EQ(kit->cellAlign(r, 2), 3) << r;
         EXPECT_TRUE(kit->bold(r, 0)) << r;
         for (int c = 0; c < 3; ++c) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -309,4 +310,15 @@ TEST(GridWrites, FollowingAChangeOfItsDocumentNeverWritesTheTable)
         }
         t.removeListener(&probe);
     }
+}
+
+// A grid is made on the document's table as the stores it draws from: a document whose table is
+// kept the other way round makes no grid, rather than one reading the wrong stores.
+TEST(GridKinds, AGridOnATableOfTheOtherKindIsNotMade)
+{
+    QWidget host;
+    model::TableDocument byRows(std::make_unique<model::RowTable>());
+    model::TableDocument byColumns(std::make_unique<model::ColumnTable>());
+    EXPECT_THROW(new MultiLineGrid(byRows, &host), std::bad_cast);
+    EXPECT_THROW(new SingleLineGrid(byColumns, &host), std::bad_cast);
 }

@@ -343,8 +343,8 @@ TEST(MultiLineGridWidgetDraw, CheckBoxCellsShowTheirPictureAndNoText)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 1, 0);
-    g.setCellType(0, 0, 2);
-    g.setCellType(1, 0, 2);
+    g.setCellType(0, 0, model::kCheckBoxKind);
+    g.setCellType(1, 0, model::kCheckBoxKind);
     g.table().setCheck(1, 0, true);
     const QImage img = o.render();
     for (int r = 0; r < 2; ++r) {

@@ -135,7 +135,7 @@ TEST(MultiLineGridWidgetEdit, CellTypeZeroCommitsTheEditor)
     o.fill(2, 2);
     g.editCell(0, 0);
     o.edit->setPlainText("done");
-    g.setCellType(1, 1, 0);
+    g.closeEditorOn(1, 1);
     EXPECT_EQ(g.cellText(0, 0), "done");
     EXPECT_EQ(g.editRow_, -1);
 }

@@ -296,7 +296,6 @@ TEST(MultiLineGridWidgetModel, RowHeightRefreshAfterDirectWrites)
     g.table().setRowHeight(0, 17);
     g.table().setRowHeight(1, 34);
     g.table().setRowHeight(2, 51);
-    g.refreshRowHeights();
     EXPECT_EQ(g.totalHeight(), 102);
 }
 
@@ -366,7 +365,7 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
     EXPECT_EQ(g.cellText(5, 0), QString());
     EXPECT_EQ(g.cellText(0, 0), "a");
     EXPECT_EQ(g.cellType(9, 9), 0);
-    g.setCellType(9, 9, 2);
+    g.setCellType(9, 9, model::kCheckBoxKind);
     EXPECT_EQ(g.table().heights().at(9), 0);
 }
 

@@ -54,7 +54,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"cells out of range",
          [](GridOwner &, TestGrid &g) {
-             g.setCellType(-1, 5, 2);
+             g.setCellType(-1, 5, model::kCheckBoxKind);
              g.setCellType(99, 99, 0);
              g.setCellBold(0, -3, true);
              g.setCellItalic(0, 1 << 20, true);
@@ -99,7 +99,6 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.setTextSize(0);
              g.setRowHeightMode(0);
              g.setDefaultRowHeight(-3);
-             g.refreshRowHeights();
              g.updateVerticalScroll();
              g.forceRedraw();
          }},

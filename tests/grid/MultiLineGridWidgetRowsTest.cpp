@@ -124,7 +124,7 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
         tablerows::addRow(g, t);
     heights(g, {10, 20, 30});
     g.table().setCheck(1, 1, true);
-    g.setCellType(1, 1, 2);
+    g.setCellType(1, 1, model::kCheckBoxKind);
     tablerows::insertRow(g, 1, "");
     EXPECT_EQ(g.table().rows(), 4);
     EXPECT_EQ(g.cellText(0, 0), "A");
@@ -136,8 +136,8 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
     EXPECT_FALSE(g.table().check(1, 1));
     EXPECT_TRUE(g.table().check(2, 1));
     // The new row is drawn as its column is.
-    EXPECT_EQ(g.cellType(2, 1), 2);
-    EXPECT_EQ(g.cellType(1, 1), 2);
+    EXPECT_EQ(g.cellType(2, 1), model::kCheckBoxKind);
+    EXPECT_EQ(g.cellType(1, 1), model::kCheckBoxKind);
 
     tablerows::insertRow(g, g.table().rows(), "");
     EXPECT_EQ(g.table().rows(), 5);
@@ -195,7 +195,7 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     EXPECT_EQ(g.editRow_, -1);
     EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
-    g.setCellType(2, 1, 0); // the column layer's redraw ends editing this way
+    g.closeEditorOn(2, 1); // the column layer's redraw ends editing this way
     EXPECT_EQ(g.cellText(2, 1), "3,1");
     EXPECT_FALSE(o.log.contains("CellTextChange 2 1"));
 }
@@ -216,7 +216,7 @@ TEST(MultiLineGridWidgetRows, EveryRowGoneForgetsTheEditedCell)
     EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
     tablerows::addRow(g, "");
-    g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way
+    g.closeEditorOn(0, 0); // the column layer's redraw ends editing this way
     EXPECT_EQ(g.cellText(0, 0), "");
     EXPECT_FALSE(o.log.contains("CellTextChange 0 0"));
 }

@@ -111,7 +111,7 @@ TEST(SingleLineGridWidget, OutsideCellsReadEmptyAndIgnoreWrites)
     Box b;
     b.lb->setCell(9, 0, "x");
     b.lb->setCellCheck(-1, 0, true);
-    b.lb->setCellType(0, 7, 2);
+    b.lb->setCellType(0, 7, model::kCheckBoxKind);
     EXPECT_EQ(b.lb->cellText(9, 0), "");
     EXPECT_FALSE(b.lb->cellCheck(-1, 0));
     EXPECT_EQ(b.lb->cellType(0, 7), 0);
@@ -201,9 +201,8 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     EXPECT_FALSE(b.lb->editorOpen());
     EXPECT_EQ(b.lb->cellText(1, 1), "x1.1");
     EXPECT_EQ(lost, (QList<QPoint>{QPoint(1, 1)}));
-    // Cell type 0 on the edited cell closes the editor there.
     b.lb->editCell(2, 0);
-    b.lb->setCellType(2, 0, 0);
+    b.lb->closeEditorOn(2, 0);
     EXPECT_FALSE(b.lb->editorOpen());
     EXPECT_EQ(lost.size(), 2);
 }

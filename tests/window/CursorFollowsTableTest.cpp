@@ -8,11 +8,14 @@
 #include "commands/RowCommands.h"
 #include "common/Globals.h"
 #include "fw/KeyMap.h"
+#include "fw/Testing.h"
 #include "grid/ColumnLayout.h"
+#include "model/AllocationFault.h"
 #include "model/TableModel.h"
 #include "support/OwnSettings.h"
 #include "support/WindowScenes.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -172,6 +175,51 @@ TEST_P(CursorFollowsTable, TheHighlightedBlockStaysOnItsCellsUntilTheirRowsGoApa
     EXPECT_EQ(scenes::block(w), (QList<int>{1, 1, 2, 1}));
     ASSERT_EQ(commands::sortRows(t, 2, 1, commands::SortKey::Text).kind, commands::SortOutcome::Sorted);
     EXPECT_EQ(scenes::block(w), QList<int>{});
+}
+
+// A sort the table tells as a change of everything (memory too short to keep the rows' new order
+// aside for those who follow it) says nothing of where the records went: the editor does not come
+// back on whichever record now stands where the edited one stood, and what is typed next lands
+// on no other record.
+TEST_P(CursorFollowsTable, ASortToldAsAChangeOfEverythingPutsTheEditorOnNoOtherRecord)
+{
+    fw::testing::setScripted(true);
+    fw::testing::setDeclineWhenEmpty(true);
+    QString typed;
+    bool toldWhole = false;
+    // The allocations the sort makes fail one after another, from the first on, until one fails
+    // after the rows took their new order.
+    for (int n = 0; n < 200 && !toldWhole; ++n) {
+        if (n > 0) {
+            TearDown();
+            SetUp();
+        }
+        scenes::clickCell(w, 1, 1);
+        ASSERT_EQ(scenes::edited(w), (QList<int>{1, 1}));
+        QTest::keyClicks(editor(), QStringLiteral("x"));
+        typed = editorText();
+        model::testing::failAllocationAt(n);
+        try {
+            DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA"));
+        } catch (const std::bad_alloc &) {
+        }
+        const bool failed = model::testing::allocationFailed();
+        model::testing::failAllocationAt(-1);
+        toldWhole = failed && table().text(2, 0) == QStringLiteral("c");
+    }
+    ASSERT_TRUE(toldWhole) << "no shortage left the rows sorted";
+    const QList<int> edited = scenes::edited(w);
+    EXPECT_TRUE(edited.isEmpty() || edited == (QList<int>{2, 1})) << edited[0] << "," << edited[1];
+    QWidget *typing = QApplication::focusWidget();
+    QTest::keyClicks(typing ? typing : w, QStringLiteral("y"));
+    w->storeEditor();
+    const QList<QStringList> now = records();
+    EXPECT_EQ(now[0], (QStringList{"a", "3"}));
+    EXPECT_EQ(now[1], (QStringList{"b", "4"}));
+    EXPECT_EQ(now[3], (QStringList{"d", "1"}));
+    EXPECT_EQ(now[2][0], QStringLiteral("c"));
+    EXPECT_EQ(QString(now[2][1]).remove(QLatin1Char('y')), typed) << "record c keeps what was typed";
+    fw::testing::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CursorFollowsTable,

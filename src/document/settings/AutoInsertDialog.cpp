@@ -3,7 +3,7 @@
 #include "common/AppSettings.h"
 #include "common/NumberField.h"
 #include "document/settings/SettingsText.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "common/NumberField.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "model/ValueCodes.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

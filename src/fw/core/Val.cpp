@@ -1,4 +1,4 @@
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <charconv>
 #include <cmath>
