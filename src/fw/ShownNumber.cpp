@@ -1,6 +1,6 @@
 #include "fw/ShownNumber.h"
 
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 
 #include <algorithm>
 

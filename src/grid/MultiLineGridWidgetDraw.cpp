@@ -10,7 +10,7 @@
 
 #include "fw/ShownNumber.h"
 #include "fw/ShownText.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "grid/GridPictures.h"
 #include "model/ColumnTable.h"
 

@@ -5,7 +5,7 @@
 #include "fw/ShownNumber.h"
 
 #include "fw/Fonts.h"
-#include "fw/Val.h"
+#include "fw/core/Val.h"
 #include "model/CellView.h"
 #include "model/RowTable.h"
 
