@@ -166,7 +166,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     if (!w)
         return 2;
     report("rows", w->grid()->listCount());
-    report("cellBytes", double(w->grid()->cellBytes()));
+    report("cellBytes", double(w->document().table().bytes()));
     // What the import leaves resident beside the store, and its peak.
     report("importHwmKb", double(statusKb("VmHWM")));
     report("importRssKb", double(statusKb("VmRSS")));

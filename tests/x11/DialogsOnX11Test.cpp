@@ -35,7 +35,10 @@ constexpr int kPatience = 30000;
 using xserver::FakeKeyboard;
 #endif
 
-constexpr uint8_t kReturn = 36, kEscape = 9, kControl = 37, kK = 45;
+using xserver::kControl;
+using xserver::kEscape;
+using xserver::kK;
+using xserver::kReturn;
 
 // Counts the Escape key events the program reads, before any window sees them.
 class EscapeCounter : public QObject {

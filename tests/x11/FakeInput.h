@@ -2,6 +2,13 @@
 // The X server's test extension (XTEST) as the tests' keyboard and mouse: keys pressed and let
 // go, the pointer moved and its first button clicked, as the devices themselves do, so that the
 // server routes each to the window it would route a person's input to.
+#include <cstdint>
+
+namespace xserver {
+// X key codes of the keys the tests press (evdev codes + 8).
+constexpr uint8_t kEscape = 9, kControl = 37, kReturn = 36, kA = 38, kS = 39, kB = 56, kC = 54, kK = 45;
+} // namespace xserver
+
 #if __has_include(<xcb/xcbext.h>)
 #include "x11/XServer.h"
 

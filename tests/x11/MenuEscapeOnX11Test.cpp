@@ -12,8 +12,12 @@
 namespace {
 
 #ifdef XCB_NONE
-// X key codes of the keys pressed (evdev codes + 8).
-constexpr uint8_t kEscape = 9, kControl = 37, kA = 38, kS = 39, kB = 56, kC = 54;
+using xserver::kA;
+using xserver::kB;
+using xserver::kC;
+using xserver::kControl;
+using xserver::kEscape;
+using xserver::kS;
 
 // Counts the key releases the program reads, before any window sees them: a key typed at the
 // keyboard has been read once its release has.
