@@ -172,7 +172,7 @@ void MultiLineWindow::setEditorSingleLine()
 {
     // The canvas grid places its editor over a cell when editing starts; until then it waits out
     // of sight like focusSink. Line breaks are typed through the key handling, not the editor.
-    moveControlTop(cellEditField, -500);
+    contentArea().moveControlTop(cellEditField, -500);
     cellEditField->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 

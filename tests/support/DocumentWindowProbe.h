@@ -43,11 +43,11 @@ public:
     QString statusText() const { return w_.statusLabel ? w_.statusLabel->text() : QString(); }
 
     // ---- the content area and its controls ----
-    QWidget *content() const { return w_.content(); }
-    int minimumContentWidth() const { return w_.minimumContentWidth(); }
-    int minimumContentHeight() const { return w_.minimumContentHeight(); }
-    QRect controlRect(const QString &name) const { return w_.controlRect(name); }
-    void resizeContent(int width, int height) { w_.resizeContent(width, height); }
+    QWidget *content() const { return w_.contentArea().widget(); }
+    int minimumContentWidth() const { return w_.contentArea().minimumWidth(); }
+    int minimumContentHeight() const { return w_.contentArea().minimumHeight(); }
+    QRect controlRect(const QString &name) const { return w_.contentArea().controlRect(name); }
+    void resizeContent(int width, int height) { w_.contentArea().resize(width, height); }
 
     // ---- menus ----
     bool runMenuCommand(const QString &item, bool *handled = nullptr) { return w_.runMenuCommand(item, handled); }
