@@ -4,7 +4,6 @@
 #include "common/FontDescent.h"
 #include "common/SettingsInUse.h"
 #include "model/ValueCodes.h"
-#include "model/DecimalFit.h"
 #include "common/AppMenuBar.h"
 #include "window/SettingsCommands.h"
 #include "window/WindowStorage.h"
@@ -60,7 +59,8 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
                          [this] { storeEditor(); },
                          [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
                              showFoundCell(row, column, from, length);
-                         }})
+                         }}),
+      decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
     document_->setObserver(this);
     // A change of the table that leaves the block on other cells takes its frame away too.

@@ -22,6 +22,7 @@
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
 #include "window/ContentArea.h"
+#include "window/DecimalPlacesFit.h"
 #include "window/WindowCursor.h"
 
 #include <QByteArray>
@@ -52,9 +53,6 @@ class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 class SettingsCommands;
-namespace model {
-class DecimalFit;
-}
 class ColumnLayout;
 class ColumnHeader;
 namespace printing {
@@ -409,7 +407,7 @@ protected:
     void gridEditCell(int32_t row, int32_t column)
     {
         view_->editCell(row, column);
-        fitEditedColumns(); // the cell it left
+        decimalPlaces_.fitNoted(); // the cell it left
     }
     // The cell the grid's editor is open on, whoever opened it; none while it is closed.
     std::optional<Cell> gridEditorCell() const
@@ -418,9 +416,6 @@ protected:
             return std::nullopt;
         return Cell{view_->editRow(), view_->editColumn()};
     }
-    // The automatic decimal-point columns whose cells the editor stored a changed text into take
-    // the places of their widest fraction, once the grid is done storing (SharedDecimals.cpp).
-    void fitEditedColumns();
     bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
     // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
     void gridRevealCell(int32_t row, int32_t column);
@@ -431,13 +426,9 @@ protected:
     virtual void applyDocumentSettings() = 0;
     // What Copy, Cut, Clear and Paste do to the grid's cell editor when no block is highlighted.
     using EditorClip = GridView::Clip;
-    // An automatic decimal-point column shows as many places as its widest fraction (after an
-    // edit of one of its cells); a fraction past 63 places makes it left-aligned, with a caution.
-    void fitDecimalPlaces(int32_t column);
-    // The editor stored a changed text into a cell of the column. Its places follow when the
-    // editor has left (fitEditedColumns), not while the grid is still busy storing: the fit
-    // changes the column's looks, which the grid follows, and may show a caution.
-    void noteEditStored(int32_t column);
+    // The automatic decimal-point columns whose cells the editor stored a changed text into take
+    // the places of their widest fraction, once the grid is done storing.
+    DecimalPlacesFit &decimalPlaces() { return decimalPlaces_; }
 
     std::unique_ptr<SettingsCommands> commands_; // the command object (commands())
 
@@ -586,10 +577,5 @@ private:
     std::unique_ptr<ContentArea> contentArea_;
     bool constructed_ = false;
     int savedDrawMode_ = 0;
-    // The widest fractions of the columns asked about, following the table (made when first asked).
-    std::unique_ptr<model::DecimalFit> decimalFit_;
-    // The columns noted by noteEditStored and not fitted yet, and whether a fit is queued for
-    // an editor that left its cell by a way that fits nothing itself.
-    std::vector<int32_t> editedColumns_;
-    bool fitQueued_ = false;
+    DecimalPlacesFit decimalPlaces_;
 };

@@ -76,7 +76,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::editorOpenChanged, this, [this](bool open) { gridEditorOpened(open); });
     connect(g, &MultiLineGridWidget::cellTextChanged, this, [this](int row, int column) {
         onCellTextChange(row, column);
-        noteEditStored(column);
+        decimalPlaces().noteEditStored(column);
     });
     // Typing is a change at once, as in the single-line window, not only when the cell is left.
     connect(g, &MultiLineGridWidget::editorTextChanged, this,

@@ -232,7 +232,7 @@ void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     if (cellKind(column) != 1)
         grid()->setCellType(row, column, 0);
-    fitEditedColumns();
+    decimalPlaces().fitNoted();
 }
 
 // ---- cell-movement keys ------------------------------------------------------------------------

@@ -137,13 +137,7 @@ public:
     {
         return isMultiLine() ? multiLine().editorAlignmentFor(column) : singleLine().editorAlignmentFor(column);
     }
-    void fitDecimalPlaces(int32_t column)
-    {
-        if (isMultiLine())
-            multiLine().fitDecimalPlaces(column);
-        else
-            singleLine().fitDecimalPlaces(column);
-    }
+    void fitDecimalPlaces(int32_t column) { w_.decimalPlaces().fit(column); }
     // A multi-line window's editor keys: code -2 reads the keys held now.
     bool runCellKey(const QString &control, const QString &text, int32_t code)
     {
