@@ -12,7 +12,7 @@ class QWidget;
 namespace model {
 class DecimalFit;
 class TableModel;
-}
+} // namespace model
 
 class DecimalPlacesFit {
 public:

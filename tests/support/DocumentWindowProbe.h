@@ -23,7 +23,7 @@
 
 class DocumentWindowProbe {
 public:
-    explicit DocumentWindowProbe(const DocumentWindow &w) : w_(const_cast<DocumentWindow &>(w)) {}
+    explicit DocumentWindowProbe(DocumentWindow &w) : w_(w) {}
 
     using Cell = DocumentWindow::Cell;
     using CellBlock = DocumentWindow::CellBlock;
