@@ -253,7 +253,7 @@ void CommandContext::endEdit() const
     // The editor's text is stored before the cells it may stand on go, move or change under it.
     window_.columns()->grid().commitEdit();
     // Before the columns the command may move take another place.
-    window_.fitEditedColumns();
+    window_.decimalPlaces().fitNoted();
 }
 
 void CommandContext::dropBlock() const

@@ -4,7 +4,6 @@
 #include "common/FontDescent.h"
 #include "common/SettingsInUse.h"
 #include "model/ValueCodes.h"
-#include "model/DecimalFit.h"
 #include "common/AppMenuBar.h"
 #include "window/SettingsCommands.h"
 #include "window/WindowStorage.h"
@@ -20,7 +19,6 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -40,31 +38,6 @@ public:
 };
 
 } // namespace
-
-// The content area: it lays the controls out by their anchors whenever its size changes.
-class DocumentWindow::Content : public QWidget {
-public:
-    explicit Content(DocumentWindow *owner) : QWidget(owner), owner_(owner)
-    {
-        setObjectName(QStringLiteral("content"));
-        setMinimumSize(kWidth, kHeight);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
-    }
-    QSize sizeHint() const override { return QSize(kWidth, kHeight); }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        owner_->contentResized(e->size());
-    }
-
-private:
-    DocumentWindow *owner_;
-};
 
 const AppSettings &DocumentWindow::emptyAppSettings()
 {
@@ -86,22 +59,24 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
                          [this] { storeEditor(); },
                          [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
                              showFoundCell(row, column, from, length);
-                         }})
+                         }}),
+      decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
     document_->setObserver(this);
     // A change of the table that leaves the block on other cells takes its frame away too.
     connect(&cursor, &WindowCursor::blockDropped, this, [this] { view().setHighlightFrame(-1); });
     setAttribute(Qt::WA_DeleteOnClose);
-    content_ = new Content(this);
-    setCentralWidget(content_);
+    contentArea_ = std::make_unique<ContentArea>(*this, QSize(kWidth, kHeight), [this] {
+        if (constructed_)
+            onResized();
+    });
 }
 
 DocumentWindow::~DocumentWindow()
 {
     document_->setObserver(nullptr);
     // The grid is a view of the document's table: it goes first.
-    delete content_;
-    content_ = nullptr;
+    contentArea_->destroy();
 }
 
 void DocumentWindow::modifiedChanged(bool)
@@ -128,22 +103,7 @@ void DocumentWindow::layOutWindow()
     setDocumentTitle(QStringLiteral("名称未設定"));
     setMinimumWidth(kWidth);
     setMaximumSize(32000, 32000);
-    resizeContent(kWidth, kHeight);
-}
-
-void DocumentWindow::addControl(const QString &name, QWidget *parent, const QRect &rect, int anchors,
-                                QWidget *w)
-{
-    w->setObjectName(name);
-    w->setParent(parent ? parent : content_);
-    placed_.append(Placed{w, rect, anchors});
-    applyAnchors(content_->size());
-    w->show();
-}
-
-QWidget *DocumentWindow::content() const
-{
-    return content_;
+    contentArea_->resize(kWidth, kHeight);
 }
 
 std::optional<DocumentWindow::Cell> DocumentWindow::currentCell() const
@@ -179,91 +139,6 @@ std::optional<DocumentWindow::Cell> DocumentWindow::currentCheckBox() const
     if (!selection.onCheckBox)
         return std::nullopt;
     return editorCell();
-}
-
-QWidget *DocumentWindow::placedControl(const QString &name) const
-{
-    for (const Placed &p : placed_)
-        if (p.w->objectName() == name)
-            return p.w;
-    return nullptr;
-}
-
-QRect DocumentWindow::controlRect(const QString &name) const
-{
-    QWidget *w = control(name);
-    if (!w)
-        return {};
-    QRect r = w->geometry();
-    // Controls inside the placard are laid out in content coordinates too.
-    for (QWidget *p = w->parentWidget(); p && p != content_; p = p->parentWidget())
-        r.translate(p->pos());
-    return r;
-}
-
-void DocumentWindow::applyAnchors(const QSize &size)
-{
-    const int dx = size.width() - kWidth;
-    const int dy = size.height() - kHeight;
-    for (const Placed &p : placed_) {
-        QRect r = p.rect;
-        if (p.anchors != AnchorNone) {
-            const bool l = p.anchors & AnchorLeft, t = p.anchors & AnchorTop;
-            const bool rt = p.anchors & AnchorRight, b = p.anchors & AnchorBottom;
-            if (l && rt)
-                r.setWidth(std::max(0, r.width() + dx));
-            else if (rt)
-                r.moveLeft(r.left() + dx);
-            if (t && b)
-                r.setHeight(std::max(0, r.height() + dy));
-            else if (b)
-                r.moveTop(r.top() + dy);
-        }
-        // A control inside another is placed relative to its parent's current position.
-        for (QWidget *parent = p.w->parentWidget(); parent && parent != content_;
-             parent = parent->parentWidget())
-            r.translate(-parent->pos());
-        if (p.w->geometry() != r)
-            p.w->setGeometry(r);
-    }
-}
-
-void DocumentWindow::contentResized(const QSize &size)
-{
-    applyAnchors(size);
-    // Showing a window delivers its first size again; only a real change counts as a resize.
-    if (constructed_ && size != lastSize_)
-        onResized();
-    lastSize_ = size;
-}
-
-void DocumentWindow::moveControlTop(QWidget *w, int top)
-{
-    for (Placed &p : placed_)
-        if (p.w == w)
-            p.rect.moveTop(top);
-    applyAnchors(content_->size());
-}
-
-int DocumentWindow::minimumContentWidth() const
-{
-    return content_->minimumWidth();
-}
-
-int DocumentWindow::minimumContentHeight() const
-{
-    return content_->minimumHeight();
-}
-
-void DocumentWindow::resizeContent(int width, int height)
-{
-    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    setMinimumSize(kWidth, content_->minimumHeight() + bar);
-    resize(width, height + bar);
-    content_->resize(width, height);
-    // A hidden window gets its resize events only when shown; lay out now all the same.
-    if (!content_->isVisible())
-        contentResized(content_->size());
 }
 
 void DocumentWindow::createStatusPlacard()
@@ -375,11 +250,11 @@ void DocumentWindow::setStartValues()
 {
     cursor.forgetCells();
     cursor.dropCheckColumn();
-    moveControlTop(focusSink, -500);
+    contentArea_->moveControlTop(focusSink, -500);
     setEditorSingleLine();
     if (appSettings().smallWindows() == 1) {
-        content_->setMinimumHeight(kSmallMinHeight);
-        resizeContent(content_->width(), content_->height());
+        contentArea_->setMinimumHeight(kSmallMinHeight);
+        contentArea_->resize(contentArea_->widget()->width(), contentArea_->widget()->height());
     }
     columns()->setDefaults();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the two document windows share: the document state, the controls both kinds have, their
-// placement and anchoring, change tracking, the thirty-six menu commands and their enabling, and
+// What the two document windows share: the document state, the controls both kinds have (placed
+// and anchored in the window's ContentArea), change tracking, the thirty-six menu commands and their enabling, and
 // the window events. SingleLineWindow (single-line grid) and MultiLineWindow (canvas grid) add their grid, their
 // header and the few controls and steps in which they differ.
 //
@@ -21,6 +21,8 @@
 #include "grid/GridView.h"
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
+#include "window/ContentArea.h"
+#include "window/DecimalPlacesFit.h"
 #include "window/WindowCursor.h"
 
 #include <QByteArray>
@@ -51,9 +53,6 @@ class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 class SettingsCommands;
-namespace model {
-class DecimalFit;
-}
 class ColumnLayout;
 class ColumnHeader;
 namespace printing {
@@ -134,7 +133,7 @@ public:
     template <class W = QWidget>
     W *control(const QString &name) const
     {
-        return qobject_cast<W *>(placedControl(name));
+        return qobject_cast<W *>(contentArea_->control(name));
     }
     // The column layer of the grid ("gridView") and the header "head", whichever their kind.
     ColumnLayout *columns() const { return view_ ? &view_->columnLayout() : nullptr; }
@@ -203,17 +202,10 @@ protected:
     SettingsCommands *commands() const { return commands_.get(); }
     void setCommands(std::unique_ptr<SettingsCommands> commands);
 
-    QWidget *content() const; // the window's content area
-
-    // The content-area rectangle a control was laid out at, and which edges it follows.
-    enum Anchor { AnchorNone = 0, AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
-    // Minimum of the content area (420 × 326, or × 75 with preference 41).
-    int minimumContentWidth() const;
-    int minimumContentHeight() const;
-    // Content-area size and the position of a control in content coordinates.
-    QRect controlRect(const QString &name) const;
-    // Resizes the content area (the window follows).
-    void resizeContent(int width, int height);
+    // The window's content area and its controls in their places: its minimum is 420 × 326, or
+    // × 75 with preference 41.
+    ContentArea &contentArea() const { return *contentArea_; }
+    using enum ContentArea::Anchor;
 
     void setStartValues();
     void applyPreferenceDefaults();
@@ -388,11 +380,9 @@ protected:
     W *place(const QString &name, QWidget *parent, int left, int top, int width, int height,
              int anchors, W *w)
     {
-        addControl(name, parent, QRect(left, top, width, height), anchors, w);
+        contentArea_->add(name, parent, QRect(left, top, width, height), anchors, w);
         return w;
     }
-    void addControl(const QString &name, QWidget *parent, const QRect &rect, int anchors, QWidget *w);
-    void moveControlTop(QWidget *w, int top); // start-up moves editors out of sight
 
     // The controls both kinds create, in their places (the order of creation differs).
     void createStatusPlacard();
@@ -417,7 +407,7 @@ protected:
     void gridEditCell(int32_t row, int32_t column)
     {
         view_->editCell(row, column);
-        fitEditedColumns(); // the cell it left
+        decimalPlaces_.fitNoted(); // the cell it left
     }
     // The cell the grid's editor is open on, whoever opened it; none while it is closed.
     std::optional<Cell> gridEditorCell() const
@@ -426,9 +416,6 @@ protected:
             return std::nullopt;
         return Cell{view_->editRow(), view_->editColumn()};
     }
-    // The automatic decimal-point columns whose cells the editor stored a changed text into take
-    // the places of their widest fraction, once the grid is done storing (SharedDecimals.cpp).
-    void fitEditedColumns();
     bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
     // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
     void gridRevealCell(int32_t row, int32_t column);
@@ -439,13 +426,9 @@ protected:
     virtual void applyDocumentSettings() = 0;
     // What Copy, Cut, Clear and Paste do to the grid's cell editor when no block is highlighted.
     using EditorClip = GridView::Clip;
-    // An automatic decimal-point column shows as many places as its widest fraction (after an
-    // edit of one of its cells); a fraction past 63 places makes it left-aligned, with a caution.
-    void fitDecimalPlaces(int32_t column);
-    // The editor stored a changed text into a cell of the column. Its places follow when the
-    // editor has left (fitEditedColumns), not while the grid is still busy storing: the fit
-    // changes the column's looks, which the grid follows, and may show a caution.
-    void noteEditStored(int32_t column);
+    // The automatic decimal-point columns whose cells the editor stored a changed text into take
+    // the places of their widest fraction, once the grid is done storing.
+    DecimalPlacesFit &decimalPlaces() { return decimalPlaces_; }
 
     std::unique_ptr<SettingsCommands> commands_; // the command object (commands())
 
@@ -474,15 +457,6 @@ private:
     // A command of the table runs in its window's context: the document, the cursor, the
     // questions and the progress window.
     friend class CommandContext;
-    QWidget *placedControl(const QString &name) const;
-
-    struct Placed {
-        QWidget *w;
-        QRect rect; // content coordinates at the layout size
-        int anchors;
-    };
-    class Content;
-    friend class Content;
     // The start every window takes before what it shows: the command object, the defaults, an
     // empty grid.
     void startEmpty();
@@ -492,8 +466,6 @@ private:
     // height; the status line tells the size, and the document is marked changed. The table has at
     // least one column and one row.
     void showImportedTable(std::unique_ptr<model::RowTable> table);
-    void applyAnchors(const QSize &size);
-    void contentResized(const QSize &size);
     void setPasteOwner(bool documentActive);
     // The clipboard commands' own steps (SharedClipboardCommands.cpp).
     // Copy, Cut or Clear: on the block's cells or on the editor's text.
@@ -602,15 +574,8 @@ private:
     QDate startDate_ = QDate::currentDate();
     std::optional<Edition> edition_;
     int cellsLeftBeforeCommand_ = 0;      // cells left unput-back before the running command
-    Content *content_ = nullptr;
-    QList<Placed> placed_;
+    std::unique_ptr<ContentArea> contentArea_;
     bool constructed_ = false;
-    QSize lastSize_;
     int savedDrawMode_ = 0;
-    // The widest fractions of the columns asked about, following the table (made when first asked).
-    std::unique_ptr<model::DecimalFit> decimalFit_;
-    // The columns noted by noteEditStored and not fitted yet, and whether a fit is queued for
-    // an editor that left its cell by a way that fits nothing itself.
-    std::vector<int32_t> editedColumns_;
-    bool fitQueued_ = false;
+    DecimalPlacesFit decimalPlaces_;
 };

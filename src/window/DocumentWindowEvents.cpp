@@ -19,14 +19,14 @@ void DocumentWindow::storeEditor()
     // A text stored is a change the table tells the document of; the file saved next holds
     // the places that text gives its column.
     columns()->grid().storeEdit();
-    fitEditedColumns();
+    decimalPlaces().fitNoted();
 }
 
 void DocumentWindow::endEditBeforeCommand()
 {
     storeEditor();
     columns()->grid().commitEdit();
-    fitEditedColumns();
+    decimalPlaces().fitNoted();
 }
 
 void DocumentWindow::showModifiedMark()

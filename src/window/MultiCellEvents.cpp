@@ -89,7 +89,7 @@ void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
     // The editor closes first, storing what was typed: the places follow that text.
     if (column >= 0 && column < grid()->columnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
         grid()->closeEditorOn(row, column);
-    fitEditedColumns();
+    decimalPlaces().fitNoted();
 }
 
 void MultiLineWindow::onCellTextChange(int32_t, int32_t)

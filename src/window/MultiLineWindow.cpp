@@ -76,7 +76,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::editorOpenChanged, this, [this](bool open) { gridEditorOpened(open); });
     connect(g, &MultiLineGridWidget::cellTextChanged, this, [this](int row, int column) {
         onCellTextChange(row, column);
-        noteEditStored(column);
+        decimalPlaces().noteEditStored(column);
     });
     // Typing is a change at once, as in the single-line window, not only when the cell is left.
     connect(g, &MultiLineGridWidget::editorTextChanged, this,
@@ -172,7 +172,7 @@ void MultiLineWindow::setEditorSingleLine()
 {
     // The canvas grid places its editor over a cell when editing starts; until then it waits out
     // of sight like focusSink. Line breaks are typed through the key handling, not the editor.
-    moveControlTop(cellEditField, -500);
+    contentArea().moveControlTop(cellEditField, -500);
     cellEditField->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 

@@ -21,7 +21,7 @@ void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
     focusSink->setFocus(Qt::OtherFocusReason);
     // The focus may not move in a window that is not active; the edit ends all the same.
     g->commitEdit();
-    fitEditedColumns();
+    decimalPlaces().fitNoted();
     g->chooseRow(-1);
     if (cursor.blockShown || selection.onCheckBox) {
         cursor.clickHidesBlock();

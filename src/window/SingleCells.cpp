@@ -231,7 +231,7 @@ void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     if (cellKind(column) != 1)
         grid()->closeEditorOn(row, column);
-    fitEditedColumns();
+    decimalPlaces().fitNoted();
 }
 
 // ---- cell-movement keys ------------------------------------------------------------------------

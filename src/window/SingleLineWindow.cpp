@@ -46,7 +46,7 @@ void SingleLineWindow::createControls()
     connect(g, &SingleLineGrid::opened, this, [this] { header()->attachGrid(grid()); });
     connect(g, &SingleLineGrid::checkBoxClicked, this, [this](int row, int column) { onCheckBoxClicked(row, column); });
     connect(g, &SingleLineGrid::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
-    connect(g, &SingleLineGrid::editorTextStored, this, [this](int, int column) { noteEditStored(column); });
+    connect(g, &SingleLineGrid::editorTextStored, this, [this](int, int column) { decimalPlaces().noteEditStored(column); });
     connect(g, &SingleLineGrid::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
     connect(g, &SingleLineGrid::editorOpenChanged, this, [this](bool open) { gridEditorOpened(open); });
     connect(g, &SingleLineGrid::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });

@@ -23,7 +23,7 @@
 
 class DocumentWindowProbe {
 public:
-    explicit DocumentWindowProbe(const DocumentWindow &w) : w_(const_cast<DocumentWindow &>(w)) {}
+    explicit DocumentWindowProbe(DocumentWindow &w) : w_(w) {}
 
     using Cell = DocumentWindow::Cell;
     using CellBlock = DocumentWindow::CellBlock;
@@ -43,11 +43,11 @@ public:
     QString statusText() const { return w_.statusLabel ? w_.statusLabel->text() : QString(); }
 
     // ---- the content area and its controls ----
-    QWidget *content() const { return w_.content(); }
-    int minimumContentWidth() const { return w_.minimumContentWidth(); }
-    int minimumContentHeight() const { return w_.minimumContentHeight(); }
-    QRect controlRect(const QString &name) const { return w_.controlRect(name); }
-    void resizeContent(int width, int height) { w_.resizeContent(width, height); }
+    QWidget *content() const { return w_.contentArea().widget(); }
+    int minimumContentWidth() const { return w_.contentArea().minimumWidth(); }
+    int minimumContentHeight() const { return w_.contentArea().minimumHeight(); }
+    QRect controlRect(const QString &name) const { return w_.contentArea().controlRect(name); }
+    void resizeContent(int width, int height) { w_.contentArea().resize(width, height); }
 
     // ---- menus ----
     bool runMenuCommand(const QString &item, bool *handled = nullptr) { return w_.runMenuCommand(item, handled); }
@@ -137,13 +137,7 @@ public:
     {
         return isMultiLine() ? multiLine().editorAlignmentFor(column) : singleLine().editorAlignmentFor(column);
     }
-    void fitDecimalPlaces(int32_t column)
-    {
-        if (isMultiLine())
-            multiLine().fitDecimalPlaces(column);
-        else
-            singleLine().fitDecimalPlaces(column);
-    }
+    void fitDecimalPlaces(int32_t column) { w_.decimalPlaces().fit(column); }
     // A multi-line window's editor keys: code -2 reads the keys held now.
     bool runCellKey(const QString &control, const QString &text, int32_t code)
     {

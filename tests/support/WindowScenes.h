@@ -87,9 +87,9 @@ inline QList<int> listOf(const std::optional<DocumentWindow::Cell> &c)
 {
     return c ? QList<int>{c->row, c->column} : QList<int>{};
 }
-inline QList<int> current(const DocumentWindow *w) { return listOf(DocumentWindowProbe(*w).currentCell()); }
-inline QList<int> edited(const DocumentWindow *w) { return listOf(DocumentWindowProbe(*w).editedCell()); }
-inline QList<int> block(const DocumentWindow *w)
+inline QList<int> current(DocumentWindow *w) { return listOf(DocumentWindowProbe(*w).currentCell()); }
+inline QList<int> edited(DocumentWindow *w) { return listOf(DocumentWindowProbe(*w).editedCell()); }
+inline QList<int> block(DocumentWindow *w)
 {
     const auto b = DocumentWindowProbe(*w).highlightedBlock();
     return b ? QList<int>{b->firstRow, b->firstColumn, b->lastRow, b->lastColumn} : QList<int>{};

@@ -1,18 +1,24 @@
-// The decimal places of an automatic decimal-point column, the same in both window kinds.
-#include "window/DocumentWindow.h"
+#include "window/DecimalPlacesFit.h"
 
 #include "commands/ColumnCommands.h"
 #include "common/CautionDialog.h"
-#include "grid/ColumnLayout.h"
 #include "model/DecimalFit.h"
 #include "model/TableModel.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
-void DocumentWindow::fitDecimalPlaces(int32_t column)
+DecimalPlacesFit::DecimalPlacesFit(QWidget &owner, std::function<model::TableModel &()> table)
+    : owner_(owner), table_(std::move(table))
 {
-    model::TableModel &table = view_->columnLayout().tableModel();
+}
+
+DecimalPlacesFit::~DecimalPlacesFit() = default;
+
+void DecimalPlacesFit::fit(int32_t column)
+{
+    model::TableModel &table = table_();
     const model::ColumnLooks &looks = table.looks();
     if (column < 0 || column >= table.columns() || looks.align.value(column, 0) != 3 ||
         column >= looks.decimals.size())
@@ -21,14 +27,14 @@ void DocumentWindow::fitDecimalPlaces(int32_t column)
         decimalFit_ = std::make_unique<model::DecimalFit>(table);
     const int longest = decimalFit_->widest(column);
     if (longest > 63) {
-        Globals::gShowCaution(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
+        Globals::gShowCaution(&owner_, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
         commands::leftAlignColumn(table, column);
     } else if (looks.autoDecimals.value(column, false)) {
         commands::fitColumnDecimals(table, column, longest);
     }
 }
 
-void DocumentWindow::noteEditStored(int32_t column)
+void DecimalPlacesFit::noteEditStored(int32_t column)
 {
     if (std::find(editedColumns_.begin(), editedColumns_.end(), column) == editedColumns_.end())
         editedColumns_.push_back(column);
@@ -36,17 +42,17 @@ void DocumentWindow::noteEditStored(int32_t column)
     // command, a save); any other gets its fit as soon as the grid is done.
     if (!fitQueued_) {
         fitQueued_ = true;
-        QTimer::singleShot(0, this, [this] { fitEditedColumns(); });
+        QTimer::singleShot(0, &owner_, [this] { fitNoted(); });
     }
 }
 
-void DocumentWindow::fitEditedColumns()
+void DecimalPlacesFit::fitNoted()
 {
     fitQueued_ = false;
     // A caution shown by one fit lets events run, which may note more.
     while (!editedColumns_.empty()) {
         const int32_t column = editedColumns_.front();
         editedColumns_.erase(editedColumns_.begin());
-        fitDecimalPlaces(column);
+        fit(column);
     }
 }
