@@ -1,5 +1,5 @@
-// The document window's change tracking and its window events: the modified mark, the status
-// line, activation, deactivation, resizing and closing.
+// The document window's change tracking and its window events: the modified mark, activation,
+// deactivation, resizing and closing (the status line is a part of its own, StatusLine).
 #include "window/DocumentWindow.h"
 #include "model/CellRollback.h"
 
