@@ -318,8 +318,7 @@ void CommandContext::columnsGone() const
 
 void CommandContext::showNoColumns() const
 {
-    window_.docState.sizeText = QStringLiteral("0列 x 0行");
-    window_.statusLabel->setText(QStringLiteral("[0,0] ") + window_.docState.sizeText);
+    window_.statusLine().showNoColumns();
 }
 
 bool CommandContext::holdPainting() const

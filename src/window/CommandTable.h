@@ -117,7 +117,7 @@ public:
     // The status of a table without columns.
     void showNoColumns() const;
     // The document's changed mark after the command (document/: the changed state).
-    void done() const { window_.refreshTableSize(); }
+    void done() const { window_.statusLine().refreshTableSize(); }
     // The end of a command that changed the columns: the header drawn again, the table's size on
     // the status line, and the edit back on its cell.
     void columnsChanged(const EditPlace &place) const

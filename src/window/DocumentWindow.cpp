@@ -53,7 +53,21 @@ void DocumentWindow::setEdition(std::optional<Edition> edition)
 }
 
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
-    : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
+    : QMainWindow(parent),
+      statusLine_(
+          [this]() -> std::optional<StatusLine::Cell> {
+              const std::optional<Cell> edited = gridEditorCell();
+              return edited ? std::optional(StatusLine::Cell{edited->row, edited->column}) : std::nullopt;
+          },
+          [this] { return StatusLine::Size{tableColumns(), gridRowCount()}; }),
+      headerInteraction_({[this]() -> ColumnLayout & { return *columns(); },
+                          [this]() -> model::TableModel & { return document().table(); },
+                          [this] { return documentHasColumns(); },
+                          [this] { return selectedColumn(); },
+                          [this](std::span<const char *const> names) { runContextMenu(names); },
+                          [this](const menus::Entry &e) { runFromContextMenu(e); },
+                          [this](int32_t to) { runCommand([this, to] { moveSelectedColumn(to); }); }}),
+      document_(std::make_unique<model::TableDocument>(std::move(table))),
       cursor(document_->table()),
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
                          [this] { storeEditor(); },
@@ -91,6 +105,7 @@ void DocumentWindow::construct()
     layOutWindow();
     createControls();
     head->installEventFilter(this);
+    headerInteraction_.wire(*header(), *hscrollbar, *columnMoveMarker);
     openControls();
     bindMenuCommands();
     constructed_ = true;
@@ -161,7 +176,7 @@ void DocumentWindow::createStatusLabel()
     auto *l = new QLabel(QStringLiteral("[0,0] 0列 x0行"));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFont(fw::fontFor(QStringLiteral("System"), 10));
-    statusLabel = place(QStringLiteral("statusLabel"), statusPlacard, 234, 4, 180, 20, AnchorRight, l);
+    statusLine_.setLabel(place(QStringLiteral("statusLabel"), statusPlacard, 234, 4, 180, 20, AnchorRight, l));
 }
 
 void DocumentWindow::createFocusSink()
@@ -323,8 +338,7 @@ void DocumentWindow::showEmptyTable()
     applyDocumentFont();
     g->setSelectedColumn(-1);
     g->updateScrollRange();
-    docState.sizeText = QStringLiteral("0列 x 0行");
-    statusLabel->setText(QStringLiteral("[0,0] ") + docState.sizeText);
+    statusLine_.showNoColumns();
     document().setModifiedDate(QDateTime::currentDateTime());
 }
 

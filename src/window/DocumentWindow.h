@@ -13,7 +13,6 @@
 #include "common/AppHost.h"
 #include "common/AppSettings.h"
 #include "common/DocumentList.h"
-#include "common/DoubleClick.h"
 #include "common/MenuTable.h"
 #include "dialogs/FindDialog.h"
 #include "fw/core/FileRead.h"
@@ -23,6 +22,8 @@
 #include "model/TableDocument.h"
 #include "window/ContentArea.h"
 #include "window/DecimalPlacesFit.h"
+#include "window/HeaderInteraction.h"
+#include "window/StatusLine.h"
 #include "window/WindowCursor.h"
 
 #include <QByteArray>
@@ -217,10 +218,13 @@ protected:
     // the editor may stand on (column settings, automatic insertion): an editor left open would
     // write its text back over the command's result when it leaves its cell.
     void endEditBeforeCommand();
-    void refreshTableSize();
-    // The status line tells the table's size, after the place of the cell being edited.
-    void showTableSize(int32_t columns, int32_t rows);
+    // The status line: the place of the cell being edited or pointed at, and the table's size.
+    StatusLine &statusLine() { return statusLine_; }
 
+private:
+    StatusLine statusLine_;
+
+protected:
     // ---- menus --------------------------------------------------------------------------------
     // Binds every command of the table of menus (window/CommandTable.h) under its item's name.
     void bindMenuCommands();
@@ -273,24 +277,19 @@ protected:
     // Records the block spanned by two corner cells in any order; the caller shows it (cursor.blockShown).
     void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
 
-    // ---- the column header (window/SharedHeader.cpp) --------------------------------
-    bool onHeaderMouseDown(int32_t x, int32_t y);
-    void onHeaderMouseDrag(int32_t x, int32_t y);
-    // A release on the header within the double-click interval of the last one, near where it
-    // was pressed, opens the column settings. The next release is a first click again.
-    void onHeaderMouseUp(int32_t x, int32_t y);
-    void forgetHeaderClicks() { headerClicks = DoubleClick(); }
-    // The column-move marker, of the given size.
-    void paintColumnMoveMarker(QPainter &g, int width, int height) const;
+private:
+    // ---- the column header's mouse (window/HeaderInteraction.h) ----------------------------
+    // Its context menu, the column settings on a double click, a column dragged to another place.
+    HeaderInteraction &headerInteraction() { return headerInteraction_; }
+    HeaderInteraction headerInteraction_;
+    // A column dropped on the header: the selected column moves there.
+    void moveSelectedColumn(int32_t to);
     // A click on the status placard ends editing and drops every selection.
     void onStatusPlacardClick(int32_t x, int32_t y);
-    // The entries of the header's context menu for the selected column.
-    std::span<const char *const> headerMenu() const;
+
+protected:
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const;
-    // The column under a point of the header (-1 none), and moving the selected column there.
-    int32_t columnAtHeaderX(int32_t x) const;
-    void moveSelectedColumn(int32_t to);
 
     // The print, export and find commands; one body serves both kinds.
     void printDocument();
@@ -318,6 +317,7 @@ protected:
     int32_t pasteLastRow(const QString &text) const;
     int32_t pasteLastColumn(const QString &line) const;
 
+private:
     // ---- window events ------------------------------------------------------------------------
     void onOpened();
     void onActivated();
@@ -325,6 +325,7 @@ protected:
     void onResized();
     bool refusesToClose(bool appQuitting);
 
+protected:
     // ---- the grid and the header ---------------------------------------------------------------
     int32_t gridColumnCount() const;
     int32_t gridRowCount() const;
@@ -434,7 +435,6 @@ protected:
 
     // The controls both kinds have.
     QFrame *statusPlacard = nullptr;
-    QLabel *statusLabel = nullptr;
     QPlainTextEdit *focusSink = nullptr;
     QWidget *head = nullptr;
     QMenu *contextMenu = nullptr;
@@ -446,8 +446,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
-    // The header's mouse events go to the head_Mouse* handlers.
-    void wireHeader(ColumnHeader *h);
     // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.
     void letClipboardKeysThrough(QWidget *editor);
     // Real columns only: a table without columns has none.
@@ -488,12 +486,10 @@ protected:
     // text typed back to what the cell holds drops it).
     void showModifiedMark();
     // The window's own state, which the two kinds share.
-    // What the window keeps of its document besides: the file to load, its Window menu row and
-    // the status text.
+    // What the window keeps of its document besides: the file to load and its Window menu row.
     struct DocumentState {
         QString sourceFile;        // file to load (document or imported text); "" = new
         int32_t windowMenuRow = 0; // row in the Window menu
-        QString sizeText;          // "3列 x 10行"
         bool sortByText = false;   // row sort compares text (true) or numbers
     };
     DocumentState docState;
@@ -525,30 +521,10 @@ protected:
     {
         cellEditor.open = open;
         if (open)
-            showEditedCellPlace();
+            statusLine_.showEditedCellPlace();
         else
             showModifiedMark(); // an edit closed unstored leaves the document as it was
     }
-    // The status line names the cell being edited ("[column,row]", counted from 1) before the
-    // table's size, or "[0,0]" when none is.
-    void showEditedCellPlace();
-    // The pointer left the grid (for the header, a menu, another window): it names no cell, so
-    // the line names the one the keys go to while an editor is open, else "[-,-]".
-    void showPointerOffGrid();
-    // The place of the cell being edited, or noCell, before the table's size.
-    void showPlaceOfEditedCell(const QString &noCell);
-
-    // A column being dragged along the header.
-    struct ColumnDrag {
-        bool moving = false; // a column is being dragged along the header
-        int32_t pressX = 0;
-        int32_t grabOffset = 0;
-        int32_t pressScroll = 0;
-        bool contextPress = false;
-    };
-    ColumnDrag columnDrag;
-    // Tells a second click on the header (the column settings) from a first.
-    DoubleClick headerClicks;
 
     // The window position as stored with the document.
     struct WindowPlace {

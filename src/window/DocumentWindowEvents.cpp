@@ -1,5 +1,5 @@
-// The document window's change tracking and its window events: the modified mark, the status
-// line, activation, deactivation, resizing and closing.
+// The document window's change tracking and its window events: the modified mark, activation,
+// deactivation, resizing and closing (the status line is a part of its own, StatusLine).
 #include "window/DocumentWindow.h"
 #include "model/CellRollback.h"
 
@@ -7,8 +7,8 @@
 #include "grid/ColumnLayout.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -35,42 +35,6 @@ void DocumentWindow::showModifiedMark()
     // what the cell holds).
     const ColumnLayout *c = constructed_ ? columns() : nullptr;
     setWindowModified(document_->isModified() || (c && c->grid().editorHoldsChange()));
-}
-
-void DocumentWindow::refreshTableSize()
-{
-    // What the command changed, the table told the document; a command that found nothing to
-    // change leaves the document as it was. The placeholder column is none of its columns.
-    showTableSize(tableColumns(), gridRowCount());
-}
-
-void DocumentWindow::showTableSize(int32_t columns, int32_t rows)
-{
-    docState.sizeText = QString::number(columns) + QStringLiteral("列 x ") + QString::number(rows) + QStringLiteral("行");
-    showEditedCellPlace();
-}
-
-void DocumentWindow::showEditedCellPlace()
-{
-    if (!statusLabel)
-        return;
-    // A command that moved the cell being edited (a sort, an insert, a column moved) or the
-    // editor itself (a find, the cell keys) leaves its new place in view: the pointer, which
-    // the line follows otherwise, may be anywhere.
-    showPlaceOfEditedCell(QStringLiteral("[0,0] "));
-}
-
-void DocumentWindow::showPointerOffGrid()
-{
-    if (statusLabel)
-        showPlaceOfEditedCell(QStringLiteral("[-,-] "));
-}
-
-void DocumentWindow::showPlaceOfEditedCell(const QString &noCell)
-{
-    const std::optional<Cell> edited = gridEditorCell();
-    const QString place = edited ? QStringLiteral("[%1,%2] ").arg(edited->column + 1).arg(edited->row + 1) : noCell;
-    statusLabel->setText(place + docState.sizeText);
 }
 
 QString DocumentWindow::documentTitle() const
@@ -216,7 +180,7 @@ bool DocumentWindow::eventFilter(QObject *watched, QEvent *e)
         }
     } else if (watched == columnMoveMarker && e->type() == QEvent::Paint) {
         QPainter p(columnMoveMarker);
-        paintColumnMoveMarker(p, columnMoveMarker->width(), columnMoveMarker->height());
+        headerInteraction_.paintMoveMarker(p, columnMoveMarker->width(), columnMoveMarker->height());
         return true;
     }
     // An editor claims Ctrl+C/X/V for itself before the menu's shortcuts are looked at; the

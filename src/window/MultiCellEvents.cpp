@@ -156,11 +156,11 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
     // The status line names the cell under the pointer, and the pointer is an arrow except
     // over a link with Option held (the grid turns it into the row-edge shape on an edge).
     if (selection.pointerColumn == 0 || selection.pointerRow == 0) {
-        statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
+        statusLine().showPointerOnNoCell();
         grid()->setCursor(Qt::ArrowCursor);
         return;
     }
-    statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pointerColumn).arg(selection.pointerRow) + docState.sizeText);
+    statusLine().showPointerCell(selection.pointerColumn, selection.pointerRow);
     const bool link = grid()->columnLayout().looks().kind.value(selection.pointerColumn - 1, 0) == 2 && !grid()->cellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }

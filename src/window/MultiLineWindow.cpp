@@ -30,7 +30,6 @@ void MultiLineWindow::createControls()
     createRedrawButton();
     auto *h = new MultiLineHeader;
     h->setFocusPolicy(Qt::NoFocus);
-    wireHeader(h);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     // The grid shows the document's table.
     auto *g = new MultiLineGrid(document());
@@ -85,7 +84,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::mousePressed, this, [this](int x, int y) { onGridMouseDown(x, y); });
     connect(g, &MultiLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
     connect(g, &MultiLineGridWidget::pointerLeft, this, [this] {
-        showPointerOffGrid();
+        statusLine().showPointerOffGrid();
         selection.pointerColumn = selection.pointerRow = 0;
     });
 }

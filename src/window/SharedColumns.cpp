@@ -219,6 +219,13 @@ menus::Result tablerun::resetColumnWidths(CommandContext &c)
     return Result::Done;
 }
 
+int32_t DocumentWindow::selectedColumn() const
+{
+    // A selection left past the last column (after the rightmost one was removed) is none.
+    const int32_t c = gridHeadingIndex();
+    return c >= 0 && c < gridColumnCount() && documentHasColumns() ? c : -1;
+}
+
 void DocumentWindow::moveSelectedColumn(int32_t to)
 {
     CommandContext context(*this, false);

@@ -57,9 +57,9 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
     }
     if (row != selection.pointerRow || col != selection.pointerColumn) {
         if (outside) {
-            statusLabel->setText(QStringLiteral("[-,-] ") + docState.sizeText);
+            statusLine().showPointerOnNoCell();
         } else {
-            statusLabel->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + docState.sizeText);
+            statusLine().showPointerCell(col, row);
             const bool hand = cellKind(col - 1) == 2 && !g->cellText(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
             g->setMouseCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
@@ -71,7 +71,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 
 void SingleLineWindow::onGridMouseExit()
 {
-    showPointerOffGrid();
+    statusLine().showPointerOffGrid();
     selection.pointerColumn = selection.pointerRow = -1;
 }
 

@@ -27,7 +27,6 @@ void SingleLineWindow::createControls()
     auto *h = new SingleLineHeader;
     h->setFocusPolicy(Qt::NoFocus);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
-    wireHeader(h);
     createContextMenu();
     createHScrollBar(3);
     createColumnMoveMarker(4);

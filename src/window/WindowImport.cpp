@@ -47,7 +47,7 @@ void DocumentWindow::showImportedTable(std::unique_ptr<model::RowTable> table)
         s.setColumnCount(n);
         s.setRowCount(r);
     });
-    w.showTableSize(n, r);
+    w.statusLine().showTableSize(n, r);
     // The document took a new table: it counts as changed from its empty start.
     w.document().setModifiedDate(QDateTime::currentDateTime());
 }

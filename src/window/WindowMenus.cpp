@@ -164,5 +164,5 @@ void DocumentWindow::openDocumentSettings()
         headerDrawCanvas();
     }
     // The dialog took the pointer off the grid: the status line names the cell being edited.
-    showEditedCellPlace();
+    statusLine().showEditedCellPlace();
 }

@@ -285,7 +285,7 @@ bool WindowStorage::loadFile()
 
     // The counts the table has: a file without columns is a table of none, whatever row count it
     // names beside them.
-    w.refreshTableSize();
+    w.statusLine().refreshTableSize();
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
     SettingsCommands *commands() const { return w_.commands(); }
     void setCommands(std::unique_ptr<SettingsCommands> commands) { w_.setCommands(std::move(commands)); }
     // The status line as shown.
-    QString statusText() const { return w_.statusLabel ? w_.statusLabel->text() : QString(); }
+    QString statusText() const { return w_.statusLine().text(); }
 
     // ---- the content area and its controls ----
     QWidget *content() const { return w_.contentArea().widget(); }
@@ -53,7 +53,7 @@ public:
     bool runMenuCommand(const QString &item, bool *handled = nullptr) { return w_.runMenuCommand(item, handled); }
     QStringList enabledMenuItems() const { return w_.enabledMenuItems(); }
     bool offers(const menus::Entry &e) const { return w_.offers(e); }
-    void refreshTableSize() { w_.refreshTableSize(); }
+    void refreshTableSize() { w_.statusLine().refreshTableSize(); }
     void endEditBeforeCommand() { w_.endEditBeforeCommand(); }
 
     // ---- the window's own commands ----
@@ -86,20 +86,23 @@ public:
     int32_t pasteLastColumn(const QString &line) const { return w_.pasteLastColumn(line); }
 
     // ---- the header ----
-    bool onHeaderMouseDown(int32_t x, int32_t y) { return w_.onHeaderMouseDown(x, y); }
-    void onHeaderMouseDrag(int32_t x, int32_t y) { w_.onHeaderMouseDrag(x, y); }
-    void onHeaderMouseUp(int32_t x, int32_t y) { w_.onHeaderMouseUp(x, y); }
-    void forgetHeaderClicks() { w_.forgetHeaderClicks(); }
-    void paintColumnMoveMarker(QPainter &g, int width, int height) const { w_.paintColumnMoveMarker(g, width, height); }
+    bool onHeaderMouseDown(int32_t x, int32_t y) { return w_.headerInteraction().onMouseDown(x, y); }
+    void onHeaderMouseDrag(int32_t x, int32_t y) { w_.headerInteraction().onMouseDrag(x, y); }
+    void onHeaderMouseUp(int32_t x, int32_t y) { w_.headerInteraction().onMouseUp(x, y); }
+    void forgetHeaderClicks() { w_.headerInteraction().forgetClicks(); }
+    void paintColumnMoveMarker(QPainter &g, int width, int height) const
+    {
+        w_.headerInteraction().paintMoveMarker(g, width, height);
+    }
     QStringList headerMenuItems() const
     {
         QStringList names;
-        for (const char *name : w_.headerMenu())
+        for (const char *name : w_.headerInteraction().menu())
             names.append(QString::fromLatin1(name));
         return names;
     }
     int32_t selectedColumn() const { return w_.selectedColumn(); }
-    int32_t columnAtHeaderX(int32_t x) const { return w_.columnAtHeaderX(x); }
+    int32_t columnAtHeaderX(int32_t x) const { return w_.headerInteraction().columnAtX(x); }
     void moveSelectedColumn(int32_t to) { w_.moveSelectedColumn(to); }
 
     // ---- window events ----
