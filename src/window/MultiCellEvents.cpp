@@ -118,7 +118,7 @@ void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 
 bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     // The frame surrounds the block itself, never the striped rows around it.
     if (!cursor.blockShown) {
         row1 = column1 = 0;
@@ -294,7 +294,6 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
 
 bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
 {
-    EditSession::Selection &selection = editSession().selection();
     if (e->type() == QEvent::KeyPress && (watched == cellEditField || watched == focusSink)) {
         auto *k = static_cast<QKeyEvent *>(e);
         const int32_t code = fw::keyComboCode(k);
@@ -314,7 +313,7 @@ bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
             onGridMouseDown(at.x(), at.y());
             gridContextPress_ = false;
             // The release goes to the editor, never to the grid: nothing waits to absorb it.
-            selection.rowOrColumnChosen = false;
+            editSession().selection().rowOrColumnChosen = false;
             return true;
         }
     }

@@ -187,7 +187,7 @@ void MultiLineWindow::applyDocumentSettings()
 
 bool MultiLineWindow::paintCellBackground(fw::Graphics &g, int32_t row, int32_t column)
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     if (row >= grid()->table().rows())
         return false;
     // The grid fills the cell with the colour left here (white unless striped or highlighted).

@@ -22,20 +22,20 @@ int32_t DocumentWindow::tableColumns() const
 
 int32_t DocumentWindow::pasteRow() const
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     // The paste goes where the editor stands: the keys move it without moving the current cell.
     return cursor.editRow >= 0 ? cursor.editRow : cursor.currentRow;
 }
 
 int32_t DocumentWindow::pasteColumn() const
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     return cursor.editRow >= 0 ? cursor.editColumn : cursor.currentColumn;
 }
 
 void DocumentWindow::copyBlock(bool cut)
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     const ColumnLayout *cells = columns();
     // The clipboard has the texts before a cut empties their cells: memory running out on the
     // way leaves the cells whole.
@@ -47,7 +47,7 @@ void DocumentWindow::copyBlock(bool cut)
 
 void DocumentWindow::emptyBlock()
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     writeCells(std::max(cursor.blockFirstRow, 0), std::max(cursor.blockFirstColumn, 0),
                std::min(cursor.blockLastRow, gridRowCount() - 1), std::min(cursor.blockLastColumn, tableColumns() - 1),
                [](int32_t, int32_t, QString &text) {
@@ -59,7 +59,7 @@ void DocumentWindow::emptyBlock()
 void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
                                 const std::function<bool(int32_t, int32_t, QString &)> &textAt)
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     model::TableModel &table = columns()->tableModel();
     // The editor's cell in the block holds what the editor shows before anything is written,
     // so that only the table is written and put back; the editor then shows what its cell holds.
@@ -92,8 +92,7 @@ void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
 
 void DocumentWindow::clipCommand(EditorClip op)
 {
-    WindowCursor &cursor = editSession().cursor();
-    if (cursor.blockShown) {
+    if (editSession().cursor().blockShown) {
         if (op == EditorClip::Clear) {
             emptyBlock();
         } else {

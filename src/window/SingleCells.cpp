@@ -154,7 +154,6 @@ void SingleLineWindow::onGridRowSelected()
 
 bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
-    EditSession::Selection &selection = editSession().selection();
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
     SingleLineGrid *g = grid();
     if (g->isContextualClick() && editSession().editorOpen()) {
@@ -169,7 +168,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
         // Every cell's menu offers to open a link.
         runContextMenu(commandtable::cellMenu(true));
         if (!reachesCellClick)
-            selection.rowOrColumnChosen = false;
+            editSession().selection().rowOrColumnChosen = false;
     }
     return false;
 }
@@ -178,11 +177,10 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 
 bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 {
-    WindowCursor &cursor = editSession().cursor();
-    EditSession::Selection &selection = editSession().selection();
+    const WindowCursor &cursor = editSession().cursor();
     if (cursor.blockShown)
         return cursor.blockFirstRow <= row && row <= cursor.blockLastRow && cursor.blockFirstColumn <= column && column <= cursor.blockLastColumn;
-    return selection.onCheckBox && row == cursor.editRow && column == cursor.editColumn;
+    return editSession().selection().onCheckBox && row == cursor.editRow && column == cursor.editColumn;
 }
 
 // ---- links ------------------------------------------------------------------------------------
@@ -255,9 +253,8 @@ int SingleLineWindow::moveCommandFor(int32_t code) const
 
 void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bool align)
 {
-    WindowCursor &cursor = editSession().cursor();
     SingleLineGrid *g = grid();
-    cursor.moveEditor(row, column);
+    editSession().cursor().moveEditor(row, column);
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
     editSession().gridRevealCell(row, column);
     // Moving the editor ends the edit of the cell it leaves and opens it on the next one, the
@@ -313,7 +310,7 @@ bool SingleLineWindow::onCellKeyDown(int32_t row, int32_t column, const QString 
 
 bool SingleLineWindow::onGridKeyDown(const QString &)
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     const int32_t code = CheckKeyDown::gGetKeyCode();
     const int command = moveCommandFor(code);
     if (command >= 0) {
@@ -337,7 +334,7 @@ bool SingleLineWindow::onFocusSinkKeyDown(const QString &key)
 
 bool SingleLineWindow::runCellKey(const QString &, const QString &)
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     const int32_t code = CheckKeyDown::gGetKeyCode();
     if (code == fw::mackey::Return)
         return false;

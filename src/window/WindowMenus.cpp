@@ -57,7 +57,6 @@ bool DocumentWindow::runMenuCommand(const QString &item, bool *handled)
 
 bool DocumentWindow::offers(const menus::Entry &e) const
 {
-    WindowCursor &cursor = editSession().cursor();
     switch (e.when) {
     // The application's items are its own; the bar enables the others itself.
     case menus::When::Application:
@@ -67,7 +66,7 @@ bool DocumentWindow::offers(const menus::Entry &e) const
     case menus::When::HasColumns: return documentHasColumns();
     // A change is always worth saving, also one that took the last column away.
     case menus::When::Savable: return documentHasColumns() || document().isModified();
-    case menus::When::EditOrBlock: return editSession().editorOpen() || cursor.blockShown;
+    case menus::When::EditOrBlock: return editSession().editorOpen() || editSession().cursor().blockShown;
     case menus::When::ColumnSelected: {
         const int32_t heading = gridHeadingIndex();
         return heading >= 0 && heading <= gridColumnCount() - 1;
@@ -142,7 +141,7 @@ void DocumentWindow::openAutoInsert()
 
 bool DocumentWindow::openAutoInsertDialog()
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     // The editor was closed by the host: the entry says the command needs it.
     if (cursor.blockShown)
         return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
@@ -151,7 +150,7 @@ bool DocumentWindow::openAutoInsertDialog()
 
 void DocumentWindow::showColumnSum()
 {
-    WindowCursor &cursor = editSession().cursor();
+    const WindowCursor &cursor = editSession().cursor();
     commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn, cursor.blockLastColumn);
 }
 
