@@ -18,6 +18,7 @@
 #include "docfile/DocumentFile.h"
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
+#include "support/DocumentWindowProbe.h"
 #include "window/WindowStorage.h"
 #include "fw/Testing.h"
 #include "model/ColumnTable.h"
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
             w->useAppSettings(settings);
             w->start();
             w->setSourceFile(path);
-            if (!WindowStorage(*w).loadFile()) {
+            if (!DocumentWindowProbe(*w).storage().loadFile()) {
                 std::printf("the document did not open\n");
                 return 1;
             }

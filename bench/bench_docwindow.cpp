@@ -36,6 +36,7 @@
 #include "grid/SingleLineGridWidget.h"
 #include "grid/MultiLineGridWidget.h"
 #include "docfile/DocumentFile.h"
+#include "support/DocumentWindowProbe.h"
 #include "window/WindowStorage.h"
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
@@ -227,7 +228,7 @@ int childImportSave(int &argc, char **argv, const QString &csv, const QString &q
     if (!w)
         return 2;
     fw::testing::pushText(qlm);
-    if (!WindowStorage(*w).save(w->documentTitle(), false))
+    if (!DocumentWindowProbe(*w).storage().save(w->documentTitle(), false))
         return 3;
     std::fflush(stdout);
     std::_Exit(0);
@@ -482,7 +483,7 @@ int main(int argc, char **argv)
             w->useAppSettings(process.settings);
             w->start();
             w->setSourceFile(path);
-            opens.add(bench::measure([&] { ok = WindowStorage(*w).loadFile() && ok; }));
+            opens.add(bench::measure([&] { ok = DocumentWindowProbe(*w).storage().loadFile() && ok; }));
 
             const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
             w->document().setPath(out);
@@ -493,7 +494,7 @@ int main(int argc, char **argv)
             fw::testing::reset();
             fw::testing::setScripted(true);
             fw::testing::pushButton(Globals::CautionAlternate);
-            saves.add(bench::measure([&] { ok = WindowStorage(*w).save(w->documentTitle(), false) && ok; }));
+            saves.add(bench::measure([&] { ok = DocumentWindowProbe(*w).storage().save(w->documentTitle(), false) && ok; }));
             w->document().setSavePoint(); // nothing to ask when it closes
             delete w;
         }

@@ -52,6 +52,7 @@
 #include "grid/MultiLineGrid.h"
 #include "model/TableModel.h"
 #include "app/AppExchange.h"
+#include "support/DocumentWindowProbe.h"
 #include "window/WindowStorage.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
@@ -239,7 +240,7 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm, bo
     say("importedBesideMib", imported - cells);
     watch.step = 2;
     fw::testing::pushText(qlm);
-    if (!WindowStorage(*w).save(w->documentTitle(), false))
+    if (!DocumentWindowProbe(*w).storage().save(w->documentTitle(), false))
         return 3;
     watch.finish();
     say("importPeakMib", double(importPeak) / 1048576.0);

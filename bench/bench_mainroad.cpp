@@ -174,8 +174,8 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     // The save is timed once the document has its name: building the Save As dialog is the
     // dialog's cost, not the save's.
     fw::testing::pushText(qlm);
-    bool saved = WindowStorage(*w).save(w->documentTitle(), false);
-    saved = timed("save", [&] { return saved && WindowStorage(*w).save(w->documentTitle(), false); });
+    bool saved = DocumentWindowProbe(*w).storage().save(w->documentTitle(), false);
+    saved = timed("save", [&] { return saved && DocumentWindowProbe(*w).storage().save(w->documentTitle(), false); });
     report("importSaveKb", double(statusKb("VmHWM")));
     if (!saved)
         return 3;
@@ -199,7 +199,7 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
     if (!w)
         return 2;
     fw::testing::pushText(qlm);
-    if (!WindowStorage(*w).save(w->documentTitle(), false))
+    if (!DocumentWindowProbe(*w).storage().save(w->documentTitle(), false))
         return 3;
     report("rows", w->grid()->listCount());
     std::fflush(stdout);
@@ -346,7 +346,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         g->columnLayout().tableModel().setText(5, 9, QStringLiteral("編集しました"));
         w->document().dropSavePoint();
         fw::testing::pushText(qlm);
-        act = [w] { WindowStorage(*w).saveCommand(false); };
+        act = [w] { DocumentWindowProbe(*w).storage().saveCommand(false); };
     } else if (command == QLatin1String("type-commit")) {
         // A key typed into a cell's open editor, then the edit ended as a click elsewhere ends it:
         // the commit's road through the table.
@@ -567,8 +567,8 @@ int childScaleImportSave(int argc, char **argv, const QString &csv, const QStrin
     report("importPeakKb", double(statusKb("VmHWM")));
     report("rows", w->grid()->listCount());
     fw::testing::pushText(qlm);
-    bool saved = WindowStorage(*w).save(w->documentTitle(), false);
-    saved = scalePhase("save", warmMiB, [&] { return saved && WindowStorage(*w).save(w->documentTitle(), false); });
+    bool saved = DocumentWindowProbe(*w).storage().save(w->documentTitle(), false);
+    saved = scalePhase("save", warmMiB, [&] { return saved && DocumentWindowProbe(*w).storage().save(w->documentTitle(), false); });
     report("savePeakKb", double(statusKb("VmHWM")));
     std::fflush(stdout);
     std::_Exit(saved ? 0 : 3);

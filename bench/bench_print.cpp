@@ -71,7 +71,7 @@ int childPrint(int argc, char **argv)
     w->useAppSettings(process.settings);
     w->start();
     w->setSourceFile(doc);
-    if (!WindowStorage(*w).loadFile()) {
+    if (!DocumentWindowProbe(*w).storage().loadFile()) {
         std::fprintf(stderr, "the document did not open\n");
         return 1;
     }

@@ -46,9 +46,9 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     command("File", "FileClose", "閉じる", "Cmd+W", When::Always,
             [](CommandContext &c) { c.window().close(); return Result::Done; }),
     command("File", "FileSave", "保存", "Cmd+S", When::Savable,
-            [](CommandContext &c) { WindowStorage(c.window()).saveCommand(false); return Result::Done; }),
+            [](CommandContext &c) { c.save(false); return Result::Done; }),
     command("File", "FileSaveAs", "別名で保存...", "Cmd+Shift+S", When::Savable,
-            [](CommandContext &c) { WindowStorage(c.window()).saveCommand(true); return Result::Done; }),
+            [](CommandContext &c) { c.save(true); return Result::Done; }),
     separator("File", "FileSepText", true),
     applicationItem("File", "FileImport"),
     command("File", "FileExport", "テキスト書き出し...", "", When::HasColumns,
@@ -229,7 +229,7 @@ CommandContext::EditPlace CommandContext::leaveEdit() const
 {
     EditPlace place;
     DocumentWindow &w = window_;
-    place.open = w.cellEditor.open && w.gridEditorCell() && *w.gridEditorCell() == DocumentWindow::Cell{w.cursor.editRow, w.cursor.editColumn};
+    place.open = w.editSession().editorOpen() && w.editSession().gridEditorCell() && *w.editSession().gridEditorCell() == DocumentWindow::Cell{w.editSession().cursor().editRow, w.editSession().cursor().editColumn};
     if (place.open && !w.view().readEditorCaret(place.caret))
         place.caret = 0;
     endEdit();
@@ -239,13 +239,18 @@ CommandContext::EditPlace CommandContext::leaveEdit() const
 void CommandContext::backToEdit(const EditPlace &place) const
 {
     DocumentWindow &w = window_;
-    const int32_t row = w.cursor.editRow, column = w.cursor.editColumn;
+    const int32_t row = w.editSession().cursor().editRow, column = w.editSession().cursor().editColumn;
     if (!place.open || row < 0 || column < 0 || row >= table().rows() || column >= tableColumns())
         return;
-    w.gridRevealCell(row, column);
-    w.gridEditCell(row, column);
+    w.editSession().gridRevealCell(row, column);
+    w.editSession().gridEditCell(row, column);
     w.view().placeEditorCaret(place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
                                                              : place.caret);
+}
+
+void CommandContext::save(bool saveAs) const
+{
+    window_.storage().saveCommand(saveAs);
 }
 
 void CommandContext::endEdit() const
@@ -258,9 +263,9 @@ void CommandContext::endEdit() const
 
 void CommandContext::dropBlock() const
 {
-    if (!window_.cursor.blockShown)
+    if (!window_.editSession().cursor().blockShown)
         return;
-    window_.cursor.hideBlock();
+    window_.editSession().cursor().hideBlock();
     window_.view().setHighlightFrame(-1);
 }
 
@@ -278,10 +283,10 @@ void CommandContext::dropStaleSelection() const
 void CommandContext::dropCursor() const
 {
     DocumentWindow &w = window_;
-    if (w.cursor.blockShown)
+    if (w.editSession().cursor().blockShown)
         w.view().setHighlightFrame(-1);
-    w.cursor.hideBlock();
-    w.cursor.forgetCells();
+    w.editSession().cursor().hideBlock();
+    w.editSession().cursor().forgetCells();
 }
 
 int32_t CommandContext::shiftableColumn(const QString &noRows) const
@@ -303,8 +308,8 @@ void CommandContext::leaveCellsForShift() const
     DocumentWindow &w = window_;
     w.focusSink->setFocus(Qt::OtherFocusReason);
     w.view().chooseRow(-1);
-    if (w.cursor.blockShown) {
-        w.cursor.hideBlock();
+    if (w.editSession().cursor().blockShown) {
+        w.editSession().cursor().hideBlock();
         w.repaintGridView();
     }
     endEdit();

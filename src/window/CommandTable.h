@@ -76,11 +76,11 @@ public:
     int32_t tableColumns() const { return window_.tableColumns(); }
     // The document has real columns (a table without them shows a placeholder).
     bool documentHasColumns() const { return window_.documentHasColumns(); }
-    bool highlighted() const { return window_.cursor.blockShown; }
-    int32_t highlightFirstRow() const { return window_.cursor.blockFirstRow; }
-    int32_t highlightLastRow() const { return window_.cursor.blockLastRow; }
-    int32_t highlightFirstColumn() const { return window_.cursor.blockFirstColumn; }
-    int32_t highlightLastColumn() const { return window_.cursor.blockLastColumn; }
+    bool highlighted() const { return window_.editSession().cursor().blockShown; }
+    int32_t highlightFirstRow() const { return window_.editSession().cursor().blockFirstRow; }
+    int32_t highlightLastRow() const { return window_.editSession().cursor().blockLastRow; }
+    int32_t highlightFirstColumn() const { return window_.editSession().cursor().blockFirstColumn; }
+    int32_t highlightLastColumn() const { return window_.editSession().cursor().blockLastColumn; }
 
     // A command that moves rows or columns closes the editor of the cell being edited (its text
     // stored) and afterwards opens it again on that cell at its new place, the caret where it
@@ -101,8 +101,8 @@ public:
     // past the table. (The cursor itself follows the rows and columns as they change.)
     void dropStaleSelection() const;
     // The row and column the editor stands on or last stood on (-1 none).
-    int32_t editorRow() const { return window_.cursor.editRow; }
-    int32_t editorColumn() const { return window_.cursor.editColumn; }
+    int32_t editorRow() const { return window_.editSession().cursor().editRow; }
+    int32_t editorColumn() const { return window_.editSession().cursor().editColumn; }
     // Nothing selected any more: no cell, no block, no editor.
     void dropCursor() const;
     // "一列挿入" and the column move need a selected column and rows to carry (-1 after the
@@ -138,6 +138,8 @@ public:
     void sortsText(bool text) const { window_.docState.sortByText = text; }
 
     // ---- the window's own commands: its dialogs, printing and the clipboard ----
+    // File > Save (saveAs: Save As): the document saved, its place kept with it.
+    void save(bool saveAs) const;
     void openExportDialog() const { window_.openExportDialog(); }
     void printDocument() const { window_.printDocument(); }
     void editCut() const { window_.editCut(); }
@@ -153,11 +155,11 @@ public:
 
     // ---- the context menus' own commands ----
     // On the cell last clicked: its link opened, its row or its column highlighted as a block.
-    void openClickedLink() const { window_.openCellLink(window_.selection.clickedRow, window_.selection.clickedColumn); }
-    void selectClickedRow() const { window_.selectRowOrColumn(QStringLiteral("row")); }
-    void selectClickedColumn() const { window_.selectRowOrColumn(QStringLiteral("col")); }
+    void openClickedLink() const { window_.openCellLink(window_.editSession().selection().clickedRow, window_.editSession().selection().clickedColumn); }
+    void selectClickedRow() const { window_.editSession().selectRowOrColumn(QStringLiteral("row")); }
+    void selectClickedColumn() const { window_.editSession().selectRowOrColumn(QStringLiteral("col")); }
     // Every box of the selected column checked or cleared.
-    void checkColumn(bool state) const { window_.setAllCheckBoxes(state); }
+    void checkColumn(bool state) const { window_.editSession().setAllCheckBoxes(state); }
 
 private:
     DocumentWindow &window_;

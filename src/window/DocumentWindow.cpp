@@ -12,6 +12,7 @@
 #include "fw/Fonts.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
+#include "common/DocumentList.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -56,7 +57,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
     : QMainWindow(parent),
       statusLine_(
           [this]() -> std::optional<StatusLine::Cell> {
-              const std::optional<Cell> edited = gridEditorCell();
+              const std::optional<Cell> edited = editSession().gridEditorCell();
               return edited ? std::optional(StatusLine::Cell{edited->row, edited->column}) : std::nullopt;
           },
           [this] { return StatusLine::Size{tableColumns(), gridRowCount()}; }),
@@ -67,8 +68,9 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
                           [this](std::span<const char *const> names) { runContextMenu(names); },
                           [this](const menus::Entry &e) { runFromContextMenu(e); },
                           [this](int32_t to) { runCommand([this, to] { moveSelectedColumn(to); }); }}),
+      storage_(makeStorage()),
       document_(std::make_unique<model::TableDocument>(std::move(table))),
-      cursor(document_->table()),
+      editSession_(std::make_unique<EditSession>(document_->table(), decimalPlaces_, editSessionControls())),
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
                          [this] { storeEditor(); },
                          [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
@@ -77,8 +79,6 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
       decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
     document_->setObserver(this);
-    // A change of the table that leaves the block on other cells takes its frame away too.
-    connect(&cursor, &WindowCursor::blockDropped, this, [this] { view().setHighlightFrame(-1); });
     setAttribute(Qt::WA_DeleteOnClose);
     contentArea_ = std::make_unique<ContentArea>(*this, QSize(kWidth, kHeight), [this] {
         if (constructed_)
@@ -121,39 +121,43 @@ void DocumentWindow::layOutWindow()
     contentArea_->resize(kWidth, kHeight);
 }
 
-std::optional<DocumentWindow::Cell> DocumentWindow::currentCell() const
+EditSession::Controls DocumentWindow::editSessionControls()
 {
-    if (cursor.currentRow < 0 || cursor.currentColumn < 0)
-        return std::nullopt;
-    return Cell{cursor.currentRow, cursor.currentColumn};
+    EditSession::Controls c;
+    c.grid = [this]() -> GridView & { return *view_; };
+    c.columnBar = [this]() -> QScrollBar & { return *hscrollbar; };
+    c.drawHeader = [this] { headerDrawCanvas(); };
+    c.holdKeys = [this] { focusSink->setFocus(Qt::OtherFocusReason); };
+    c.selectedColumn = [this] { return selectedColumn(); };
+    c.editorShown = [this](bool open) {
+        if (open)
+            statusLine_.showEditedCellPlace();
+        else
+            showModifiedMark(); // an edit closed unstored leaves the document as it was
+    };
+    return c;
 }
 
-std::optional<DocumentWindow::Cell> DocumentWindow::editedCell() const
+std::unique_ptr<WindowStorage> DocumentWindow::makeStorage()
 {
-    if (!cellEditor.open || cursor.editRow < 0 || cursor.editColumn < 0)
-        return std::nullopt;
-    return Cell{cursor.editRow, cursor.editColumn};
-}
-
-std::optional<DocumentWindow::CellBlock> DocumentWindow::highlightedBlock() const
-{
-    if (!cursor.blockShown)
-        return std::nullopt;
-    return CellBlock{cursor.blockFirstRow, cursor.blockFirstColumn, cursor.blockLastRow, cursor.blockLastColumn};
-}
-
-std::optional<DocumentWindow::Cell> DocumentWindow::editorCell() const
-{
-    if (cursor.editRow < 0 || cursor.editColumn < 0)
-        return std::nullopt;
-    return Cell{cursor.editRow, cursor.editColumn};
-}
-
-std::optional<DocumentWindow::Cell> DocumentWindow::currentCheckBox() const
-{
-    if (!selection.onCheckBox)
-        return std::nullopt;
-    return editorCell();
+    WindowStorage::WindowSide side;
+    side.appSettings = [this]() -> const AppSettings & { return appSettings(); };
+    side.retitled = [this](const QString &name) {
+        if (DocumentList *list = documentList())
+            list->tellRetitled(windowMenuRow(), name);
+    };
+    side.closed = [this] {
+        if (DocumentList *list = documentList())
+            list->tellClosed(windowMenuRow());
+    };
+    side.defaultRowHeight = [this] { return view().defaultRowHeight(); };
+    side.scrollOffsets = [this] { return gridScrollOffsets(); };
+    side.scrollTo = [this](QPoint offsets) { gridSetScrollOffsets(offsets.x(), offsets.y()); };
+    side.showTable = [this](const std::function<void()> &replace, int32_t rowHeight, int32_t margin) {
+        showTable(replace, rowHeight, margin);
+    };
+    side.tableShown = [this] { statusLine_.refreshTableSize(); };
+    return std::make_unique<WindowStorage>(*this, std::move(side));
 }
 
 void DocumentWindow::createStatusPlacard()
@@ -237,7 +241,7 @@ bool DocumentWindow::start()
 {
     startEmpty();
     if (!docState.sourceFile.isEmpty()) {
-        if (!WindowStorage(*this).loadDocument()) {
+        if (!storage_->loadDocument()) {
             // The window no longer stands for the file, so that no save can write what little
             // was read over the document.
             document().setPath(QString());
@@ -263,8 +267,8 @@ void DocumentWindow::startImported(std::unique_ptr<model::RowTable> table)
 
 void DocumentWindow::setStartValues()
 {
-    cursor.forgetCells();
-    cursor.dropCheckColumn();
+    editSession_->cursor().forgetCells();
+    editSession_->cursor().dropCheckColumn();
     contentArea_->moveControlTop(focusSink, -500);
     setEditorSingleLine();
     if (appSettings().smallWindows() == 1) {
@@ -385,17 +389,6 @@ void DocumentWindow::scrollColumnsTo(int32_t x)
     view_->setScrollPositionX(std::clamp(x, 0, std::max(0, max)));
     if (hscrollbar)
         hscrollbar->setValue(view_->scrollPositionX());
-}
-
-void DocumentWindow::gridRevealCell(int32_t row, int32_t column)
-{
-    // The window's bar drives the columns' position: it takes the one that shows the cell (as
-    // far as its range reaches), and the grid and the header follow it.
-    hscrollbar->setValue(view_->revealCell(row, column));
-    if (view_->scrollPositionX() != hscrollbar->value()) {
-        view_->setScrollPositionX(hscrollbar->value());
-        headerDrawCanvas();
-    }
 }
 
 void DocumentWindow::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)

@@ -24,6 +24,7 @@
 #include "window/DecimalPlacesFit.h"
 #include "window/HeaderInteraction.h"
 #include "window/StatusLine.h"
+#include "window/EditSession.h"
 #include "window/WindowCursor.h"
 
 #include <QByteArray>
@@ -54,6 +55,7 @@ class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 class SettingsCommands;
+class WindowStorage;
 class ColumnLayout;
 class ColumnHeader;
 namespace printing {
@@ -141,24 +143,12 @@ public:
     ColumnHeader *header() const;
 
     // A cell of the table, and a block of cells from its first to its last row and column.
-    struct Cell {
-        int32_t row = 0;
-        int32_t column = 0;
-        bool operator==(const Cell &) const = default;
-    };
-    struct CellBlock {
-        int32_t firstRow = 0;
-        int32_t firstColumn = 0;
-        int32_t lastRow = 0;
-        int32_t lastColumn = 0;
-        bool operator==(const CellBlock &) const = default;
-    };
+    using Cell = EditSession::Cell;
+    using CellBlock = EditSession::CellBlock;
 
 protected:
     // Tests reach what they check through one probe of their own.
     friend class DocumentWindowProbe;
-    // Loading and saving, the window's steps kept in a class of their own.
-    friend class WindowStorage;
 
     // ---- the document's state ---------------------------------------------------------------
     // Written by the window's own operations and by the storage, editing, import and printing
@@ -171,32 +161,10 @@ protected:
     QDate startDate() const { return startDate_; }
     std::optional<Edition> edition() const { return edition_; }
 
-    // The current cell, the cell open in the cell editor and the highlighted block; none when
-    // there is none.
-    std::optional<Cell> currentCell() const;
-    std::optional<Cell> editedCell() const;
-    std::optional<CellBlock> highlightedBlock() const;
-    // The cell the cell editor stands on, or last stood on when it is closed: the cell keys move
-    // on from it and a paste goes there.
-    std::optional<Cell> editorCell() const;
-    // The check box a click made current, shown highlighted; none when the current cell is no
-    // check box.
-    std::optional<Cell> currentCheckBox() const;
-    // The column of check boxes the highlighted block lies in, whose boxes one click sets
-    // together; -1 when the block is not one such column.
-    int32_t blockCheckBoxColumn() const { return cursor.blockCheckColumn; }
-    // Whether the window was moved or resized since its place was last stored with the document.
-    bool placeChangedSinceStored() const { return windowPlace.changedSinceStored; }
-    // The grid's scroll offsets kept with the window's place in its file: read from the file
-    // when it opens, taken from the grid at a save, stored again when the window closes.
-    QPoint scrollKeptWithPlace() const { return QPoint(windowPlace.scrollX, windowPlace.scrollY); }
-    void keepScrollWithPlace(QPoint offsets)
-    {
-        windowPlace.scrollX = offsets.x();
-        windowPlace.scrollY = offsets.y();
-    }
-    // The window's place was stored with the document as it is now.
-    void placeStored() { windowPlace.changedSinceStored = false; }
+    // The cursor and the edit session (window/EditSession.h): the current cell, the cell open
+    // in the cell editor, the highlighted block, the clicks that made them and the caret kept
+    // while the window is behind.
+    EditSession &editSession() const { return *editSession_; }
 
     // The command object the settings, insertion and sum commands run on, made at the start; a
     // test hands in one whose dialogs answer as it says.
@@ -214,10 +182,6 @@ protected:
     void applyHeaderLook();
 
     // ---- change tracking and status -----------------------------------------------------------
-    // Stores the open editor's text and closes the editor, before a command that writes cells
-    // the editor may stand on (column settings, automatic insertion): an editor left open would
-    // write its text back over the command's result when it leaves its cell.
-    void endEditBeforeCommand();
     // The status line: the place of the cell being edited or pointed at, and the table's size.
     StatusLine &statusLine() { return statusLine_; }
 
@@ -268,14 +232,7 @@ protected:
     void runContextMenu(std::span<const char *const> names);
     // A command of the table chosen from a context menu (or by a click that stands for one).
     void runFromContextMenu(const menus::Entry &e);
-    // "行を選択" ("row") or "列を選択" (any other kind): the row clickedRow or the column clickedColumn
-    // becomes the block.
-    void selectRowOrColumn(const QString &kind);
     virtual void openCellLink(int32_t row, int32_t column) = 0;
-    // Every check box of the selected column set or cleared.
-    void setAllCheckBoxes(bool state);
-    // Records the block spanned by two corner cells in any order; the caller shows it (cursor.blockShown).
-    void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
 
 private:
     // ---- the column header's mouse (window/HeaderInteraction.h) ----------------------------
@@ -323,7 +280,6 @@ private:
     void onActivated();
     void onDeactivated();
     void onResized();
-    bool refusesToClose(bool appQuitting);
 
 protected:
     // ---- the grid and the header ---------------------------------------------------------------
@@ -404,22 +360,6 @@ protected:
     // Its part that sets the rows' default height and the cells' margin, for a command that
     // changed the table's looks itself (the views hear it once).
     void fitToDocumentFont();
-    // Opens the grid's editor on a cell; the columns of the cell it left fit their places.
-    void gridEditCell(int32_t row, int32_t column)
-    {
-        view_->editCell(row, column);
-        decimalPlaces_.fitNoted(); // the cell it left
-    }
-    // The cell the grid's editor is open on, whoever opened it; none while it is closed.
-    std::optional<Cell> gridEditorCell() const
-    {
-        if (view_->editRow() < 0 || view_->editColumn() < 0)
-            return std::nullopt;
-        return Cell{view_->editRow(), view_->editColumn()};
-    }
-    bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
-    // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
-    void gridRevealCell(int32_t row, int32_t column);
     // After the document settings dialog: the confirmed settings become the document's, with the
     // grid's font, row height, border codes and the header's look; then what only one kind's
     // grid applies itself.
@@ -494,53 +434,18 @@ protected:
     };
     DocumentState docState;
 
-    // The clicks that made the current cell and the highlighted block (the cursor below keeps
-    // those).
-    struct Selection {
-        int32_t pointerColumn = 0; // cell under the pointer as last shown, from 1
-        int32_t pointerRow = 0;
-        int32_t clickedRow = 0; // cell last clicked
-        int32_t clickedColumn = 0;
-        bool rowOrColumnChosen = false;
-        bool onCheckBox = false;
-    };
-    Selection selection;
-
-    // The cell editor (its cell is the cursor's).
-    struct CellEditorState {
-        bool open = false;                 // a cell is open in the cell editor: written by gridEditorOpened only
-        int32_t caretWhenInactive = 0;     // caret of the cell editor across deactivation
-        qsizetype anchorWhenInactive = -1; // the anchor of its selection then (-1: at the caret)
-    };
-    CellEditorState cellEditor;
-    // The grid's editor opened on a cell or closed, whatever opened or closed it (a click, a
-    // key, a command, the grid itself): the window counts a cell as edited exactly while the
-    // person sees an editor, and never keeps a count of its own beside the grid's. The status
-    // line names the cell the editor opened on, however it got there.
-    void gridEditorOpened(bool open)
-    {
-        cellEditor.open = open;
-        if (open)
-            statusLine_.showEditedCellPlace();
-        else
-            showModifiedMark(); // an edit closed unstored leaves the document as it was
-    }
-
-    // The window position as stored with the document.
-    struct WindowPlace {
-        int32_t scrollX = 0; // scroll position as stored with the window position
-        int32_t scrollY = 0;
-        bool changedSinceStored = false; // resized since the position was last written
-    };
-    WindowPlace windowPlace;
 
 private:
+    // Loading and saving, and the window's place kept with its file.
+    WindowStorage &storage() const { return *storage_; }
+    std::unique_ptr<WindowStorage> makeStorage();
+    // Closing and quitting ask the storage's question about the document; true keeps the window.
+    bool refusesToClose(bool appQuitting);
+    std::unique_ptr<WindowStorage> storage_;
     std::unique_ptr<model::TableDocument> document_;
-
-protected:
-    // The current cell, the editor's cell and the highlighted block, which follow the table as
-    // it changes (after the document: it listens to its table).
-    WindowCursor cursor;
+    // The cursor and the edit session (after the document: its cursor listens to its table).
+    std::unique_ptr<EditSession> editSession_;
+    EditSession::Controls editSessionControls();
 
 private:
     FindTarget findTarget_;               // what the find window searches and asks of this document

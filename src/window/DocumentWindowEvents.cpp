@@ -16,17 +16,7 @@
 
 void DocumentWindow::storeEditor()
 {
-    // A text stored is a change the table tells the document of; the file saved next holds
-    // the places that text gives its column.
-    columns()->grid().storeEdit();
-    decimalPlaces().fitNoted();
-}
-
-void DocumentWindow::endEditBeforeCommand()
-{
-    storeEditor();
-    columns()->grid().commitEdit();
-    decimalPlaces().fitNoted();
+    editSession_->storeEditor();
 }
 
 void DocumentWindow::showModifiedMark()
@@ -78,14 +68,8 @@ void DocumentWindow::onActivated()
     if (documentList_)
         documentList_->tellInFront(docState.windowMenuRow);
     // The editor is on its cell with the caret and selection it had when the window went behind,
-    // or that a command run meanwhile gave it (a find opening its match). An editor still open
-    // there is not opened anew: that would read its cell again for nothing.
-    if (cellEditor.open && cursor.editRow >= 0 && cursor.editColumn >= 0) {
-        if (!gridEditorOn(cursor.editRow, cursor.editColumn))
-            gridEditCell(cursor.editRow, cursor.editColumn);
-        view().setEditorSelection(cellEditor.anchorWhenInactive < 0 ? cellEditor.caretWhenInactive : cellEditor.anchorWhenInactive,
-                                  cellEditor.caretWhenInactive);
-    }
+    // or that a command run meanwhile gave it (a find opening its match).
+    editSession_->restoreCaret();
     setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
     // it left (unless reopening the editor chose one), and shows its current state at once.
@@ -99,14 +83,7 @@ void DocumentWindow::onDeactivated()
     // The input method leaves with the window's focus: a conversion under way lands in its cell
     // first (the editor stays open over it).
     storeEditor();
-    if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
-        qsizetype anchor = 0, caret = 0;
-        // No editor open: the caret kept from before still holds.
-        if (view().editorSelection(anchor, caret)) {
-            cellEditor.caretWhenInactive = int32_t(caret);
-            cellEditor.anchorWhenInactive = anchor;
-        }
-    }
+    editSession_->keepCaret();
     setPasteOwner(false);
     if (view().drawMode() != -1)
         savedDrawMode_ = view().drawMode();
@@ -124,14 +101,14 @@ void DocumentWindow::onResized()
     // A size given before the window was first shown (the one its file remembers) reaches the
     // contents while they are being shown; nobody has resized anything then.
     if (!isVisible() || !centralWidget() || centralWidget()->isVisible())
-        windowPlace.changedSinceStored = true;
+        storage_->placeChanged();
 }
 
 bool DocumentWindow::refusesToClose(bool)
 {
     // Closing and quitting ask the same question, about what is being typed too.
     storeEditor();
-    return WindowStorage(*this).refusesToClose();
+    return storage_->refusesToClose();
 }
 
 bool DocumentWindow::event(QEvent *e)

@@ -34,6 +34,8 @@
 
 bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
+    WindowCursor &cursor = editSession().cursor();
+    EditSession::Selection &selection = editSession().selection();
     if (selection.rowOrColumnChosen) {
         // The release of the click that chose "select row/column": the block stays.
         selection.rowOrColumnChosen = false;
@@ -47,7 +49,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         cursor.showBlock();
         // Without a current cell yet the block starts at the clicked cell itself.
         const bool anchored = cursor.currentRow >= 0 && cursor.currentColumn >= 0;
-        setHighlightedBlock(anchored ? cursor.currentRow : row, anchored ? cursor.currentColumn : column, row, column);
+        editSession().setHighlightedBlock(anchored ? cursor.currentRow : row, anchored ? cursor.currentColumn : column, row, column);
         return false;
     }
     if (cursor.blockShown) {
@@ -99,6 +101,7 @@ void MultiLineWindow::onCellTextChange(int32_t, int32_t)
 
 void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
+    WindowCursor &cursor = editSession().cursor();
     // A check box was toggled by a click: that is a change of the document like a text edit.
     if (cursor.blockCheckColumn == column && cursor.blockFirstRow <= row && row <= cursor.blockLastRow) {
         const bool on = grid()->table().check(row, column);
@@ -115,6 +118,7 @@ void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 
 bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const
 {
+    const WindowCursor &cursor = editSession().cursor();
     // The frame surrounds the block itself, never the striped rows around it.
     if (!cursor.blockShown) {
         row1 = column1 = 0;
@@ -130,6 +134,7 @@ bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2
 
 void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
+    EditSession::Selection &selection = editSession().selection();
     // The cell under the pointer, counted from 1 (0 outside the cells).
     const int64_t cx = int64_t(x) + grid()->scrollPositionX();
     const int64_t cy = int64_t(y) + grid()->scrollPosition();
@@ -167,6 +172,7 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
 
 bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
+    EditSession::Selection &selection = editSession().selection();
     if (!gridContextPress_)
         return false;
     gridContextPress_ = false;
@@ -228,6 +234,7 @@ void MultiLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x,
 
 bool MultiLineWindow::runCellKey(const QString &control, const QString &text, int32_t code)
 {
+    WindowCursor &cursor = editSession().cursor();
     (void)control;
     (void)text;
     if (code == -2)
@@ -247,8 +254,8 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
     auto finish = [&] {
         // The cell the editor goes to is brought into view: typing never goes into a cell out
         // of sight.
-        gridRevealCell(cursor.editRow, cursor.editColumn);
-        gridEditCell(cursor.editRow, cursor.editColumn); // fits the places of the cell left
+        editSession().gridRevealCell(cursor.editRow, cursor.editColumn);
+        editSession().gridEditCell(cursor.editRow, cursor.editColumn); // fits the places of the cell left
         if (cursor.editColumn >= 0 && cursor.editColumn < cols)
             setEditorAlignment(cellEditField, editorAlignmentFor(cursor.editColumn));
         hscrollbar->setValue(grid()->scrollPositionX());
@@ -269,8 +276,8 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
         const int32_t target = curRow + (command == 4 ? -1 : 1);
         if (target >= 0 && target <= rows - 1) {
             cursor.moveEditor(target, curCol);
-            gridRevealCell(cursor.editRow, cursor.editColumn);
-            gridEditCell(cursor.editRow, cursor.editColumn); // fits the places of the cell left
+            editSession().gridRevealCell(cursor.editRow, cursor.editColumn);
+            editSession().gridEditCell(cursor.editRow, cursor.editColumn); // fits the places of the cell left
         }
         return true;
     }
@@ -306,7 +313,7 @@ bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
             onGridMouseDown(at.x(), at.y());
             gridContextPress_ = false;
             // The release goes to the editor, never to the grid: nothing waits to absorb it.
-            selection.rowOrColumnChosen = false;
+            editSession().selection().rowOrColumnChosen = false;
             return true;
         }
     }

@@ -72,7 +72,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::cellClicked, this,
             [this](int row, int column, int x, int y) { onCellClick(row, column, x, y); });
     connect(g, &MultiLineGridWidget::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
-    connect(g, &MultiLineGridWidget::editorOpenChanged, this, [this](bool open) { gridEditorOpened(open); });
+    connect(g, &MultiLineGridWidget::editorOpenChanged, this, [this](bool open) { editSession().gridEditorOpened(open); });
     connect(g, &MultiLineGridWidget::cellTextChanged, this, [this](int row, int column) {
         onCellTextChange(row, column);
         decimalPlaces().noteEditStored(column);
@@ -85,7 +85,7 @@ void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
     connect(g, &MultiLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
     connect(g, &MultiLineGridWidget::pointerLeft, this, [this] {
         statusLine().showPointerOffGrid();
-        selection.pointerColumn = selection.pointerRow = 0;
+        editSession().selection().pointerColumn = editSession().selection().pointerRow = 0;
     });
 }
 
@@ -186,6 +186,7 @@ void MultiLineWindow::applyDocumentSettings()
 
 bool MultiLineWindow::paintCellBackground(fw::Graphics &g, int32_t row, int32_t column)
 {
+    const WindowCursor &cursor = editSession().cursor();
     if (row >= grid()->table().rows())
         return false;
     // The grid fills the cell with the colour left here (white unless striped or highlighted).

@@ -22,17 +22,20 @@ int32_t DocumentWindow::tableColumns() const
 
 int32_t DocumentWindow::pasteRow() const
 {
+    const WindowCursor &cursor = editSession().cursor();
     // The paste goes where the editor stands: the keys move it without moving the current cell.
     return cursor.editRow >= 0 ? cursor.editRow : cursor.currentRow;
 }
 
 int32_t DocumentWindow::pasteColumn() const
 {
+    const WindowCursor &cursor = editSession().cursor();
     return cursor.editRow >= 0 ? cursor.editColumn : cursor.currentColumn;
 }
 
 void DocumentWindow::copyBlock(bool cut)
 {
+    const WindowCursor &cursor = editSession().cursor();
     const ColumnLayout *cells = columns();
     // The clipboard has the texts before a cut empties their cells: memory running out on the
     // way leaves the cells whole.
@@ -44,6 +47,7 @@ void DocumentWindow::copyBlock(bool cut)
 
 void DocumentWindow::emptyBlock()
 {
+    const WindowCursor &cursor = editSession().cursor();
     writeCells(std::max(cursor.blockFirstRow, 0), std::max(cursor.blockFirstColumn, 0),
                std::min(cursor.blockLastRow, gridRowCount() - 1), std::min(cursor.blockLastColumn, tableColumns() - 1),
                [](int32_t, int32_t, QString &text) {
@@ -55,11 +59,12 @@ void DocumentWindow::emptyBlock()
 void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
                                 const std::function<bool(int32_t, int32_t, QString &)> &textAt)
 {
+    const WindowCursor &cursor = editSession().cursor();
     model::TableModel &table = columns()->tableModel();
     // The editor's cell in the block holds what the editor shows before anything is written,
     // so that only the table is written and put back; the editor then shows what its cell holds.
     const int32_t er = cursor.editRow, ec = cursor.editColumn;
-    const bool editorHere = cellEditor.open && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
+    const bool editorHere = editSession().editorOpen() && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
     if (editorHere)
         storeEditor();
     try {
@@ -87,7 +92,7 @@ void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
 
 void DocumentWindow::clipCommand(EditorClip op)
 {
-    if (cursor.blockShown) {
+    if (editSession().cursor().blockShown) {
         if (op == EditorClip::Clear) {
             emptyBlock();
         } else {
@@ -122,7 +127,7 @@ menus::Result DocumentWindow::editPaste()
 
 menus::Result DocumentWindow::editPasteAs(bool option)
 {
-    if (!cellEditor.open) {
+    if (!editSession().editorOpen()) {
         Globals::gShowCaution(this, QStringLiteral("ペースト先のセルを選択して下さい。"),
                               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
         return menus::Result::Refused;

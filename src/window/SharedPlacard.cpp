@@ -9,6 +9,8 @@
 
 void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
 {
+    WindowCursor &cursor = editSession().cursor();
+    EditSession::Selection &selection = editSession().selection();
     GridView *g = view_;
     g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
@@ -16,7 +18,7 @@ void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
         if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
             g->endEditOn(cursor.editRow, cursor.editColumn);
         cursor.forgetCells();
-        cellEditor.caretWhenInactive = 0;
+        editSession().caretToStart();
     }
     focusSink->setFocus(Qt::OtherFocusReason);
     // The focus may not move in a window that is not active; the edit ends all the same.

@@ -285,39 +285,3 @@ menus::Result tablerun::clearAll(CommandContext &c)
     commands::clearAll(c.table(), goOn);
     return Result::Done;
 }
-
-void DocumentWindow::setAllCheckBoxes(bool state)
-{
-    const int32_t c = selectedColumn();
-    if (c < 0)
-        return;
-    // The marks are stored with the document: new ones are offered for saving.
-    commands::checkColumn(document().table(), c, state);
-}
-
-// ---- the highlighted block --------------------------------------------------------------------
-
-void DocumentWindow::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
-{
-    // A block of one column of check boxes sets them all with one click.
-    cursor.spanBlock(row1, col1, row2, col2, col1 == col2 && columns()->looks().kind.value(col1, 0) == 1);
-    repaintGridView();
-    focusSink->setFocus(Qt::OtherFocusReason);
-    view().editorLeft();
-}
-
-void DocumentWindow::selectRowOrColumn(const QString &kind)
-{
-    focusSink->setFocus(Qt::OtherFocusReason);
-    view().editorLeft();
-    const bool row = kind == QStringLiteral("row");
-    if (row)
-        cursor.spanBlock(selection.clickedRow, 0, selection.clickedRow, gridColumnCount() - 1, false);
-    else
-        cursor.spanBlock(0, selection.clickedColumn, document().table().rows() - 1, selection.clickedColumn, false);
-    cursor.showBlock();
-    view().setHighlightFrame(1);
-    repaintGridView();
-    view().chooseRow(row && view().menuChoosesRow() ? selection.clickedRow : -1);
-    selection.rowOrColumnChosen = true;
-}

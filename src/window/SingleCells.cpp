@@ -32,6 +32,7 @@ int32_t SingleLineWindow::cellKind(int32_t column) const
 
 void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
+    EditSession::Selection &selection = editSession().selection();
     SingleLineGrid *g = grid();
     if (!documentHasColumns() || g->columnCount() < 1)
         return;
@@ -71,6 +72,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 
 void SingleLineWindow::onGridMouseExit()
 {
+    EditSession::Selection &selection = editSession().selection();
     statusLine().showPointerOffGrid();
     selection.pointerColumn = selection.pointerRow = -1;
 }
@@ -79,6 +81,8 @@ void SingleLineWindow::onGridMouseExit()
 
 bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
+    WindowCursor &cursor = editSession().cursor();
+    EditSession::Selection &selection = editSession().selection();
     SingleLineGrid *g = grid();
     if (selection.rowOrColumnChosen) {
         selection.rowOrColumnChosen = false;
@@ -92,7 +96,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
     // A Shift-click needs a current cell to span from; without one it is a plain click.
     if (fw::KeyState::held(Qt::ShiftModifier) && cursor.currentRow >= 0 && cursor.currentColumn >= 0) {
         cursor.showBlock();
-        setHighlightedBlock(cursor.currentRow, cursor.currentColumn, row, column);
+        editSession().setHighlightedBlock(cursor.currentRow, cursor.currentColumn, row, column);
     } else {
         if (cursor.blockShown) {
             cursor.clickHidesBlock();
@@ -123,6 +127,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
 
 void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
+    WindowCursor &cursor = editSession().cursor();
     // The list box drew the toggled box itself; the block's marks go through the table.
     SingleLineGrid *g = grid();
     if (cursor.blockShown && cursor.blockCheckColumn == column && cursor.blockFirstRow <= row && row <= cursor.blockLastRow) {
@@ -151,7 +156,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
     SingleLineGrid *g = grid();
-    if (g->isContextualClick() && cellEditor.open) {
+    if (g->isContextualClick() && editSession().editorOpen()) {
         // The press that opened the menu goes on to a cell click, which the row or column
         // selection swallows. A press on the open editor, or off the cells, reaches no cell
         // click: the selection would swallow the person's next click instead, and the keys
@@ -163,7 +168,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
         // Every cell's menu offers to open a link.
         runContextMenu(commandtable::cellMenu(true));
         if (!reachesCellClick)
-            selection.rowOrColumnChosen = false;
+            editSession().selection().rowOrColumnChosen = false;
     }
     return false;
 }
@@ -172,9 +177,10 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 
 bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 {
+    const WindowCursor &cursor = editSession().cursor();
     if (cursor.blockShown)
         return cursor.blockFirstRow <= row && row <= cursor.blockLastRow && cursor.blockFirstColumn <= column && column <= cursor.blockLastColumn;
-    return selection.onCheckBox && row == cursor.editRow && column == cursor.editColumn;
+    return editSession().selection().onCheckBox && row == cursor.editRow && column == cursor.editColumn;
 }
 
 // ---- links ------------------------------------------------------------------------------------
@@ -248,9 +254,9 @@ int SingleLineWindow::moveCommandFor(int32_t code) const
 void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bool align)
 {
     SingleLineGrid *g = grid();
-    cursor.moveEditor(row, column);
+    editSession().cursor().moveEditor(row, column);
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
-    gridRevealCell(row, column);
+    editSession().gridRevealCell(row, column);
     // Moving the editor ends the edit of the cell it leaves and opens it on the next one, the
     // caret after its text, as an edit field reached with the keyboard puts it: what is typed
     // next adds to the text instead of going in before it.
@@ -304,6 +310,7 @@ bool SingleLineWindow::onCellKeyDown(int32_t row, int32_t column, const QString 
 
 bool SingleLineWindow::onGridKeyDown(const QString &)
 {
+    const WindowCursor &cursor = editSession().cursor();
     const int32_t code = CheckKeyDown::gGetKeyCode();
     const int command = moveCommandFor(code);
     if (command >= 0) {
@@ -327,6 +334,7 @@ bool SingleLineWindow::onFocusSinkKeyDown(const QString &key)
 
 bool SingleLineWindow::runCellKey(const QString &, const QString &)
 {
+    const WindowCursor &cursor = editSession().cursor();
     const int32_t code = CheckKeyDown::gGetKeyCode();
     if (code == fw::mackey::Return)
         return false;

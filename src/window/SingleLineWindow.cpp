@@ -47,7 +47,7 @@ void SingleLineWindow::createControls()
     connect(g, &SingleLineGrid::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
     connect(g, &SingleLineGrid::editorTextStored, this, [this](int, int column) { decimalPlaces().noteEditStored(column); });
     connect(g, &SingleLineGrid::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
-    connect(g, &SingleLineGrid::editorOpenChanged, this, [this](bool open) { gridEditorOpened(open); });
+    connect(g, &SingleLineGrid::editorOpenChanged, this, [this](bool open) { editSession().gridEditorOpened(open); });
     connect(g, &SingleLineGrid::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
     connect(g, &SingleLineGrid::pointerLeft, this, [this] { onGridMouseExit(); });
     // No row stays selected of the list box's own accord: a click edits a cell instead.

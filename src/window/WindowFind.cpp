@@ -19,16 +19,16 @@ void DocumentWindow::findNext()
 
 void DocumentWindow::showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
 {
+    EditSession &session = editSession();
     // The editor now stands on the match: the cell keys, and the reopening of the editor when
     // the window comes back to the front, start from there.
-    cursor.moveEditor(row, column);
-    gridRevealCell(row, column);
-    gridEditCell(row, column);
+    session.cursor().moveEditor(row, column);
+    session.gridRevealCell(row, column);
+    session.gridEditCell(row, column);
     // The match shows selected, the caret at its end: what is found is what the person looks
     // at. The window may come to the front only after this: its editor comes back so too.
-    if (gridEditorOn(row, column)) {
+    if (session.gridEditorOn(row, column)) {
         view().setEditorSelection(from, from + length);
-        cellEditor.anchorWhenInactive = from;
-        cellEditor.caretWhenInactive = int32_t(from + length);
+        session.keepSelection(from, from + length);
     }
 }

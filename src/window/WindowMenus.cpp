@@ -66,7 +66,7 @@ bool DocumentWindow::offers(const menus::Entry &e) const
     case menus::When::HasColumns: return documentHasColumns();
     // A change is always worth saving, also one that took the last column away.
     case menus::When::Savable: return documentHasColumns() || document().isModified();
-    case menus::When::EditOrBlock: return cellEditor.open || cursor.blockShown;
+    case menus::When::EditOrBlock: return editSession().editorOpen() || editSession().cursor().blockShown;
     case menus::When::ColumnSelected: {
         const int32_t heading = gridHeadingIndex();
         return heading >= 0 && heading <= gridColumnCount() - 1;
@@ -141,6 +141,7 @@ void DocumentWindow::openAutoInsert()
 
 bool DocumentWindow::openAutoInsertDialog()
 {
+    const WindowCursor &cursor = editSession().cursor();
     // The editor was closed by the host: the entry says the command needs it.
     if (cursor.blockShown)
         return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
@@ -149,6 +150,7 @@ bool DocumentWindow::openAutoInsertDialog()
 
 void DocumentWindow::showColumnSum()
 {
+    const WindowCursor &cursor = editSession().cursor();
     commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn, cursor.blockLastColumn);
 }
 

@@ -1,7 +1,6 @@
 #include "window/WindowStorage.h"
 
 #include "common/CautionDialog.h"
-#include "common/DocumentList.h"
 #include "common/SettingsInUse.h"
 #include "window/DocumentWindow.h"
 #include "common/FontDescent.h"
@@ -37,7 +36,7 @@ QString shownName(const QString &path)
 StorageView WindowStorage::view() const
 {
     StorageView v;
-    v.defaultRowHeight = w.view().defaultRowHeight();
+    v.defaultRowHeight = side_.defaultRowHeight();
     const ColumnLayout *layout = w.columns();
     v.defaultColumnWidth = layout->defaultColumnWidth() > 0 ? layout->defaultColumnWidth() : 100;
     return v;
@@ -46,8 +45,8 @@ StorageView WindowStorage::view() const
 DocumentStorage WindowStorage::storage() const
 {
     StoragePreferences prefs;
-    prefs.positionOnlyOnSave = w.appSettings().positionOnlyOnSave();
-    prefs.scrollWithPosition = w.appSettings().scrollWithPosition();
+    prefs.positionOnlyOnSave = side_.appSettings().positionOnlyOnSave();
+    prefs.scrollWithPosition = side_.appSettings().scrollWithPosition();
     prefs.highlight = Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
     return DocumentStorage(w.document(), view(), prefs);
 }
@@ -58,8 +57,7 @@ bool WindowStorage::saveCommand(bool saveAs)
 {
     if (save(w.documentTitle(), saveAs)) {
         storePlace(true);
-        if (DocumentList *list = w.documentList())
-            list->tellRetitled(w.windowMenuRow(), shownName(w.document().path()));
+        side_.retitled(shownName(w.document().path()));
     }
     return false;
 }
@@ -74,7 +72,7 @@ bool WindowStorage::chooseFile(const QString &suggested, QString &chosen) const
     for (const QString &known : {path, importedFrom})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
-    const QString &preferred = w.appSettings().documentFolder();
+    const QString &preferred = side_.appSettings().documentFolder();
     if (folder.isEmpty() && !preferred.isEmpty() && QFileInfo(preferred).isDir())
         folder = preferred;
     if (folder.isEmpty())
@@ -222,8 +220,7 @@ bool WindowStorage::refusesToClose()
             storePlace(true);
         }
     }
-    if (DocumentList *list = w.documentList())
-        list->tellClosed(w.windowMenuRow());
+    side_.closed();
     return false;
 }
 
@@ -276,7 +273,7 @@ bool WindowStorage::loadFile()
     // machine's).
     if (!task.passAhead(fw::LongTask::cellsOf(table->rows(), table->columns())))
         return refused(reading);
-    w.showTable([&] { s.adopt(reading, std::move(table), fontReplaced); }, rowHeight, margin);
+    side_.showTable([&] { s.adopt(reading, std::move(table), fontReplaced); }, rowHeight, margin);
     reading = {};
     // A load's passing buffers (the file's pieces, the row heights on their way, the texts'
     // first small blocks) are freed inside the allocator's heap, where they would stay resident
@@ -285,7 +282,7 @@ bool WindowStorage::loadFile()
 
     // The counts the table has: a file without columns is a table of none, whatever row count it
     // names beside them.
-    w.statusLine().refreshTableSize();
+    side_.tableShown();
     return true;
 }
 
@@ -303,11 +300,11 @@ void WindowStorage::storePlace(bool explicitSave)
 {
     const DocumentStorage s = storage();
     // The scroll offsets stored are those of the last explicit save, or of a resize since.
-    if (s.keepsPlace(explicitSave) && w.appSettings().scrollWithPosition() == 1 && (explicitSave || w.placeChangedSinceStored()))
-        w.keepScrollWithPlace(w.gridScrollOffsets());
-    s.SavePlace(w.geometry(), w.scrollKeptWithPlace(), explicitSave);
+    if (s.keepsPlace(explicitSave) && side_.appSettings().scrollWithPosition() == 1 && (explicitSave || placeChangedSinceStored()))
+        keepScrollWithPlace(side_.scrollOffsets());
+    s.SavePlace(w.geometry(), scrollKeptWithPlace(), explicitSave);
     if (!explicitSave)
-        w.placeStored();
+        placeStored();
 }
 
 namespace {
@@ -379,8 +376,8 @@ void WindowStorage::restorePlace()
     if (const auto &b = place.bounds)
         w.setGeometry(fittedBounds(b->left, b->top, b->width, b->height, frameMarginsOf(w)));
     if (place.scroll) {
-        w.gridSetScrollOffsets(place.scroll->x(), place.scroll->y());
+        side_.scrollTo(*place.scroll);
         // What the document allows is what is kept, and written back on the next save.
-        w.keepScrollWithPlace(w.gridScrollOffsets());
+        keepScrollWithPlace(side_.scrollOffsets());
     }
 }

@@ -7,13 +7,37 @@
 
 #include "storage/DocumentStorage.h"
 
+#include <QPoint>
 #include <QString>
+#include <cstdint>
+#include <functional>
 
+class AppSettings;
 class DocumentWindow;
 
+// A part of the document window (DocumentWindow::storage()): besides the window's public face
+// (its document, title, source file, kind, grid columns and bounds) it reaches only what the
+// window hands it.
 class WindowStorage {
 public:
-    explicit WindowStorage(DocumentWindow &window) : w(window) {}
+    // What the window hands its storage.
+    struct WindowSide {
+        std::function<const AppSettings &()> appSettings;
+        // The window's entry in the list of documents, if it joined one: it takes the file's new
+        // name after a save, and leaves the list when the window closes.
+        std::function<void(const QString &name)> retitled;
+        std::function<void()> closed;
+        // The grid's default row height and its scroll offsets (DocumentWindow::gridScrollOffsets).
+        std::function<int32_t()> defaultRowHeight;
+        std::function<QPoint()> scrollOffsets;
+        std::function<void(QPoint)> scrollTo;
+        // The grid shows a table read whole (DocumentWindow::showTable), and the status line its size.
+        std::function<void(const std::function<void()> &replace, int32_t rowHeight, int32_t margin)> showTable;
+        std::function<void()> tableShown;
+    };
+    WindowStorage(DocumentWindow &window, WindowSide side) : w(window), side_(std::move(side)) {}
+    WindowStorage(const WindowStorage &) = delete;
+    WindowStorage &operator=(const WindowStorage &) = delete;
 
     // ---- saving -------------------------------------------------------------------------------
     // File > Save / Save As: the save, then the position (explicit) and the Window-menu name.
@@ -38,8 +62,23 @@ public:
     // ---- position -----------------------------------------------------------------------------
     void storePlace(bool explicitSave);
     void restorePlace();
+    // The window was moved or resized: the place stored with the document no longer is its own.
+    void placeChanged() { place_.changedSinceStored = true; }
+    // Whether the window was moved or resized since its place was last stored with the document.
+    bool placeChangedSinceStored() const { return place_.changedSinceStored; }
 
 private:
+    // The grid's scroll offsets kept with the window's place in its file: read from the file
+    // when it opens, taken from the grid at a save, stored again when the window closes.
+    QPoint scrollKeptWithPlace() const { return QPoint(place_.scrollX, place_.scrollY); }
+    void keepScrollWithPlace(QPoint offsets)
+    {
+        place_.scrollX = offsets.x();
+        place_.scrollY = offsets.y();
+    }
+    // The window's place was stored with the document as it is now.
+    void placeStored() { place_.changedSinceStored = false; }
+
     // The view's facts and the preferences as they are now.
     StorageView view() const;
     DocumentStorage storage() const;
@@ -57,4 +96,12 @@ private:
     void followFile(const QString &before);
 
     DocumentWindow &w;
+    WindowSide side_;
+    // The window position as stored with the document.
+    struct WindowPlace {
+        int32_t scrollX = 0; // scroll position as stored with the window position
+        int32_t scrollY = 0;
+        bool changedSinceStored = false; // resized since the position was last written
+    };
+    WindowPlace place_;
 };

@@ -189,7 +189,7 @@ struct MemoryGrid {
 // anything); g shows what the grid holds once the step is done.
 class On {
 public:
-    On(DocumentWindow &w, MemoryGrid &g) : w_(w), g_(g), storage_(w)
+    On(DocumentWindow &w, MemoryGrid &g) : w_(w), g_(g), storage_(DocumentWindowProbe(w).storage())
     {
         if (g.given)
             g.putInto(w);
@@ -202,7 +202,7 @@ public:
 private:
     DocumentWindow &w_;
     MemoryGrid &g_;
-    WindowStorage storage_;
+    WindowStorage &storage_;
 };
 
 // The list of documents behind the Window menu, as far as the storage tells it of renamed and

@@ -137,7 +137,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     DocumentWindow *w = filled();
     const QString file = dir.filePath("doc.qlm");
     fw::testing::pushText(file);
-    WindowStorage(*w).saveCommand(false);
+    DocumentWindowProbe(*w).storage().saveCommand(false);
     ASSERT_FALSE(w->document().isModified());
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(w->documentTitle(), QStringLiteral("doc.qlm"));
@@ -148,10 +148,10 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         // The document's own table takes what was read: a second listener hears it once.
         testsupport::HeardChanges heard;
         o->document().table().addListener(&heard);
-        ASSERT_TRUE(WindowStorage(*o).loadFile());
+        ASSERT_TRUE(DocumentWindowProbe(*o).storage().loadFile());
         o->document().table().removeListener(&heard);
         EXPECT_EQ(heard.take(), QStringList{"reset"});
-        WindowStorage(*o).restorePlace();
+        DocumentWindowProbe(*o).storage().restorePlace();
         ColumnLayout *cm = o->columns();
         EXPECT_TRUE(o->header()->showsColumns());
         EXPECT_EQ(cm->tableModel().columns(), 2);
@@ -210,9 +210,9 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
     const auto openAndSave = [&](const QString &path) {
         DocumentWindow *w = make(GetParam().multi);
         w->setSourceFile(path);
-        EXPECT_TRUE(WindowStorage(*w).loadFile());
+        EXPECT_TRUE(DocumentWindowProbe(*w).storage().loadFile());
         w->document().dropSavePoint();
-        EXPECT_TRUE(WindowStorage(*w).save(w->documentTitle(), false));
+        EXPECT_TRUE(DocumentWindowProbe(*w).storage().save(w->documentTitle(), false));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
@@ -247,7 +247,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     const QString file = dir.filePath("empty.qlm");
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(file);
-    EXPECT_FALSE(WindowStorage(*w).refusesToClose());
+    EXPECT_FALSE(DocumentWindowProbe(*w).storage().refusesToClose());
     ASSERT_TRUE(QFileInfo::exists(file));
     docfile::Document d;
     ASSERT_TRUE(docfile::read([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }(), d));
@@ -257,7 +257,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     for (bool multi : {false, true}) {
         DocumentWindow *o = make(multi);
         o->setSourceFile(file);
-        ASSERT_TRUE(WindowStorage(*o).loadFile());
+        ASSERT_TRUE(DocumentWindowProbe(*o).storage().loadFile());
         EXPECT_FALSE(o->document().hasColumns());
         EXPECT_FALSE(o->header()->showsColumns());
         EXPECT_EQ(o->document().table().columns(), 1);
@@ -274,7 +274,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     const int32_t rows = w->columns()->tableModel().rows();
     const QString file = dir.filePath("removed.qlm");
     fw::testing::pushText(file);
-    WindowStorage(*w).saveCommand(false);
+    DocumentWindowProbe(*w).storage().saveCommand(false);
     ASSERT_TRUE(QFileInfo::exists(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -286,7 +286,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
 
     DocumentWindow *o = make(!GetParam().multi);
     o->setSourceFile(file);
-    ASSERT_TRUE(WindowStorage(*o).loadDocument());
+    ASSERT_TRUE(DocumentWindowProbe(*o).storage().loadDocument());
     EXPECT_FALSE(o->header()->showsColumns());
     EXPECT_FALSE(o->columns()->hasColumns());
     EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
@@ -302,7 +302,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     DocumentWindow *o = make(GetParam().multi);
     o->setSourceFile(file);
     fw::testing::pushButton(0);
-    EXPECT_FALSE(WindowStorage(*o).loadDocument());
+    EXPECT_FALSE(DocumentWindowProbe(*o).storage().loadDocument());
     EXPECT_TRUE(o->document().path().isEmpty());
     EXPECT_FALSE(o->header()->showsColumns());
     // A window started on the file says so, and stands for no file.
@@ -320,7 +320,7 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     DocumentWindow *w = filled();
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
-    EXPECT_TRUE(WindowStorage(*w).refusesToClose());
+    EXPECT_TRUE(DocumentWindowProbe(*w).storage().refusesToClose());
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
 }
@@ -343,7 +343,7 @@ TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
     });
     DocumentWindow *w = make(GetParam().multi);
     w->setSourceFile(file);
-    ASSERT_TRUE(WindowStorage(*w).loadFile());
+    ASSERT_TRUE(DocumentWindowProbe(*w).storage().loadFile());
     const auto bytesOf = [](const QString &path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -412,7 +412,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
 
     DocumentWindow *back = make(!GetParam().multi);
     back->setSourceFile(file);
-    ASSERT_TRUE(WindowStorage(*back).loadDocument());
+    ASSERT_TRUE(DocumentWindowProbe(*back).storage().loadDocument());
     EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
     EXPECT_EQ(text(back, 2, 0), QStringLiteral("変更"));
 }
@@ -521,8 +521,8 @@ TEST_P(WindowStorageTest, WindowsStoredLargerThanTheScreenFitOnItWhole)
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b.toLatin1()));
         DocumentWindow *o = make(GetParam().multi);
         o->setSourceFile(file);
-        ASSERT_TRUE(WindowStorage(*o).loadFile());
-        WindowStorage(*o).restorePlace();
+        ASSERT_TRUE(DocumentWindowProbe(*o).storage().loadFile());
+        DocumentWindowProbe(*o).storage().restorePlace();
         EXPECT_TRUE(avail.contains(o->frameGeometry())) << b.toStdString();
     }
 }
@@ -543,7 +543,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
         });
         DocumentWindow *o = make(GetParam().multi);
         o->setSourceFile(file);
-        ASSERT_TRUE(WindowStorage(*o).loadFile()) << c.stored;
+        ASSERT_TRUE(DocumentWindowProbe(*o).storage().loadFile()) << c.stored;
         EXPECT_EQ(o->document().settings().fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
@@ -593,7 +593,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     w.useAppSettings(settings);
     w.start();
     w.setSourceFile(file);
-    ASSERT_TRUE(WindowStorage(w).loadFile());
+    ASSERT_TRUE(DocumentWindowProbe(w).storage().loadFile());
     SingleLineGrid *g = w.grid();
     const auto looks = [g] {
         QStringList all;
@@ -668,7 +668,7 @@ TEST(WindowStorageMulti, RowsFittedToTheirLinesAreAChangeAndSaveTheSameBytesFrom
 
     auto first = open(QSize(500, 300));
     EXPECT_TRUE(first->document().isModified());
-    ASSERT_TRUE(WindowStorage(*first).save(first->documentTitle(), false));
+    ASSERT_TRUE(DocumentWindowProbe(*first).storage().save(first->documentTitle(), false));
     EXPECT_FALSE(first->document().isModified());
     const QByteArray saved = bytes();
     docfile::Document back;
@@ -682,7 +682,7 @@ TEST(WindowStorageMulti, RowsFittedToTheirLinesAreAChangeAndSaveTheSameBytesFrom
         again->show();
         QCoreApplication::processEvents();
         EXPECT_FALSE(again->document().isModified()) << size.width();
-        ASSERT_TRUE(WindowStorage(*again).save(again->documentTitle(), false));
+        ASSERT_TRUE(DocumentWindowProbe(*again).storage().save(again->documentTitle(), false));
         EXPECT_EQ(bytes(), saved) << size.width();
         again->document().setSavePoint();
     }

@@ -9,6 +9,7 @@
 #include "window/SingleLineWindow.h"
 #include "printing/PrintSource.h"
 #include "window/SettingsCommands.h"
+#include "window/WindowStorage.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -30,13 +31,15 @@ public:
 
     // ---- what the window keeps ----
     int32_t windowMenuRow() const { return w_.windowMenuRow(); }
-    std::optional<Cell> currentCell() const { return w_.currentCell(); }
-    std::optional<Cell> editedCell() const { return w_.editedCell(); }
-    std::optional<CellBlock> highlightedBlock() const { return w_.highlightedBlock(); }
-    std::optional<Cell> editorCell() const { return w_.editorCell(); }
-    std::optional<Cell> currentCheckBox() const { return w_.currentCheckBox(); }
-    int32_t blockCheckBoxColumn() const { return w_.blockCheckBoxColumn(); }
-    bool placeChangedSinceStored() const { return w_.placeChangedSinceStored(); }
+    std::optional<Cell> currentCell() const { return w_.editSession().currentCell(); }
+    std::optional<Cell> editedCell() const { return w_.editSession().editedCell(); }
+    std::optional<CellBlock> highlightedBlock() const { return w_.editSession().highlightedBlock(); }
+    std::optional<Cell> editorCell() const { return w_.editSession().editorCell(); }
+    std::optional<Cell> currentCheckBox() const { return w_.editSession().currentCheckBox(); }
+    int32_t blockCheckBoxColumn() const { return w_.editSession().blockCheckBoxColumn(); }
+    bool placeChangedSinceStored() const { return w_.storage().placeChangedSinceStored(); }
+    // The window's storage: saving, loading, closing and its place kept with the file.
+    WindowStorage &storage() const { return w_.storage(); }
     SettingsCommands *commands() const { return w_.commands(); }
     void setCommands(std::unique_ptr<SettingsCommands> commands) { w_.setCommands(std::move(commands)); }
     // The status line as shown.
@@ -54,7 +57,7 @@ public:
     QStringList enabledMenuItems() const { return w_.enabledMenuItems(); }
     bool offers(const menus::Entry &e) const { return w_.offers(e); }
     void refreshTableSize() { w_.statusLine().refreshTableSize(); }
-    void endEditBeforeCommand() { w_.endEditBeforeCommand(); }
+    void endEditBeforeCommand() { w_.editSession().endEditBeforeCommand(); }
 
     // ---- the window's own commands ----
     // The context menus' entry of that name chosen, as from the menu: only while it is offered.
@@ -63,10 +66,10 @@ public:
         if (const menus::Entry *e = commandtable::find(name); e && w_.offers(*e))
             w_.runFromContextMenu(*e);
     }
-    void setAllCheckBoxes(bool state) { w_.setAllCheckBoxes(state); }
+    void setAllCheckBoxes(bool state) { w_.editSession().setAllCheckBoxes(state); }
     void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
     {
-        w_.setHighlightedBlock(row1, col1, row2, col2);
+        w_.editSession().setHighlightedBlock(row1, col1, row2, col2);
     }
     void printDocument() { w_.printDocument(); }
     void openExportDialog() { w_.openExportDialog(); }

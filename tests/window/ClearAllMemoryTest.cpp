@@ -6,6 +6,7 @@
 #include "docfile/DocumentFile.h"
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
+#include "support/DocumentWindowProbe.h"
 #include "window/WindowStorage.h"
 #include "fw/Testing.h"
 #include "support/TestSupport.h"
@@ -92,7 +93,7 @@ protected:
         w->useAppSettings(settings);
         w->start();
         w->setSourceFile(path);
-        if (!WindowStorage(*w).loadFile()) {
+        if (!DocumentWindowProbe(*w).storage().loadFile()) {
             delete w;
             return nullptr;
         }

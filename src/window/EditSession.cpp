@@ -1,0 +1,170 @@
+#include "window/EditSession.h"
+
+#include "commands/RowCommands.h"
+#include "grid/ColumnLayout.h"
+#include "grid/GridView.h"
+#include "model/TableModel.h"
+#include "window/DecimalPlacesFit.h"
+
+#include <QScrollBar>
+
+EditSession::EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlaces, Controls controls)
+    : table_(table), decimalPlaces_(decimalPlaces), controls_(std::move(controls)), cursor_(table)
+{
+    // A change of the table that leaves the block on other cells takes its frame away too.
+    QObject::connect(&cursor_, &WindowCursor::blockDropped, &cursor_, [this] { grid().setHighlightFrame(-1); });
+}
+
+// ---- the positions ----------------------------------------------------------------------------
+
+std::optional<EditSession::Cell> EditSession::currentCell() const
+{
+    if (cursor_.currentRow < 0 || cursor_.currentColumn < 0)
+        return std::nullopt;
+    return Cell{cursor_.currentRow, cursor_.currentColumn};
+}
+
+std::optional<EditSession::Cell> EditSession::editedCell() const
+{
+    if (!editorOpen_ || cursor_.editRow < 0 || cursor_.editColumn < 0)
+        return std::nullopt;
+    return Cell{cursor_.editRow, cursor_.editColumn};
+}
+
+std::optional<EditSession::CellBlock> EditSession::highlightedBlock() const
+{
+    if (!cursor_.blockShown)
+        return std::nullopt;
+    return CellBlock{cursor_.blockFirstRow, cursor_.blockFirstColumn, cursor_.blockLastRow, cursor_.blockLastColumn};
+}
+
+std::optional<EditSession::Cell> EditSession::editorCell() const
+{
+    if (cursor_.editRow < 0 || cursor_.editColumn < 0)
+        return std::nullopt;
+    return Cell{cursor_.editRow, cursor_.editColumn};
+}
+
+std::optional<EditSession::Cell> EditSession::currentCheckBox() const
+{
+    if (!selection_.onCheckBox)
+        return std::nullopt;
+    return editorCell();
+}
+
+// ---- the highlighted block ----------------------------------------------------------------------
+
+void EditSession::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
+{
+    // A block of one column of check boxes sets them all with one click.
+    cursor_.spanBlock(row1, col1, row2, col2, col1 == col2 && grid().columnLayout().looks().kind.value(col1, 0) == 1);
+    // The grid drawn again whole for the block it shows beside its table.
+    grid().redrawCells(-1, -1, 0, 0);
+    controls_.holdKeys();
+    grid().editorLeft();
+}
+
+void EditSession::selectRowOrColumn(const QString &kind)
+{
+    controls_.holdKeys();
+    grid().editorLeft();
+    const bool row = kind == QStringLiteral("row");
+    if (row)
+        cursor_.spanBlock(selection_.clickedRow, 0, selection_.clickedRow,
+                          grid().columnLayout().tableModel().columns() - 1, false);
+    else
+        cursor_.spanBlock(0, selection_.clickedColumn, table_.rows() - 1, selection_.clickedColumn, false);
+    cursor_.showBlock();
+    grid().setHighlightFrame(1);
+    grid().redrawCells(-1, -1, 0, 0);
+    grid().chooseRow(row && grid().menuChoosesRow() ? selection_.clickedRow : -1);
+    selection_.rowOrColumnChosen = true;
+}
+
+void EditSession::setAllCheckBoxes(bool state)
+{
+    const int32_t c = controls_.selectedColumn();
+    if (c < 0)
+        return;
+    // The marks are stored with the document: new ones are offered for saving.
+    commands::checkColumn(table_, c, state);
+}
+
+// ---- the cell editor ----------------------------------------------------------------------------
+
+void EditSession::gridEditorOpened(bool open)
+{
+    editorOpen_ = open;
+    controls_.editorShown(open);
+}
+
+void EditSession::gridEditCell(int32_t row, int32_t column)
+{
+    grid().editCell(row, column);
+    decimalPlaces_.fitNoted(); // the cell it left
+}
+
+std::optional<EditSession::Cell> EditSession::gridEditorCell() const
+{
+    if (grid().editRow() < 0 || grid().editColumn() < 0)
+        return std::nullopt;
+    return Cell{grid().editRow(), grid().editColumn()};
+}
+
+void EditSession::gridRevealCell(int32_t row, int32_t column)
+{
+    // The window's bar drives the columns' position: it takes the one that shows the cell (as
+    // far as its range reaches), and the grid and the header follow it.
+    QScrollBar &bar = controls_.columnBar();
+    bar.setValue(grid().revealCell(row, column));
+    if (grid().scrollPositionX() != bar.value()) {
+        grid().setScrollPositionX(bar.value());
+        controls_.drawHeader();
+    }
+}
+
+void EditSession::storeEditor()
+{
+    // A text stored is a change the table tells the document of; the file saved next holds
+    // the places that text gives its column.
+    grid().columnLayout().grid().storeEdit();
+    decimalPlaces_.fitNoted();
+}
+
+void EditSession::endEditBeforeCommand()
+{
+    storeEditor();
+    grid().columnLayout().grid().commitEdit();
+    decimalPlaces_.fitNoted();
+}
+
+// ---- the caret kept while the window is behind ---------------------------------------------------
+
+void EditSession::keepCaret()
+{
+    if (cursor_.editRow >= 0 && cursor_.editColumn >= 0) {
+        qsizetype anchor = 0, caret = 0;
+        // No editor open: the caret kept from before still holds.
+        if (grid().editorSelection(anchor, caret)) {
+            caretWhenInactive_ = int32_t(caret);
+            anchorWhenInactive_ = anchor;
+        }
+    }
+}
+
+void EditSession::restoreCaret()
+{
+    // An editor still open on its cell is not opened anew: that would read its cell again for
+    // nothing.
+    if (editorOpen_ && cursor_.editRow >= 0 && cursor_.editColumn >= 0) {
+        if (!gridEditorOn(cursor_.editRow, cursor_.editColumn))
+            gridEditCell(cursor_.editRow, cursor_.editColumn);
+        grid().setEditorSelection(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
+    }
+}
+
+void EditSession::keepSelection(qsizetype anchor, qsizetype caret)
+{
+    anchorWhenInactive_ = anchor;
+    caretWhenInactive_ = int32_t(caret);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The cursor and the edit session of a document window, the same in both window kinds: the
+// current cell, the cell the grid's editor is open on, the highlighted block and the check boxes
+// it sets together, the clicks that made them, and the caret the editor keeps while the window
+// is behind. The window's cell events and commands move them through the steps below; the grid
+// shows them.
+
+#include "window/WindowCursor.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class DecimalPlacesFit;
+class GridView;
+class QScrollBar;
+namespace model {
+class TableModel;
+}
+
+class EditSession {
+public:
+    // A cell of the table, and a block of cells from its first to its last row and column.
+    struct Cell {
+        int32_t row = 0;
+        int32_t column = 0;
+        bool operator==(const Cell &) const = default;
+    };
+    struct CellBlock {
+        int32_t firstRow = 0;
+        int32_t firstColumn = 0;
+        int32_t lastRow = 0;
+        int32_t lastColumn = 0;
+        bool operator==(const CellBlock &) const = default;
+    };
+
+    // The clicks that made the current cell and the highlighted block (the cursor keeps those).
+    struct Selection {
+        int32_t pointerColumn = 0; // cell under the pointer as last shown, from 1
+        int32_t pointerRow = 0;
+        int32_t clickedRow = 0; // cell last clicked
+        int32_t clickedColumn = 0;
+        bool rowOrColumnChosen = false;
+        bool onCheckBox = false;
+    };
+
+    // What the session works with of its window, each asked when used (the grid and the
+    // controls are made after the session).
+    struct Controls {
+        std::function<GridView &()> grid;        // the grid "gridView"
+        std::function<QScrollBar &()> columnBar; // the window's bar that moves the columns
+        std::function<void()> drawHeader;        // the header drawn again for the columns' place
+        std::function<void()> holdKeys;          // the key holder takes the focus from the editor
+        std::function<int32_t()> selectedColumn; // the header's selected column of the table, or -1
+        // The grid's editor opened (true) or closed: the status line and the modified mark follow.
+        std::function<void(bool open)> editorShown;
+    };
+    EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlaces, Controls controls);
+    EditSession(const EditSession &) = delete;
+    EditSession &operator=(const EditSession &) = delete;
+
+    // ---- the positions ----------------------------------------------------------------------
+    // The current cell, the editor's cell and the highlighted block, which follow the table as
+    // it changes.
+    WindowCursor &cursor() { return cursor_; }
+    const WindowCursor &cursor() const { return cursor_; }
+    Selection &selection() { return selection_; }
+    const Selection &selection() const { return selection_; }
+
+    // The current cell, the cell open in the cell editor and the highlighted block; none when
+    // there is none.
+    std::optional<Cell> currentCell() const;
+    std::optional<Cell> editedCell() const;
+    std::optional<CellBlock> highlightedBlock() const;
+    // The cell the cell editor stands on, or last stood on when it is closed: the cell keys move
+    // on from it and a paste goes there.
+    std::optional<Cell> editorCell() const;
+    // The check box a click made current, shown highlighted; none when the current cell is no
+    // check box.
+    std::optional<Cell> currentCheckBox() const;
+    // The column of check boxes the highlighted block lies in, whose boxes one click sets
+    // together; -1 when the block is not one such column.
+    int32_t blockCheckBoxColumn() const { return cursor_.blockCheckColumn; }
+
+    // ---- the highlighted block -----------------------------------------------------------------
+    // Records the block spanned by two corner cells in any order; the caller shows it
+    // (cursor().showBlock()).
+    void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+    // "行を選択" ("row") or "列を選択" (any other kind): the row clickedRow or the column
+    // clickedColumn becomes the block.
+    void selectRowOrColumn(const QString &kind);
+    // Every check box of the selected column set or cleared.
+    void setAllCheckBoxes(bool state);
+
+    // ---- the cell editor -----------------------------------------------------------------------
+    // A cell is open in the grid's editor, as the person sees it.
+    bool editorOpen() const { return editorOpen_; }
+    // The grid's editor opened on a cell or closed, whatever opened or closed it (a click, a
+    // key, a command, the grid itself): the window counts a cell as edited exactly while the
+    // person sees an editor, and never keeps a count of its own beside the grid's. The status
+    // line names the cell the editor opened on, however it got there.
+    void gridEditorOpened(bool open);
+    // Opens the grid's editor on a cell; the columns of the cell it left fit their places.
+    void gridEditCell(int32_t row, int32_t column);
+    // The cell the grid's editor is open on, whoever opened it; none while it is closed.
+    std::optional<Cell> gridEditorCell() const;
+    bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
+    // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
+    void gridRevealCell(int32_t row, int32_t column);
+    // Stores the open editor's text into its cell (DocumentWindow::storeEditor).
+    void storeEditor();
+    // Stores the open editor's text and closes the editor, before a command that writes cells
+    // the editor may stand on (column settings, automatic insertion): an editor left open would
+    // write its text back over the command's result when it leaves its cell.
+    void endEditBeforeCommand();
+
+    // ---- the caret kept while the window is behind ---------------------------------------------
+    // The window goes behind: the editor's caret and selection are kept for its return.
+    void keepCaret();
+    // The window comes to the front: the editor is on its cell with the caret and selection it
+    // had, or that a command run meanwhile gave it (keepSelection).
+    void restoreCaret();
+    // The editor's selection to come back with (a find opening its match).
+    void keepSelection(qsizetype anchor, qsizetype caret);
+    // The editor ended by the status placard: it comes back with the caret at the start.
+    void caretToStart() { caretWhenInactive_ = 0; }
+
+private:
+    GridView &grid() const { return controls_.grid(); }
+
+    model::TableModel &table_;
+    DecimalPlacesFit &decimalPlaces_;
+    Controls controls_;
+    WindowCursor cursor_;
+    Selection selection_;
+    bool editorOpen_ = false;           // written by gridEditorOpened only
+    int32_t caretWhenInactive_ = 0;     // caret of the cell editor across deactivation
+    qsizetype anchorWhenInactive_ = -1; // the anchor of its selection then (-1: at the caret)
+};
