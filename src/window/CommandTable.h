@@ -140,10 +140,10 @@ public:
     // ---- the window's own commands: its dialogs, printing and the clipboard ----
     void openExportDialog() const { window_.openExportDialog(); }
     void printDocument() const { window_.printDocument(); }
-    void editCut() const { window_.editCut(); }
-    void editCopy() const { window_.editCopy(); }
-    menus::Result editPaste() const { return window_.editPaste(); }
-    void editClear() const { window_.editClear(); }
+    void editCut() const { window_.clipboard().cut(); }
+    void editCopy() const { window_.clipboard().copy(); }
+    menus::Result editPaste() const { return window_.clipboard().paste(); }
+    void editClear() const { window_.clipboard().clear(); }
     void openDocumentSettings() const { window_.openDocumentSettings(); }
     void openColumnSettings() const { window_.openColumnSettings(); }
     void openAutoInsert() const { window_.openAutoInsert(); }

@@ -53,7 +53,10 @@ void DocumentWindow::setEdition(std::optional<Edition> edition)
 }
 
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
-    : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
+    : QMainWindow(parent),
+      clipboard_({*this, cursor, [this]() -> GridView & { return view(); }, [this] { return tableColumns(); },
+                  [this] { return cellEditor.open; }, [this] { storeEditor(); }, [this] { return kind() == KindMulti; }}),
+      document_(std::make_unique<model::TableDocument>(std::move(table))),
       cursor(document_->table()),
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
                          [this] { storeEditor(); },
@@ -172,7 +175,9 @@ void DocumentWindow::createFocusSink()
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setTabChangesFocus(true);
     focusSink = place(QStringLiteral("focusSink"), statusPlacard, 227, 2, 12, 10, AnchorNone, e);
-    letClipboardKeysThrough(focusSink);
+    // The kinds' cell keys reach the window first; the clipboard keys pass to its commands.
+    focusSink->installEventFilter(this);
+    clipboard_.letKeysThrough(focusSink);
 }
 
 void DocumentWindow::createContextMenu()
@@ -353,6 +358,11 @@ int32_t DocumentWindow::gridHeadingIndex() const
 bool DocumentWindow::documentHasColumns() const
 {
     return document().hasColumns();
+}
+
+int32_t DocumentWindow::tableColumns() const
+{
+    return documentHasColumns() ? gridColumnCount() : 0;
 }
 
 void DocumentWindow::gridDrawList()

@@ -122,7 +122,7 @@ void DocumentWindow::onActivated()
         view().setEditorSelection(cellEditor.anchorWhenInactive < 0 ? cellEditor.caretWhenInactive : cellEditor.anchorWhenInactive,
                                   cellEditor.caretWhenInactive);
     }
-    setPasteOwner(true);
+    ClipboardCommands::setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
     // it left (unless reopening the editor chose one), and shows its current state at once.
     if (view().drawMode() == -1)
@@ -143,7 +143,7 @@ void DocumentWindow::onDeactivated()
             cellEditor.anchorWhenInactive = anchor;
         }
     }
-    setPasteOwner(false);
+    ClipboardCommands::setPasteOwner(false);
     if (view().drawMode() != -1)
         savedDrawMode_ = view().drawMode();
     view().setDrawMode(-1);
@@ -195,11 +195,6 @@ void DocumentWindow::closeEvent(QCloseEvent *e)
         e->accept();
 }
 
-void DocumentWindow::letClipboardKeysThrough(QWidget *editor)
-{
-    editor->installEventFilter(this);
-}
-
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *e)
 {
     // The header's commands (column settings, its context menu) act on the cells as typed.
@@ -218,18 +213,6 @@ bool DocumentWindow::eventFilter(QObject *watched, QEvent *e)
         QPainter p(columnMoveMarker);
         paintColumnMoveMarker(p, columnMoveMarker->width(), columnMoveMarker->height());
         return true;
-    }
-    // An editor claims Ctrl+C/X/V for itself before the menu's shortcuts are looked at; the
-    // window's copy, cut and paste commands work on cells and blocks and must get them.
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Cut) ||
-            k->matches(QKeySequence::Paste) ||
-            (k->key() == Qt::Key_V &&
-             k->modifiers() == (Qt::ControlModifier | Qt::AltModifier))) {
-            e->ignore();
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, e);
 }

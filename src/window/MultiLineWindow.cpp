@@ -101,9 +101,9 @@ void MultiLineWindow::createCellEditor()
     e->setContextMenuPolicy(Qt::NoContextMenu);
     e->setFont(fw::fontFor(QStringLiteral("System"), 12));
     cellEditField = place(QStringLiteral("cellEditField"), nullptr, 251, -8, 80, 22, AnchorNone, e);
-    letClipboardKeysThrough(cellEditField);
-    // Both editors pass their keys through the cell commands first; letClipboardKeysThrough has
-    // already made this window their filter.
+    // Both editors pass their keys through the cell commands first (eventFilter).
+    cellEditField->installEventFilter(this);
+    clipboard().letKeysThrough(cellEditField);
 }
 
 void MultiLineWindow::createRowScrollBar()

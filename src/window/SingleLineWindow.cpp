@@ -66,7 +66,7 @@ void SingleLineWindow::openControls()
     // The list box would raise its Open only when first shown; start-up needs the links first.
     linkColumnScrollBar();
     header()->attachGrid(grid());
-    letClipboardKeysThrough(grid()->activeCell());
+    clipboard().letKeysThrough(grid()->activeCell());
 }
 
 void SingleLineWindow::setEditorSingleLine()
