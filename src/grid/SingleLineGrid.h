@@ -73,7 +73,7 @@ public:
     void endEditForRedraw() override
     {
         const int e = editColumn();
-        if (editRow() >= 0 && e >= 0 && e < layout_.describedColumns() && layout_.looks().kind.value(e) != 1)
+        if (editRow() >= 0 && e >= 0 && e < layout_.describedColumns() && !layout_.looks().isCheckBoxColumn(e))
             closeEditorOn(editRow(), e);
     }
     void redrawGrid() override { refresh(true); }

@@ -34,7 +34,7 @@ int32_t DocumentWindow::selectedColumn() const
 std::span<const char *const> DocumentWindow::headerMenu() const
 {
     // A column of check boxes has its own menu.
-    return commandtable::headerMenu(columns()->looks().kind.value(gridHeadingIndex(), 0) == 1);
+    return commandtable::headerMenu(columns()->looks().isCheckBoxColumn(gridHeadingIndex()));
 }
 
 bool DocumentWindow::onHeaderMouseDown(int32_t x, int32_t)

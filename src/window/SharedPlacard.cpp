@@ -13,7 +13,7 @@ void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
     g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
     if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
-        if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
+        if (!g->columnLayout().looks().isCheckBoxColumn(cursor.editColumn))
             g->endEditOn(cursor.editRow, cursor.editColumn);
         cursor.forgetCells();
         cellEditor.caretWhenInactive = 0;

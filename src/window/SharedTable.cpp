@@ -300,7 +300,7 @@ void DocumentWindow::setAllCheckBoxes(bool state)
 void DocumentWindow::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
 {
     // A block of one column of check boxes sets them all with one click.
-    cursor.spanBlock(row1, col1, row2, col2, col1 == col2 && columns()->looks().kind.value(col1, 0) == 1);
+    cursor.spanBlock(row1, col1, row2, col2, col1 == col2 && columns()->looks().isCheckBoxColumn(col1));
     repaintGridView();
     focusSink->setFocus(Qt::OtherFocusReason);
     view().editorLeft();
