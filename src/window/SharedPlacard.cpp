@@ -14,7 +14,7 @@ void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
     headerDrawCanvas();
     if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
         if (!g->columnLayout().looks().isCheckBoxColumn(cursor.editColumn))
-            g->endEditOn(cursor.editRow, cursor.editColumn);
+            g->closeEditorOn(cursor.editRow, cursor.editColumn);
         cursor.forgetCells();
         cellEditor.caretWhenInactive = 0;
     }
