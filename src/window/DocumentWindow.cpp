@@ -256,7 +256,6 @@ void DocumentWindow::setStartValues()
     cursor.forgetCells();
     cursor.dropCheckColumn();
     contentArea_->moveControlTop(focusSink, -500);
-    setEditorSingleLine();
     if (appSettings().smallWindows() == 1) {
         contentArea_->setMinimumHeight(kSmallMinHeight);
         contentArea_->resize(contentArea_->widget()->width(), contentArea_->widget()->height());

@@ -385,9 +385,9 @@ protected:
     // The grid, whichever it is: the window asks it through this one interface.
     GridView &view() const { return *view_; }
 
-    // Kind-specific start-up steps.
+    // The kind's own step once the document shows: the canvas grid takes the document's
+    // row-height mode and highlight colour; the list box has neither.
     virtual void applyGridLooks() {}
-    virtual void setEditorSingleLine() = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
     void applyDocumentFont();
     // Its part that sets the rows' default height and the cells' margin, for a command that
@@ -411,9 +411,9 @@ protected:
     void gridRevealCell(int32_t row, int32_t column);
     // After the document settings dialog: the confirmed settings become the document's, with the
     // grid's font, row height, border codes and the header's look; then what only one kind's
-    // grid applies itself.
+    // grid applies itself (the single-line grid keeps the settings only with the document).
     void applyChosenSettings(const DocumentSettings &chosen);
-    virtual void applyDocumentSettings() = 0;
+    virtual void applyDocumentSettings() {}
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing.
     DecimalPlacesFit &decimalPlaces() { return decimalPlaces_; }

@@ -69,17 +69,6 @@ void SingleLineWindow::openControls()
     clipboard().letKeysThrough(grid()->activeCell());
 }
 
-void SingleLineWindow::setEditorSingleLine()
-{
-    // The list box's editor is a one-line field already.
-}
-
-void SingleLineWindow::applyDocumentSettings()
-{
-    // The list box has no cell line mode and highlights in the system colour; the settings are
-    // only kept with the document.
-}
-
 bool SingleLineWindow::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == focusSink && e->type() == QEvent::KeyPress) {
