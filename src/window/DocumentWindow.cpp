@@ -53,10 +53,7 @@ void DocumentWindow::setEdition(std::optional<Edition> edition)
 }
 
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
-    : QMainWindow(parent),
-      clipboard_({*this, cursor, [this]() -> GridView & { return view(); }, [this] { return tableColumns(); },
-                  [this] { return cellEditor.open; }, [this] { storeEditor(); }, [this] { return kind() == KindMulti; }}),
-      document_(std::make_unique<model::TableDocument>(std::move(table))),
+    : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
       cursor(document_->table()),
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
                          [this] { storeEditor(); },

@@ -308,6 +308,12 @@ protected:
     // block of cells, or on the text of the cell editor when no block is highlighted.
     ClipboardCommands &clipboard() { return clipboard_; }
 
+private:
+    ClipboardCommands clipboard_{{*this, cursor, [this]() -> GridView & { return view(); },
+                                  [this] { return tableColumns(); }, [this] { return cellEditor.open; },
+                                  [this] { storeEditor(); }, [this] { return kind() == KindMulti; }}};
+
+protected:
     // ---- window events ------------------------------------------------------------------------
     void onOpened();
     void onActivated();
@@ -452,8 +458,6 @@ private:
     // height; the status line tells the size, and the document is marked changed. The table has at
     // least one column and one row.
     void showImportedTable(std::unique_ptr<model::RowTable> table);
-    // The clipboard commands (clipboard()), on the window's cursor and grid.
-    ClipboardCommands clipboard_;
 
     // The document's modified mark on the window's title.
     void modifiedChanged(bool modified) override;
