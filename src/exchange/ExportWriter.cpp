@@ -25,16 +25,10 @@ QString exportSeparator(const ExportOptions &o)
 
 namespace {
 
-// 0 text, 1 check box, 2 link; a column the looks do not describe holds text.
-int cellKind(const model::TableModel &t, int column)
-{
-    return t.looks().kind.value(column, 0);
-}
-
 // A check-box cell is written as its mark, whatever text it holds.
 void appendField(QString &out, const model::TableModel &t, int row, int column)
 {
-    if (cellKind(t, column) == 1)
+    if (t.looks().isCheckBoxColumn(column))
         out += Globals::gConvBS(t.check(row, column), true);
     else
         out += t.textView(row, column);
@@ -233,7 +227,7 @@ UnmappableFound findUnmappable(const model::TableModel &t, const QString &encodi
     const int rows = t.rows();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (!(checkMarks && cellKind(t, c) == 1))
+            if (!(checkMarks && t.looks().isCheckBoxColumn(c)))
                 scan(model::CellUtf16(t.textView(r, c)), r, c);
     return found;
 }

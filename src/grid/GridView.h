@@ -44,9 +44,9 @@ public:
     // The focus went from the editor to elsewhere in the window (a Shift-click, "行を選択",
     // "列を選択"): what the grid's editor does then.
     virtual void editorLeft() {}
-    // A text cell taken as plain text again (type 0): an editor open on it closes, storing what
-    // was typed.
-    virtual void endEditOn(int row, int column) = 0;
+    // The editor open on the cell closes, storing what was typed (a click off the cells, the
+    // cell losing the focus).
+    virtual void closeEditorOn(int row, int column) = 0;
 
     // ---- what it shows ----
     // Scrolls the rows so that the cell shows; the horizontal position that shows it (as far as

@@ -32,7 +32,7 @@ public:
     bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
     void editorClip(Clip op, const QString &text) override;
     void editorShowsCell(int row, int column) override;
-    void endEditOn(int row, int column) override { closeEditorOn(row, column); }
+    void closeEditorOn(int row, int column) override { MultiLineGridWidget::closeEditorOn(row, column); }
     int revealCell(int row, int column) override { return MultiLineGridWidget::revealCell(row, column); }
     void setHighlightFrame(int state) override { MultiLineGridWidget::setHighlightFrame(state); }
     void redrawCells(int firstRow, int firstColumn, int lastRow, int lastColumn) override

@@ -31,7 +31,7 @@ public:
     // The list box's editor ends when it loses the focus; in a window that is not active the
     // focus does not move, and the edit ends all the same.
     void editorLeft() override { commitEdit(); }
-    void endEditOn(int row, int column) override { closeEditorOn(row, column); }
+    void closeEditorOn(int row, int column) override { SingleLineGridBase::closeEditorOn(row, column); }
     int revealCell(int row, int column) override { return SingleLineGridBase::revealCell(row, column); }
     void setHighlightFrame(int state) override { SingleLineGridBase::setHighlightFrame(state); }
     // The list box draws its rows whole.
@@ -73,7 +73,7 @@ public:
     void endEditForRedraw() override
     {
         const int e = editColumn();
-        if (editRow() >= 0 && e >= 0 && e < layout_.describedColumns() && layout_.looks().kind.value(e) != 1)
+        if (editRow() >= 0 && e >= 0 && e < layout_.describedColumns() && !layout_.looks().isCheckBoxColumn(e))
             closeEditorOn(editRow(), e);
     }
     void redrawGrid() override { refresh(true); }

@@ -50,6 +50,11 @@ struct ColumnLooks {
     // n default columns of width w (none: a table without real columns).
     static ColumnLooks defaults(qsizetype n, int32_t w);
 
+    // What the cells of column c are; a column not described holds text.
+    int32_t kindOf(qsizetype c) const { return kind.value(c, kTextKind); }
+    bool isCheckBoxColumn(qsizetype c) const { return kindOf(c) == kCheckBoxKind; }
+    bool isLinkColumn(qsizetype c) const { return kindOf(c) == kLinkKind; }
+
     // The real columns described (the decimal places list decides, as the file's Column flag).
     bool hasColumns() const { return !decimals.isEmpty(); }
     // Every list but the width (and the unused one) to n entries, new ones default.

@@ -1,5 +1,6 @@
 #include "printing/PrintRenderers.h"
 
+#include "model/ColumnLooks.h"
 #include "model/ValueCodes.h"
 #include "fw/ShownNumber.h"
 #include "fw/ShownText.h"
@@ -67,7 +68,7 @@ std::optional<fw::ShownNumber> printedNumber(const PrintSource &src, const Print
         int64_t at = x;
         for (int i = c; i < k; ++i)
             at += src.width[size_t(i)];
-        return at <= widthLimit && src.kind(k) != 1 && src.textView(r, k).isEmpty();
+        return at <= widthLimit && src.kind(k) != model::kCheckBoxKind && src.textView(r, k).isEmpty();
     };
     const fw::CellBeside beside = fw::rowBeside(c, std::max(0, firstColumn), src.columnCount - 1, widthOf, showsNothing);
     return fw::shownNumber(line, src.width[size_t(c)], src.hMargin, measure, place, beside);
@@ -224,7 +225,7 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
             if (x <= widthLimit) {
                 if (w > 0 && h > 0) {
                     const size_t ci = size_t(c);
-                    const bool box = src.kind(c) == 1;
+                    const bool box = src.kind(c) == model::kCheckBoxKind;
                     // A check-box cell prints its state as a word.
                     const QString word = box ? Globals::gConvBS(src.check(r, c), true) : QString();
                     // Each line of a cell goes on its own line, placed by the column's
@@ -414,7 +415,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                     g.setTextFont(src.font());
                     g.setTextSize(src.fontSize());
                     g.setForeColor(src.color(c));
-                    if (src.kind(c) == 1) {
+                    if (src.kind(c) == model::kCheckBoxKind) {
                         g.setBold(false);
                         g.setItalic(false);
                         g.setUnderline(false);

@@ -45,6 +45,6 @@ int32_t PrintSource::align(int c) const { return table_->looks().align.value(c, 
 bool PrintSource::bold(int c) const { return table_->looks().bold.value(c, false); }
 bool PrintSource::italic(int c) const { return table_->looks().italic.value(c, false); }
 bool PrintSource::underline(int c) const { return table_->looks().underline.value(c, false); }
-int32_t PrintSource::kind(int c) const { return table_->looks().kind.value(c, 0); }
+int32_t PrintSource::kind(int c) const { return table_->looks().kindOf(c); }
 
 } // namespace printing

@@ -61,7 +61,7 @@ public:
     bool bold(int c) const;
     bool italic(int c) const;
     bool underline(int c) const;
-    int32_t kind(int c) const; // 0 text, 1 check box, 2 link
+    int32_t kind(int c) const; // model::kTextKind, kCheckBoxKind or kLinkKind
 
 private:
     const model::TableDocument *document_;

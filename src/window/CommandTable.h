@@ -142,10 +142,10 @@ public:
     void save(bool saveAs) const;
     void openExportDialog() const { window_.openExportDialog(); }
     void printDocument() const { window_.printDocument(); }
-    void editCut() const { window_.editCut(); }
-    void editCopy() const { window_.editCopy(); }
-    menus::Result editPaste() const { return window_.editPaste(); }
-    void editClear() const { window_.editClear(); }
+    void editCut() const { window_.clipboard().cut(); }
+    void editCopy() const { window_.clipboard().copy(); }
+    menus::Result editPaste() const { return window_.clipboard().paste(); }
+    void editClear() const { window_.clipboard().clear(); }
     void openDocumentSettings() const { window_.openDocumentSettings(); }
     void openColumnSettings() const { window_.openColumnSettings(); }
     void openAutoInsert() const { window_.openAutoInsert(); }

@@ -191,7 +191,9 @@ void DocumentWindow::createFocusSink()
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setTabChangesFocus(true);
     focusSink = place(QStringLiteral("focusSink"), statusPlacard, 227, 2, 12, 10, AnchorNone, e);
-    letClipboardKeysThrough(focusSink);
+    // The kinds' cell keys reach the window first; the clipboard keys pass to its commands.
+    focusSink->installEventFilter(this);
+    clipboard_.letKeysThrough(focusSink);
 }
 
 void DocumentWindow::createContextMenu()
@@ -270,7 +272,6 @@ void DocumentWindow::setStartValues()
     editSession_->cursor().forgetCells();
     editSession_->cursor().dropCheckColumn();
     contentArea_->moveControlTop(focusSink, -500);
-    setEditorSingleLine();
     if (appSettings().smallWindows() == 1) {
         contentArea_->setMinimumHeight(kSmallMinHeight);
         contentArea_->resize(contentArea_->widget()->width(), contentArea_->widget()->height());
@@ -371,6 +372,11 @@ int32_t DocumentWindow::gridHeadingIndex() const
 bool DocumentWindow::documentHasColumns() const
 {
     return document().hasColumns();
+}
+
+int32_t DocumentWindow::tableColumns() const
+{
+    return documentHasColumns() ? gridColumnCount() : 0;
 }
 
 void DocumentWindow::gridDrawList()

@@ -20,6 +20,7 @@
 #include "grid/GridView.h"
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
+#include "window/ClipboardCommands.h"
 #include "window/ContentArea.h"
 #include "window/DecimalPlacesFit.h"
 #include "window/HeaderInteraction.h"
@@ -259,22 +260,16 @@ protected:
     // cell editor, scrolled into view, with the match selected; the cell keys then move on from
     // it.
     void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
-    // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
-    // (window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
-    // the text of the cell editor when no block is highlighted. A paste without a cell to go to
-    // (after its message) or without a text is refused.
-    void editCopy();
-    void editCut();
-    void editClear();
-    menus::Result editPaste();
-    // Paste as with the Option key held (option) or not.
-    menus::Result editPasteAs(bool option);
-    // The last row a text pasted as a block covers from the paste cell, and the last column one
-    // of its lines covers.
-    int32_t pasteLastRow(const QString &text) const;
-    int32_t pasteLastColumn(const QString &line) const;
+    // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds: on the highlighted
+    // block of cells, or on the text of the cell editor when no block is highlighted.
+    ClipboardCommands &clipboard() { return clipboard_; }
 
 private:
+    ClipboardCommands clipboard_{{*this, [this]() -> const WindowCursor & { return editSession_->cursor(); }, [this]() -> GridView & { return view(); },
+                                  [this] { return tableColumns(); }, [this] { return editSession_->editorOpen(); },
+                                  [this] { storeEditor(); }, [this] { return kind() == KindMulti; }}};
+
+protected:
     // ---- window events ------------------------------------------------------------------------
     void onOpened();
     void onActivated();
@@ -352,9 +347,9 @@ protected:
     // The grid, whichever it is: the window asks it through this one interface.
     GridView &view() const { return *view_; }
 
-    // Kind-specific start-up steps.
+    // The kind's own step once the document shows: the canvas grid takes the document's
+    // row-height mode and highlight colour; the list box has neither.
     virtual void applyGridLooks() {}
-    virtual void setEditorSingleLine() = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
     void applyDocumentFont();
     // Its part that sets the rows' default height and the cells' margin, for a command that
@@ -362,11 +357,9 @@ protected:
     void fitToDocumentFont();
     // After the document settings dialog: the confirmed settings become the document's, with the
     // grid's font, row height, border codes and the header's look; then what only one kind's
-    // grid applies itself.
+    // grid applies itself (the single-line grid keeps the settings only with the document).
     void applyChosenSettings(const DocumentSettings &chosen);
-    virtual void applyDocumentSettings() = 0;
-    // What Copy, Cut, Clear and Paste do to the grid's cell editor when no block is highlighted.
-    using EditorClip = GridView::Clip;
+    virtual void applyDocumentSettings() {}
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing.
     DecimalPlacesFit &decimalPlaces() { return decimalPlaces_; }
@@ -386,8 +379,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
-    // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.
-    void letClipboardKeysThrough(QWidget *editor);
     // Real columns only: a table without columns has none.
     int32_t tableColumns() const;
 
@@ -404,18 +395,6 @@ private:
     // height; the status line tells the size, and the document is marked changed. The table has at
     // least one column and one row.
     void showImportedTable(std::unique_ptr<model::RowTable> table);
-    void setPasteOwner(bool documentActive);
-    // The clipboard commands' own steps (SharedClipboardCommands.cpp).
-    // Copy, Cut or Clear: on the block's cells or on the editor's text.
-    void clipCommand(EditorClip op);
-    void copyBlock(bool cut);
-    void emptyBlock();
-    // Cut, Clear and Paste write the cells of rows r0..r1 and columns c0..c1 that textAt gives
-    // a text (true) all or none: memory may run out part way.
-    void writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
-                    const std::function<bool(int32_t, int32_t, QString &)> &textAt);
-    int32_t pasteRow() const;      // the paste's top-left cell
-    int32_t pasteColumn() const;
 
     // The document's modified mark on the window's title.
     void modifiedChanged(bool modified) override;

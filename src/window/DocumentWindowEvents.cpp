@@ -70,7 +70,7 @@ void DocumentWindow::onActivated()
     // The editor is on its cell with the caret and selection it had when the window went behind,
     // or that a command run meanwhile gave it (a find opening its match).
     editSession_->restoreCaret();
-    setPasteOwner(true);
+    ClipboardCommands::setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
     // it left (unless reopening the editor chose one), and shows its current state at once.
     if (view().drawMode() == -1)
@@ -84,7 +84,7 @@ void DocumentWindow::onDeactivated()
     // first (the editor stays open over it).
     storeEditor();
     editSession_->keepCaret();
-    setPasteOwner(false);
+    ClipboardCommands::setPasteOwner(false);
     if (view().drawMode() != -1)
         savedDrawMode_ = view().drawMode();
     view().setDrawMode(-1);
@@ -136,11 +136,6 @@ void DocumentWindow::closeEvent(QCloseEvent *e)
         e->accept();
 }
 
-void DocumentWindow::letClipboardKeysThrough(QWidget *editor)
-{
-    editor->installEventFilter(this);
-}
-
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *e)
 {
     // The header's commands (column settings, its context menu) act on the cells as typed.
@@ -159,18 +154,6 @@ bool DocumentWindow::eventFilter(QObject *watched, QEvent *e)
         QPainter p(columnMoveMarker);
         headerInteraction_.paintMoveMarker(p, columnMoveMarker->width(), columnMoveMarker->height());
         return true;
-    }
-    // An editor claims Ctrl+C/X/V for itself before the menu's shortcuts are looked at; the
-    // window's copy, cut and paste commands work on cells and blocks and must get them.
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Cut) ||
-            k->matches(QKeySequence::Paste) ||
-            (k->key() == Qt::Key_V &&
-             k->modifiers() == (Qt::ControlModifier | Qt::AltModifier))) {
-            e->ignore();
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, e);
 }

@@ -57,7 +57,7 @@ std::optional<EditSession::Cell> EditSession::currentCheckBox() const
 void EditSession::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
 {
     // A block of one column of check boxes sets them all with one click.
-    cursor_.spanBlock(row1, col1, row2, col2, col1 == col2 && grid().columnLayout().looks().kind.value(col1, 0) == 1);
+    cursor_.spanBlock(row1, col1, row2, col2, col1 == col2 && grid().columnLayout().looks().isCheckBoxColumn(col1));
     // The grid drawn again whole for the block it shows beside its table.
     grid().redrawCells(-1, -1, 0, 0);
     controls_.holdKeys();

@@ -34,7 +34,7 @@ std::span<const char *const> HeaderInteraction::menu() const
 {
     // A column of check boxes has its own menu.
     const ColumnLayout &columns = window_.columns();
-    return commandtable::headerMenu(columns.looks().kind.value(columns.selectedColumn(), 0) == 1);
+    return commandtable::headerMenu(columns.looks().isCheckBoxColumn(columns.selectedColumn()));
 }
 
 bool HeaderInteraction::onMouseDown(int32_t x, int32_t)

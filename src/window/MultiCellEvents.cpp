@@ -56,22 +56,22 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         cursor.clickHidesBlock();
         repaintGridView();
     }
-    const int32_t kind = grid()->columnLayout().looks().kind.value(column, 0);
+    const int32_t kind = grid()->columnLayout().looks().kindOf(column);
     auto editText = [&] {
         selection.onCheckBox = false;
         grid()->editCell(row, column);
         placeEditorOnClick(row, column, x, y);
         cursor.dropCheckColumn();
     };
-    if (kind == 0) {
+    if (kind == model::kTextKind) {
         editText();
-    } else if (kind == 1) {
+    } else if (kind == model::kCheckBoxKind) {
         selection.onCheckBox = true;
         // An editor left open over another cell would keep its text unstored: store it and
         // close it.
         if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
             grid()->editCell(-1, -1);
-    } else if (kind == 2) {
+    } else if (kind == model::kLinkKind) {
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.onCheckBox = false;
             cursor.dropCheckColumn();
@@ -89,7 +89,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
 void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     // The editor closes first, storing what was typed: the places follow that text.
-    if (column >= 0 && column < grid()->columnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
+    if (column >= 0 && column < grid()->columnCount() && !grid()->columnLayout().looks().isCheckBoxColumn(column))
         grid()->closeEditorOn(row, column);
     decimalPlaces().fitNoted();
 }
@@ -166,7 +166,7 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
         return;
     }
     statusLine().showPointerCell(selection.pointerColumn, selection.pointerRow);
-    const bool link = grid()->columnLayout().looks().kind.value(selection.pointerColumn - 1, 0) == 2 && !grid()->cellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
+    const bool link = grid()->columnLayout().looks().isLinkColumn(selection.pointerColumn - 1) && !grid()->cellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }
 
@@ -181,7 +181,7 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
     selection.clickedRow = selection.pointerRow - 1;
     if (selection.clickedRow < 0 || selection.clickedColumn < 0 || selection.clickedColumn >= tableColumns())
         return false;
-    runContextMenu(commandtable::cellMenu(grid()->columnLayout().looks().kind.value(selection.clickedColumn, 0) == 2));
+    runContextMenu(commandtable::cellMenu(grid()->columnLayout().looks().isLinkColumn(selection.clickedColumn)));
     // A menu shown on the press may take the button's release itself; then no release of this
     // click will come to be absorbed, and the user's next click must not be lost instead.
     if (fw::PopupMenuTookRelease())

@@ -100,9 +100,13 @@ void MultiLineWindow::createCellEditor()
     e->setContextMenuPolicy(Qt::NoContextMenu);
     e->setFont(fw::fontFor(QStringLiteral("System"), 12));
     cellEditField = place(QStringLiteral("cellEditField"), nullptr, 251, -8, 80, 22, AnchorNone, e);
-    letClipboardKeysThrough(cellEditField);
-    // Both editors pass their keys through the cell commands first; letClipboardKeysThrough has
-    // already made this window their filter.
+    // The canvas grid places its editor over a cell when editing starts; until then it waits out
+    // of sight like focusSink. Line breaks are typed through the key handling, not the editor.
+    contentArea().moveControlTop(cellEditField, -500);
+    cellEditField->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Both editors pass their keys through the cell commands first (eventFilter).
+    cellEditField->installEventFilter(this);
+    clipboard().letKeysThrough(cellEditField);
 }
 
 void MultiLineWindow::createRowScrollBar()
@@ -165,14 +169,6 @@ void MultiLineWindow::applyGridModeAndHighlight()
     grid()->setHighlightColour(document().settings().ownHighlight() == 1
                                    ? Globals::gClrItoC(document().settings().highlightColour())
                                    : QGuiApplication::palette().color(QPalette::Highlight));
-}
-
-void MultiLineWindow::setEditorSingleLine()
-{
-    // The canvas grid places its editor over a cell when editing starts; until then it waits out
-    // of sight like focusSink. Line breaks are typed through the key handling, not the editor.
-    contentArea().moveControlTop(cellEditField, -500);
-    cellEditField->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 void MultiLineWindow::applyDocumentSettings()

@@ -36,7 +36,6 @@ protected:
     void createControls() override;
     void openControls() override;
 
-    void setEditorSingleLine() override;
     void applyDocumentSettings() override;
     void applyGridLooks() override;
 

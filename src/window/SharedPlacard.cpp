@@ -15,8 +15,8 @@ void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
     g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
     if (cursor.editRow >= 0 && cursor.editColumn >= 0) {
-        if (g->columnLayout().looks().kind.value(cursor.editColumn, 0) != 1)
-            g->endEditOn(cursor.editRow, cursor.editColumn);
+        if (!g->columnLayout().looks().isCheckBoxColumn(cursor.editColumn))
+            g->closeEditorOn(cursor.editRow, cursor.editColumn);
         cursor.forgetCells();
         editSession().caretToStart();
     }

@@ -25,7 +25,7 @@
 
 int32_t SingleLineWindow::cellKind(int32_t column) const
 {
-    return grid()->columnLayout().looks().kind.value(column, 0);
+    return grid()->columnLayout().looks().kindOf(column);
 }
 
 // ---- status line and pointer --------------------------------------------------------------
@@ -61,7 +61,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             statusLine().showPointerOnNoCell();
         } else {
             statusLine().showPointerCell(col, row);
-            const bool hand = cellKind(col - 1) == 2 && !g->cellText(row - 1, col - 1).isEmpty() &&
+            const bool hand = cellKind(col - 1) == model::kLinkKind && !g->cellText(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
             g->setMouseCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
         }
@@ -103,16 +103,16 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
             repaintGridView();
         }
         const bool option = fw::KeyState::held(Qt::AltModifier);
-        if (kind == 0 || (kind == 2 && !option)) {
+        if (kind == model::kTextKind || (kind == model::kLinkKind && !option)) {
             selection.onCheckBox = false;
             g->editCell(row, column);
             placeEditorOnClick(row, column, x, y);
             cursor.dropCheckColumn();
-        } else if (kind == 1) {
+        } else if (kind == model::kCheckBoxKind) {
             // The current check box shows highlighted.
             selection.onCheckBox = true;
             repaintGridView();
-        } else if (kind == 2) {
+        } else if (kind == model::kLinkKind) {
             selection.onCheckBox = false;
             cursor.dropCheckColumn();
             openCellLink(row, column);
@@ -122,7 +122,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
         cursor.clickCell(row, column);
     }
     g->setListIndex(-1);
-    return kind != 1;
+    return kind != model::kCheckBoxKind;
 }
 
 void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
@@ -235,7 +235,7 @@ void SingleLineWindow::onCellTextChange(int32_t, int32_t)
 
 void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
-    if (cellKind(column) != 1)
+    if (cellKind(column) != model::kCheckBoxKind)
         grid()->closeEditorOn(row, column);
     decimalPlaces().fitNoted();
 }

@@ -65,18 +65,7 @@ void SingleLineWindow::openControls()
     // The list box would raise its Open only when first shown; start-up needs the links first.
     linkColumnScrollBar();
     header()->attachGrid(grid());
-    letClipboardKeysThrough(grid()->activeCell());
-}
-
-void SingleLineWindow::setEditorSingleLine()
-{
-    // The list box's editor is a one-line field already.
-}
-
-void SingleLineWindow::applyDocumentSettings()
-{
-    // The list box has no cell line mode and highlights in the system colour; the settings are
-    // only kept with the document.
+    clipboard().letKeysThrough(grid()->activeCell());
 }
 
 bool SingleLineWindow::eventFilter(QObject *watched, QEvent *e)

@@ -36,9 +36,6 @@ public:
 protected:
     void createControls() override;
     void openControls() override;
-
-    void setEditorSingleLine() override;
-    void applyDocumentSettings() override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:

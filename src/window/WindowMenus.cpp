@@ -93,37 +93,6 @@ void DocumentWindow::Event_EnableMenuItems()
             a->setEnabled(true);
 }
 
-void DocumentWindow::setPasteOwner(bool documentActive)
-{
-    // Two Paste items share one text: while a document is in front Command-V belongs to the
-    // window's own paste command, otherwise to the item that nothing serves.
-    fw::MenuBar *bar = AppMenuBar::instance();
-    QAction *plain = bar->item(QStringLiteral("EditPaste"));
-    QAction *own = bar->item(QStringLiteral("EditPasteDoc"));
-    if (!plain || !own)
-        return;
-    if (documentActive) {
-        plain->setVisible(false);
-        fw::MenuBar::setCommandKey(plain, QString());
-        own->setVisible(true);
-        fw::MenuBar::setCommandKey(own, QStringLiteral("V"));
-        // Option-V pastes a text as a block; Alt+V is no variant of Ctrl+V here, so it is a key
-        // of its own. The desktop's other paste keys (Shift+Insert) paste as Ctrl+V does, not
-        // into the editor by its own rules.
-        QList<QKeySequence> keys = own->shortcuts();
-        keys.append(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
-        for (const QKeySequence &k : QKeySequence::keyBindings(QKeySequence::Paste))
-            if (!keys.contains(k))
-                keys.append(k);
-        own->setShortcuts(keys);
-    } else {
-        plain->setVisible(true);
-        fw::MenuBar::setCommandKey(plain, QStringLiteral("V"));
-        own->setVisible(false);
-        fw::MenuBar::setCommandKey(own, QString());
-    }
-}
-
 // ---- the window's own commands ------------------------------------------------------------------
 
 void DocumentWindow::openColumnSettings()

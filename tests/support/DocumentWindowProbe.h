@@ -80,13 +80,13 @@ public:
     {
         w_.showFoundCell(row, column, from, length);
     }
-    void editCopy() { w_.editCopy(); }
-    void editCut() { w_.editCut(); }
-    void editClear() { w_.editClear(); }
-    menus::Result editPaste() { return w_.editPaste(); }
-    menus::Result editPasteAs(bool option) { return w_.editPasteAs(option); }
-    int32_t pasteLastRow(const QString &text) const { return w_.pasteLastRow(text); }
-    int32_t pasteLastColumn(const QString &line) const { return w_.pasteLastColumn(line); }
+    void editCopy() { w_.clipboard().copy(); }
+    void editCut() { w_.clipboard().cut(); }
+    void editClear() { w_.clipboard().clear(); }
+    menus::Result editPaste() { return w_.clipboard().paste(); }
+    menus::Result editPasteAs(bool option) { return w_.clipboard().pasteAs(option); }
+    int32_t pasteLastRow(const QString &text) const { return w_.clipboard().pasteLastRow(text); }
+    int32_t pasteLastColumn(const QString &line) const { return w_.clipboard().pasteLastColumn(line); }
 
     // ---- the header ----
     bool onHeaderMouseDown(int32_t x, int32_t y) { return w_.headerInteraction().onMouseDown(x, y); }
