@@ -417,16 +417,23 @@ public:
             throw std::bad_alloc();
         return size_t(std::max(0, got));
     }
-    // Passes over the key's first count bytes; false where it ends before them.
-    bool skip(size_t count)
+    // The key's bytes from..from+count-1 into to (fewer where it ends before), as the first
+    // read: the bytes before them are made in the same go where they are few, as a read makes
+    // its part of the key over from the key's start.
+    size_t readFrom(size_t from, uint8_t *to, size_t count)
     {
-        uint8_t scratch[256];
-        for (size_t want; count > 0; count -= want) {
-            want = std::min(count, sizeof scratch);
-            if (read(scratch, want) < want)
-                return false;
-        }
-        return true;
+        uint8_t head[512];
+        for (; from >= sizeof head; from -= sizeof head)
+            if (read(head, sizeof head) < sizeof head)
+                return 0;
+        const size_t asked = std::min(sizeof head, from + count), got = read(head, asked);
+        if (got <= from)
+            return 0;
+        size_t done = std::min(got - from, count);
+        std::memcpy(to, head + from, done);
+        if (got == asked && done < count)
+            done += read(to + done, count - done);
+        return done;
     }
 
 private:
@@ -448,7 +455,7 @@ uint64_t keyChunk(model::CellView t, size_t from, int direction)
 {
     KeyReader key(t);
     uint8_t b[kChunkBytes + 1] = {};
-    const size_t got = key.skip(from) ? key.read(b, sizeof b) : 0;
+    const size_t got = key.readFrom(from, b, sizeof b);
     uint64_t c = 0;
     for (size_t i = 0; i < kChunkBytes; ++i)
         c = (c << 8) | b[i];
@@ -554,16 +561,16 @@ private:
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
             KeyReader key(textOf_(ids_[lo + k]));
-            if (key.skip(from)) {
-                for (size_t taken = 0; taken <= most;) {
-                    const size_t got = key.read(part.data(), std::min(part.size(), most + 1 - taken));
-                    const size_t keep = std::min(got, most - taken);
-                    bytes.insert(bytes.end(), part.data(), part.data() + keep);
-                    goesOn[k] = keep < got;
-                    taken += got;
-                    if (got < part.size() || goesOn[k])
-                        break;
-                }
+            size_t asked = std::min(part.size(), most + 1), got = key.readFrom(from, part.data(), asked);
+            for (size_t taken = 0;;) {
+                const size_t keep = std::min(got, most - taken);
+                bytes.insert(bytes.end(), part.data(), part.data() + keep);
+                taken += got;
+                goesOn[k] = keep < got;
+                if (goesOn[k] || got < asked)
+                    break;
+                asked = std::min(part.size(), most + 1 - taken);
+                got = key.read(part.data(), asked);
             }
             ends[k] = uint32_t(bytes.size());
         }
