@@ -520,11 +520,21 @@ private:
     // [lo, hi) sorted by their chunks at byte `from`: each run of equal chunks put in order.
     bool orderRuns(size_t lo, size_t hi, size_t from)
     {
+        return settleRuns(
+            lo, hi, from + kChunkBytes, [this](size_t k) { return bits_[k] == bits_[k - 1]; },
+            [this](size_t k) { return chunkGoesOn(bits_[k], direction_); });
+    }
+    // Each run of places in [lo, hi) that tie (tiesBefore(k): place k with place k - 1) put in
+    // order: by their keys from byte `next` on where goesOn(the run's first place) says they go
+    // on past what was compared, else settled as equal keys.
+    template <typename TiesBefore, typename GoesOn>
+    bool settleRuns(size_t lo, size_t hi, size_t next, const TiesBefore &tiesBefore, const GoesOn &goesOn)
+    {
         for (size_t i = lo, j; i < hi; i = j) {
-            for (j = i + 1; j < hi && bits_[j] == bits_[i];)
+            for (j = i + 1; j < hi && tiesBefore(j);)
                 ++j;
-            if (j - i > 1 && chunkGoesOn(bits_[i], direction_)) {
-                if (!orderRun(i, j, from + kChunkBytes))
+            if (j - i > 1 && goesOn(i)) {
+                if (!orderRun(i, j, next))
                     return false;
                 continue;
             }
@@ -609,19 +619,9 @@ private:
         ends = std::vector<uint32_t>();
         goesOn = std::vector<uint8_t>();
         at = std::vector<uint32_t>();
-        for (size_t i = lo, j; i < hi; i = j) {
-            for (j = i + 1; j < hi && bits_[j] != 0;)
-                ++j;
-            if (j - i > 1 && bits_[i + 1] == 2) {
-                if (!orderRun(i, j, from + most))
-                    return false;
-                continue;
-            }
-            markTied(i + 1, j);
-            if (!settle(j - i))
-                return false;
-        }
-        return true;
+        return settleRuns(
+            lo, hi, from + most, [this](size_t k) { return bits_[k] != 0; },
+            [this](size_t k) { return bits_[k + 1] == 2; });
     }
     // A run too long for its keys' bytes: split by each key's next chunk, sorted in place.
     bool splitRun(size_t lo, size_t hi, size_t from)

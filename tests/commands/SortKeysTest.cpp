@@ -64,6 +64,18 @@ std::vector<int> orderByWholeKeys(const std::vector<QString> &texts, int directi
     return order;
 }
 
+// Told to stop at its first ask, halfway and at its last (of asks), an ordering ends there at
+// once with no order.
+void expectStopsWhereTold(int asks, const std::function<std::vector<int>(const commands::Progress &)> &order)
+{
+    for (const int stopAt : {1, asks / 2, asks}) {
+        int asked = 0;
+        const std::vector<int> stopped = order([&](int64_t, int64_t) { return ++asked < stopAt; });
+        EXPECT_TRUE(stopped.empty()) << "stopped at ask " << stopAt;
+        EXPECT_EQ(asked, stopAt);
+    }
+}
+
 } // namespace
 
 TEST(SortKeys, TextOrderMatchesTheOrderByWholeKeysOnTrickyTexts)
@@ -149,14 +161,7 @@ TEST(SortKeys, OrderingManyTextsAsksProgressOnItsWayAndStopsWhenTold)
     EXPECT_EQ(commands::stableOrderByText(views, -1), orderByWholeKeys(texts, -1));
     EXPECT_GE(asks, 20);
     EXPECT_FALSE(wrong);
-    for (const int stopAt : {1, asks / 2, asks}) {
-        int asked = 0;
-        const std::vector<int> stopped = commands::stableOrderByText(views, 1, [&](int64_t, int64_t) {
-            return ++asked < stopAt;
-        });
-        EXPECT_TRUE(stopped.empty()) << "stopped at ask " << stopAt;
-        EXPECT_EQ(asked, stopAt);
-    }
+    expectStopsWhereTold(asks, [&](const commands::Progress &p) { return commands::stableOrderByText(views, 1, p); });
 }
 
 TEST(SortKeys, NumberOrderIsTheStableOrderByValue)
@@ -208,12 +213,5 @@ TEST(SortKeysSlow, OrderingManyNumbersAsksProgressOnItsWayAndStopsWhenTold)
     EXPECT_EQ(order, commands::stableOrderByNumber(keys, -1));
     EXPECT_GE(asks, 20);
     EXPECT_FALSE(beyond);
-    for (const int stopAt : {1, asks / 2, asks}) {
-        int asked = 0;
-        const std::vector<int> stopped = commands::stableOrderByNumber(keys, 1, [&](int64_t, int64_t) {
-            return ++asked < stopAt;
-        });
-        EXPECT_TRUE(stopped.empty()) << "stopped at ask " << stopAt;
-        EXPECT_EQ(asked, stopAt);
-    }
+    expectStopsWhereTold(asks, [&](const commands::Progress &p) { return commands::stableOrderByNumber(keys, 1, p); });
 }
