@@ -451,16 +451,21 @@ private:
 constexpr size_t kChunkBytes = 7;
 constexpr uint64_t kGoesOn = kChunkBytes + 1;
 
-uint64_t keyChunk(model::CellView t, size_t from, int direction)
+// The chunk of key bytes b, got of them there (b zero-padded to at least kChunkBytes).
+uint64_t chunkOf(const uint8_t *b, size_t got, int direction)
 {
-    KeyReader key(t);
-    uint8_t b[kChunkBytes + 1] = {};
-    const size_t got = key.readFrom(from, b, sizeof b);
     uint64_t c = 0;
     for (size_t i = 0; i < kChunkBytes; ++i)
         c = (c << 8) | b[i];
     c = (c << 8) | (got > kChunkBytes ? kGoesOn : uint64_t(got));
     return direction == -1 ? ~c : c;
+}
+
+uint64_t keyChunk(model::CellView t, size_t from, int direction)
+{
+    KeyReader key(t);
+    uint8_t b[kChunkBytes + 1] = {};
+    return chunkOf(b, key.readFrom(from, b, sizeof b), direction);
 }
 
 bool chunkGoesOn(uint64_t chunk, int direction)
@@ -624,13 +629,32 @@ private:
             [this](size_t k) { return bits_[k + 1] == 2; });
     }
     // A run too long for its keys' bytes: split by each key's next chunk, sorted in place.
+    // Keys that share more than a chunk past `from` (a long column of one long beginning) are
+    // passed over what they share at once, not a chunk at a time.
     bool splitRun(size_t lo, size_t hi, size_t from)
     {
+        constexpr size_t kLook = 32;
+        uint8_t first[kLook] = {};
+        size_t shared = 0;
         for (size_t k = lo; k < hi; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            bits_[k] = keyChunk(textOf_(ids_[k]), from, direction_);
+            KeyReader key(textOf_(ids_[k]));
+            uint8_t b[kLook] = {};
+            const size_t got = key.readFrom(from, b, kLook);
+            if (k == lo) {
+                std::memcpy(first, b, kLook);
+                shared = got;
+            } else {
+                size_t same = 0;
+                while (same < std::min(shared, got) && b[same] == first[same])
+                    ++same;
+                shared = same;
+            }
+            bits_[k] = chunkOf(b, got, direction_);
         }
+        if (shared > kChunkBytes)
+            return splitRun(lo, hi, from + shared);
         const auto sortAsk = [this](int64_t) { return asks(); };
         if (!NumberBytesOrder(bits_ + lo, ids_ + lo, hi - lo, 0, sortAsk).run())
             return false;

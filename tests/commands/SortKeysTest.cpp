@@ -137,15 +137,18 @@ TEST(SortKeys, TextOrderMatchesTheOrderByWholeKeysOnTrickyTexts)
     }
 }
 
-TEST(SortKeys, OrderingManyTextsAsksProgressOnItsWayAndStopsWhenTold)
+TEST(SortKeysSlow, OrderingManyTextsAsksProgressOnItsWayAndStopsWhenTold)
 {
-    // Texts nearly all distinct (the long road: rows read again a run at a time): progress is
-    // asked many times, never backwards nor past the whole, and the order is the same as without
-    // it; told to stop at any ask, the ordering ends at once with no order.
+    // Texts nearly all distinct (the long road: rows read again a run at a time), more rows
+    // sharing a long beginning than one run's keys may take: progress is asked many times, never
+    // backwards nor past the whole, the order is the one whole keys give, and told to stop at
+    // any ask, the ordering ends at once with no order.
     const int n = 200000;
     std::vector<QString> texts(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
-        texts[size_t(r)] = QStringLiteral("東京都新宿区西新宿%1丁目%2番").arg(r * 7919 % n % 9).arg(r * 7919 % n);
+        texts[size_t(r)] = QStringLiteral("東京都新宿区西新宿二丁目西新宿センタービルディング%1階%2号")
+                               .arg(r * 7919 % n % 9)
+                               .arg(r * 7919 % n);
     const std::vector<QStringView> views(texts.begin(), texts.end());
     int asks = 0;
     int64_t last = 0;
