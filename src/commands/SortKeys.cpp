@@ -385,9 +385,10 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 
 namespace {
 
-// A text's collation key read a part at a time: the bytes TextSortKeys holds whole, without the
-// closing zero (the same order), so that the first few bytes cost only the characters they come
-// from and no key need be held whole beside the others.
+// A text's collation key read a part at a time (ICU makes such keys a part at a time; compared
+// as bytes they give the collation's order, as TextSortKeys's whole keys do), so that the first
+// few bytes cost only the characters they come from and no key need be held whole beside the
+// others.
 class KeyReader {
 public:
     explicit KeyReader(model::CellView t) : wide_(t), col_(collator())
@@ -418,8 +419,8 @@ public:
         return size_t(std::max(0, got));
     }
     // The key's bytes from..from+count-1 into to (fewer where it ends before), as the first
-    // read: the bytes before them are made in the same go where they are few, as a read makes
-    // its part of the key over from the key's start.
+    // read: the bytes before them are made in the same go where they are few, since each read
+    // costs about as much as making the key from its start up to where the read ends.
     size_t readFrom(size_t from, uint8_t *to, size_t count)
     {
         uint8_t head[512];
@@ -477,11 +478,12 @@ bool chunkGoesOn(uint64_t chunk, int direction)
 // of equal keys in their own order (stable). bits[i] is the first chunk of the key of ids[i]'s
 // text (keyChunk from 0); both are sorted together by chunk and id, in place. A run of equal
 // chunks whose keys go on is then ordered by the rest of its keys, made for that run alone and
-// given back after it; a run whose keys would take more than kRunBytes is split by its next
-// chunk instead, the same way. So beside the ids and their chunks no more is held than the keys
-// of kRunBytes: a column of five million addresses needs 12 bytes a row, not its whole keys
-// (some 95 bytes an address). tied, where given, is set at the places whose key equals the one
-// before. ask is told the work done of 4n now and then; false stops the ordering.
+// given back after it, as many bytes of each as kRunBytes holds for the run (keys still equal
+// past them go on the same way from there); a run too long for that is split by its next chunk
+// instead. So beside the ids and their chunks no more is held than kRunBytes: a column of five
+// million addresses needs 12 bytes a row, not their whole keys (486 MiB). tied, where given,
+// is set at the places whose key equals the one before. ask is told the work done of 4n now
+// and then; false stops the ordering.
 class CollationOrder {
 public:
     using TextOf = std::function<model::CellView(int id)>;
