@@ -52,7 +52,7 @@
 //   bench_mainroad --scale-instructions [small large]
 //                             the same phases' instructions, counted once each by callgrind (see
 //                             scaleInstructions)
-//   xvfb-run -a bench_mainroad --real-app-sort doc.qlm [runs]
+//   xvfb-run -a bench_mainroad --real-app-sort doc.qlm [runs [names,amounts,ids,addresses]]
 //                             the sorts' peaks in the program itself (RealProgram.h; QUELMO_BENCH_PROGRAM
 //                             names the other edition's build), driven through its menus, beside the
 //                             same sorts in this benchmark's own windows (see realAppSorts)
@@ -1454,10 +1454,28 @@ int scaleInstructions(int small, int large, QTemporaryDir &dir)
 // after the open, and the peak from the sort's start (the system's count started again just
 // before it), in MiB; false when a window did not come.
 // The sorts measured: the names by text, the amounts by number (few distinct values), the IDs by
-// number, descending (every row distinct, every row moves).
+// number, descending (every row distinct, every row moves), the addresses by text (nearly every
+// text distinct).
 enum class RealSort { Names,
                       Amounts,
-                      Ids };
+                      Ids,
+                      Addresses };
+
+int realSortColumn(RealSort kind)
+{
+    const BenchColumns roles = benchColumns();
+    switch (kind) {
+    case RealSort::Names:
+        return 1;
+    case RealSort::Amounts:
+        return roles.number;
+    case RealSort::Ids:
+        return roles.id;
+    case RealSort::Addresses:
+        break;
+    }
+    return roles.text;
+}
 
 bool realAppSortOnce(const QString &qlm, RealSort kind, bool session, QMap<QString, double> &v)
 {
@@ -1502,16 +1520,13 @@ bool realAppSortOnce(const QString &qlm, RealSort kind, bool session, QMap<QStri
         v.insert(QStringLiteral("sessionPeak"), sessionPeak);
     }
     v.insert(QStringLiteral("before"), p.memory().resident);
-    const BenchColumns roles = benchColumns();
-    p.click(50 + 100 * (kind == RealSort::Names ? 1 : kind == RealSort::Amounts ? roles.number
-                                                                                : roles.id),
-            52);
+    p.click(50 + 100 * realSortColumn(kind), 52);
     usleep(200000);
     p.waitUntilIdle();
     if (!p.restartPeak())
         return false;
-    p.chooseFromMenu(3, kind == RealSort::Names ? 6 : kind == RealSort::Amounts ? 7
-                                                                                : 9);
+    p.chooseFromMenu(3, kind == RealSort::Amounts ? 7 : kind == RealSort::Ids ? 9
+                                                                              : 6);
     usleep(500000);
     p.waitUntilIdle();
     // Sorted, the document shows it is changed.
@@ -1523,13 +1538,14 @@ bool realAppSortOnce(const QString &qlm, RealSort kind, bool session, QMap<QStri
     return true;
 }
 
-// The text sort of the names, the numeric sorts of the amounts and of the IDs (descending), each
-// fresh (right after the open) and after a session of sorts, in the program itself (`runs` processes each) beside the
-// same sort in this benchmark's own window of the edition it was built as (--command or
-// --command-single sort-memory / sort-number-memory / sort-id-memory, with --shuffled for the
-// session): resident
-// memory before the sort and the peak from its start, medians [lowest-highest] in MiB.
-int realAppSorts(const QString &qlm, int runs, bool single)
+// The text sorts of the names and of the addresses, the numeric sorts of the amounts and of the
+// IDs (descending), each fresh (right after the open) and after a session of sorts, in the
+// program itself (`runs` processes each) beside the same sort in this benchmark's own window of
+// the edition it was built as (--command or --command-single sort-memory / sort-number-memory /
+// sort-id-memory / sort-address-memory, with --shuffled for the session): resident memory before
+// the sort and the peak from its start, medians [lowest-highest] in MiB. only, where not empty,
+// names the sorts to measure (names, amounts, ids, addresses, separated by commas).
+int realAppSorts(const QString &qlm, int runs, bool single, const QString &only)
 {
     if (const QString missing = bench::RealProgram::missing(); !missing.isEmpty()) {
         std::printf("the program itself: needs %s\n", qPrintable(missing));
@@ -1543,7 +1559,10 @@ int realAppSorts(const QString &qlm, int runs, bool single)
                 "benchmark: before", "benchmark: peak");
     int failures = 0;
     for (const bool session : {false, true})
-        for (const RealSort kind : {RealSort::Names, RealSort::Amounts, RealSort::Ids}) {
+        for (const RealSort kind : {RealSort::Names, RealSort::Amounts, RealSort::Ids, RealSort::Addresses}) {
+            static const char *const names[] = {"names", "amounts", "ids", "addresses"};
+            if (!only.isEmpty() && !only.split(QLatin1Char(',')).contains(QLatin1String(names[int(kind)])))
+                continue;
             std::vector<double> opened, openPeak, filledPeak, sessionPeak, before, peak, benchBefore, benchPeak;
             for (int i = 0; i < runs; ++i) {
                 QMap<QString, double> v;
@@ -1559,7 +1578,8 @@ int realAppSorts(const QString &qlm, int runs, bool single)
                 peak.push_back(v.value(QStringLiteral("sortPeak")));
                 const char *command = kind == RealSort::Names     ? "sort-memory"
                                       : kind == RealSort::Amounts ? "sort-number-memory"
-                                                                  : "sort-id-memory";
+                                      : kind == RealSort::Ids     ? "sort-id-memory"
+                                                                  : "sort-address-memory";
                 QStringList args{single ? QStringLiteral("--command-single") : QStringLiteral("--command"),
                                  QString::fromLatin1(command), qlm};
                 if (session)
@@ -1578,7 +1598,8 @@ int realAppSorts(const QString &qlm, int runs, bool single)
             };
             const QString label = QStringLiteral("%1, %2").arg(kind == RealSort::Names     ? QStringLiteral("text (names)")
                                                                : kind == RealSort::Amounts ? QStringLiteral("numeric (amounts)")
-                                                                                           : QStringLiteral("numeric (IDs, down)"),
+                                                               : kind == RealSort::Ids     ? QStringLiteral("numeric (IDs, down)")
+                                                                                           : QStringLiteral("text (addresses)"),
                                                                session ? QStringLiteral("after a session")
                                                                        : QStringLiteral("fresh"));
             std::printf("   %-34s %-26s %-26s %-26s %-26s\n", qPrintable(label), qPrintable(cell(before)),
@@ -1634,7 +1655,8 @@ int main(int argc, char **argv)
     benchPrintData();
     if (argc >= 3 && std::strcmp(argv[1], "--real-app-sort") == 0)
         return realAppSorts(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::max(1, std::atoi(argv[3])) : 3,
-                            qEnvironmentVariable("QUELMO_BENCH_EDITION") == QLatin1String("Quelmo"));
+                            qEnvironmentVariable("QUELMO_BENCH_EDITION") == QLatin1String("Quelmo"),
+                            argc >= 5 ? QString::fromLocal8Bit(argv[4]) : QString());
     if (argc >= 2 && std::strcmp(argv[1], "--scale") == 0) {
         const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5;
         const int small = argc >= 5 ? std::atoi(argv[3]) : 1000000;

@@ -2,12 +2,14 @@
 
 #include <QHash>
 #include <unicode/ucol.h>
+#include <unicode/uiter.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <string>
 
@@ -375,42 +377,6 @@ std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction)
     return order;
 }
 
-namespace {
-
-// The texts in UTF-16 for their collation keys: the wide ones viewed where they lie, the narrow
-// ones widened back to back into `widened`.
-std::vector<QStringView> distinctUtf16(const std::vector<model::CellView> &texts, std::vector<char16_t> &widened)
-{
-    size_t units = 0;
-    for (const model::CellView &t : texts)
-        switch (t.form()) {
-        case model::CellView::Form::Latin1:
-            units += size_t(t.size());
-            break;
-        case model::CellView::Form::Utf16:
-            break;
-        }
-    widened.resize(units);
-    std::vector<QStringView> out(texts.size());
-    char16_t *to = widened.data();
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const model::CellView t = texts[i];
-        switch (t.form()) {
-        case model::CellView::Form::Utf16:
-            out[i] = t.utf16();
-            continue;
-        case model::CellView::Form::Latin1:
-            break;
-        }
-        t.widenInto(to);
-        out[i] = QStringView(to, t.size());
-        to += t.size();
-    }
-    return out;
-}
-
-} // namespace
-
 std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction, const Progress &progress)
 {
     return stableOrderByText(
@@ -419,12 +385,305 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 
 namespace {
 
+// A text's collation key read a part at a time (ICU makes such keys a part at a time; compared
+// as bytes they give the collation's order, as TextSortKeys's whole keys do), so that the first
+// few bytes cost only the characters they come from and no key need be held whole beside the
+// others.
+class KeyReader {
+public:
+    explicit KeyReader(model::CellView t) : wide_(t), col_(collator())
+    {
+        const QStringView s = wide_.view();
+        if (col_)
+            uiter_setString(&it_, reinterpret_cast<const UChar *>(s.isEmpty() ? u"" : s.utf16()), int32_t(s.size()));
+    }
+    KeyReader(const KeyReader &) = delete;
+    KeyReader &operator=(const KeyReader &) = delete;
+    // The key's next bytes, up to count of them, into to: fewer where the key ends.
+    size_t read(uint8_t *to, size_t count)
+    {
+        if (!col_) {
+            // Without a collation the keys are the texts' bytes as they lie.
+            const QStringView s = wide_.view();
+            const size_t len = size_t(s.size()) * 2, k = std::min(count, len - std::min(len, at_));
+            if (k > 0)
+                std::memcpy(to, reinterpret_cast<const uint8_t *>(s.utf16()) + at_, k);
+            at_ += k;
+            return k;
+        }
+        UErrorCode err = U_ZERO_ERROR;
+        const int32_t got = ucol_nextSortKeyPart(col_, &it_, state_, to, int32_t(count), &err);
+        // The collation itself short of memory: the sort stops as for any other shortage.
+        if (U_FAILURE(err))
+            throw std::bad_alloc();
+        return size_t(std::max(0, got));
+    }
+    // The key's bytes from..from+count-1 into to (fewer where it ends before), as the first
+    // read: the bytes before them are made in the same go where they are few, since each read
+    // costs about as much as making the key from its start up to where the read ends.
+    size_t readFrom(size_t from, uint8_t *to, size_t count)
+    {
+        uint8_t head[512];
+        for (; from >= sizeof head; from -= sizeof head)
+            if (read(head, sizeof head) < sizeof head)
+                return 0;
+        const size_t asked = std::min(sizeof head, from + count), got = read(head, asked);
+        if (got <= from)
+            return 0;
+        size_t done = std::min(got - from, count);
+        std::memcpy(to, head + from, done);
+        if (got == asked && done < count)
+            done += read(to + done, count - done);
+        return done;
+    }
+
+private:
+    model::CellUtf16 wide_;
+    UCollator *col_;
+    UCharIterator it_{};
+    uint32_t state_[2] = {0, 0};
+    size_t at_ = 0;
+};
+
+// A chunk of a key as one number: seven of its bytes from byte `from` on, big-endian,
+// zero-padded, and below them how many of the seven the key has, or kGoesOn where it has more.
+// Where the bytes before `from` are equal the chunks' order is the keys' order, and equal
+// chunks that do not go on are equal keys. Turned over for a descending order.
+constexpr size_t kChunkBytes = 7;
+constexpr uint64_t kGoesOn = kChunkBytes + 1;
+
+// The chunk of key bytes b, got of them there (b zero-padded to at least kChunkBytes).
+uint64_t chunkOf(const uint8_t *b, size_t got, int direction)
+{
+    uint64_t c = 0;
+    for (size_t i = 0; i < kChunkBytes; ++i)
+        c = (c << 8) | b[i];
+    c = (c << 8) | (got > kChunkBytes ? kGoesOn : uint64_t(got));
+    return direction == -1 ? ~c : c;
+}
+
+uint64_t keyChunk(model::CellView t, size_t from, int direction)
+{
+    KeyReader key(t);
+    uint8_t b[kChunkBytes + 1] = {};
+    return chunkOf(b, key.readFrom(from, b, sizeof b), direction);
+}
+
+bool chunkGoesOn(uint64_t chunk, int direction)
+{
+    return ((direction == -1 ? ~chunk : chunk) & 0xFF) == kGoesOn;
+}
+
+// Orders n ids (rows, or distinct texts) by their texts' collation keys in one direction, ids
+// of equal keys in their own order (stable). bits[i] is the first chunk of the key of ids[i]'s
+// text (keyChunk from 0); both are sorted together by chunk and id, in place. A run of equal
+// chunks whose keys go on is then ordered by the rest of its keys, made for that run alone and
+// given back after it, as many bytes of each as kRunBytes holds for the run (keys still equal
+// past them go on the same way from there); a run too long for that is split by its next chunk
+// instead. So beside the ids and their chunks no more is held than kRunBytes: a column of five
+// million addresses needs 12 bytes a row, not their whole keys (486 MiB). tied, where given,
+// is set at the places whose key equals the one before. ask is told the work done of 4n now
+// and then; false stops the ordering.
+class CollationOrder {
+public:
+    using TextOf = std::function<model::CellView(int id)>;
+    using Ask = std::function<bool(int64_t done, int64_t total)>;
+
+    CollationOrder(uint64_t *bits, int *ids, size_t n, const TextOf &textOf, int direction, const Ask &ask,
+                   std::vector<uint8_t> *tied)
+        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), direction_(direction), ask_(ask), tied_(tied)
+    {
+    }
+    bool run()
+    {
+        // The first sort, by the first chunks, counted as the first quarter of the work.
+        const auto sortAsk = [this](int64_t done) {
+            return ask_(std::min(done / 8, int64_t(n_)), 4 * int64_t(n_));
+        };
+        if (!NumberBytesOrder(bits_, ids_, n_, 0, sortAsk).run())
+            return false;
+        return orderRuns(0, n_, 0);
+    }
+
+private:
+    static constexpr size_t kRunBytes = size_t(8) << 20;
+
+    // The rows settled, the other three quarters of the work, asked about every so many.
+    bool asks()
+    {
+        return ask_(int64_t(n_) + 3 * int64_t(settled_), 4 * int64_t(n_));
+    }
+    bool settle(size_t count)
+    {
+        const size_t before = settled_;
+        settled_ += count;
+        return (before >> 14) == (settled_ >> 14) || asks();
+    }
+    void markTied(size_t from, size_t to)
+    {
+        if (tied_)
+            std::fill(tied_->begin() + ptrdiff_t(from), tied_->begin() + ptrdiff_t(to), uint8_t(1));
+    }
+    // [lo, hi) sorted by their chunks at byte `from`: each run of equal chunks put in order.
+    bool orderRuns(size_t lo, size_t hi, size_t from)
+    {
+        return settleRuns(
+            lo, hi, from + kChunkBytes, [this](size_t k) { return bits_[k] == bits_[k - 1]; },
+            [this](size_t k) { return chunkGoesOn(bits_[k], direction_); });
+    }
+    // Each run of places in [lo, hi) that tie (tiesBefore(k): place k with place k - 1) put in
+    // order: by their keys from byte `next` on where goesOn(the run's first place) says they go
+    // on past what was compared, else settled as equal keys.
+    template <typename TiesBefore, typename GoesOn>
+    bool settleRuns(size_t lo, size_t hi, size_t next, const TiesBefore &tiesBefore, const GoesOn &goesOn)
+    {
+        for (size_t i = lo, j; i < hi; i = j) {
+            for (j = i + 1; j < hi && tiesBefore(j);)
+                ++j;
+            if (j - i > 1 && goesOn(i)) {
+                if (!orderRun(i, j, next))
+                    return false;
+                continue;
+            }
+            markTied(i + 1, j);
+            if (!settle(j - i))
+                return false;
+        }
+        return true;
+    }
+    // A run of ids in id order whose keys' first `from` bytes are equal.
+    bool orderRun(size_t lo, size_t hi, size_t from)
+    {
+        const size_t count = hi - lo;
+        // One text repeated (a column's equal cells): its ids are in their order already.
+        const model::CellView first = textOf_(ids_[lo]);
+        size_t same = lo + 1;
+        while (same < hi && textOf_(ids_[same]) == first)
+            ++same;
+        if (same == hi) {
+            markTied(lo + 1, hi);
+            return settle(count);
+        }
+        // Each key's next bytes, as many as kRunBytes has room for beside four arrays of count
+        // numbers; too few, and the run is split by its next chunk in place.
+        const size_t room = kRunBytes / count;
+        if (room < 16 + 32)
+            return splitRun(lo, hi, from);
+        const size_t most = room - 16;
+        std::vector<uint8_t> bytes;
+        std::vector<uint32_t> ends(count);
+        std::vector<uint8_t> goesOn(count, 0);
+        std::vector<uint8_t> part(std::min<size_t>(most + 1, 4096));
+        for (size_t k = 0; k < count; ++k) {
+            if ((k & 0xFFF) == 0xFFF && !asks())
+                return false;
+            KeyReader key(textOf_(ids_[lo + k]));
+            size_t asked = std::min(part.size(), most + 1), got = key.readFrom(from, part.data(), asked);
+            for (size_t taken = 0;;) {
+                const size_t keep = std::min(got, most - taken);
+                bytes.insert(bytes.end(), part.data(), part.data() + keep);
+                taken += got;
+                goesOn[k] = keep < got;
+                if (goesOn[k] || got < asked)
+                    break;
+                asked = std::min(part.size(), most + 1 - taken);
+                got = key.read(part.data(), asked);
+            }
+            ends[k] = uint32_t(bytes.size());
+        }
+        // Bytes equal as far as both go: the shorter key first, and where both were cut short
+        // at the same place, nothing is known yet (0 with `open` set).
+        bool open = false;
+        const auto compare = [&](uint32_t a, uint32_t b) {
+            const size_t sa = a ? ends[a - 1] : 0, sb = b ? ends[b - 1] : 0;
+            const size_t la = ends[a] - sa, lb = ends[b] - sb;
+            const int c = std::memcmp(bytes.data() + sa, bytes.data() + sb, std::min(la, lb));
+            open = false;
+            if (c != 0)
+                return c < 0 ? -1 : 1;
+            if (la != lb)
+                return la < lb ? -1 : 1;
+            if (goesOn[a] != goesOn[b])
+                return goesOn[a] ? 1 : -1;
+            open = goesOn[a];
+            return 0;
+        };
+        std::vector<uint32_t> at(count);
+        std::iota(at.begin(), at.end(), uint32_t(0));
+        std::stable_sort(at.begin(), at.end(),
+                         [&](uint32_t a, uint32_t b) { return compare(a, b) * direction_ < 0; });
+        {
+            std::vector<int> ids(count);
+            for (size_t k = 0; k < count; ++k)
+                ids[k] = ids_[lo + at[k]];
+            std::copy(ids.begin(), ids.end(), ids_ + lo);
+        }
+        // The run's chunks are spent: they mark now where a place ties with the one before,
+        // 1 for equal keys, 2 for keys still to be told apart past these bytes.
+        for (size_t k = 0; k < count; ++k)
+            bits_[lo + k] = k > 0 && compare(at[k - 1], at[k]) == 0 ? (open ? 2 : 1) : 0;
+        bytes = std::vector<uint8_t>();
+        ends = std::vector<uint32_t>();
+        goesOn = std::vector<uint8_t>();
+        at = std::vector<uint32_t>();
+        return settleRuns(
+            lo, hi, from + most, [this](size_t k) { return bits_[k] != 0; },
+            [this](size_t k) { return bits_[k + 1] == 2; });
+    }
+    // A run too long for its keys' bytes: split by each key's next chunk, sorted in place.
+    // Keys that share more than a chunk past `from` (a long column of one long beginning) are
+    // passed over what they share at once, not a chunk at a time.
+    bool splitRun(size_t lo, size_t hi, size_t from)
+    {
+        constexpr size_t kLook = 32;
+        uint8_t first[kLook] = {};
+        size_t shared = 0;
+        for (size_t k = lo; k < hi; ++k) {
+            if ((k & 0xFFF) == 0xFFF && !asks())
+                return false;
+            KeyReader key(textOf_(ids_[k]));
+            uint8_t b[kLook] = {};
+            const size_t got = key.readFrom(from, b, kLook);
+            if (k == lo) {
+                std::memcpy(first, b, kLook);
+                shared = got;
+            } else {
+                size_t same = 0;
+                while (same < std::min(shared, got) && b[same] == first[same])
+                    ++same;
+                shared = same;
+            }
+            bits_[k] = chunkOf(b, got, direction_);
+        }
+        if (shared > kChunkBytes)
+            return splitRun(lo, hi, from + shared);
+        const auto sortAsk = [this](int64_t) { return asks(); };
+        if (!NumberBytesOrder(bits_ + lo, ids_ + lo, hi - lo, 0, sortAsk).run())
+            return false;
+        return orderRuns(lo, hi, from);
+    }
+
+    uint64_t *bits_;
+    int *ids_;
+    size_t n_;
+    const TextOf &textOf_;
+    int direction_;
+    const Ask &ask_;
+    std::vector<uint8_t> *tied_;
+    size_t settled_ = 0;
+};
+
+enum class DistinctTexts { Found,
+                           TooMany,
+                           Stopped };
+
 // Each row's distinct text (textOf, an index into distinct, which holds the first row holding
 // each text): an open-addressed table that starts small and doubles with the distinct texts, so
-// a column of a million rows holding a few hundred texts never touches megabytes of table. False
-// when progress gives up.
-bool distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t row)> &textAt, const Progress &progress,
-                         std::vector<int> &textOf, std::vector<model::CellView> &distinct)
+// a column of a million rows holding a few hundred texts never touches megabytes of table.
+// TooMany, with rowsRead set, once more than `most` distinct texts are found.
+DistinctTexts distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t row)> &textAt,
+                                  const Progress &progress, size_t most, std::vector<int> &textOf,
+                                  std::vector<model::CellView> &distinct, size_t &rowsRead)
 {
     textOf.resize(n);
     std::vector<size_t> distinctHash;
@@ -442,13 +701,17 @@ bool distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t ro
             }
         }
         if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
-            return false;
+            return DistinctTexts::Stopped;
         const model::CellView t = textAt(r);
         const size_t h = qHash(model::CellUtf16(t).view());
         size_t i = h & (buckets - 1);
         for (;; i = (i + 1) & (buckets - 1)) {
             const int d = table[i];
             if (d < 0) {
+                if (distinct.size() == most) {
+                    rowsRead = r;
+                    return DistinctTexts::TooMany;
+                }
                 table[i] = int(distinct.size());
                 textOf[r] = int(distinct.size());
                 distinct.push_back(t);
@@ -461,37 +724,71 @@ bool distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t ro
             }
         }
     }
-    return true;
+    rowsRead = n;
+    return DistinctTexts::Found;
 }
 
-// Each keyed text's rank in collation order (rank, by text), texts whose keys are equal sharing
-// one; returns how many ranks there are.
-int collationRanksOfTexts(const TextSortKeys &keys, std::vector<int> &rank)
+// Few distinct texts (names, places, a list's kinds): each is ordered once, texts whose keys are
+// equal sharing a rank, and the rows are then placed by their text's rank in one linear pass.
+std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
+                                      const std::vector<model::CellView> &distinct, int direction,
+                                      const Progress &progress)
 {
-    const size_t m = keys.size();
-    struct Item {
-        uint64_t head, next;
-        int text;
+    const size_t m = distinct.size();
+    const CollationOrder::TextOf textAt = [&distinct](int d) { return distinct[size_t(d)]; };
+    const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
+        return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
-    std::vector<Item> items(m);
-    for (size_t i = 0; i < m; ++i)
-        items[i] = {keys.prefix(i), keys.prefix(i, 8), int(i)};
-    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (a.next != b.next)
-            return a.next < b.next;
-        return keys.compare(size_t(a.text), size_t(b.text)) < 0;
-    });
-    rank.assign(m, 0);
-    int ranks = 0;
-    for (size_t i = 0; i < m; ++i) {
-        if (i > 0 && (items[i].head != items[i - 1].head || items[i].next != items[i - 1].next ||
-                      keys.compare(size_t(items[i].text), size_t(items[i - 1].text)) != 0))
-            ++ranks;
-        rank[size_t(items[i].text)] = ranks;
+    std::vector<int> byKey(m);
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::vector<uint8_t> tied(m, 0);
+    {
+        std::vector<uint64_t> bits(m);
+        for (size_t d = 0; d < m; ++d) {
+            if ((d & 0xFFF) == 0xFFF && !ask(0, 1))
+                return {};
+            bits[d] = keyChunk(distinct[d], 0, direction);
+        }
+        if (!CollationOrder(bits.data(), byKey.data(), m, textAt, direction, ask, &tied).run())
+            return {};
     }
-    return ranks + 1;
+    std::vector<int> rank(m);
+    int ranks = 0;
+    for (size_t k = 0; k < m; ++k) {
+        ranks += k > 0 && !tied[k];
+        rank[size_t(byKey[k])] = ranks;
+    }
+    std::vector<int> order(n);
+    placeByRank(order, size_t(ranks) + 1, [&](size_t r) { return rank[size_t(textOf[r])]; });
+    return order;
+}
+
+// Many distinct texts (addresses, phones, remarks): no list of them is kept; each row's first
+// key chunk is made in one pass in row order, rows of equal chunks read again a run at a time
+// (CollationOrder). Beside the table: 12 bytes a row.
+std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
+                                 const Progress &progress, size_t rowsRead)
+{
+    // Progress goes on from the rows the count of distinct texts read, through this pass to n.
+    const auto stops = [&](size_t r) {
+        return progress && (r & 0xFFF) == 0 &&
+               !progress(int64_t(rowsRead + r * (n - rowsRead) / n), int64_t(2 * n));
+    };
+    std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
+    for (size_t r = 0; r < n; ++r) {
+        if (stops(r))
+            return {};
+        bits[r] = keyChunk(textAt(r), 0, direction);
+    }
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    const CollationOrder::TextOf rowText = [&textAt](int r) { return textAt(size_t(r)); };
+    const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
+        return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
+    };
+    if (!CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr).run())
+        return {};
+    return order;
 }
 
 } // namespace
@@ -499,40 +796,30 @@ int collationRanksOfTexts(const TextSortKeys &keys, std::vector<int> &rank)
 std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                    const Progress &progress)
 {
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    if ((direction != 1 && direction != -1) || n < 2)
+    if ((direction != 1 && direction != -1) || n < 2) {
+        std::vector<int> order(n);
+        std::iota(order.begin(), order.end(), 0);
         return order;
-    std::vector<int> textOf;
-    std::vector<model::CellView> distinct;
-    if (!distinctTextsOfRows(n, textAt, progress, textOf, distinct))
-        return {};
-
-    // The distinct texts in collation order; texts whose keys are equal share a rank. Making
-    // the keys is the long part where most texts differ: it goes in pieces between looks at
-    // progress.
-    if (progress && !progress(int64_t(n), int64_t(2 * n)))
-        return {};
-    std::vector<char16_t> widened;
-    const std::vector<QStringView> utf16 = distinctUtf16(distinct, widened);
-    distinct = std::vector<model::CellView>();
-    const TextSortKeys keys = [&] {
-        if (!progress || utf16.size() < 0x10000)
-            return TextSortKeys(utf16);
-        return TextSortKeys(utf16, [&](size_t done) {
-            return progress(int64_t(n + done * n / utf16.size()), int64_t(2 * n));
-        });
-    }();
-    if (keys.size() != utf16.size())
-        return {};
-    std::vector<int> rank;
-    const int ranks = collationRanksOfTexts(keys, rank);
-
-    placeByRank(order, size_t(ranks), [&](size_t r) {
-        const int k = rank[size_t(textOf[r])];
-        return direction == 1 ? k : ranks - 1 - k;
-    });
-    return order;
+    }
+    // Past one distinct text in 16 rows (and a few thousand), the list of them and each row's
+    // index into it would weigh more than the rows' own chunks.
+    const size_t most = std::max<size_t>(n / 16, 4096);
+    size_t rowsRead = 0;
+    {
+        std::vector<int> textOf;
+        std::vector<model::CellView> distinct;
+        switch (distinctTextsOfRows(n, textAt, progress, most, textOf, distinct, rowsRead)) {
+        case DistinctTexts::Stopped:
+            return {};
+        case DistinctTexts::Found:
+            if (progress && !progress(int64_t(n), int64_t(2 * n)))
+                return {};
+            return orderByDistinctTexts(n, textOf, distinct, direction, progress);
+        case DistinctTexts::TooMany:
+            break;
+        }
+    }
+    return orderByEveryRow(n, textAt, direction, progress, rowsRead);
 }
 
 std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,

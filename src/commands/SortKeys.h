@@ -47,15 +47,19 @@ std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direct
 std::vector<int> stableOrderByNumber(size_t n, const std::function<double(size_t row)> &keyAt, int direction,
                                      const Progress &progress = {}, bool *inOrder = nullptr);
 std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction);
-// The same for the rows' texts themselves, as a table column holds them: each distinct text is
-// given its collation key once (a column of a million rows holds far fewer distinct texts),
-// and the rows are then placed by their text's rank in one linear pass. With progress, an empty
-// order when progress asked to stop.
+// The same for the rows' texts themselves, as a table column holds them, in the same order. No
+// key is held whole beside the others: keys are compared a few bytes at a time, and made whole
+// only for texts whose first bytes tie, a run of them at a time. A column of few distinct
+// texts (a million rows hold far fewer names) orders each distinct text once and places the
+// rows by their text's rank in one linear pass; a column of texts nearly all distinct holds
+// 12 bytes a row. With progress, an empty order when progress asked to stop.
 std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction,
                                    const Progress &progress = {});
-// The same for n rows whose texts textAt gives, each asked for once, in row order: a long
-// table's texts are read where they lie, with no list of them made beside the table. The
-// views it gives must stay valid until the order is made.
+// The same for n rows whose texts textAt gives: a long table's texts are read where they lie,
+// with no list of them made beside the table. They are asked for in row order, each once where
+// the column holds few distinct texts; where it holds more (past one row in 16 and a few
+// thousand), the rows are read in row order again, then the rows whose keys' first bytes tie
+// once more, a run at a time. The views it gives must stay valid until the order is made.
 std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                    const Progress &progress = {});
 

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QByteArray>
+#include <QLatin1String>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <utility>
@@ -45,6 +48,123 @@ TEST(SortKeys, TextOrderByDistinctTextsMatchesTheOrderByEveryKey)
             EXPECT_EQ(asked, each);
         }
     }
+}
+
+namespace {
+
+// The order a plain stable sort by each row's whole collation key gives.
+std::vector<int> orderByWholeKeys(const std::vector<QString> &texts, int direction)
+{
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    const commands::TextSortKeys keys(views);
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return keys.compare(size_t(a), size_t(b)) * direction < 0; });
+    return order;
+}
+
+// Told to stop at its first ask, halfway and at its last (of asks), an ordering ends there at
+// once with no order.
+void expectStopsWhereTold(int asks, const std::function<std::vector<int>(const commands::Progress &)> &order)
+{
+    for (const int stopAt : {1, asks / 2, asks}) {
+        int asked = 0;
+        const std::vector<int> stopped = order([&](int64_t, int64_t) { return ++asked < stopAt; });
+        EXPECT_TRUE(stopped.empty()) << "stopped at ask " << stopAt;
+        EXPECT_EQ(asked, stopAt);
+    }
+}
+
+} // namespace
+
+TEST(SortKeys, TextOrderMatchesTheOrderByWholeKeysOnTrickyTexts)
+{
+    // Keys are compared a few bytes at a time and made whole only for rows whose first bytes
+    // tie, a run at a time: texts sharing long beginnings (longer than any few bytes), kana in
+    // both widths and voicings beside kanji, digits and letters in both widths, empty cells,
+    // repeated texts and texts that differ yet collate alike must come out as comparing whole
+    // keys puts them, both ways. Texts that fit in Latin-1 are given in that form, as a store
+    // keeps them. Few distinct texts, mostly distinct ones, and runs whose keys weigh more than
+    // one run may hold are ordered by different means.
+    const QStringList heads = {"", "東京都新宿区西新宿二丁目", "東京都新宿区西新宿", "東京都新宿区", "とうきょうと",
+                               "トウキョウト", "ﾄｳｷｮｳﾄ", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                               "ａａａａａａａａａａａａａａａａ", "café", "cafe", "CAFÉ"};
+    const QStringList tails = {"", "1", "１", "2-15-8", "２丁目１５番８号", "カ", "ｶ", "か", "ガ", "ｶﾞ", "が", "ー",
+                               "a\u0001", "a", "メゾン桜101", "　メゾン桜101", " メゾン桜 1F", "ä", "é"};
+    std::mt19937 rnd(5);
+    const auto tricky = [&] {
+        QString t = heads[int(rnd() % unsigned(heads.size()))];
+        for (int k = int(rnd() % 4); k > 0; --k)
+            t += tails[int(rnd() % unsigned(tails.size()))];
+        return t;
+    };
+    std::vector<QString> pool(40);
+    for (QString &t : pool)
+        t = tricky();
+    struct Case {
+        const char *name;
+        int rows;
+        std::function<QString(int row)> text;
+    };
+    const QString longHead = QStringLiteral("大阪府大阪市北区梅田").repeated(12);
+    const Case cases[] = {
+        {"few distinct texts", 5000, [&](int) { return pool[rnd() % pool.size()]; }},
+        {"mostly distinct texts", 20000, [&](int r) { return tricky() + (r % 7 ? QString::number(r * 7919 % 20000) : QString()); }},
+        {"two rows", 2, [&](int r) { return r ? QStringLiteral("あ") : QStringLiteral("ア"); }},
+        {"long beginnings, more key than a run holds", 40000,
+         [&](int r) { return longHead + (r % 3 ? tricky() : QString()) + QString::number(r * 31 % 5000); }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<QString> texts(static_cast<size_t>(k.rows));
+        std::vector<QByteArray> latin1(texts.size());
+        for (size_t r = 0; r < texts.size(); ++r) {
+            texts[r] = k.text(int(r));
+            if (std::all_of(texts[r].begin(), texts[r].end(), [](QChar c) { return c.unicode() < 0x100; }))
+                latin1[r] = texts[r].toLatin1();
+        }
+        for (const int direction : {1, -1}) {
+            const std::vector<int> order = commands::stableOrderByText(
+                texts.size(), [&](size_t r) {
+                    if (!texts[r].isEmpty() && !latin1[r].isEmpty())
+                        return model::CellView(QLatin1String(latin1[r]));
+                    return model::CellView(texts[r]);
+                },
+                direction);
+            EXPECT_EQ(order, orderByWholeKeys(texts, direction)) << "direction " << direction;
+        }
+    }
+}
+
+TEST(SortKeysSlow, OrderingManyTextsAsksProgressOnItsWayAndStopsWhenTold)
+{
+    // Texts nearly all distinct (the long road: rows read again a run at a time), more rows
+    // sharing a long beginning than one run's keys may take: progress is asked many times, never
+    // backwards nor past the whole, the order is the one whole keys give, and told to stop at
+    // any ask, the ordering ends at once with no order.
+    const int n = 200000;
+    std::vector<QString> texts(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        texts[size_t(r)] = QStringLiteral("東京都新宿区西新宿二丁目西新宿センタービルディング%1階%2号")
+                               .arg(r * 7919 % n % 9)
+                               .arg(r * 7919 % n);
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    int asks = 0;
+    int64_t last = 0;
+    bool wrong = false;
+    const std::vector<int> order = commands::stableOrderByText(views, 1, [&](int64_t done, int64_t total) {
+        ++asks;
+        wrong = wrong || done < last || done > total;
+        last = done;
+        return true;
+    });
+    EXPECT_EQ(order, commands::stableOrderByText(views, 1));
+    EXPECT_EQ(order, orderByWholeKeys(texts, 1));
+    EXPECT_EQ(commands::stableOrderByText(views, -1), orderByWholeKeys(texts, -1));
+    EXPECT_GE(asks, 20);
+    EXPECT_FALSE(wrong);
+    expectStopsWhereTold(asks, [&](const commands::Progress &p) { return commands::stableOrderByText(views, 1, p); });
 }
 
 TEST(SortKeys, NumberOrderIsTheStableOrderByValue)
@@ -96,12 +216,5 @@ TEST(SortKeysSlow, OrderingManyNumbersAsksProgressOnItsWayAndStopsWhenTold)
     EXPECT_EQ(order, commands::stableOrderByNumber(keys, -1));
     EXPECT_GE(asks, 20);
     EXPECT_FALSE(beyond);
-    for (const int stopAt : {1, asks / 2, asks}) {
-        int asked = 0;
-        const std::vector<int> stopped = commands::stableOrderByNumber(keys, 1, [&](int64_t, int64_t) {
-            return ++asked < stopAt;
-        });
-        EXPECT_TRUE(stopped.empty()) << "stopped at ask " << stopAt;
-        EXPECT_EQ(asked, stopAt);
-    }
+    expectStopsWhereTold(asks, [&](const commands::Progress &p) { return commands::stableOrderByNumber(keys, 1, p); });
 }
