@@ -192,31 +192,36 @@ std::span<const char *const> commandtable::cellMenu(bool link)
 
 // ---- the context --------------------------------------------------------------------------------
 
-CommandContext::CommandContext(DocumentWindow &window, bool gridKind)
-    : window_(window), gridKind_(gridKind)
+CommandContext::CommandContext(CommandHost &host, bool gridKind)
+    : host_(host), window_(host.side()), gridKind_(gridKind)
 {
+}
+
+QWidget *CommandContext::owner() const
+{
+    return &host_.window();
 }
 
 bool CommandContext::rowBlocks() const
 {
     // A command that reads its grid's kind says so in its entry.
     Q_ASSERT(gridKind_);
-    return window_.kind() == DocumentWindow::KindSingle;
+    return host_.window().kind() == DocumentWindow::KindSingle;
 }
 
 int CommandContext::newRowHeight() const
 {
-    return rowBlocks() ? 0 : window_.view().defaultRowHeight();
+    return rowBlocks() ? 0 : window_.commandGrid().defaultRowHeight();
 }
 
 void CommandContext::caution(const QString &message) const
 {
-    Globals::gShowCaution(&window_, message, QString());
+    Globals::gShowCaution(owner(), message, QString());
 }
 
 bool CommandContext::confirmed(const QString &question) const
 {
-    return tablecommands::confirmed(&window_, question);
+    return tablecommands::confirmed(owner(), question);
 }
 
 commands::GoOn CommandContext::progressOf(fw::LongTask &task)
@@ -225,12 +230,23 @@ commands::GoOn CommandContext::progressOf(fw::LongTask &task)
     return [&task](qint64 done, qint64 total) { return done >= total ? task.stillWanted() : task.step(done, total); };
 }
 
+int32_t CommandContext::editorRow() const
+{
+    return host_.cursor().editRow;
+}
+
+int32_t CommandContext::editorColumn() const
+{
+    return host_.cursor().editColumn;
+}
+
 CommandContext::EditPlace CommandContext::leaveEdit() const
 {
     EditPlace place;
-    DocumentWindow &w = window_;
-    place.open = w.cellEditor.open && w.gridEditorCell() && *w.gridEditorCell() == DocumentWindow::Cell{w.cursor.editRow, w.cursor.editColumn};
-    if (place.open && !w.view().readEditorCaret(place.caret))
+    GridView &grid = window_.commandGrid();
+    place.open = window_.editorShown() && grid.editRow() == editorRow() && grid.editColumn() == editorColumn() &&
+                 grid.editRow() >= 0 && grid.editColumn() >= 0;
+    if (place.open && !grid.readEditorCaret(place.caret))
         place.caret = 0;
     endEdit();
     return place;
@@ -238,30 +254,29 @@ CommandContext::EditPlace CommandContext::leaveEdit() const
 
 void CommandContext::backToEdit(const EditPlace &place) const
 {
-    DocumentWindow &w = window_;
-    const int32_t row = w.cursor.editRow, column = w.cursor.editColumn;
+    const int32_t row = editorRow(), column = editorColumn();
     if (!place.open || row < 0 || column < 0 || row >= table().rows() || column >= tableColumns())
         return;
-    w.gridRevealCell(row, column);
-    w.gridEditCell(row, column);
-    w.view().placeEditorCaret(place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
-                                                             : place.caret);
+    window_.reopenEditor(row, column);
+    window_.commandGrid().placeEditorCaret(
+        place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
+                                       : place.caret);
 }
 
 void CommandContext::endEdit() const
 {
     // The editor's text is stored before the cells it may stand on go, move or change under it.
-    window_.columns()->grid().commitEdit();
+    columns().grid().commitEdit();
     // Before the columns the command may move take another place.
-    window_.decimalPlaces().fitNoted();
+    host_.decimalPlaces().fitNoted();
 }
 
 void CommandContext::dropBlock() const
 {
-    if (!window_.cursor.blockShown)
+    if (!host_.cursor().blockShown)
         return;
-    window_.cursor.hideBlock();
-    window_.view().setHighlightFrame(-1);
+    host_.cursor().hideBlock();
+    window_.commandGrid().setHighlightFrame(-1);
 }
 
 void CommandContext::dropStaleSelection() const
@@ -277,11 +292,11 @@ void CommandContext::dropStaleSelection() const
 
 void CommandContext::dropCursor() const
 {
-    DocumentWindow &w = window_;
-    if (w.cursor.blockShown)
-        w.view().setHighlightFrame(-1);
-    w.cursor.hideBlock();
-    w.cursor.forgetCells();
+    WindowCursor &cursor = host_.cursor();
+    if (cursor.blockShown)
+        window_.commandGrid().setHighlightFrame(-1);
+    cursor.hideBlock();
+    cursor.forgetCells();
 }
 
 int32_t CommandContext::shiftableColumn(const QString &noRows) const
@@ -300,12 +315,11 @@ int32_t CommandContext::shiftableColumn(const QString &noRows) const
 
 void CommandContext::leaveCellsForShift() const
 {
-    DocumentWindow &w = window_;
-    w.focusSink->setFocus(Qt::OtherFocusReason);
-    w.view().chooseRow(-1);
-    if (w.cursor.blockShown) {
-        w.cursor.hideBlock();
-        w.repaintGridView();
+    window_.keysToWindow();
+    window_.commandGrid().chooseRow(-1);
+    if (host_.cursor().blockShown) {
+        host_.cursor().hideBlock();
+        window_.redrawGrid();
     }
     endEdit();
 }
@@ -313,23 +327,22 @@ void CommandContext::leaveCellsForShift() const
 void CommandContext::columnsGone() const
 {
     columns().setSelectedColumn(-1);
-    window_.view().chooseRow(-1);
+    window_.commandGrid().chooseRow(-1);
 }
 
 void CommandContext::showNoColumns() const
 {
-    window_.docState.sizeText = QStringLiteral("0列 x 0行");
-    window_.statusLabel->setText(QStringLiteral("[0,0] ") + window_.docState.sizeText);
+    window_.showNoColumns();
 }
 
 bool CommandContext::holdPainting() const
 {
-    const bool updates = window_.view().widget()->updatesEnabled();
-    window_.view().widget()->setUpdatesEnabled(false);
+    const bool updates = window_.commandGrid().widget()->updatesEnabled();
+    window_.commandGrid().widget()->setUpdatesEnabled(false);
     return updates;
 }
 
 void CommandContext::resumePainting(bool updates) const
 {
-    window_.view().widget()->setUpdatesEnabled(updates);
+    window_.commandGrid().widget()->setUpdatesEnabled(updates);
 }

@@ -60,6 +60,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
                          [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
                              showFoundCell(row, column, from, length);
                          }}),
+      commandHost_(*this, *this, cursor, decimalPlaces_),
       decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
     document_->setObserver(this);
@@ -92,7 +93,7 @@ void DocumentWindow::construct()
     createControls();
     head->installEventFilter(this);
     openControls();
-    bindMenuCommands();
+    commandHost_.bindMenuCommands();
     constructed_ = true;
     onOpened();
 }
@@ -177,8 +178,7 @@ void DocumentWindow::createFocusSink()
 
 void DocumentWindow::createContextMenu()
 {
-    contextMenu = new QMenu(this);
-    contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    commandHost_.createContextMenu();
 }
 
 void DocumentWindow::createHScrollBar(int)

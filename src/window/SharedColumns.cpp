@@ -218,9 +218,3 @@ menus::Result tablerun::resetColumnWidths(CommandContext &c)
     }
     return Result::Done;
 }
-
-void DocumentWindow::moveSelectedColumn(int32_t to)
-{
-    CommandContext context(*this, false);
-    tablerun::moveColumn(context, to);
-}

@@ -41,7 +41,7 @@ bool DocumentWindow::onHeaderMouseDown(int32_t x, int32_t)
 {
     const int32_t selected = selectedColumn();
     if (header()->isContextualClick() && selected >= 0) {
-        runContextMenu(headerMenu());
+        commandHost_.runContextMenu(headerMenu());
         columnDrag.contextPress = true;
     }
     // Where in the selected column the press fell, for the marker a drag moves along.
@@ -109,12 +109,12 @@ void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
         if (selectedColumn() >= 0) {
             // The column settings and a column dropped elsewhere run as menu commands do, also
             // when memory runs out in them.
-            runFromContextMenu(*commandtable::find(QStringLiteral("OpSetCol")));
+            commandHost_.runFromContextMenu(*commandtable::find(QStringLiteral("OpSetCol")));
         }
     } else if (!h->onColumnEdge() && !columnDrag.contextPress) {
         const int32_t to = columnAtHeaderX(x);
         if (to >= 0 && to != gridHeadingIndex())
-            runCommand([this, to] { moveSelectedColumn(to); });
+            runCommand([this, to] { commandHost_.moveSelectedColumn(to); });
     }
     columnDrag.moving = false;
     columnDrag.contextPress = false;
