@@ -43,7 +43,7 @@ menus::Result CommandHost::runEntry(const menus::Entry &e)
 
 void CommandHost::moveSelectedColumn(int32_t to)
 {
-    run(menus::NeedsNothing, "", false, [to](CommandContext &c) {
+    run(menus::NeedsEditKept, "", false, [to](CommandContext &c) {
         tablerun::moveColumn(c, to);
         return menus::Result::Done;
     });
@@ -54,8 +54,9 @@ menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKin
 {
     // The host provides what the entry says its command needs, in this order: the selected
     // column, the person's answer to its question, then the editor's text stored and the editor
-    // closed. What it runs reaches the grid kind only where its entry says so. After it, rows
-    // whose heights follow their lines fit what it wrote.
+    // closed (or left, to be opened again on its cell after the command), then the block
+    // dropped. What it runs reaches the grid kind only where its entry says so. After it, the
+    // edit is back on its cell, and rows whose heights follow their lines fit what it wrote.
     const QPointer<DocumentWindow> alive(&window_);
     CommandContext context(*this, gridKind);
     const auto provideAndRun = [&] {
@@ -65,11 +66,18 @@ menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKin
             return menus::Result::Refused;
         if (needs & menus::NeedsEditorClosed)
             context.endEdit();
+        if (needs & menus::NeedsEditKept)
+            context.leaveEdit();
+        if (needs & menus::NeedsBlockDropped)
+            context.dropBlock();
         return body(context);
     };
     const menus::Result result = provideAndRun();
-    if (alive)
-        side_.commandGrid().followLines();
+    if (!alive)
+        return result;
+    if (needs & menus::NeedsEditKept)
+        context.backToEdit();
+    side_.commandGrid().followLines();
     return result;
 }
 

@@ -29,9 +29,15 @@ using menus::separator;
 using menus::submenu;
 
 using menus::contextCommand;
+using menus::NeedsBlockDropped;
+using menus::NeedsEditKept;
 using menus::NeedsEditorClosed;
 using menus::NeedsSelectedColumn;
 using menus::Result;
+
+// A sort moves every cell: what is typed goes into its cell and the edit goes on in that cell at
+// its new place; a block would stand on other cells.
+constexpr uint8_t kMovesCells = NeedsEditKept | NeedsBlockDropped;
 
 Result sortUp(CommandContext &c) { return tablerun::sortRows(c, 1, true); }
 Result sortUpByNumber(CommandContext &c) { return tablerun::sortRows(c, 1, false); }
@@ -80,15 +86,15 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     applicationItem("Edit", "EditKey"),
 
     menu("Table", "表"),
-    command("Table", "TableAddCol", "一列生成", "Cmd+J", When::Always, tablerun::addColumn, true),
-    command("Table", "TableGenCol", "ｎ列生成...", "", When::Always, tablerun::generateColumns, true),
-    command("Table", "TableInsCol", "一列挿入", "", When::HasColumns, tablerun::insertColumn, true),
-    command("Table", "TableDelCol", "一列削除", "", When::HasColumns, tablerun::removeColumn, true),
+    command("Table", "TableAddCol", "一列生成", "Cmd+J", When::Always, tablerun::addColumn, true).needing(NeedsEditKept),
+    command("Table", "TableGenCol", "ｎ列生成...", "", When::Always, tablerun::generateColumns, true).needing(NeedsEditKept),
+    command("Table", "TableInsCol", "一列挿入", "", When::HasColumns, tablerun::insertColumn, true).needing(NeedsEditKept),
+    command("Table", "TableDelCol", "一列削除", "", When::HasColumns, tablerun::removeColumn, true).needing(NeedsEditKept),
     separator("Table", "TableSepRow"),
     command("Table", "TableAddRow", "一行生成", "Cmd+H", When::HasColumns, tablerun::addRow, true),
     command("Table", "TableGenRow", "ｎ行生成...", "", When::HasColumns, tablerun::generateRows, true),
-    command("Table", "TableInsRow", "一行挿入", "", When::HasColumns, tablerun::insertRow, true),
-    command("Table", "TableDelRow", "一行削除", "", When::HasColumns, tablerun::removeRow, true),
+    command("Table", "TableInsRow", "一行挿入", "", When::HasColumns, tablerun::insertRow, true).needing(NeedsEditKept),
+    command("Table", "TableDelRow", "一行削除", "", When::HasColumns, tablerun::removeRow, true).needing(NeedsEditKept),
     separator("Table", "TableSepDelAll"),
     command("Table", "TableDelAllRow", "全行削除", "", When::HasColumns, tablerun::removeAllRows, true)
         .asking("本当に全ての行を削除しますか？").needing(NeedsEditorClosed),
@@ -107,19 +113,19 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
             [](CommandContext &c) { c.showColumnSum(); return Result::Done; }),
     submenu("Op", "OpSortCol", "列の並べ替え"),
     command("OpSortCol", "OpSortColA", "昇順にソート", "", When::ByBar,
-            [](CommandContext &c) { return tablerun::sortColumns(c, true, false); }, true),
+            [](CommandContext &c) { return tablerun::sortColumns(c, true, false); }, true).needing(kMovesCells),
     command("OpSortCol", "OpSortColAn", "昇順にソート（数値）", "", When::ByBar,
-            [](CommandContext &c) { return tablerun::sortColumns(c, true, true); }, true),
+            [](CommandContext &c) { return tablerun::sortColumns(c, true, true); }, true).needing(kMovesCells),
     command("OpSortCol", "OpSortColD", "降順にソート", "", When::ByBar,
-            [](CommandContext &c) { return tablerun::sortColumns(c, false, false); }, true),
+            [](CommandContext &c) { return tablerun::sortColumns(c, false, false); }, true).needing(kMovesCells),
     command("OpSortCol", "OpSortColDn", "降順にソート（数値）", "", When::ByBar,
-            [](CommandContext &c) { return tablerun::sortColumns(c, false, true); }, true),
+            [](CommandContext &c) { return tablerun::sortColumns(c, false, true); }, true).needing(kMovesCells),
     command("Op", "OpResetColW", "列幅をリセット...", "", When::HasColumns, tablerun::resetColumnWidths),
     separator("Op", "OpSepSort"),
-    command("Op", "OpSortA", "昇順にソート", "", When::ColumnSelected, sortUp, true),
-    command("Op", "OpSortAn", "昇順にソート（数値）", "", When::ColumnSelected, sortUpByNumber, true),
-    command("Op", "OpSortD", "降順にソート", "", When::ColumnSelected, sortDown, true),
-    command("Op", "OpSortDn", "降順にソート（数値）", "", When::ColumnSelected, sortDownByNumber, true),
+    command("Op", "OpSortA", "昇順にソート", "", When::ColumnSelected, sortUp, true).needing(kMovesCells),
+    command("Op", "OpSortAn", "昇順にソート（数値）", "", When::ColumnSelected, sortUpByNumber, true).needing(kMovesCells),
+    command("Op", "OpSortD", "降順にソート", "", When::ColumnSelected, sortDown, true).needing(kMovesCells),
+    command("Op", "OpSortDn", "降順にソート（数値）", "", When::ColumnSelected, sortDownByNumber, true).needing(kMovesCells),
     separator("Op", "OpSepClear"),
     command("Op", "OpClrCol", "列クリア", "", When::ColumnSelected, tablerun::clearColumn, true)
         .needing(NeedsSelectedColumn).asking("本当に列の全ての内容をクリアしますか？").needing(NeedsEditorClosed),
@@ -240,23 +246,38 @@ int32_t CommandContext::editorColumn() const
     return host_.cursor().editColumn;
 }
 
-CommandContext::EditPlace CommandContext::leaveEdit() const
+void CommandContext::leaveEdit()
 {
-    EditPlace place;
+    EditPlace &place = keptEdit_;
     GridView &grid = window_.commandGrid();
     place.open = window_.editorShown() && grid.editRow() == editorRow() && grid.editColumn() == editorColumn() &&
                  grid.editRow() >= 0 && grid.editColumn() >= 0;
     if (place.open && !grid.readEditorCaret(place.caret))
         place.caret = 0;
     endEdit();
-    return place;
 }
 
-void CommandContext::backToEdit(const EditPlace &place) const
+void CommandContext::editedCellGoes()
 {
-    const int32_t row = editorRow(), column = editorColumn();
-    if (!place.open || row < 0 || column < 0 || row >= table().rows() || column >= tableColumns())
+    keptEdit_.cellGone = true;
+}
+
+void CommandContext::editGoesOnAtEnd()
+{
+    keptEdit_.caret = EditPlace::kEnd;
+}
+
+void CommandContext::backToEdit() const
+{
+    const EditPlace &place = keptEdit_;
+    if (!place.open)
         return;
+    const int32_t row = editorRow(), column = editorColumn();
+    if (place.cellGone || row < 0 || column < 0 || row >= table().rows() || column >= tableColumns()) {
+        // No cell is left where the edit was: the keys no longer go to the closed editor.
+        window_.keysToWindow();
+        return;
+    }
     window_.reopenEditor(row, column);
     window_.commandGrid().placeEditorCaret(
         place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
@@ -321,7 +342,6 @@ void CommandContext::leaveCellsForShift() const
         host_.cursor().hideBlock();
         window_.redrawGrid();
     }
-    endEdit();
 }
 
 void CommandContext::columnsGone() const

@@ -78,17 +78,18 @@ public:
     // The document has real columns (a table without them shows a placeholder).
     bool documentHasColumns() const { return document().hasColumns(); }
 
-    // A command that moves rows or columns closes the editor of the cell being edited (its text
-    // stored) and afterwards opens it again on that cell at its new place, the caret where it
-    // was: what is typed next goes on into the cell the person was on.
-    struct EditPlace {
-        // The caret at the end of the cell's text, whatever its length.
-        static constexpr int32_t kEnd = INT32_MAX;
-        bool open = false;
-        int32_t caret = 0;
-    };
-    EditPlace leaveEdit() const;
-    void backToEdit(const EditPlace &place) const;
+    // ---- the edit kept on its cell (entries needing NeedsEditKept) ----
+    // The host closes the editor of the cell being edited (its text stored) before the command,
+    // and opens it again after it on that cell at its new place, the caret where it was. A
+    // command that takes cells away says what became of the edited one, before they go:
+    // it went with its row, and the edit does not go on;
+    void editedCellGoes();
+    // or it went with its column, and the edit goes on in the cell that came into its place, the
+    // caret at the end of its text.
+    void editGoesOnAtEnd();
+    // The host's steps around the command.
+    void leaveEdit();
+    void backToEdit() const;
     // Stores and closes the cell editor.
     void endEdit() const;
     // The block is no longer shown.
@@ -102,7 +103,8 @@ public:
     // Nothing selected any more: no cell, no block, no editor.
     void dropCursor() const;
     // "一列挿入" and the column move need a selected column and rows to carry (-1 after the
-    // message); before the columns shift the focus, the row selection, the block and the edit go.
+    // message); before the columns shift the focus, the row selection and the block go (the host
+    // has left the edit).
     int32_t shiftableColumn(const QString &noRows) const;
     void leaveCellsForShift() const;
 
@@ -115,12 +117,11 @@ public:
     // The document's changed mark after the command (document/: the changed state).
     void done() const { window_.showTableSizeAfter(); }
     // The end of a command that changed the columns: the header drawn again, the table's size on
-    // the status line, and the edit back on its cell.
-    void columnsChanged(const EditPlace &place) const
+    // the status line.
+    void columnsChanged() const
     {
         headerChanged();
         done();
-        backToEdit(place);
     }
     // The rows' default height and the cells' margin from the document's font, for a command
     // that changed the table's looks itself.
@@ -159,6 +160,15 @@ private:
     CommandHost &host_;
     CommandWindow &window_; // the window's side for its commands
     bool gridKind_;
+    // The edit the host keeps across the command.
+    struct EditPlace {
+        // The caret at the end of the cell's text, whatever its length.
+        static constexpr int32_t kEnd = INT32_MAX;
+        bool open = false;
+        bool cellGone = false;
+        int32_t caret = 0;
+    };
+    EditPlace keptEdit_;
 };
 
 // The commands of the table that are more than a call into src/commands: the window's
@@ -179,6 +189,6 @@ menus::Result insertColumn(CommandContext &c);
 menus::Result removeColumn(CommandContext &c);
 menus::Result deleteAll(CommandContext &c);
 menus::Result resetColumnWidths(CommandContext &c);
-// Not a menu command: the header's drag and the context menu reach them.
+// Not a menu command: the header's drag reaches it through the host.
 void moveColumn(CommandContext &c, int32_t to);
 } // namespace tablerun
