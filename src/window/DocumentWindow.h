@@ -236,7 +236,6 @@ protected:
     void openAutoInsert();
     void showColumnSum();
 
-    virtual void openCellLink(int32_t row, int32_t column) = 0;
     // Records the block spanned by two corner cells in any order; the caller shows it (cursor.blockShown).
     void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
 
@@ -451,6 +450,8 @@ private:
     SettingsCommands &settingsCommands() const override { return *commands_; }
     void sortRowsByText(bool text) override { docState.sortByText = text; }
     void openClickedLink() override { openCellLink(selection.clickedRow, selection.clickedColumn); }
+    // Opens the link a cell holds, as each kind shows it.
+    virtual void openCellLink(int32_t row, int32_t column) = 0;
     void selectClickedRow() override { selectRowOrColumn(QStringLiteral("row")); }
     void selectClickedColumn() override { selectRowOrColumn(QStringLiteral("col")); }
     void checkSelectedColumn(bool state) override { setAllCheckBoxes(state); }

@@ -273,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandJourney, ::testing::ValuesIn(kCommandC
 class EditedCellGoneJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<Kind> {};
 
 // The rightmost column removed while one of its cells is edited leaves no cell for the edit to go
-// on in: the keys go to the window, no longer to an editor out of sight, and the cell keys take
-// the person back into the table.
+// on in: the keys go to the window, no longer to an editor out of sight, and what is typed then
+// lands in no cell.
 TEST_P(EditedCellGoneJourney, RemovingTheRightmostEditedColumnHandsTheKeysToTheWindow)
 {
     open(GetParam().multiLine);
