@@ -49,6 +49,14 @@ enum Needs : uint8_t {
     NeedsEditorClosed = 1,
     // A column of the table selected: without one the command is refused, silently.
     NeedsSelectedColumn = 2,
+    // The edit kept on its cell across the command, which moves rows or columns: the editor's
+    // text stored and the editor closed before it, and opened again after it (whatever became of
+    // the command) on that cell at its new place, the caret where it was, so that what is typed
+    // next goes on into the cell the person was on. When the command took the cell away, the
+    // keys go to the window.
+    NeedsEditKept = 4,
+    // The highlighted block dropped before the command: it moves the cells the block stood on.
+    NeedsBlockDropped = 8,
 };
 
 // What a command runs: a function of the window's document, its cursor and its progress window

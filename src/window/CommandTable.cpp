@@ -29,9 +29,15 @@ using menus::separator;
 using menus::submenu;
 
 using menus::contextCommand;
+using menus::NeedsBlockDropped;
+using menus::NeedsEditKept;
 using menus::NeedsEditorClosed;
 using menus::NeedsSelectedColumn;
 using menus::Result;
+
+// A sort moves every cell: what is typed goes into its cell and the edit goes on in that cell at
+// its new place; a block would stand on other cells.
+constexpr uint8_t kMovesCells = NeedsEditKept | NeedsBlockDropped;
 
 Result sortUp(CommandContext &c) { return tablerun::sortRows(c, 1, true); }
 Result sortUpByNumber(CommandContext &c) { return tablerun::sortRows(c, 1, false); }
@@ -80,15 +86,15 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     applicationItem("Edit", "EditKey"),
 
     menu("Table", "表"),
-    command("Table", "TableAddCol", "一列生成", "Cmd+J", When::Always, tablerun::addColumn, true),
-    command("Table", "TableGenCol", "ｎ列生成...", "", When::Always, tablerun::generateColumns, true),
-    command("Table", "TableInsCol", "一列挿入", "", When::HasColumns, tablerun::insertColumn, true),
-    command("Table", "TableDelCol", "一列削除", "", When::HasColumns, tablerun::removeColumn, true),
+    command("Table", "TableAddCol", "一列生成", "Cmd+J", When::Always, tablerun::addColumn, true).needing(NeedsEditKept),
+    command("Table", "TableGenCol", "ｎ列生成...", "", When::Always, tablerun::generateColumns, true).needing(NeedsEditKept),
+    command("Table", "TableInsCol", "一列挿入", "", When::HasColumns, tablerun::insertColumn, true).needing(NeedsEditKept),
+    command("Table", "TableDelCol", "一列削除", "", When::HasColumns, tablerun::removeColumn, true).needing(NeedsEditKept),
     separator("Table", "TableSepRow"),
     command("Table", "TableAddRow", "一行生成", "Cmd+H", When::HasColumns, tablerun::addRow, true),
     command("Table", "TableGenRow", "ｎ行生成...", "", When::HasColumns, tablerun::generateRows, true),
-    command("Table", "TableInsRow", "一行挿入", "", When::HasColumns, tablerun::insertRow, true),
-    command("Table", "TableDelRow", "一行削除", "", When::HasColumns, tablerun::removeRow, true),
+    command("Table", "TableInsRow", "一行挿入", "", When::HasColumns, tablerun::insertRow, true).needing(NeedsEditKept),
+    command("Table", "TableDelRow", "一行削除", "", When::HasColumns, tablerun::removeRow, true).needing(NeedsEditKept),
     separator("Table", "TableSepDelAll"),
     command("Table", "TableDelAllRow", "全行削除", "", When::HasColumns, tablerun::removeAllRows, true)
         .asking("本当に全ての行を削除しますか？").needing(NeedsEditorClosed),
@@ -107,19 +113,19 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
             [](CommandContext &c) { c.showColumnSum(); return Result::Done; }),
     submenu("Op", "OpSortCol", "列の並べ替え"),
     command("OpSortCol", "OpSortColA", "昇順にソート", "", When::ByBar,
-            [](CommandContext &c) { return tablerun::sortColumns(c, true, false); }, true),
+            [](CommandContext &c) { return tablerun::sortColumns(c, true, false); }, true).needing(kMovesCells),
     command("OpSortCol", "OpSortColAn", "昇順にソート（数値）", "", When::ByBar,
-            [](CommandContext &c) { return tablerun::sortColumns(c, true, true); }, true),
+            [](CommandContext &c) { return tablerun::sortColumns(c, true, true); }, true).needing(kMovesCells),
     command("OpSortCol", "OpSortColD", "降順にソート", "", When::ByBar,
-            [](CommandContext &c) { return tablerun::sortColumns(c, false, false); }, true),
+            [](CommandContext &c) { return tablerun::sortColumns(c, false, false); }, true).needing(kMovesCells),
     command("OpSortCol", "OpSortColDn", "降順にソート（数値）", "", When::ByBar,
-            [](CommandContext &c) { return tablerun::sortColumns(c, false, true); }, true),
+            [](CommandContext &c) { return tablerun::sortColumns(c, false, true); }, true).needing(kMovesCells),
     command("Op", "OpResetColW", "列幅をリセット...", "", When::HasColumns, tablerun::resetColumnWidths),
     separator("Op", "OpSepSort"),
-    command("Op", "OpSortA", "昇順にソート", "", When::ColumnSelected, sortUp, true),
-    command("Op", "OpSortAn", "昇順にソート（数値）", "", When::ColumnSelected, sortUpByNumber, true),
-    command("Op", "OpSortD", "降順にソート", "", When::ColumnSelected, sortDown, true),
-    command("Op", "OpSortDn", "降順にソート（数値）", "", When::ColumnSelected, sortDownByNumber, true),
+    command("Op", "OpSortA", "昇順にソート", "", When::ColumnSelected, sortUp, true).needing(kMovesCells),
+    command("Op", "OpSortAn", "昇順にソート（数値）", "", When::ColumnSelected, sortUpByNumber, true).needing(kMovesCells),
+    command("Op", "OpSortD", "降順にソート", "", When::ColumnSelected, sortDown, true).needing(kMovesCells),
+    command("Op", "OpSortDn", "降順にソート（数値）", "", When::ColumnSelected, sortDownByNumber, true).needing(kMovesCells),
     separator("Op", "OpSepClear"),
     command("Op", "OpClrCol", "列クリア", "", When::ColumnSelected, tablerun::clearColumn, true)
         .needing(NeedsSelectedColumn).asking("本当に列の全ての内容をクリアしますか？").needing(NeedsEditorClosed),
@@ -192,31 +198,36 @@ std::span<const char *const> commandtable::cellMenu(bool link)
 
 // ---- the context --------------------------------------------------------------------------------
 
-CommandContext::CommandContext(DocumentWindow &window, bool gridKind)
-    : window_(window), gridKind_(gridKind)
+CommandContext::CommandContext(CommandHost &host, bool gridKind)
+    : host_(host), window_(host.side()), gridKind_(gridKind)
 {
+}
+
+QWidget *CommandContext::owner() const
+{
+    return &host_.window();
 }
 
 bool CommandContext::rowBlocks() const
 {
     // A command that reads its grid's kind says so in its entry.
     Q_ASSERT(gridKind_);
-    return window_.kind() == DocumentWindow::KindSingle;
+    return host_.window().kind() == DocumentWindow::KindSingle;
 }
 
 int CommandContext::newRowHeight() const
 {
-    return rowBlocks() ? 0 : window_.view().defaultRowHeight();
+    return rowBlocks() ? 0 : window_.commandGrid().defaultRowHeight();
 }
 
 void CommandContext::caution(const QString &message) const
 {
-    Globals::gShowCaution(&window_, message, QString());
+    Globals::gShowCaution(owner(), message, QString());
 }
 
 bool CommandContext::confirmed(const QString &question) const
 {
-    return tablecommands::confirmed(&window_, question);
+    return tablecommands::confirmed(owner(), question);
 }
 
 commands::GoOn CommandContext::progressOf(fw::LongTask &task)
@@ -225,48 +236,73 @@ commands::GoOn CommandContext::progressOf(fw::LongTask &task)
     return [&task](qint64 done, qint64 total) { return done >= total ? task.stillWanted() : task.step(done, total); };
 }
 
-CommandContext::EditPlace CommandContext::leaveEdit() const
+int32_t CommandContext::editorRow() const
 {
-    EditPlace place;
-    DocumentWindow &w = window_;
-    place.open = w.editSession().editorOpen() && w.editSession().gridEditorCell() && *w.editSession().gridEditorCell() == DocumentWindow::Cell{w.editSession().cursor().editRow, w.editSession().cursor().editColumn};
-    if (place.open && !w.view().readEditorCaret(place.caret))
-        place.caret = 0;
-    endEdit();
-    return place;
+    return host_.cursor().editRow;
 }
 
-void CommandContext::backToEdit(const EditPlace &place) const
+int32_t CommandContext::editorColumn() const
 {
-    DocumentWindow &w = window_;
-    const int32_t row = w.editSession().cursor().editRow, column = w.editSession().cursor().editColumn;
-    if (!place.open || row < 0 || column < 0 || row >= table().rows() || column >= tableColumns())
+    return host_.cursor().editColumn;
+}
+
+void CommandContext::leaveEdit()
+{
+    EditPlace &place = keptEdit_;
+    GridView &grid = window_.commandGrid();
+    place.open = window_.editorShown() && grid.editRow() == editorRow() && grid.editColumn() == editorColumn() &&
+                 grid.editRow() >= 0 && grid.editColumn() >= 0;
+    if (place.open && !grid.readEditorCaret(place.caret))
+        place.caret = 0;
+    endEdit();
+}
+
+void CommandContext::editedCellGoes()
+{
+    keptEdit_.cellGone = true;
+}
+
+void CommandContext::editGoesOnAtEnd()
+{
+    keptEdit_.caret = EditPlace::kEnd;
+}
+
+void CommandContext::backToEdit() const
+{
+    const EditPlace &place = keptEdit_;
+    if (!place.open)
         return;
-    w.editSession().gridRevealCell(row, column);
-    w.editSession().gridEditCell(row, column);
-    w.view().placeEditorCaret(place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
-                                                             : place.caret);
+    const int32_t row = editorRow(), column = editorColumn();
+    if (place.cellGone || row < 0 || column < 0 || row >= table().rows() || column >= tableColumns()) {
+        // No cell is left where the edit was: the keys no longer go to the closed editor.
+        window_.keysToWindow();
+        return;
+    }
+    window_.reopenEditor(row, column);
+    window_.commandGrid().placeEditorCaret(
+        place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
+                                       : place.caret);
 }
 
 void CommandContext::save(bool saveAs) const
 {
-    window_.storage().saveCommand(saveAs);
+    window_.saveDocument(saveAs);
 }
 
 void CommandContext::endEdit() const
 {
     // The editor's text is stored before the cells it may stand on go, move or change under it.
-    window_.columns()->grid().commitEdit();
+    columns().grid().commitEdit();
     // Before the columns the command may move take another place.
-    window_.decimalPlaces().fitNoted();
+    host_.decimalPlaces().fitNoted();
 }
 
 void CommandContext::dropBlock() const
 {
-    if (!window_.editSession().cursor().blockShown)
+    if (!host_.cursor().blockShown)
         return;
-    window_.editSession().cursor().hideBlock();
-    window_.view().setHighlightFrame(-1);
+    host_.cursor().hideBlock();
+    window_.commandGrid().setHighlightFrame(-1);
 }
 
 void CommandContext::dropStaleSelection() const
@@ -282,11 +318,11 @@ void CommandContext::dropStaleSelection() const
 
 void CommandContext::dropCursor() const
 {
-    DocumentWindow &w = window_;
-    if (w.editSession().cursor().blockShown)
-        w.view().setHighlightFrame(-1);
-    w.editSession().cursor().hideBlock();
-    w.editSession().cursor().forgetCells();
+    WindowCursor &cursor = host_.cursor();
+    if (cursor.blockShown)
+        window_.commandGrid().setHighlightFrame(-1);
+    cursor.hideBlock();
+    cursor.forgetCells();
 }
 
 int32_t CommandContext::shiftableColumn(const QString &noRows) const
@@ -305,35 +341,33 @@ int32_t CommandContext::shiftableColumn(const QString &noRows) const
 
 void CommandContext::leaveCellsForShift() const
 {
-    DocumentWindow &w = window_;
-    w.focusSink->setFocus(Qt::OtherFocusReason);
-    w.view().chooseRow(-1);
-    if (w.editSession().cursor().blockShown) {
-        w.editSession().cursor().hideBlock();
-        w.repaintGridView();
+    window_.keysToWindow();
+    window_.commandGrid().chooseRow(-1);
+    if (host_.cursor().blockShown) {
+        host_.cursor().hideBlock();
+        window_.redrawGrid();
     }
-    endEdit();
 }
 
 void CommandContext::columnsGone() const
 {
     columns().setSelectedColumn(-1);
-    window_.view().chooseRow(-1);
+    window_.commandGrid().chooseRow(-1);
 }
 
 void CommandContext::showNoColumns() const
 {
-    window_.statusLine().showNoColumns();
+    window_.showNoColumns();
 }
 
 bool CommandContext::holdPainting() const
 {
-    const bool updates = window_.view().widget()->updatesEnabled();
-    window_.view().widget()->setUpdatesEnabled(false);
+    const bool updates = window_.commandGrid().widget()->updatesEnabled();
+    window_.commandGrid().widget()->setUpdatesEnabled(false);
     return updates;
 }
 
 void CommandContext::resumePainting(bool updates) const
 {
-    window_.view().widget()->setUpdatesEnabled(updates);
+    window_.commandGrid().widget()->setUpdatesEnabled(updates);
 }

@@ -7,11 +7,12 @@
 // A new command is one function in src/commands with its test, and one entry in the table
 // (window/CommandTable.cpp), whose run hands it the context's document and progress. The entry
 // says what the command needs (the editor closed, a selected column, a question answered) and the
-// host (DocumentWindow::runEntry) provides it; a context menu names the entries it offers.
+// host (window/CommandHost.h) provides it; a context menu names the entries it offers.
 
 #include "commands/ColumnCommands.h"
 #include "commands/RowCommands.h"
 #include "common/MenuTable.h"
+#include "window/CommandHost.h"
 #include "window/DocumentWindow.h"
 
 #include <QString>
@@ -40,14 +41,14 @@ std::span<const char *const> cellMenu(bool link);
 class CommandContext {
 public:
     // gridKind: the command reads its window's grid kind (its entry says so).
-    CommandContext(DocumentWindow &window, bool gridKind);
+    CommandContext(CommandHost &host, bool gridKind);
 
-    DocumentWindow &window() const { return window_; }
-    model::TableDocument &document() const { return window_.document(); }
-    model::TableModel &table() const { return window_.document().table(); }
-    ColumnLayout &columns() const { return *window_.columns(); }
+    DocumentWindow &window() const { return host_.window(); }
+    model::TableDocument &document() const { return host_.window().document(); }
+    model::TableModel &table() const { return host_.window().document().table(); }
+    ColumnLayout &columns() const { return *host_.window().columns(); }
     // The window itself, as the owner of what the command shows.
-    QWidget *owner() const { return &window_; }
+    QWidget *owner() const;
 
     // ---- the grid kind (entries marked gridKind only) ----
     // The single-line grid keeps each row's cells in a block of their own: a step through every
@@ -68,31 +69,27 @@ public:
 
     // ---- the cursor ----
     // The selected column when it names a column of the table, else -1.
-    int32_t selectedColumn() const { return window_.selectedColumn(); }
+    int32_t selectedColumn() const { return window_.commandColumn(); }
     // The grid's selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
-    int32_t selectedRow() const { return window_.view().listIndex(); }
-    void selectRow(int32_t row) const { window_.view().chooseRow(row); }
+    int32_t selectedRow() const { return window_.commandGrid().listIndex(); }
+    void selectRow(int32_t row) const { window_.commandGrid().chooseRow(row); }
     // Real columns only: a table without columns has none.
-    int32_t tableColumns() const { return window_.tableColumns(); }
+    int32_t tableColumns() const { return window_.realColumns(); }
     // The document has real columns (a table without them shows a placeholder).
-    bool documentHasColumns() const { return window_.documentHasColumns(); }
-    bool highlighted() const { return window_.editSession().cursor().blockShown; }
-    int32_t highlightFirstRow() const { return window_.editSession().cursor().blockFirstRow; }
-    int32_t highlightLastRow() const { return window_.editSession().cursor().blockLastRow; }
-    int32_t highlightFirstColumn() const { return window_.editSession().cursor().blockFirstColumn; }
-    int32_t highlightLastColumn() const { return window_.editSession().cursor().blockLastColumn; }
+    bool documentHasColumns() const { return document().hasColumns(); }
 
-    // A command that moves rows or columns closes the editor of the cell being edited (its text
-    // stored) and afterwards opens it again on that cell at its new place, the caret where it
-    // was: what is typed next goes on into the cell the person was on.
-    struct EditPlace {
-        // The caret at the end of the cell's text, whatever its length.
-        static constexpr int32_t kEnd = INT32_MAX;
-        bool open = false;
-        int32_t caret = 0;
-    };
-    EditPlace leaveEdit() const;
-    void backToEdit(const EditPlace &place) const;
+    // ---- the edit kept on its cell (entries needing NeedsEditKept) ----
+    // The host closes the editor of the cell being edited (its text stored) before the command,
+    // and opens it again after it on that cell at its new place, the caret where it was. A
+    // command that takes cells away says what became of the edited one, before they go:
+    // it went with its row, and the edit does not go on;
+    void editedCellGoes();
+    // or it went with its column, and the edit goes on in the cell that came into its place, the
+    // caret at the end of its text.
+    void editGoesOnAtEnd();
+    // The host's steps around the command.
+    void leaveEdit();
+    void backToEdit() const;
     // Stores and closes the cell editor.
     void endEdit() const;
     // The block is no longer shown.
@@ -101,51 +98,51 @@ public:
     // past the table. (The cursor itself follows the rows and columns as they change.)
     void dropStaleSelection() const;
     // The row and column the editor stands on or last stood on (-1 none).
-    int32_t editorRow() const { return window_.editSession().cursor().editRow; }
-    int32_t editorColumn() const { return window_.editSession().cursor().editColumn; }
+    int32_t editorRow() const;
+    int32_t editorColumn() const;
     // Nothing selected any more: no cell, no block, no editor.
     void dropCursor() const;
     // "一列挿入" and the column move need a selected column and rows to carry (-1 after the
-    // message); before the columns shift the focus, the row selection, the block and the edit go.
+    // message); before the columns shift the focus, the row selection and the block go (the host
+    // has left the edit).
     int32_t shiftableColumn(const QString &noRows) const;
     void leaveCellsForShift() const;
 
     // ---- what the window shows after ----
     // The last column went: nothing is selected.
     void columnsGone() const;
-    void headerChanged() const { window_.headerDrawCanvas(); }
+    void headerChanged() const { window_.redrawHeader(); }
     // The status of a table without columns.
     void showNoColumns() const;
     // The document's changed mark after the command (document/: the changed state).
-    void done() const { window_.statusLine().refreshTableSize(); }
+    void done() const { window_.showTableSizeAfter(); }
     // The end of a command that changed the columns: the header drawn again, the table's size on
-    // the status line, and the edit back on its cell.
-    void columnsChanged(const EditPlace &place) const
+    // the status line.
+    void columnsChanged() const
     {
         headerChanged();
         done();
-        backToEdit(place);
     }
     // The rows' default height and the cells' margin from the document's font, for a command
     // that changed the table's looks itself.
-    void fitToDocumentFont() const { window_.fitToDocumentFont(); }
+    void fitToDocumentFont() const { window_.fitRowsToDocumentFont(); }
     // The grid paints nothing while a pass leaves rows half-way; then as it did before.
     bool holdPainting() const;
     void resumePainting(bool updates) const;
     // The command object the settings, insertion and sum commands run on.
-    SettingsCommands &settingsCommands() const { return *window_.commands_; }
+    SettingsCommands &settingsCommands() const { return window_.settingsCommands(); }
     // The row sort compares text (true) or numbers, as the grid's own sort asks later.
-    void sortsText(bool text) const { window_.docState.sortByText = text; }
+    void sortsText(bool text) const { window_.sortRowsByText(text); }
 
     // ---- the window's own commands: its dialogs, printing and the clipboard ----
     // File > Save (saveAs: Save As): the document saved, its place kept with it.
     void save(bool saveAs) const;
     void openExportDialog() const { window_.openExportDialog(); }
     void printDocument() const { window_.printDocument(); }
-    void editCut() const { window_.clipboard().cut(); }
-    void editCopy() const { window_.clipboard().copy(); }
-    menus::Result editPaste() const { return window_.clipboard().paste(); }
-    void editClear() const { window_.clipboard().clear(); }
+    void editCut() const { window_.commandClipboard().cut(); }
+    void editCopy() const { window_.commandClipboard().copy(); }
+    menus::Result editPaste() const { return window_.commandClipboard().paste(); }
+    void editClear() const { window_.commandClipboard().clear(); }
     void openDocumentSettings() const { window_.openDocumentSettings(); }
     void openColumnSettings() const { window_.openColumnSettings(); }
     void openAutoInsert() const { window_.openAutoInsert(); }
@@ -155,15 +152,25 @@ public:
 
     // ---- the context menus' own commands ----
     // On the cell last clicked: its link opened, its row or its column highlighted as a block.
-    void openClickedLink() const { window_.openCellLink(window_.editSession().selection().clickedRow, window_.editSession().selection().clickedColumn); }
-    void selectClickedRow() const { window_.editSession().selectRowOrColumn(QStringLiteral("row")); }
-    void selectClickedColumn() const { window_.editSession().selectRowOrColumn(QStringLiteral("col")); }
+    void openClickedLink() const { window_.openClickedLink(); }
+    void selectClickedRow() const { window_.selectClickedRow(); }
+    void selectClickedColumn() const { window_.selectClickedColumn(); }
     // Every box of the selected column checked or cleared.
-    void checkColumn(bool state) const { window_.editSession().setAllCheckBoxes(state); }
+    void checkColumn(bool state) const { window_.checkSelectedColumn(state); }
 
 private:
-    DocumentWindow &window_;
+    CommandHost &host_;
+    CommandWindow &window_; // the window's side for its commands
     bool gridKind_;
+    // The edit the host keeps across the command.
+    struct EditPlace {
+        // The caret at the end of the cell's text, whatever its length.
+        static constexpr int32_t kEnd = INT32_MAX;
+        bool open = false;
+        bool cellGone = false;
+        int32_t caret = 0;
+    };
+    EditPlace keptEdit_;
 };
 
 // The commands of the table that are more than a call into src/commands: the window's
@@ -184,6 +191,6 @@ menus::Result insertColumn(CommandContext &c);
 menus::Result removeColumn(CommandContext &c);
 menus::Result deleteAll(CommandContext &c);
 menus::Result resetColumnWidths(CommandContext &c);
-// Not a menu command: the header's drag and the context menu reach them.
+// Not a menu command: the header's drag reaches it through the host.
 void moveColumn(CommandContext &c, int32_t to);
 } // namespace tablerun

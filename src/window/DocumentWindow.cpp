@@ -65,9 +65,9 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
                           [this]() -> model::TableModel & { return document().table(); },
                           [this] { return documentHasColumns(); },
                           [this] { return selectedColumn(); },
-                          [this](std::span<const char *const> names) { runContextMenu(names); },
-                          [this](const menus::Entry &e) { runFromContextMenu(e); },
-                          [this](int32_t to) { runCommand([this, to] { moveSelectedColumn(to); }); }}),
+                          [this](std::span<const char *const> names) { commandHost_.runContextMenu(names); },
+                          [this](const menus::Entry &e) { commandHost_.runFromContextMenu(e); },
+                          [this](int32_t to) { runCommand([this, to] { commandHost_.moveSelectedColumn(to); }); }}),
       storage_(makeStorage()),
       document_(std::make_unique<model::TableDocument>(std::move(table))),
       editSession_(std::make_unique<EditSession>(document_->table(), decimalPlaces_, editSessionControls())),
@@ -76,6 +76,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
                          [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
                              showFoundCell(row, column, from, length);
                          }}),
+      commandHost_(*this, *this, editSession_->cursor(), decimalPlaces_),
       decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
     document_->setObserver(this);
@@ -107,7 +108,7 @@ void DocumentWindow::construct()
     head->installEventFilter(this);
     headerInteraction_.wire(*header(), *hscrollbar, *columnMoveMarker);
     openControls();
-    bindMenuCommands();
+    commandHost_.bindMenuCommands();
     constructed_ = true;
     onOpened();
 }
@@ -198,8 +199,7 @@ void DocumentWindow::createFocusSink()
 
 void DocumentWindow::createContextMenu()
 {
-    contextMenu = new QMenu(this);
-    contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    commandHost_.createContextMenu();
 }
 
 void DocumentWindow::createHScrollBar(int)

@@ -21,6 +21,7 @@
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
 #include "window/ClipboardCommands.h"
+#include "window/CommandHost.h"
 #include "window/ContentArea.h"
 #include "window/DecimalPlacesFit.h"
 #include "window/HeaderInteraction.h"
@@ -67,7 +68,7 @@ class RowTable;
 class TableModel;
 }
 
-class DocumentWindow : public QMainWindow, public fw::MenuTarget, private model::DocumentObserver {
+class DocumentWindow : public QMainWindow, public fw::MenuTarget, private model::DocumentObserver, private CommandWindow {
     Q_OBJECT
 
 public:
@@ -191,33 +192,9 @@ private:
 
 protected:
     // ---- menus --------------------------------------------------------------------------------
-    // Binds every command of the table of menus (window/CommandTable.h) under its item's name.
-    void bindMenuCommands();
-    // Runs the handler bound under the item name as the menu would; false (and *handled false)
-    // when the window binds none.
-    bool runMenuCommand(const QString &item, bool *handled = nullptr);
-    // The items the enabling pass switches on for the current state.
-    QStringList enabledMenuItems() const;
-    // Whether the window offers a command of the table now (its entry's When).
-    bool offers(const menus::Entry &e) const;
-    // The host of the table's commands: provides what the entry says its command needs, runs it,
-    // and says what became of it.
-    menus::Result runEntry(const menus::Entry &e);
-    void Event_EnableMenuItems() override;
-    void Event_BeforeMenuCommand() override { storeEditor(); }
-    // A command stopped by a shortage has put back what it had not finished: the document says
-    // whether anything of it stands (its table's stamp, which a cell left changed keeps moved),
-    // and the window's mark follows it. A document unchanged before the command is unchanged
-    // after it only when nothing stands.
-    void Event_CommandStarting() override;
-    // Cells whose putting back found no memory either keep the command's text: the document
-    // holds part of the change, and the message says so.
-    bool cellsLeftChangedByCommand() const;
-    QString Event_ShortageExplanation() override
-    {
-        return cellsLeftChangedByCommand() ? QStringLiteral("一部のセルは元に戻せませんでした。") : QString();
-    }
-    void Event_CommandStoppedByShortage() override { showModifiedMark(); }
+    // The host of the table's commands (window/CommandHost.h): binds, enables and runs them, and
+    // shows the context menus.
+    CommandHost &commandHost() { return commandHost_; }
 
     // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
     bool openAutoInsertDialog();
@@ -228,20 +205,12 @@ protected:
     void openAutoInsert();
     void showColumnSum();
 
-    // Shows a context menu of these entries of the command table ("" a separator) and runs the
-    // one chosen.
-    void runContextMenu(std::span<const char *const> names);
-    // A command of the table chosen from a context menu (or by a click that stands for one).
-    void runFromContextMenu(const menus::Entry &e);
-    virtual void openCellLink(int32_t row, int32_t column) = 0;
 
 private:
     // ---- the column header's mouse (window/HeaderInteraction.h) ----------------------------
     // Its context menu, the column settings on a double click, a column dragged to another place.
     HeaderInteraction &headerInteraction() { return headerInteraction_; }
     HeaderInteraction headerInteraction_;
-    // A column dropped on the header: the selected column moves there.
-    void moveSelectedColumn(int32_t to);
     // A click on the status placard ends editing and drops every selection.
     void onStatusPlacardClick(int32_t x, int32_t y);
 
@@ -370,7 +339,6 @@ protected:
     QFrame *statusPlacard = nullptr;
     QPlainTextEdit *focusSink = nullptr;
     QWidget *head = nullptr;
-    QMenu *contextMenu = nullptr;
     QScrollBar *hscrollbar = nullptr;
     QWidget *columnMoveMarker = nullptr;
     GridView *view_ = nullptr; // the grid "gridView" (typed accessors in the two kinds)
@@ -383,9 +351,48 @@ protected:
     int32_t tableColumns() const;
 
 private:
-    // A command of the table runs in its window's context: the document, the cursor, the
-    // questions and the progress window.
-    friend class CommandContext;
+    // The menu target's steps around a command, which the command host takes.
+    void Event_EnableMenuItems() override { commandHost_.enableMenuItems(); }
+    void Event_BeforeMenuCommand() override { storeEditor(); }
+    // A command stopped by a shortage has put back what it had not finished: the document says
+    // whether anything of it stands (its table's stamp, which a cell left changed keeps moved),
+    // and the window's mark follows it. A document unchanged before the command is unchanged
+    // after it only when nothing stands.
+    void Event_CommandStarting() override { commandHost_.commandStarting(); }
+    QString Event_ShortageExplanation() override
+    {
+        return commandHost_.cellsLeftChangedByCommand() ? QStringLiteral("一部のセルは元に戻せませんでした。") : QString();
+    }
+    void Event_CommandStoppedByShortage() override { showModifiedMark(); }
+    // The window's side for its commands (window/CommandHost.h).
+    GridView &commandGrid() const override { return *view_; }
+    bool editorShown() const override { return editSession_->editorOpen(); }
+    int32_t commandColumn() const override { return selectedColumn(); }
+    int32_t realColumns() const override { return tableColumns(); }
+    void reopenEditor(int32_t row, int32_t column) override
+    {
+        editSession_->gridRevealCell(row, column);
+        editSession_->gridEditCell(row, column);
+    }
+    void redrawGrid() override { repaintGridView(); }
+    void keysToWindow() override;
+    void redrawHeader() override { headerDrawCanvas(); }
+    void showTableSizeAfter() override { statusLine_.refreshTableSize(); }
+    void showNoColumns() override { statusLine_.showNoColumns(); }
+    void fitRowsToDocumentFont() override { fitToDocumentFont(); }
+    SettingsCommands &settingsCommands() const override { return *commands_; }
+    void sortRowsByText(bool text) override { docState.sortByText = text; }
+    void openClickedLink() override
+    {
+        openCellLink(editSession_->selection().clickedRow, editSession_->selection().clickedColumn);
+    }
+    // Opens the link a cell holds, as each kind shows it.
+    virtual void openCellLink(int32_t row, int32_t column) = 0;
+    void selectClickedRow() override { editSession_->selectRowOrColumn(QStringLiteral("row")); }
+    void selectClickedColumn() override { editSession_->selectRowOrColumn(QStringLiteral("col")); }
+    void checkSelectedColumn(bool state) override { editSession_->setAllCheckBoxes(state); }
+    ClipboardCommands &commandClipboard() override { return clipboard_; }
+    void saveDocument(bool saveAs) override;
     // The start every window takes before what it shows: the command object, the defaults, an
     // empty grid.
     void startEmpty();
@@ -433,7 +440,7 @@ private:
     static const AppSettings &emptyAppSettings();
     QDate startDate_ = QDate::currentDate();
     std::optional<Edition> edition_;
-    int cellsLeftBeforeCommand_ = 0;      // cells left unput-back before the running command
+    CommandHost commandHost_; // the host of the table's commands (commandHost())
     std::unique_ptr<ContentArea> contentArea_;
     bool constructed_ = false;
     int savedDrawMode_ = 0;

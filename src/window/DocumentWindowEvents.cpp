@@ -49,13 +49,6 @@ void DocumentWindow::changeEvent(QEvent *e)
     QMainWindow::changeEvent(e);
 }
 
-void DocumentWindow::Event_CommandStarting() { cellsLeftBeforeCommand_ = model::CellRollback::cellsLeftChanged(); }
-
-bool DocumentWindow::cellsLeftChangedByCommand() const
-{
-    return model::CellRollback::cellsLeftChanged() != cellsLeftBeforeCommand_;
-}
-
 // ---- window events -----------------------------------------------------------------------------
 
 void DocumentWindow::onOpened()

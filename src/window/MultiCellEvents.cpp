@@ -181,7 +181,7 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
     selection.clickedRow = selection.pointerRow - 1;
     if (selection.clickedRow < 0 || selection.clickedColumn < 0 || selection.clickedColumn >= tableColumns())
         return false;
-    runContextMenu(commandtable::cellMenu(grid()->columnLayout().looks().isLinkColumn(selection.clickedColumn)));
+    commandHost().runContextMenu(commandtable::cellMenu(grid()->columnLayout().looks().isLinkColumn(selection.clickedColumn)));
     // A menu shown on the press may take the button's release itself; then no release of this
     // click will come to be absorbed, and the user's next click must not be lost instead.
     if (fw::PopupMenuTookRelease())

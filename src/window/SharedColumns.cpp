@@ -25,14 +25,11 @@ menus::Result tablerun::addColumn(CommandContext &c)
     }
     const int32_t present = c.tableColumns();
     // The single-line grid closes its editor when its columns change: the edit goes on in its
-    // cell afterwards, so that what is typed next is not lost.
-    const CommandContext::EditPlace place = c.leaveEdit();
+    // cell afterwards (the entry says so), so that what is typed next is not lost.
     fw::LongTask task(QStringLiteral("列を生成しています…"), c.owner());
     if (c.rowBlocks())
-        if (!task.passAhead(cellsOf(c.table()))) {
-            c.backToEdit(place);
+        if (!task.passAhead(cellsOf(c.table())))
             return Result::Done;
-        }
     // キャンセル pressed while the column was made takes it away again (the first column of a
     // table without columns stays).
     commands::addColumns(c.table(), 1, c.columns().defaultColumnWidth(),
@@ -40,7 +37,6 @@ menus::Result tablerun::addColumn(CommandContext &c)
     c.headerChanged();
     if (c.tableColumns() > present)
         c.done();
-    c.backToEdit(place);
     return Result::Done;
 }
 
@@ -51,8 +47,7 @@ menus::Result tablerun::generateColumns(CommandContext &c)
                                                 int32_t(kMaxColumns - present), tooManyColumnsText(), c.owner())) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
-            // The edit goes on in its cell afterwards, as after "一列生成".
-            const CommandContext::EditPlace place = c.leaveEdit();
+            // The edit goes on in its cell afterwards, as after "一列生成" (the entry says so).
             // Each column is a step through every row, without progress of its own: in the
             // single-line grid each row's block is made again whole, every time.
             fw::LongTask task(QStringLiteral("列を生成しています…"), c.owner());
@@ -73,11 +68,9 @@ menus::Result tablerun::generateColumns(CommandContext &c)
                 task.finish(); // gone before the message
                 if (outOfMemory)
                     fw::reportMemoryShortage(c.owner(), QStringLiteral("列は生成されませんでした。"));
-                c.backToEdit(place);
                 return Result::Done;
             }
             task.finish();
-            c.backToEdit(place);
         } else {
             c.caution(tooManyColumnsText());
         }
@@ -91,9 +84,8 @@ menus::Result tablerun::insertColumn(CommandContext &c)
     const int32_t column = c.shiftableColumn(QStringLiteral("行がないと、挿入はできません。"));
     if (column < 0)
         return Result::Refused;
-    // The cell being edited moves right with its column, and the edit goes on there: what is
-    // typed next goes into it, as before the command.
-    const CommandContext::EditPlace place = c.leaveEdit();
+    // The cell being edited moves right with its column, and the edit goes on there (the entry
+    // says so): what is typed next goes into it, as before the command.
     c.leaveCellsForShift();
     {
         // A long table inserts with the progress window up; キャンセル leaves the table as it was.
@@ -103,10 +95,8 @@ menus::Result tablerun::insertColumn(CommandContext &c)
         // enough that a window waiting for the clock could come late on a busy machine: the
         // window stands from the start in either.
         const model::TableModel &t = c.table();
-        if (!task.passAhead(c.rowBlocks() ? cellsOf(t) : t.rows())) {
-            c.backToEdit(place);
+        if (!task.passAhead(c.rowBlocks() ? cellsOf(t) : t.rows()))
             return Result::Done;
-        }
         // Rows half-way through the pass read wrong until it ends: a pause for the progress
         // window must not paint them. キャンセル pressed while the cells moved takes the new
         // column out again.
@@ -120,13 +110,11 @@ menus::Result tablerun::insertColumn(CommandContext &c)
             throw;
         }
         c.resumePainting(updates);
-        if (!inserted) {
-            c.backToEdit(place);
+        if (!inserted)
             return Result::Done;
-        }
     }
     // The current and the editor's cells moved right with their columns.
-    c.columnsChanged(place);
+    c.columnsChanged();
     return Result::Done;
 }
 
@@ -137,19 +125,16 @@ menus::Result tablerun::removeColumn(CommandContext &c)
         c.caution(QStringLiteral("削除したい列を選択して下さい。"));
         return Result::Refused;
     }
-    // The edit goes on afterwards, so that what is typed next is not lost: in its cell, moved
-    // left when a column before it went; in the cell that came into its place, the caret at the
-    // end, when its own column went.
-    CommandContext::EditPlace place = c.leaveEdit();
+    // The edit goes on afterwards (the entry says so), so that what is typed next is not lost:
+    // in its cell, moved left when a column before it went; in the cell that came into its place,
+    // the caret at the end, when its own column went (none after the rightmost one).
     if (c.editorColumn() == column)
-        place.caret = CommandContext::EditPlace::kEnd;
+        c.editGoesOnAtEnd();
     fw::LongTask task(QStringLiteral("列を削除しています…"), c.owner());
     // The column's cells go past taking back: キャンセル counts only until they start going.
     if (c.rowBlocks())
-        if (!task.passAheadFinal(cellsOf(c.table()))) {
-            c.backToEdit(place);
+        if (!task.passAheadFinal(cellsOf(c.table())))
             return Result::Done;
-        }
     const bool last = c.table().columns() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
     // Removing the only column empties the table (the rows go with it).
@@ -165,8 +150,6 @@ menus::Result tablerun::removeColumn(CommandContext &c)
     c.done();
     if (last)
         c.showNoColumns();
-    else
-        c.backToEdit(place);
     return Result::Done;
 }
 
@@ -199,13 +182,12 @@ void tablerun::moveColumn(CommandContext &c, int32_t to)
     const int32_t from = c.shiftableColumn(QStringLiteral("行がないと、入れ替えはできません。"));
     if (from < 0 || to < 0 || to >= c.tableColumns())
         return;
-    // The cell being edited moves with its column, and the edit goes on there: what is typed
-    // next goes into it, as before the column was dragged.
-    const CommandContext::EditPlace place = c.leaveEdit();
+    // The cell being edited moves with its column, and the edit goes on there (the host keeps it):
+    // what is typed next goes into it, as before the column was dragged.
     c.leaveCellsForShift();
     commands::moveColumn(c.table(), from, to);
     c.columns().setSelectedColumn(-1);
-    c.columnsChanged(place);
+    c.columnsChanged();
 }
 
 menus::Result tablerun::resetColumnWidths(CommandContext &c)
@@ -224,10 +206,4 @@ int32_t DocumentWindow::selectedColumn() const
     // A selection left past the last column (after the rightmost one was removed) is none.
     const int32_t c = gridHeadingIndex();
     return c >= 0 && c < gridColumnCount() && documentHasColumns() ? c : -1;
-}
-
-void DocumentWindow::moveSelectedColumn(int32_t to)
-{
-    CommandContext context(*this, false);
-    tablerun::moveColumn(context, to);
 }

@@ -68,8 +68,9 @@ menus::Result tablerun::generateRows(CommandContext &c)
 
 menus::Result tablerun::insertRow(CommandContext &c)
 {
+    // The edit goes on in its cell afterwards (the entry says so), moved down when the new row
+    // goes in above it.
     const int32_t row = c.selectedRow();
-    const CommandContext::EditPlace place = c.leaveEdit();
     // A selection left behind by removed rows counts as none.
     if (row >= 0 && row < c.table().rows()) {
         // Every row after the new one moves down, a step without progress of its own that a
@@ -79,22 +80,17 @@ menus::Result tablerun::insertRow(CommandContext &c)
         // The multi-line grid moves every column's cells below it; the single-line one an
         // entry a row.
         const model::TableModel &t = c.table();
-        if (!task.passAhead(c.rowBlocks() ? t.rows() : cellsOf(t))) {
-            c.backToEdit(place);
+        if (!task.passAhead(c.rowBlocks() ? t.rows() : cellsOf(t)))
             return Result::Done;
-        }
         if (!commands::insertRow(c.table(), row, c.newRowHeight(),
-                                 [&task](qint64, qint64) { return task.stillWanted(); })) {
-            c.backToEdit(place);
+                                 [&task](qint64, qint64) { return task.stillWanted(); }))
             return Result::Done;
-        }
         // The new row takes the chosen place, where the selection stays.
         c.selectRow(row);
     } else {
         commands::appendRows(c.table(), 1, c.newRowHeight());
     }
     c.done();
-    c.backToEdit(place);
     return Result::Done;
 }
 
@@ -105,10 +101,10 @@ menus::Result tablerun::removeRow(CommandContext &c)
         c.caution(QStringLiteral("削除したい行を選択して下さい。"));
         return Result::Refused;
     }
-    CommandContext::EditPlace place = c.leaveEdit();
-    // The cell being edited goes on at its new place, unless it goes with its row.
+    // The cell being edited goes on at its new place (the entry says so), unless it goes with its
+    // row.
     if (c.editorRow() == row)
-        place.open = false;
+        c.editedCellGoes();
     {
         // In the multi-line grid every row after it moves up (each column's cells and the rows'
         // heights), a step without progress of its own that a busy machine stretches past the
@@ -117,10 +113,8 @@ menus::Result tablerun::removeRow(CommandContext &c)
         // entry of its row list, done in a moment however long the table.
         fw::LongTask task(QStringLiteral("行を削除しています…"), c.owner());
         if (!c.rowBlocks())
-            if (!task.passAheadFinal(cellsOf(c.table()))) {
-                c.backToEdit(place);
+            if (!task.passAheadFinal(cellsOf(c.table())))
                 return Result::Done;
-            }
         commands::removeRow(c.table(), row);
         task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     }
@@ -129,7 +123,6 @@ menus::Result tablerun::removeRow(CommandContext &c)
     c.selectRow(row < c.table().rows() ? row : -1);
     c.dropStaleSelection();
     c.done();
-    c.backToEdit(place);
     return Result::Done;
 }
 
@@ -161,11 +154,8 @@ menus::Result tablerun::sortRows(CommandContext &c, int direction, bool text)
         return Result::Refused;
     }
     c.sortsText(text);
-    // What is typed in the editor counts: it goes into its cell, and the edit ends, before the
-    // rows move; it goes on on the same record after.
-    const CommandContext::EditPlace place = c.leaveEdit();
-    // The rows move: a block would stand on other cells.
-    c.dropBlock();
+    // What is typed in the editor went into its cell, and the edit ended, before the rows move;
+    // it goes on on the same record after. The block is gone. (The entry says so.)
     commands::SortOutcome sorted;
     sorted.kind = commands::SortOutcome::Stopped;
     {
@@ -199,7 +189,6 @@ menus::Result tablerun::sortRows(CommandContext &c, int direction, bool text)
         if (c.rowBlocks() && c.table().rows() >= 2)
             c.selectRow(-1);
     }
-    c.backToEdit(place);
     return Result::Done;
 }
 
@@ -229,22 +218,16 @@ menus::Result tablerun::sortColumns(CommandContext &c, bool ascending, bool nume
         moved = order[size_t(i)] != i;
     if (!moved)
         return Result::Done;
-    // As with the row sorts, what is typed goes into its cell and the edit goes on in that cell
-    // at its new place.
-    const CommandContext::EditPlace place = c.leaveEdit();
-    c.dropBlock();
+    // As with the row sorts, what is typed went into its cell and the edit goes on in that cell
+    // at its new place (the entry says so).
     fw::LongTask task(QStringLiteral("列を並べ替えています…"), c.owner());
     if (c.rowBlocks())
-        if (!task.passAhead(cellsOf(c.table()))) {
-            c.backToEdit(place);
+        if (!task.passAhead(cellsOf(c.table())))
             return Result::Done;
-        }
     // キャンセル pressed while the cells moved puts every column back in its place.
-    if (!commands::permuteColumns(c.table(), order, [&task](qint64, qint64) { return task.stillWanted(); })) {
-        c.backToEdit(place);
+    if (!commands::permuteColumns(c.table(), order, [&task](qint64, qint64) { return task.stillWanted(); }))
         return Result::Done;
-    }
-    c.columnsChanged(place);
+    c.columnsChanged();
     return Result::Done;
 }
 

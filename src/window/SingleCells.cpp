@@ -166,7 +166,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
         const bool onEditor = g->editorOpen() && ed->isVisible() && ed->geometry().contains(x, y);
         const bool reachesCellClick = !onEditor && g->cellAt(QPoint(x, y), row, column);
         // Every cell's menu offers to open a link.
-        runContextMenu(commandtable::cellMenu(true));
+        commandHost().runContextMenu(commandtable::cellMenu(true));
         if (!reachesCellClick)
             editSession().selection().rowOrColumnChosen = false;
     }

@@ -53,9 +53,9 @@ public:
     void resizeContent(int width, int height) { w_.contentArea().resize(width, height); }
 
     // ---- menus ----
-    bool runMenuCommand(const QString &item, bool *handled = nullptr) { return w_.runMenuCommand(item, handled); }
-    QStringList enabledMenuItems() const { return w_.enabledMenuItems(); }
-    bool offers(const menus::Entry &e) const { return w_.offers(e); }
+    bool runMenuCommand(const QString &item, bool *handled = nullptr) { return host().runMenuCommand(item, handled); }
+    QStringList enabledMenuItems() const { return host().enabledMenuItems(); }
+    bool offers(const menus::Entry &e) const { return host().offers(e); }
     void refreshTableSize() { w_.statusLine().refreshTableSize(); }
     void endEditBeforeCommand() { w_.editSession().endEditBeforeCommand(); }
 
@@ -63,8 +63,8 @@ public:
     // The context menus' entry of that name chosen, as from the menu: only while it is offered.
     void onContextMenuItem(const QString &name)
     {
-        if (const menus::Entry *e = commandtable::find(name); e && w_.offers(*e))
-            w_.runFromContextMenu(*e);
+        if (const menus::Entry *e = commandtable::find(name); e && host().offers(*e))
+            host().runFromContextMenu(*e);
     }
     void setAllCheckBoxes(bool state) { w_.editSession().setAllCheckBoxes(state); }
     void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
@@ -106,7 +106,7 @@ public:
     }
     int32_t selectedColumn() const { return w_.selectedColumn(); }
     int32_t columnAtHeaderX(int32_t x) const { return w_.headerInteraction().columnAtX(x); }
-    void moveSelectedColumn(int32_t to) { w_.moveSelectedColumn(to); }
+    void moveSelectedColumn(int32_t to) { host().moveSelectedColumn(to); }
 
     // ---- window events ----
     void onActivated() { w_.onActivated(); }
@@ -160,6 +160,7 @@ public:
     static std::function<void(const QUrl &)> &linkOpener() { return MultiLineWindow::linkOpener(); }
 
 private:
+    CommandHost &host() const { return w_.commandHost(); }
     bool isMultiLine() const { return w_.kind() == DocumentWindow::KindMulti; }
     MultiLineWindow &multiLine() const
     {

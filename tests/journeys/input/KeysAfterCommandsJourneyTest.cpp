@@ -268,4 +268,34 @@ TEST_P(CommandJourney, KeysAndTheStatusLineFollowTheEditedCellToItsNewPlace)
 INSTANTIATE_TEST_SUITE_P(Commands, CommandJourney, ::testing::ValuesIn(kCommandCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---- the edited cell removed ------------------------------------------------------------------
+
+class EditedCellGoneJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<Kind> {};
+
+// The rightmost column removed while one of its cells is edited leaves no cell for the edit to go
+// on in: the keys go to the window, no longer to an editor out of sight, and what is typed then
+// lands in no cell.
+TEST_P(EditedCellGoneJourney, RemovingTheRightmostEditedColumnHandsTheKeysToTheWindow)
+{
+    open(GetParam().multiLine);
+    click(3, 2);
+    type(QStringLiteral("A"));
+    pause();
+    clickAt(head(), heading(2));
+    choose(QStringLiteral("表"), QStringLiteral("一列削除"));
+    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
+    EXPECT_EQ(editor(), nullptr) << "an editor is open";
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr) << "nothing has the keyboard focus";
+    EXPECT_EQ(keys->objectName(), QStringLiteral("focusSink"));
+    type(QStringLiteral("B"));
+    const docfile::Document d = saved();
+    ASSERT_EQ(d.columns(), 2);
+    EXPECT_EQ(cellsHolding(d, QLatin1Char('A')), 0);
+    EXPECT_EQ(cellsHolding(d, QLatin1Char('B')), 0);
+    EXPECT_EQ(d.cells.value(3 * 2 + 1), QStringLiteral("r3c1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditedCellGoneJourney, ::testing::ValuesIn(kBothKinds), kindName);
+
 } // namespace

@@ -1,0 +1,177 @@
+// The host of the table's commands in a document window: the commands bound to the menu bar by
+// item name and enabled by the window's state, the context menus, and each command run as its
+// entry says.
+#include "window/CommandHost.h"
+
+#include "common/AppMenuBar.h"
+#include "dialogs/FindDialog.h"
+#include "fw/PopupMenu.h"
+#include "grid/ColumnLayout.h"
+#include "model/CellRollback.h"
+#include "window/CommandTable.h"
+#include "window/DocumentWindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <vector>
+
+CommandHost::CommandHost(DocumentWindow &window, CommandWindow &side, WindowCursor &cursor,
+                         DecimalPlacesFit &decimalPlaces)
+    : window_(window), side_(side), cursor_(cursor), decimalPlaces_(decimalPlaces)
+{
+}
+
+// ---- the menu bar -------------------------------------------------------------------------------
+
+void CommandHost::bindMenuCommands()
+{
+    // Every command of the bar is bound under its item's name and run by the host. A command
+    // that leaves the item to the bar's own action reports it as not handled.
+    for (const menus::Entry &e : commandtable::entries()) {
+        if (!e.isCommand() || !e.inBar())
+            continue;
+        window_.AddMenuHandler(QString::fromLatin1(e.item),
+                               std::function<bool()>([this, &e] { return runEntry(e) != menus::Result::NotHandled; }));
+    }
+}
+
+menus::Result CommandHost::runEntry(const menus::Entry &e)
+{
+    return run(e.needs, e.question, e.gridKind, [&e](CommandContext &c) { return e.run(c); });
+}
+
+void CommandHost::moveSelectedColumn(int32_t to)
+{
+    run(menus::NeedsEditKept, "", false, [to](CommandContext &c) {
+        tablerun::moveColumn(c, to);
+        return menus::Result::Done;
+    });
+}
+
+menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKind,
+                               const std::function<menus::Result(CommandContext &)> &body)
+{
+    // The host provides what the entry says its command needs, in this order: the selected
+    // column, the person's answer to its question, then the editor's text stored and the editor
+    // closed (or left, to be opened again on its cell after the command), then the block
+    // dropped. What it runs reaches the grid kind only where its entry says so. After it, the
+    // edit is back on its cell, and rows whose heights follow their lines fit what it wrote.
+    const QPointer<DocumentWindow> alive(&window_);
+    CommandContext context(*this, gridKind);
+    const auto provideAndRun = [&] {
+        if ((needs & menus::NeedsSelectedColumn) && side_.commandColumn() < 0)
+            return menus::Result::Refused;
+        if (*question && !context.confirmed(QString::fromUtf8(question)))
+            return menus::Result::Refused;
+        if (needs & menus::NeedsEditorClosed)
+            context.endEdit();
+        if (needs & menus::NeedsEditKept)
+            context.leaveEdit();
+        if (needs & menus::NeedsBlockDropped)
+            context.dropBlock();
+        return body(context);
+    };
+    const menus::Result result = provideAndRun();
+    if (!alive)
+        return result;
+    if (needs & menus::NeedsEditKept)
+        context.backToEdit();
+    side_.commandGrid().followLines();
+    return result;
+}
+
+bool CommandHost::runMenuCommand(const QString &item, bool *handled)
+{
+    fw::MenuTarget &target = window_;
+    target.Event_BeforeMenuCommand();
+    return window_.runMenuHandler(item, 0, handled);
+}
+
+bool CommandHost::offers(const menus::Entry &e) const
+{
+    switch (e.when) {
+    // The application's items are its own; the bar enables the others itself.
+    case menus::When::Application:
+    case menus::When::Listed:
+    case menus::When::ByBar: return false;
+    case menus::When::Always: return true;
+    case menus::When::HasColumns: return window_.document().hasColumns();
+    // A change is always worth saving, also one that took the last column away.
+    case menus::When::Savable: return window_.document().hasColumns() || window_.document().isModified();
+    case menus::When::EditOrBlock: return side_.editorShown() || cursor_.blockShown;
+    case menus::When::ColumnSelected: {
+        const ColumnLayout &columns = *window_.columns();
+        const int32_t heading = columns.selectedColumn();
+        return heading >= 0 && heading <= columns.tableModel().columns() - 1;
+    }
+    case menus::When::FoundMatch: return FindDialog::foundMatch();
+    }
+    return false;
+}
+
+QStringList CommandHost::enabledMenuItems() const
+{
+    QStringList out;
+    for (const menus::Entry &e : commandtable::entries())
+        if (e.inBar() && offers(e))
+            out.append(QLatin1String(e.item));
+    return out;
+}
+
+void CommandHost::enableMenuItems() const
+{
+    fw::MenuBar *bar = AppMenuBar::instance();
+    for (const QString &name : enabledMenuItems())
+        if (QAction *a = bar->item(name))
+            a->setEnabled(true);
+}
+
+// ---- the context menus --------------------------------------------------------------------------
+
+void CommandHost::createContextMenu()
+{
+    contextMenu_ = new QMenu(&window_);
+    contextMenu_->setObjectName(QStringLiteral("contextMenu"));
+}
+
+void CommandHost::runContextMenu(std::span<const char *const> names)
+{
+    std::vector<const menus::Entry *> entries;
+    QList<fw::PopupItem> items;
+    for (const char *name : names) {
+        const menus::Entry *e = *name ? commandtable::find(QLatin1String(name)) : nullptr;
+        // A context menu names entries of the table (its tests check every one).
+        Q_ASSERT(!*name || e);
+        entries.push_back(e);
+        items.append(e ? fw::PopupItem{QString::fromUtf8(e->text), QString::fromUtf8(e->shortcut), offers(*e)} : fw::PopupItem{});
+    }
+    const int chosen = fw::PopupMenu(contextMenu_, items);
+    if (chosen < 0 || !entries[size_t(chosen)])
+        return;
+    runFromContextMenu(*entries[size_t(chosen)]);
+}
+
+void CommandHost::runFromContextMenu(const menus::Entry &e)
+{
+    // As one from the menu bar: the editor's text stored first, and memory running out in it
+    // ends it with the message naming it.
+    window_.runCommand(
+        [&] {
+            window_.storeEditor();
+            runEntry(e);
+        },
+        QString::fromUtf8(e.text));
+}
+
+// ---- a command stopped by a shortage -------------------------------------------------------------
+
+void CommandHost::commandStarting()
+{
+    cellsLeftBeforeCommand_ = model::CellRollback::cellsLeftChanged();
+}
+
+bool CommandHost::cellsLeftChangedByCommand() const
+{
+    return model::CellRollback::cellsLeftChanged() != cellsLeftBeforeCommand_;
+}
