@@ -138,18 +138,18 @@ public:
     void sortsText(bool text) const { window_.docState.sortByText = text; }
 
     // ---- the window's own commands: its dialogs, printing and the clipboard ----
-    void openExportDialog() const { window_.openExportDialog(); }
-    void printDocument() const { window_.printDocument(); }
+    void openExportDialog() const { window_.dialogs().openExportDialog(); }
+    void printDocument() const { window_.dialogs().printDocument(); }
     void editCut() const { window_.editCut(); }
     void editCopy() const { window_.editCopy(); }
     menus::Result editPaste() const { return window_.editPaste(); }
     void editClear() const { window_.editClear(); }
-    void openDocumentSettings() const { window_.openDocumentSettings(); }
-    void openColumnSettings() const { window_.openColumnSettings(); }
-    void openAutoInsert() const { window_.openAutoInsert(); }
-    void showColumnSum() const { window_.showColumnSum(); }
-    void openFindDialog() const { window_.openFindDialog(); }
-    void findNext() const { window_.findNext(); }
+    void openDocumentSettings() const { window_.dialogs().openDocumentSettings(); }
+    void openColumnSettings() const { window_.dialogs().openColumnSettings(); }
+    void openAutoInsert() const { window_.dialogs().openAutoInsert(); }
+    void showColumnSum() const { window_.dialogs().showColumnSum(); }
+    void openFindDialog() const { window_.dialogs().openFindDialog(); }
+    void findNext() const { window_.dialogs().findNext(); }
 
     // ---- the context menus' own commands ----
     // On the cell last clicked: its link opened, its row or its column highlighted as a block.

@@ -55,11 +55,18 @@ void DocumentWindow::setEdition(std::optional<Edition> edition)
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
     : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
       cursor(document_->table()),
-      findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
-                         [this] { storeEditor(); },
-                         [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
-                             showFoundCell(row, column, from, length);
-                         }}),
+      dialogs_({*this, cursor, [this]() -> GridView & { return view(); },
+                [this]() -> SettingsCommands & { return *commands_; }, [this]() -> const AppSettings & { return appSettings(); },
+                [this] { headerDrawCanvas(); }, [this] { applyDocumentSettings(); }, [this] { repaintGridView(); },
+                [this] { showEditedCellPlace(); }, [this](int32_t row, int32_t column) { gridRevealCell(row, column); },
+                [this](int32_t row, int32_t column) {
+                    gridEditCell(row, column);
+                    return gridEditorOn(row, column);
+                },
+                [this](qsizetype anchor, int32_t caret) {
+                    cellEditor.anchorWhenInactive = anchor;
+                    cellEditor.caretWhenInactive = caret;
+                }}),
       decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
     document_->setObserver(this);
@@ -297,21 +304,6 @@ void DocumentWindow::fitToDocumentFont()
 void DocumentWindow::setCommands(std::unique_ptr<SettingsCommands> commands)
 {
     commands_ = std::move(commands);
-}
-
-void DocumentWindow::applyChosenSettings(const DocumentSettings &chosen)
-{
-    ColumnLayout *g = columns();
-    int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
-    // The multi-line grid resets its row heights by the mode it has now, the one in force before
-    // the dialog; applyDocumentSettings applies the new mode afterwards.
-    view().setDefaultRowHeight(rowHeight);
-    g->setVerticalMargin(offset);
-    header()->setBackgroundStyle(chosen.headerLook());
-    // A new font or border code reaches the grid's cells through the document; the same
-    // settings confirmed change nothing.
-    document().editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
 }
 
 void DocumentWindow::showEmptyTable()

@@ -15,7 +15,6 @@
 #include "common/DocumentList.h"
 #include "common/DoubleClick.h"
 #include "common/MenuTable.h"
-#include "dialogs/FindDialog.h"
 #include "fw/core/FileRead.h"
 #include "fw/Menu.h"
 #include "grid/GridView.h"
@@ -24,6 +23,7 @@
 #include "window/ContentArea.h"
 #include "window/DecimalPlacesFit.h"
 #include "window/WindowCursor.h"
+#include "window/WindowDialogs.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -55,9 +55,6 @@ class QWidget;
 class SettingsCommands;
 class ColumnLayout;
 class ColumnHeader;
-namespace printing {
-struct PrintMetrics;
-}
 namespace model {
 class RowTable;
 class TableModel;
@@ -250,14 +247,9 @@ protected:
     }
     void Event_CommandStoppedByShortage() override { showModifiedMark(); }
 
-    // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
-    bool openAutoInsertDialog();
-    // The commands that open the window's dialogs: the document and column settings, the
-    // automatic insertion, and the sum of the selected column (or the block's part of it).
-    void openDocumentSettings();
-    void openColumnSettings();
-    void openAutoInsert();
-    void showColumnSum();
+    // The commands that open the window's dialogs: the settings, the automatic insertion, the
+    // column sum, print, export and find.
+    WindowDialogs &dialogs() { return dialogs_; }
 
     // Shows a context menu of these entries of the command table ("" a separator) and runs the
     // one chosen.
@@ -292,17 +284,6 @@ protected:
     int32_t columnAtHeaderX(int32_t x) const;
     void moveSelectedColumn(int32_t to);
 
-    // The print, export and find commands; one body serves both kinds.
-    void printDocument();
-    void openExportDialog();
-    // What a print reads besides the model: the measures the grid keeps of its own.
-    printing::PrintMetrics printMetrics();
-    void openFindDialog();
-    void findNext();
-    // Opens a match of the find window (`length` characters at `from` in the cell's text) in the
-    // cell editor, scrolled into view, with the match selected; the cell keys then move on from
-    // it.
-    void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
     // (window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
     // the text of the cell editor when no block is highlighted. A paste without a cell to go to
@@ -419,10 +400,6 @@ protected:
     bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
     // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
     void gridRevealCell(int32_t row, int32_t column);
-    // After the document settings dialog: the confirmed settings become the document's, with the
-    // grid's font, row height, border codes and the header's look; then what only one kind's
-    // grid applies itself.
-    void applyChosenSettings(const DocumentSettings &chosen);
     virtual void applyDocumentSettings() = 0;
     // What Copy, Cut, Clear and Paste do to the grid's cell editor when no block is highlighted.
     using EditorClip = GridView::Clip;
@@ -567,7 +544,7 @@ protected:
     WindowCursor cursor;
 
 private:
-    FindTarget findTarget_;               // what the find window searches and asks of this document
+    WindowDialogs dialogs_;               // the commands that open its dialogs (dialogs())
     QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
     const AppSettings *appSettings_ = nullptr;
     static const AppSettings &emptyAppSettings();

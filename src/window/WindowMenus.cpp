@@ -1,6 +1,6 @@
 // The document window's menu side: the table's commands bound by item name, the item
-// enabling of the window's items by the document's state, the two Paste items
-// traded on activation, and the window's own commands that open its dialogs.
+// enabling of the window's items by the document's state, and the two Paste items
+// traded on activation.
 #include "window/DocumentWindow.h"
 
 #include "common/AppMenuBar.h"
@@ -122,47 +122,4 @@ void DocumentWindow::setPasteOwner(bool documentActive)
         own->setVisible(false);
         fw::MenuBar::setCommandKey(own, QString());
     }
-}
-
-// ---- the window's own commands ------------------------------------------------------------------
-
-void DocumentWindow::openColumnSettings()
-{
-    // The editor was closed by the host: the entry says the command needs it.
-    if (commands_->showColumnSettingsDialog())
-        headerDrawCanvas();
-}
-
-void DocumentWindow::openAutoInsert()
-{
-    if (openAutoInsertDialog())
-        headerDrawCanvas();
-}
-
-bool DocumentWindow::openAutoInsertDialog()
-{
-    // The editor was closed by the host: the entry says the command needs it.
-    if (cursor.blockShown)
-        return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
-    return commands_->openAutoInsertDialog(0, gridRowCount() - 1).has_value();
-}
-
-void DocumentWindow::showColumnSum()
-{
-    commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn, cursor.blockLastColumn);
-}
-
-void DocumentWindow::openDocumentSettings()
-{
-    const std::optional<DocumentSettings> chosen = commands_->openDocumentSettingsDialog(document().settings());
-    if (chosen)
-        applyChosenSettings(*chosen);
-    applyDocumentSettings();
-    // The stripes and the highlight colour are the window's, not the table's.
-    if (chosen) {
-        repaintGridView();
-        headerDrawCanvas();
-    }
-    // The dialog took the pointer off the grid: the status line names the cell being edited.
-    showEditedCellPlace();
 }

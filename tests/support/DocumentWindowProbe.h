@@ -68,14 +68,14 @@ public:
     {
         w_.setHighlightedBlock(row1, col1, row2, col2);
     }
-    void printDocument() { w_.printDocument(); }
-    void openExportDialog() { w_.openExportDialog(); }
-    printing::PrintMetrics printMetrics() { return w_.printMetrics(); }
-    void openFindDialog() { w_.openFindDialog(); }
-    void findNext() { w_.findNext(); }
+    void printDocument() { w_.dialogs().printDocument(); }
+    void openExportDialog() { w_.dialogs().openExportDialog(); }
+    printing::PrintMetrics printMetrics() { return w_.dialogs().printMetrics(); }
+    void openFindDialog() { w_.dialogs().openFindDialog(); }
+    void findNext() { w_.dialogs().findNext(); }
     void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
     {
-        w_.showFoundCell(row, column, from, length);
+        w_.dialogs().showFoundCell(row, column, from, length);
     }
     void editCopy() { w_.editCopy(); }
     void editCut() { w_.editCut(); }

@@ -1,0 +1,183 @@
+// The window's commands that open its dialogs: the settings commands hand the dialogs' answers to
+// the grid; print, export and find hand the window's table to the printing, exchange and find
+// code, and tell the person what stopped them.
+#include "window/WindowDialogs.h"
+
+#include "common/CautionDialog.h"
+#include "common/FontDescent.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeDialogs.h"
+#include "grid/ColumnHeader.h"
+#include "grid/ColumnLayout.h"
+#include "grid/GridView.h"
+#include "model/TableModel.h"
+#include "printing/PrintDocument.h"
+#include "window/DocumentWindow.h"
+#include "window/SettingsCommands.h"
+#include "window/WindowCursor.h"
+
+#include <QPointer>
+#include <memory>
+
+WindowDialogs::WindowDialogs(Window window)
+    : w_(std::move(window)),
+      findTarget_(&w_.window, {[this]() -> const model::TableModel & { return w_.window.columns()->tableModel(); },
+                               [this] { w_.window.storeEditor(); },
+                               [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
+                                   showFoundCell(row, column, from, length);
+                               }})
+{
+}
+
+// ---- the settings commands ---------------------------------------------------------------------
+
+void WindowDialogs::openColumnSettings()
+{
+    // The editor was closed by the host: the entry says the command needs it.
+    if (w_.commands().showColumnSettingsDialog())
+        w_.headerChanged();
+}
+
+void WindowDialogs::openAutoInsert()
+{
+    if (openAutoInsertDialog())
+        w_.headerChanged();
+}
+
+bool WindowDialogs::openAutoInsertDialog()
+{
+    // The editor was closed by the host: the entry says the command needs it.
+    const WindowCursor &cursor = w_.cursor;
+    if (cursor.blockShown)
+        return w_.commands().openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
+    return w_.commands().openAutoInsertDialog(0, w_.window.columns()->tableModel().rows() - 1).has_value();
+}
+
+void WindowDialogs::showColumnSum()
+{
+    const WindowCursor &cursor = w_.cursor;
+    w_.commands().showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn, cursor.blockLastColumn);
+}
+
+void WindowDialogs::openDocumentSettings()
+{
+    const std::optional<DocumentSettings> chosen = w_.commands().openDocumentSettingsDialog(w_.window.document().settings());
+    if (chosen)
+        applyChosenSettings(*chosen);
+    w_.applyKindSettings();
+    // The stripes and the highlight colour are the window's, not the table's.
+    if (chosen) {
+        w_.repaintGrid();
+        w_.headerChanged();
+    }
+    // The dialog took the pointer off the grid: the status line names the cell being edited.
+    w_.showEditedCellPlace();
+}
+
+void WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
+{
+    ColumnLayout *g = w_.window.columns();
+    int32_t rowHeight = 0, offset = 0;
+    Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
+    // The multi-line grid resets its row heights by the mode it has now, the one in force before
+    // the dialog; applyDocumentSettings applies the new mode afterwards.
+    w_.grid().setDefaultRowHeight(rowHeight);
+    g->setVerticalMargin(offset);
+    w_.window.header()->setBackgroundStyle(chosen.headerLook());
+    // A new font or border code reaches the grid's cells through the document; the same
+    // settings confirmed change nothing.
+    w_.window.document().editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
+}
+
+// ---- print and export --------------------------------------------------------------------------
+
+printing::PrintMetrics WindowDialogs::printMetrics()
+{
+    printing::PrintMetrics m;
+    const ColumnLayout *cm = w_.window.columns();
+    m.hMargin = cm->horizontalMargin();
+    m.vMargin = cm->verticalMargin();
+    m.defaultRowHeight = w_.grid().defaultRowHeight();
+    m.defaultForUnsetRows = w_.window.kind() == DocumentWindow::KindSingle;
+    return m;
+}
+
+void WindowDialogs::printDocument()
+{
+    // The multi-line grid draws nothing while the document prints; the mode it had comes back
+    // when the print ends, whichever way it ends.
+    DocumentWindow *window = &w_.window;
+    QPointer<DocumentWindow> self(window);
+    const int previousMode = w_.grid().drawMode();
+    w_.grid().setDrawMode(-1);
+    struct RestoreMode {
+        QPointer<DocumentWindow> &w;
+        const std::function<GridView &()> &grid; // read only while the window stands
+        int mode;
+        ~RestoreMode()
+        {
+            if (w && grid().drawMode() == -1 && mode != -1)
+                grid().setDrawMode(mode);
+        }
+    } restore{self, w_.grid, previousMode};
+    // The print reads the model: what is being typed in a cell goes there first.
+    window->storeEditor();
+    const auto trouble =
+        printing::printDocument(window, window->documentTitle(), window->document(), printMetrics(), w_.appSettings());
+    // A window that went meanwhile has nobody to tell.
+    if (trouble && self)
+        Globals::gShowCaution(window, trouble->message, trouble->explanation);
+}
+
+void WindowDialogs::openExportDialog()
+{
+    DocumentWindow *window = &w_.window;
+    auto dlg = std::make_unique<exchange::ExportOptionsDialog>(exchange::ExportOptionsDialog::For::Text, window);
+    const std::optional<exchange::ExportAnswer> answer = dlg->ask();
+    dlg.reset();
+    if (!answer)
+        return;
+    const exchange::ExportOptions &o = answer->options;
+    if (o.sepKind == 3 && o.spaceCount > exchange::kMaxSpaceCount) {
+        Globals::gShowCaution(window, QStringLiteral("スペースの個数が多すぎます。"),
+                              QStringLiteral("1000以下の数を指定してください。"));
+        return;
+    }
+    // The export reads the model: what is being typed in a cell goes there first.
+    window->storeEditor();
+    QPointer<DocumentWindow> self(window);
+    const exchange::Exported done = exchange::ShowExportDlgTxt(window, window->documentTitle(), window->columns()->tableModel(), o, w_.appSettings());
+    if (done.trouble && self)
+        Globals::gShowCaution(window, done.trouble->message, done.trouble->explanation);
+}
+
+// ---- find --------------------------------------------------------------------------------------
+
+void WindowDialogs::openFindDialog()
+{
+    FindDialog::NoteDocumentInFront(&findTarget_);
+    FindDialog *f = FindDialog::Instance();
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
+void WindowDialogs::findNext()
+{
+    FindDialog::NoteDocumentInFront(&findTarget_);
+    FindDialog::Instance()->DoFindNext();
+}
+
+void WindowDialogs::showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
+{
+    // The editor now stands on the match: the cell keys, and the reopening of the editor when
+    // the window comes back to the front, start from there.
+    w_.cursor.moveEditor(row, column);
+    w_.revealCell(row, column);
+    // The match shows selected, the caret at its end: what is found is what the person looks
+    // at. The window may come to the front only after this: its editor comes back so too.
+    if (w_.editCell(row, column)) {
+        w_.grid().setEditorSelection(from, from + length);
+        w_.keepEditorSelection(from, int32_t(from + length));
+    }
+}
