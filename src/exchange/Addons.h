@@ -69,10 +69,16 @@ void waitForDescriptions();
 // Ends every add-on run still going, with every process it started (the application quits).
 void endAllAddonRuns();
 
+// What the person learns of an add-on that could not be found or run: a message and its
+// explanation, for the window (or the application) to show.
+struct AddonTrouble {
+    QString message;
+    QString explanation;
+};
+
 // The program of the add-on listed under itemName: the item itself, or the program of the same
-// name inside a folder item. On failure tells the user (owner: the window the run belongs to, or
-// none) and returns "".
-QString locateProgram(const QString &itemName, QWidget *owner);
+// name inside a folder item. On failure "", with what the person should learn in *trouble.
+QString locateProgram(const QString &itemName, AddonTrouble *trouble);
 
 // The Add-on menu item of index i, and the description it carries.
 QAction *addonItem(int index);
@@ -116,10 +122,10 @@ QString errorExcerpt(const QByteArray &err);
 QString failureText(const AddonRun &run);
 
 // "アドオン・ソフトウェア内でエラーが発生しました。" with "code = n".
-void reportAddonError(QWidget *owner, int code);
+AddonTrouble addonError(int code);
 // The same message, its explanation naming the run's real reason, then what the add-on itself
 // said on its standard error (its errorText), when it said anything.
-void reportAddonError(QWidget *owner, const AddonRun &run);
+AddonTrouble addonError(const AddonRun &run);
 // Runs program with arguments; stdin from input (nothing: /dev/null); standard output is written
 // to output as it arrives (nothing: dropped), never gathered in memory, and a run that prints
 // more than outputLimit bytes (-1: no limit) is ended (TooMuchOutput); standard error goes to the

@@ -1,21 +1,13 @@
 // Text export of a document's table, and export through an add-on. The table is read from the
 // document's model, whichever kind of grid shows it.
-#include "common/AppSettings.h"
-#include "common/CautionDialog.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
-#include "exchange/ExchangeDialogs.h"
-#include "fw/FileDialog.h"
 #include "fw/LongTask.h"
-#include "fw/Menu.h"
 #include "fw/core/SystemText.h"
 #include "model/TableModel.h"
 
-#include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <memory>
 
 namespace exchange {
 
@@ -83,14 +75,6 @@ std::optional<Exported::Trouble> unmappableTrouble(const model::TableModel &tabl
 
 } // namespace
 
-QString exchangeFolder(const AppSettings &settings)
-{
-    for (const QString &folder : {fw::lastChosenFolder(), settings.documentFolder()})
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            return folder;
-    return QDir::homePath();
-}
-
 QString exportFileName(const QString &title, int32_t sepKind)
 {
     // The extension of a document, or of the text a window was imported from, gives way.
@@ -102,16 +86,6 @@ QString exportFileName(const QString &title, int32_t sepKind)
     if (dot > 0 && replaced.contains(name.mid(dot + 1), Qt::CaseInsensitive))
         name.truncate(dot);
     return name + (sepKind == 1 ? QStringLiteral(".csv") : QStringLiteral(".txt"));
-}
-
-Exported ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table,
-                          const ExportOptions &o, const AppSettings &settings)
-{
-    const QString path = fw::GetSaveFile(owner, QStringLiteral("テキスト書き出し"),
-                                         QDir(exchangeFolder(settings)).filePath(exportFileName(title, o.sepKind)));
-    if (path.isEmpty())
-        return {};
-    return WriteExportTxt(owner, table, o, path);
 }
 
 Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path)
@@ -134,41 +108,21 @@ Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const Ex
     return out;
 }
 
-void PluginsExport(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings)
+AddonExport addonExport(const model::TableModel &table, int index, const QString &output, bool header,
+                        const QString &encoding, bool transpose, bool columnAttrs)
 {
-    auto dlg = std::make_unique<ExportOptionsDialog>(ExportOptionsDialog::For::Addon, owner);
-    const std::optional<ExportAnswer> answer = dlg->ask();
-    dlg.reset();
-    if (answer)
-        PluginsExportExec(owner, table, index, answer->options.header, answer->options.encoding,
-                          answer->options.transpose, answer->columnAttrs, settings);
-}
-
-void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index, bool header,
-                       const QString &encoding, bool transpose, bool columnAttrs, const AppSettings &settings)
-{
-    const QAction *item = addonItem(index);
-    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), owner);
-    if (program.isEmpty())
-        return;
-    const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder(settings));
-    if (output.isEmpty())
-        return;
     // Arguments, not a command line: output file, encoding, heading flag, column attributes.
-    QStringList arguments{QFileInfo(output).absoluteFilePath(), encoding,
-                          header ? QStringLiteral("head") : QStringLiteral("none")};
+    AddonExport out;
+    out.arguments = QStringList{QFileInfo(output).absoluteFilePath(), encoding,
+                                header ? QStringLiteral("head") : QStringLiteral("none")};
     if (columnAttrs)
-        arguments << addonColumnAttrs(tableColumnAttrs(table));
+        out.arguments << addonColumnAttrs(tableColumnAttrs(table));
     const QString streamEncoding = addonInfo(index).encoding;
     bool complete = true;
-    const QByteArray stream = addonTableStream(table, header, transpose, streamEncoding, &complete);
+    out.stream = addonTableStream(table, header, transpose, streamEncoding, &complete);
     if (!complete)
-        if (const auto trouble = unmappableTrouble(table, streamEncoding, header && !transpose, false))
-            Globals::gShowCaution(owner, trouble->message, trouble->explanation);
-    // The add-on's own output is not read: it writes the file it was given.
-    const AddonRun run = runAddon(program, arguments, &stream, -1, nullptr, -1, owner);
-    if (!run.cancelled && (!run.ran || run.exitCode != 0))
-        reportAddonError(owner, run);
+        out.trouble = unmappableTrouble(table, streamEncoding, header && !transpose, false);
+    return out;
 }
 
 } // namespace exchange

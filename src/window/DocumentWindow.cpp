@@ -56,7 +56,8 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
     : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
       cursor(document_->table()),
       dialogs_({*this, cursor, [this]() -> GridView & { return view(); },
-                [this]() -> SettingsCommands & { return *commands_; }, [this]() -> const AppSettings & { return appSettings(); },
+                [this]() -> SettingsCommands & { return *commands_; },
+                [this]() -> const AppSettings & { return appSettings(); },
                 [this] { headerDrawCanvas(); }, [this] { applyDocumentSettings(); }, [this] { repaintGridView(); },
                 [this] { showEditedCellPlace(); }, [this](int32_t row, int32_t column) { gridRevealCell(row, column); },
                 [this](int32_t row, int32_t column) {

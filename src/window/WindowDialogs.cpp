@@ -6,18 +6,70 @@
 #include "common/CautionDialog.h"
 #include "common/FontDescent.h"
 #include "exchange/Exchange.h"
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
+#include "fw/FileDialog.h"
+#include "fw/LongTask.h"
+#include "fw/ModalDialog.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 #include "grid/GridView.h"
 #include "model/TableModel.h"
 #include "printing/PrintDocument.h"
 #include "window/DocumentWindow.h"
+#include "dialogs/PrintOptionsDialog.h"
 #include "window/SettingsCommands.h"
 #include "window/WindowCursor.h"
 
+#include <QDir>
 #include <QPointer>
 #include <memory>
+
+namespace {
+
+// The progress window of a print's sheets, over the window the print is for.
+class PrintProgressWindow : public printing::PrintProgress {
+public:
+    explicit PrintProgressWindow(QWidget *window) : window_(window) {}
+
+    bool passAhead(qint64 rows) override { return task_.passAhead(rows); }
+    void sheet(int number, int total) override
+    {
+        task_.setLabel(QStringLiteral("プリント中... %1 / %2 ページ").arg(number).arg(total));
+    }
+    bool report(qint64 done, qint64 total) override { return task_.report(done, total); }
+
+private:
+    QPointer<QWidget> window_;
+    // Outlives the progress window: the document is in front again once it goes.
+    fw::OwnerComesBack back_{window_};
+    fw::LongTask task_{QStringLiteral("プリント中..."), window_, QStringLiteral("プリント")};
+};
+
+// A print's questions, asked over the window it prints.
+class PrintQuestions : public printing::PrintAsking {
+public:
+    explicit PrintQuestions(QWidget *window) : window_(window) {}
+
+    std::optional<printing::PrintOptions> chooseOptions(const printing::PrintOptions &preset) override
+    {
+        return PrintOptionsDialog::instance()->choose(preset);
+    }
+    // The print dialog, over the window.
+    bool choosePrinter(QPrinter &printer, const QString &pageSetup) override
+    {
+        return fw::ExecPrintDialog(printer, window_, pageSetup);
+    }
+    bool windowStands() const override { return !window_.isNull(); }
+    std::unique_ptr<printing::PrintProgress> progress() override
+    {
+        return std::make_unique<PrintProgressWindow>(window_);
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
 
 WindowDialogs::WindowDialogs(Window window)
     : w_(std::move(window)),
@@ -56,12 +108,14 @@ bool WindowDialogs::openAutoInsertDialog()
 void WindowDialogs::showColumnSum()
 {
     const WindowCursor &cursor = w_.cursor;
-    w_.commands().showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn, cursor.blockLastColumn);
+    w_.commands().showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn,
+                                cursor.blockLastColumn);
 }
 
 void WindowDialogs::openDocumentSettings()
 {
-    const std::optional<DocumentSettings> chosen = w_.commands().openDocumentSettingsDialog(w_.window.document().settings());
+    const std::optional<DocumentSettings> chosen =
+        w_.commands().openDocumentSettingsDialog(w_.window.document().settings());
     if (chosen)
         applyChosenSettings(*chosen);
     w_.applyKindSettings();
@@ -122,8 +176,9 @@ void WindowDialogs::printDocument()
     } restore{self, w_.grid, previousMode};
     // The print reads the model: what is being typed in a cell goes there first.
     window->storeEditor();
-    const auto trouble =
-        printing::printDocument(window, window->documentTitle(), window->document(), printMetrics(), w_.appSettings());
+    PrintQuestions questions(window);
+    const auto trouble = printing::printDocument(questions, window->documentTitle(), window->document(),
+                                                 printMetrics(), w_.appSettings());
     // A window that went meanwhile has nobody to tell.
     if (trouble && self)
         Globals::gShowCaution(window, trouble->message, trouble->explanation);
@@ -146,7 +201,14 @@ void WindowDialogs::openExportDialog()
     // The export reads the model: what is being typed in a cell goes there first.
     window->storeEditor();
     QPointer<DocumentWindow> self(window);
-    const exchange::Exported done = exchange::ShowExportDlgTxt(window, window->documentTitle(), window->columns()->tableModel(), o, w_.appSettings());
+    // The file the person names, its name proposed after the document's.
+    const model::TableModel &table = window->columns()->tableModel();
+    const QString name = exchange::exportFileName(window->documentTitle(), o.sepKind);
+    const QString path = fw::GetSaveFile(window, QStringLiteral("テキスト書き出し"),
+                                         QDir(exchange::exchangeFolder(w_.appSettings())).filePath(name));
+    if (path.isEmpty())
+        return;
+    const exchange::Exported done = exchange::WriteExportTxt(window, table, o, path);
     if (done.trouble && self)
         Globals::gShowCaution(window, done.trouble->message, done.trouble->explanation);
 }

@@ -7,7 +7,7 @@
 
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
 #include "fw/core/TextEncoding.h"
 #include "support/DialogHands.h"
 

@@ -21,8 +21,13 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+struct AppSettings;
 
 namespace exchange {
+
+// The folder the import and export file choosers open in: where the user last chose a file this
+// session, else the documents folder of the preferences, else home (each only while it exists).
+QString exchangeFolder(const AppSettings &settings);
 
 // A space count as typed in the export dialog: the leading number, truncated toward zero (0 when
 // there is none; bounded to the 32-bit range).

@@ -1,14 +1,18 @@
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
 
+#include "common/AppSettings.h"
 #include "common/NumberField.h"
 #include "common/JapaneseEncodings.h"
 #include "exchange/ExportWriter.h"
+#include "fw/FileDialog.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
 #include "fw/core/Val.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -59,6 +63,14 @@ void execWithButtons(QDialog *d, const QPushButton *cancel, const QPushButton *o
 }
 
 } // namespace
+
+QString exchangeFolder(const AppSettings &settings)
+{
+    for (const QString &folder : {fw::lastChosenFolder(), settings.documentFolder()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
 
 void fillEncodingPopup(QComboBox *popup)
 {
