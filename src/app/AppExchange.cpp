@@ -42,6 +42,17 @@ void tell(QWidget *owner, const AddonTrouble &trouble)
     Globals::gShowCaution(owner, trouble.message, trouble.explanation);
 }
 
+// The program of the Addon menu's index-th add-on; "" when there is none, the person told why.
+QString addonProgram(int index, QWidget *owner)
+{
+    const QAction *item = addonItem(index);
+    AddonTrouble trouble;
+    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), &trouble);
+    if (program.isEmpty())
+        tell(owner, trouble);
+    return program;
+}
+
 // What the person is told of bytes that were no text: the encoding tried, how many bytes in all,
 // and the first cells that hold some, each once with its bytes, so that they can be found in the
 // table and in the file. Bytes whose marks stand side by side came one after another in the
@@ -181,13 +192,9 @@ void importThroughAddon(int index, const AppSettings &settings)
 
 void runImportAddon(int index, const ImportOptions &o, const AppSettings &settings)
 {
-    const QAction *item = addonItem(index);
-    AddonTrouble trouble;
-    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), &trouble);
-    if (program.isEmpty()) {
-        tell(nullptr, trouble);
+    const QString program = addonProgram(index, nullptr);
+    if (program.isEmpty())
         return;
-    }
     const QString input = fw::GetOpenFile(nullptr, QString(), exchangeFolder(settings));
     if (input.isEmpty())
         return;
@@ -204,7 +211,7 @@ void runImportAddon(int index, const ImportOptions &o, const AppSettings &settin
     }
     // Arguments, not a command line: the input file and the encoding chosen in the dialog.
     const AddonRun run = runAddon(program, {QFileInfo(input).absoluteFilePath(), o.encoding}, nullptr, -1,
-                                  &file, addonOutputLimit());
+                                  &file, addonOutputLimit(), addonProgressOver(nullptr));
     if (run.cancelled)
         return;
     if (run.failure == AddonFailure::TooMuchOutput) {
@@ -232,13 +239,9 @@ void exportThroughAddon(QWidget *owner, const model::TableModel &table, int inde
     dlg.reset();
     if (!answer)
         return;
-    const QAction *item = addonItem(index);
-    AddonTrouble trouble;
-    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), &trouble);
-    if (program.isEmpty()) {
-        tell(owner, trouble);
+    const QString program = addonProgram(index, owner);
+    if (program.isEmpty())
         return;
-    }
     const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder(settings));
     if (output.isEmpty())
         return;
@@ -247,7 +250,7 @@ void exportThroughAddon(QWidget *owner, const model::TableModel &table, int inde
     if (input.trouble)
         Globals::gShowCaution(owner, input.trouble->message, input.trouble->explanation);
     // The add-on's own output is not read: it writes the file it was given.
-    const AddonRun run = runAddon(program, input.arguments, &input.stream, -1, nullptr, -1, owner);
+    const AddonRun run = runAddon(program, input.arguments, &input.stream, -1, nullptr, -1, addonProgressOver(owner));
     if (!run.cancelled && (!run.ran || run.exitCode != 0))
         tell(owner, addonError(run));
 }
