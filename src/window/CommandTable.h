@@ -133,7 +133,7 @@ public:
     bool holdPainting() const;
     void resumePainting(bool updates) const;
     // The command object the settings, insertion and sum commands run on.
-    SettingsCommands &settingsCommands() const { return *window_.commands_; }
+    SettingsCommands &settingsCommands() const { return *window_.dialogs().commands(); }
     // The row sort compares text (true) or numbers, as the grid's own sort asks later.
     void sortsText(bool text) const { window_.docState.sortByText = text; }
 

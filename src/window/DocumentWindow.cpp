@@ -48,15 +48,14 @@ const AppSettings &DocumentWindow::emptyAppSettings()
 void DocumentWindow::setEdition(std::optional<Edition> edition)
 {
     edition_ = edition;
-    if (commands_)
-        commands_->setEdition(edition);
+    if (SettingsCommands *commands = dialogs_.commands())
+        commands->setEdition(edition);
 }
 
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
     : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
       cursor(document_->table()),
       dialogs_({*this, cursor, [this]() -> GridView & { return view(); },
-                [this]() -> SettingsCommands & { return *commands_; },
                 [this]() -> const AppSettings & { return appSettings(); },
                 [this] { headerDrawCanvas(); }, [this] { applyDocumentSettings(); }, [this] { repaintGridView(); },
                 [this] { showEditedCellPlace(); }, [this](int32_t row, int32_t column) { gridRevealCell(row, column); },
@@ -218,7 +217,8 @@ void DocumentWindow::createColumnMoveMarker(int)
 
 void DocumentWindow::startEmpty()
 {
-    commands_ = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate(), edition()});
+    dialogs_.setCommands(std::make_unique<SettingsCommands>(
+        SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate(), edition()}));
     setStartValues();
     applyPreferenceDefaults();
     showEmptyTable();
@@ -300,11 +300,6 @@ void DocumentWindow::fitToDocumentFont()
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     view().setDefaultRowHeight(rowHeight);
     g->setVerticalMargin(margin);
-}
-
-void DocumentWindow::setCommands(std::unique_ptr<SettingsCommands> commands)
-{
-    commands_ = std::move(commands);
 }
 
 void DocumentWindow::showEmptyTable()

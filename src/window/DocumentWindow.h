@@ -194,11 +194,6 @@ protected:
     // The window's place was stored with the document as it is now.
     void placeStored() { windowPlace.changedSinceStored = false; }
 
-    // The command object the settings, insertion and sum commands run on, made at the start; a
-    // test hands in one whose dialogs answer as it says.
-    SettingsCommands *commands() const { return commands_.get(); }
-    void setCommands(std::unique_ptr<SettingsCommands> commands);
-
     // The window's content area and its controls in their places: its minimum is 420 × 326, or
     // × 75 with preference 41.
     ContentArea &contentArea() const { return *contentArea_; }
@@ -406,8 +401,6 @@ protected:
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing.
     DecimalPlacesFit &decimalPlaces() { return decimalPlaces_; }
-
-    std::unique_ptr<SettingsCommands> commands_; // the command object (commands())
 
     // The controls both kinds have.
     QFrame *statusPlacard = nullptr;

@@ -81,12 +81,19 @@ WindowDialogs::WindowDialogs(Window window)
 {
 }
 
+WindowDialogs::~WindowDialogs() = default;
+
+void WindowDialogs::setCommands(std::unique_ptr<SettingsCommands> commands)
+{
+    commands_ = std::move(commands);
+}
+
 // ---- the settings commands ---------------------------------------------------------------------
 
 void WindowDialogs::openColumnSettings()
 {
     // The editor was closed by the host: the entry says the command needs it.
-    if (w_.commands().showColumnSettingsDialog())
+    if (commands_->showColumnSettingsDialog())
         w_.headerChanged();
 }
 
@@ -101,21 +108,21 @@ bool WindowDialogs::openAutoInsertDialog()
     // The editor was closed by the host: the entry says the command needs it.
     const WindowCursor &cursor = w_.cursor;
     if (cursor.blockShown)
-        return w_.commands().openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
-    return w_.commands().openAutoInsertDialog(0, w_.window.columns()->tableModel().rows() - 1).has_value();
+        return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
+    return commands_->openAutoInsertDialog(0, w_.window.columns()->tableModel().rows() - 1).has_value();
 }
 
 void WindowDialogs::showColumnSum()
 {
     const WindowCursor &cursor = w_.cursor;
-    w_.commands().showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn,
+    commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn,
                                 cursor.blockLastColumn);
 }
 
 void WindowDialogs::openDocumentSettings()
 {
     const std::optional<DocumentSettings> chosen =
-        w_.commands().openDocumentSettingsDialog(w_.window.document().settings());
+        commands_->openDocumentSettingsDialog(w_.window.document().settings());
     if (chosen)
         applyChosenSettings(*chosen);
     w_.applyKindSettings();

@@ -11,6 +11,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 struct AppSettings;
 class DocumentWindow;
@@ -29,7 +30,6 @@ public:
         DocumentWindow &window;
         WindowCursor &cursor;
         std::function<GridView &()> grid;
-        std::function<SettingsCommands &()> commands;
         std::function<const AppSettings &()> appSettings;
         // The header drawn again, after a dialog that changed the columns.
         std::function<void()> headerChanged;
@@ -48,8 +48,14 @@ public:
     };
 
     explicit WindowDialogs(Window window);
+    ~WindowDialogs();
     WindowDialogs(const WindowDialogs &) = delete;
     WindowDialogs &operator=(const WindowDialogs &) = delete;
+
+    // The command object the settings, insertion and sum commands run on, made as the window
+    // starts (none before); a test hands in one whose dialogs answer as it says.
+    SettingsCommands *commands() const { return commands_.get(); }
+    void setCommands(std::unique_ptr<SettingsCommands> commands);
 
     // The commands that open the window's dialogs: the document and column settings, the
     // automatic insertion, and the sum of the selected column (or the block's part of it).
@@ -80,5 +86,6 @@ public:
 
 private:
     Window w_;
+    std::unique_ptr<SettingsCommands> commands_;
     FindTarget findTarget_; // what the find window searches and asks of this document
 };

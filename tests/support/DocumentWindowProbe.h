@@ -37,8 +37,8 @@ public:
     std::optional<Cell> currentCheckBox() const { return w_.currentCheckBox(); }
     int32_t blockCheckBoxColumn() const { return w_.blockCheckBoxColumn(); }
     bool placeChangedSinceStored() const { return w_.placeChangedSinceStored(); }
-    SettingsCommands *commands() const { return w_.commands(); }
-    void setCommands(std::unique_ptr<SettingsCommands> commands) { w_.setCommands(std::move(commands)); }
+    SettingsCommands *commands() const { return w_.dialogs().commands(); }
+    void setCommands(std::unique_ptr<SettingsCommands> commands) { w_.dialogs().setCommands(std::move(commands)); }
     // The status line as shown.
     QString statusText() const { return w_.statusLabel ? w_.statusLabel->text() : QString(); }
 
