@@ -145,9 +145,10 @@ using AddonRunWindow =
 // debug console, and its start into the run's errorText. timeoutMs >= 0 ends a run that takes
 // longer (a failed run). timeoutMs < 0 waits as long as the add-on takes, with what window makes
 // standing over it (a progress window whose "キャンセル", or its closing, stops it). The add-on
-// runs in a process group of its own: whenever it is stopped, and when it has ended by itself, everything it started is ended with it (TERM, then KILL after a
-// short grace) and reaped, in its group or not (a daemon, a program started with setsid), so that
-// nothing a script starts outlives its run.
+// runs in a process group of its own: whenever it is stopped, and when it has ended by itself,
+// everything it started is ended with it (TERM, then KILL after a short grace) and reaped, in its
+// group or not (a daemon, a program started with setsid), so that nothing a script starts
+// outlives its run.
 AddonRun runAddon(const QString &program, const QStringList &arguments,
                   const QByteArray *input = nullptr, int timeoutMs = -1, QIODevice *output = nullptr,
                   qint64 outputLimit = -1, const AddonRunWindow &window = {});

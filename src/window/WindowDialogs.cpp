@@ -116,7 +116,7 @@ void WindowDialogs::showColumnSum()
 {
     const WindowCursor &cursor = w_.cursor;
     commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn,
-                                cursor.blockLastColumn);
+                             cursor.blockLastColumn);
 }
 
 void WindowDialogs::openDocumentSettings()
