@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <optional>
 
-class QWidget;
+namespace fw {
+class LongTask;
+}
 
 namespace exchange {
 
@@ -29,10 +31,11 @@ struct Exported {
     std::optional<Trouble> trouble;
 };
 
-// Writes the table with the options to the file the user named, with the progress over owner (the
-// window the export is for). Nothing is written when the person cancels. The table is written as
-// it stands: a caller with a cell edit in progress stores it first.
-Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &options,
+// Writes the table with the options to the file the user named, reporting to the task's progress
+// window from the start, which it takes away when the writing ends. Nothing is written when the
+// person cancels. The table is written as it stands: a caller with a cell edit in progress stores
+// it first.
+Exported WriteExportTxt(fw::LongTask &task, const model::TableModel &table, const ExportOptions &options,
                         const QString &path);
 
 // What an export through the add-on of the Addon menu's index-th entry hands it, writing to the

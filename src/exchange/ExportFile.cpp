@@ -17,11 +17,10 @@ enum class Written { Done, Cancelled, Failed };
 
 // The text is made, encoded and written a piece at a time, so that a table of millions of cells
 // needs a few MB beside it, with the progress window standing: cancelled, the new file is thrown
-// away and an old one stays as it was. The window is gone before anything is said about it.
-Written writeExportFile(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path,
-                        bool &complete, QString &why)
+// away and an old one stays as it was.
+Written writeExportFile(fw::LongTask &task, const model::TableModel &table, const ExportOptions &o,
+                        const QString &path, bool &complete, QString &why)
 {
-    fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()), owner);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         why = fw::fileErrorReason(f);
@@ -88,12 +87,16 @@ QString exportFileName(const QString &title, int32_t sepKind)
     return name + (sepKind == 1 ? QStringLiteral(".csv") : QStringLiteral(".txt"));
 }
 
-Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path)
+Exported WriteExportTxt(fw::LongTask &task, const model::TableModel &table, const ExportOptions &o,
+                        const QString &path)
 {
     bool complete = true;
     QString why;
     Exported out;
-    switch (writeExportFile(owner, table, o, path, complete, why)) {
+    const Written written = writeExportFile(task, table, o, path, complete, why);
+    // The window of the work is gone before anything is said about it.
+    task.finish();
+    switch (written) {
     case Written::Cancelled:
         return out;
     case Written::Failed:

@@ -21,6 +21,7 @@
 #include "window/WindowCursor.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <memory>
 
@@ -215,7 +216,11 @@ void WindowDialogs::openExportDialog()
                                          QDir(exchange::exchangeFolder(w_.appSettings())).filePath(name));
     if (path.isEmpty())
         return;
-    const exchange::Exported done = exchange::WriteExportTxt(window, table, o, path);
+    exchange::Exported done;
+    {
+        fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()), window);
+        done = exchange::WriteExportTxt(task, table, o, path);
+    }
     if (done.trouble && self)
         Globals::gShowCaution(window, done.trouble->message, done.trouble->explanation);
 }
