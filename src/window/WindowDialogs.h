@@ -1,9 +1,10 @@
 #pragma once
 // The window's commands that open its dialogs, one body for both kinds: the document and column
-// settings, the automatic insertion and the column sum (run on the window's settings command
-// object), print, export, and the find window with the match it shows in the window. The window
-// hands in its grid, its cursor and the steps it takes after a dialog; the dialogs and messages
-// belong to the window.
+// settings, the automatic insertion and the column sum (run on the settings command object this
+// part keeps), print, export, and the find window with the match it shows in the window. The
+// window hands in its grid, its cursor and the steps it takes after a dialog; the dialogs and
+// messages belong to the window. Printing and export ask nothing themselves: this part asks for
+// them (the options, the printer, the file) and tells what stopped them.
 
 #include "dialogs/FindDialog.h"
 #include "model/DocumentSettings.h"
