@@ -10,6 +10,7 @@
 #include "window/SingleLineWindow.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
+#include "fw/LongTask.h"
 #include "exchange/ExportWriter.h"
 #include "fw/Testing.h"
 #include "model/ColumnTable.h"
@@ -70,7 +71,8 @@ int main(int argc, char **argv)
             bool written = false;
             exports.add(bench::measure([&] {
                 const QString out = home.filePath(QStringLiteral("out.txt"));
-                written = exchange::WriteExportTxt(w, w->columns()->tableModel(), e, out).written;
+                fw::LongTask task(QStringLiteral("export"), w); // the window makes one for every export
+                written = exchange::WriteExportTxt(task, w->columns()->tableModel(), e, out).written;
             }));
             if (!written) {
                 std::printf("export %s: failed\n", qPrintable(enc));

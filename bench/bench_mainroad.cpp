@@ -73,6 +73,7 @@
 #include "window/MultiLineWindow.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
+#include "fw/LongTask.h"
 #include "fw/Testing.h"
 #include "commands/SortKeys.h"
 #include "grid/MultiLineGrid.h"
@@ -182,7 +183,10 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
 
     exchange::ExportOptions e; // the export dialog's defaults
     // Timed, like the save, from the moment the file is chosen.
-    const bool exported = timed("export", [&] { return exchange::WriteExportTxt(w, w->columns()->tableModel(), e, txt).written; });
+    const bool exported = timed("export", [&] {
+        fw::LongTask task(QStringLiteral("export"), w); // the window makes one for every export
+        return exchange::WriteExportTxt(task, w->columns()->tableModel(), e, txt).written;
+    });
     report("peakKb", double(statusKb("VmHWM")));
     if (!exported)
         return 4;

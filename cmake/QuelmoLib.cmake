@@ -12,6 +12,12 @@ function(quelmo_record_layer name dirs deps srcs)
   set_property(GLOBAL APPEND_STRING PROPERTY QUELMO_LAYERS "${lines}")
 endfunction()
 
+# Headers a library's files may not include although a library it links has them: a header of
+# src/ by its path (a folder for all of its headers), another (Qt's) by its name.
+function(quelmo_record_never name headers)
+  set_property(GLOBAL APPEND_STRING PROPERTY QUELMO_LAYERS "never\t${name}\t${headers}\n")
+endfunction()
+
 # Writes the layers to <build>/layers.txt (only when they changed, so nothing rebuilds for it).
 function(quelmo_write_layers)
   get_property(lines GLOBAL PROPERTY QUELMO_LAYERS)
@@ -19,15 +25,17 @@ function(quelmo_write_layers)
   configure_file(${CMAKE_BINARY_DIR}/layers.txt.new ${CMAKE_BINARY_DIR}/layers.txt COPYONLY)
 endfunction()
 
-# quelmo_library(NAME DIRS dir... [FILES glob...] [EXCLUDE regex] [WITHOUT lib...] [DEPS lib...])
+# quelmo_library(NAME DIRS dir... [FILES glob...] [EXCLUDE regex] [WITHOUT lib...] [DEPS lib...]
+#                [NEVER header...])
 # Every .cpp/.h below the given folders (relative to src/) belongs to the library, so adding a
-# file never needs an edit here; WITHOUT leaves out the files of libraries made before it.
+# file never needs an edit here; WITHOUT leaves out the files of libraries made before it. NEVER
+# names headers of the libraries it links that its files may not include (tools/check-layers).
 # Each library is also linked whole into a small program (NAME_links) with only the libraries
 # it depends on: a call into a higher layer fails that link. These programs are left out of a
 # plain build (a one-file edit would relink them all); the target quelmo_layer_links builds them,
 # as tools/test and CI do.
 function(quelmo_library name)
-  cmake_parse_arguments(Q "" "EXCLUDE" "DIRS;DEPS;FILES;WITHOUT" ${ARGN})
+  cmake_parse_arguments(Q "" "EXCLUDE" "DIRS;DEPS;FILES;WITHOUT;NEVER" ${ARGN})
   set(srcs)
   foreach(d IN LISTS Q_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -53,6 +61,9 @@ function(quelmo_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   quelmo_record_layer(${name} "${Q_DIRS}" "${Q_DEPS}" "${srcs}")
+  if(Q_NEVER)
+    quelmo_record_never(${name} "${Q_NEVER}")
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
   add_executable(${name}_links EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/links_main.cpp)

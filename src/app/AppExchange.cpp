@@ -15,7 +15,7 @@
 #include "model/RowTable.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
 #include "fw/FileDialog.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
@@ -35,6 +35,23 @@
 namespace exchange {
 
 namespace {
+
+// What went wrong with an add-on, told over owner.
+void tell(QWidget *owner, const AddonTrouble &trouble)
+{
+    Globals::gShowCaution(owner, trouble.message, trouble.explanation);
+}
+
+// The program of the Addon menu's index-th add-on; "" when there is none, the person told why.
+QString addonProgram(int index, QWidget *owner)
+{
+    const QAction *item = addonItem(index);
+    AddonTrouble trouble;
+    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), &trouble);
+    if (program.isEmpty())
+        tell(owner, trouble);
+    return program;
+}
 
 // What the person is told of bytes that were no text: the encoding tried, how many bytes in all,
 // and the first cells that hold some, each once with its bytes, so that they can be found in the
@@ -175,8 +192,7 @@ void importThroughAddon(int index, const AppSettings &settings)
 
 void runImportAddon(int index, const ImportOptions &o, const AppSettings &settings)
 {
-    const QAction *item = addonItem(index);
-    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), nullptr);
+    const QString program = addonProgram(index, nullptr);
     if (program.isEmpty())
         return;
     const QString input = fw::GetOpenFile(nullptr, QString(), exchangeFolder(settings));
@@ -195,7 +211,7 @@ void runImportAddon(int index, const ImportOptions &o, const AppSettings &settin
     }
     // Arguments, not a command line: the input file and the encoding chosen in the dialog.
     const AddonRun run = runAddon(program, {QFileInfo(input).absoluteFilePath(), o.encoding}, nullptr, -1,
-                                  &file, addonOutputLimit());
+                                  &file, addonOutputLimit(), addonProgressOver(nullptr));
     if (run.cancelled)
         return;
     if (run.failure == AddonFailure::TooMuchOutput) {
@@ -204,7 +220,7 @@ void runImportAddon(int index, const ImportOptions &o, const AppSettings &settin
         return;
     }
     if (run.failure != AddonFailure::OutputNotKept && (!run.ran || run.exitCode != 0)) {
-        reportAddonError(nullptr, run);
+        tell(nullptr, addonError(run));
         return;
     }
     if (run.failure == AddonFailure::OutputNotKept || !file.flush()) {
@@ -214,6 +230,29 @@ void runImportAddon(int index, const ImportOptions &o, const AppSettings &settin
     }
     file.close();
     openAddonOutput(index, file.fileName(), o, QFileInfo(input).fileName());
+}
+
+void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings)
+{
+    auto dlg = std::make_unique<ExportOptionsDialog>(ExportOptionsDialog::For::Addon, owner);
+    const std::optional<ExportAnswer> answer = dlg->ask();
+    dlg.reset();
+    if (!answer)
+        return;
+    const QString program = addonProgram(index, owner);
+    if (program.isEmpty())
+        return;
+    const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder(settings));
+    if (output.isEmpty())
+        return;
+    const ExportOptions &o = answer->options;
+    const AddonExport input = addonExport(table, index, output, o.header, o.encoding, o.transpose, answer->columnAttrs);
+    if (input.trouble)
+        Globals::gShowCaution(owner, input.trouble->message, input.trouble->explanation);
+    // The add-on's own output is not read: it writes the file it was given.
+    const AddonRun run = runAddon(program, input.arguments, &input.stream, -1, nullptr, -1, addonProgressOver(owner));
+    if (!run.cancelled && (!run.ran || run.exitCode != 0))
+        tell(owner, addonError(run));
 }
 
 void openAddonOutput(int index, const QString &outputFile, const ImportOptions &options,
@@ -293,7 +332,7 @@ void App::runAddon(int32_t index)
     if (w) {
         // The add-on reads the model: what is being typed in one of its cells goes there first.
         w->storeEditor();
-        exchange::PluginsExport(w, w->columns()->tableModel(), index, settings_);
+        exchange::exportThroughAddon(w, w->columns()->tableModel(), index, settings_);
     }
 }
 

@@ -1,11 +1,16 @@
 #pragma once
-// The import roads: each opens what it reads as a new document window, listed in the Window menu.
+// The import roads: each opens what it reads as a new document window, listed in the Window menu;
+// and the export through an add-on, which the application's Add-on menu starts.
 
 #include "exchange/ImportRules.h"
 
 #include <QString>
 
+class QWidget;
 class SingleLineWindow;
+namespace model {
+class TableModel;
+}
 struct AppSettings;
 
 namespace exchange {
@@ -27,5 +32,10 @@ void runImportAddon(int index, const ImportOptions &options, const AppSettings &
 // the input file.
 void openAddonOutput(int index, const QString &outputFile, const ImportOptions &options,
                      const QString &inputName);
+
+// The export of a document's table through the add-on of the Addon menu's index-th entry: its
+// options dialog, the program, the file it writes (the chooser opens in the settings' folder),
+// then the run, with the messages over owner, the document's window.
+void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings);
 
 } // namespace exchange

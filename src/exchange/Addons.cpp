@@ -1,6 +1,5 @@
 #include "exchange/Addons.h"
 
-#include "common/CautionDialog.h"
 #include "common/AppMenuBar.h"
 #include "fw/core/FileRead.h"
 #include "fw/core/TextEncoding.h"
@@ -48,16 +47,16 @@ QString programOf(const QFileInfo &item)
     return inner.exists() ? inner.absoluteFilePath() : QString();
 }
 
-QString locateProgram(const QString &itemName, QWidget *owner)
+QString locateProgram(const QString &itemName, AddonTrouble *trouble)
 {
     const QFileInfo item(QDir(addonFolder()).filePath(itemName));
     if (itemName.isEmpty() || !item.exists()) {
-        Globals::gShowCaution(owner, QStringLiteral("アドオン・プログラムを取得できませんでした。"), itemName);
+        *trouble = {QStringLiteral("アドオン・プログラムを取得できませんでした。"), itemName};
         return QString();
     }
     const QString program = programOf(item);
     if (program.isEmpty()) {
-        Globals::gShowCaution(owner, QStringLiteral("アドオン・ソフトウェアを取得できませんでした。"), itemName);
+        *trouble = {QStringLiteral("アドオン・ソフトウェアを取得できませんでした。"), itemName};
         return QString();
     }
     return program;
@@ -77,10 +76,9 @@ AddonInfoLine addonInfo(int index)
     return {f.value(0), f.value(1), f.value(2), f.value(3)};
 }
 
-void reportAddonError(QWidget *owner, int code)
+AddonTrouble addonError(int code)
 {
-    Globals::gShowCaution(owner, QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"),
-                          QStringLiteral("code = ") + QString::number(code));
+    return {QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"), QStringLiteral("code = ") + QString::number(code)};
 }
 
 namespace {
@@ -153,12 +151,12 @@ QString errorExcerpt(const QByteArray &err)
     return shown.join(u'\n');
 }
 
-void reportAddonError(QWidget *owner, const AddonRun &run)
+AddonTrouble addonError(const AddonRun &run)
 {
     QString explanation = failureText(run);
     if (!run.errorText.isEmpty())
         explanation += QStringLiteral("\nアドオン・ソフトウェアのメッセージ：\n") + run.errorText;
-    Globals::gShowCaution(owner, QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"), explanation);
+    return {QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"), explanation};
 }
 
 } // namespace exchange

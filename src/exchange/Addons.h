@@ -9,12 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
 class QFileInfo;
 class QIODevice;
-class QWidget;
 
 namespace exchange {
 
@@ -69,10 +69,16 @@ void waitForDescriptions();
 // Ends every add-on run still going, with every process it started (the application quits).
 void endAllAddonRuns();
 
+// What the person learns of an add-on that could not be found or run: a message and its
+// explanation, for the window (or the application) to show.
+struct AddonTrouble {
+    QString message;
+    QString explanation;
+};
+
 // The program of the add-on listed under itemName: the item itself, or the program of the same
-// name inside a folder item. On failure tells the user (owner: the window the run belongs to, or
-// none) and returns "".
-QString locateProgram(const QString &itemName, QWidget *owner);
+// name inside a folder item. On failure "", with what the person should learn in *trouble.
+QString locateProgram(const QString &itemName, AddonTrouble *trouble);
 
 // The Add-on menu item of index i, and the description it carries.
 QAction *addonItem(int index);
@@ -116,21 +122,35 @@ QString errorExcerpt(const QByteArray &err);
 QString failureText(const AddonRun &run);
 
 // "アドオン・ソフトウェア内でエラーが発生しました。" with "code = n".
-void reportAddonError(QWidget *owner, int code);
+AddonTrouble addonError(int code);
 // The same message, its explanation naming the run's real reason, then what the add-on itself
 // said on its standard error (its errorText), when it said anything.
-void reportAddonError(QWidget *owner, const AddonRun &run);
+AddonTrouble addonError(const AddonRun &run);
+// What stands over an add-on's run while it lasts (a progress window), made by whoever starts the
+// run: the window, or the application.
+class AddonRunShown {
+public:
+    virtual ~AddonRunShown() = default;
+    // Whether the person can stop the run now: the run's wait then takes their input.
+    virtual bool stoppable() const = 0;
+};
+// Makes what stands over a run; offerStop for a run without a time limit, whose stop is then
+// called when the person stops it.
+using AddonRunWindow =
+    std::function<std::unique_ptr<AddonRunShown>(bool offerStop, std::function<void()> stop)>;
+
 // Runs program with arguments; stdin from input (nothing: /dev/null); standard output is written
 // to output as it arrives (nothing: dropped), never gathered in memory, and a run that prints
 // more than outputLimit bytes (-1: no limit) is ended (TooMuchOutput); standard error goes to the
 // debug console, and its start into the run's errorText. timeoutMs >= 0 ends a run that takes
-// longer (a failed run). timeoutMs < 0 waits as long as the add-on takes, with a progress window
-// (over owner) whose "キャンセル" (or its closing) stops it. The add-on runs in a process group of its own: whenever it is stopped, and
-// when it has ended by itself, everything it started is ended with it (TERM, then KILL after a
-// short grace) and reaped, in its group or not (a daemon, a program started with setsid), so that
-// nothing a script starts outlives its run.
+// longer (a failed run). timeoutMs < 0 waits as long as the add-on takes, with what window makes
+// standing over it (a progress window whose "キャンセル", or its closing, stops it). The add-on
+// runs in a process group of its own: whenever it is stopped, and when it has ended by itself,
+// everything it started is ended with it (TERM, then KILL after a short grace) and reaped, in its
+// group or not (a daemon, a program started with setsid), so that nothing a script starts
+// outlives its run.
 AddonRun runAddon(const QString &program, const QStringList &arguments,
                   const QByteArray *input = nullptr, int timeoutMs = -1, QIODevice *output = nullptr,
-                  qint64 outputLimit = -1, QWidget *owner = nullptr);
+                  qint64 outputLimit = -1, const AddonRunWindow &window = {});
 
 } // namespace exchange

@@ -6,7 +6,6 @@
 
 #include "common/DebugConsoleModule.h"
 #include "exchange/AddonProcesses.h"
-#include "fw/ModalDialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +14,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QProgressDialog>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -334,18 +332,14 @@ private:
 };
 
 // Waits for a run until it ends, taking its output as it arrives. timeoutMs >= 0 ends the wait
-// after that time; otherwise a progress window appears once the run takes a while (unless
-// nobody is there to press its button), and its cancel button (or closing it) ends the wait.
+// after that time; otherwise what the caller shows over the run offers to stop it (a progress
+// window, once the run takes a while, unless nobody is there to press its button), and its
+// cancel button (or closing it) ends the wait.
 // The application quitting ends it too. The wait runs the event loop, not a blocking wait,
 // because only the event loop hands over each read as it comes. True when the add-on ended by
 // itself and its output was all taken.
-bool waitForRun(QProcess &p, int timeoutMs, QWidget *owner, OutputPump &pump)
+bool waitForRun(QProcess &p, int timeoutMs, const AddonRunWindow &window, OutputPump &pump)
 {
-    const fw::OwnerComesBack back(owner);
-    std::unique_ptr<QProgressDialog> progress;
-    if (timeoutMs < 0)
-        progress = fw::ProgressWindow(QStringLiteral("アドオン・ソフトウェアを実行しています…"),
-                                      QStringLiteral("キャンセル"), owner);
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&] {
@@ -360,14 +354,10 @@ bool waitForRun(QProcess &p, int timeoutMs, QWidget *owner, OutputPump &pump)
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(timeoutMs);
     }
-    if (progress) {
-        progress->setObjectName(QStringLiteral("AddonProgress"));
-        progress->setMinimumDuration(500);
-        progress->setValue(0); // starts the clock after which the window shows itself
-        QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-    }
+    const std::unique_ptr<AddonRunShown> shown = window ? window(timeoutMs < 0, [&loop] { loop.quit(); }) : nullptr;
+    const bool stoppable = shown && shown->stoppable();
     if (p.state() != QProcess::NotRunning)
-        loop.exec(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        loop.exec(stoppable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return pump.pump() && p.state() == QProcess::NotRunning;
 }
 
@@ -537,7 +527,7 @@ QPointer<DescriptionScan> &currentScan()
 } // namespace
 
 AddonRun runAddon(const QString &program, const QStringList &arguments, const QByteArray *input,
-                  int timeoutMs, QIODevice *output, qint64 outputLimit, QWidget *owner)
+                  int timeoutMs, QIODevice *output, qint64 outputLimit, const AddonRunWindow &window)
 {
     AddonRun run;
     run.program = program;
@@ -559,7 +549,7 @@ AddonRun runAddon(const QString &program, const QStringList &arguments, const QB
         // that reads to the end of its input.
         p.closeWriteChannel();
     }
-    const bool ended = waitForRun(p, timeoutMs, owner, pump);
+    const bool ended = waitForRun(p, timeoutMs, window, pump);
     if (!ended) {
         if (!pump.stopped()) {
             run.cancelled = timeoutMs < 0;

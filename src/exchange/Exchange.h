@@ -1,20 +1,20 @@
 #pragma once
-// The export roads: a document's table to a text file, or to an add-on.
+// The export roads: a document's table to a text file, or to an add-on. They ask nothing and show
+// no message: the window chooses the file and the options, and tells what went wrong.
 
 #include "exchange/ExportWriter.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
-struct AppSettings;
-
-class QWidget;
+namespace fw {
+class LongTask;
+}
 
 namespace exchange {
 
-// The folder the import and export file choosers open in: where the user last chose a file this
-// session, else the documents folder of the preferences, else home (each only while it exists).
-QString exchangeFolder(const AppSettings &settings);
 // The name an export proposes: the document's, its ".qlm" (or an imported text's extension)
 // replaced by the extension of what is written: ".csv" for comma-separated text, ".txt" for tab-
 // or space-separated text.
@@ -31,20 +31,22 @@ struct Exported {
     std::optional<Trouble> trouble;
 };
 
-// Writes the table of the document titled title with the options to a file the user names (the
-// title proposes its name); owner is the window the file chooser and the progress belong to.
-// Nothing is written when the person cancels. The table is written as it stands: a caller with
-// a cell edit in progress stores it first.
-Exported ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table,
-                          const ExportOptions &options, const AppSettings &settings);
-// The export once its file is chosen: writes the table there.
-Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &options,
+// Writes the table with the options to the file the user named, reporting to the task's progress
+// window from the start, which it takes away when the writing ends. Nothing is written when the
+// person cancels. The table is written as it stands: a caller with a cell edit in progress stores
+// it first.
+Exported WriteExportTxt(fw::LongTask &task, const model::TableModel &table, const ExportOptions &options,
                         const QString &path);
 
-// The export through the add-on of the Addon menu's index-th entry: its dialog, then the run.
-// The settings give the documents folder the file chooser may open in.
-void PluginsExport(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings);
-void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index, bool header,
-                       const QString &encoding, bool transpose, bool columnAttrs, const AppSettings &settings);
+// What an export through the add-on of the Addon menu's index-th entry hands it, writing to the
+// file output: its arguments (never a command line) and the table as the stream it reads, in the
+// add-on's encoding, with what the person should learn of characters that encoding lacks.
+struct AddonExport {
+    QStringList arguments;
+    QByteArray stream;
+    std::optional<Exported::Trouble> trouble;
+};
+AddonExport addonExport(const model::TableModel &table, int index, const QString &output, bool header,
+                        const QString &encoding, bool transpose, bool columnAttrs);
 
 } // namespace exchange

@@ -1,21 +1,13 @@
 // Text export of a document's table, and export through an add-on. The table is read from the
 // document's model, whichever kind of grid shows it.
-#include "common/AppSettings.h"
-#include "common/CautionDialog.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
-#include "exchange/ExchangeDialogs.h"
-#include "fw/FileDialog.h"
 #include "fw/LongTask.h"
-#include "fw/Menu.h"
 #include "fw/core/SystemText.h"
 #include "model/TableModel.h"
 
-#include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <memory>
 
 namespace exchange {
 
@@ -25,11 +17,10 @@ enum class Written { Done, Cancelled, Failed };
 
 // The text is made, encoded and written a piece at a time, so that a table of millions of cells
 // needs a few MB beside it, with the progress window standing: cancelled, the new file is thrown
-// away and an old one stays as it was. The window is gone before anything is said about it.
-Written writeExportFile(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path,
-                        bool &complete, QString &why)
+// away and an old one stays as it was.
+Written writeExportFile(fw::LongTask &task, const model::TableModel &table, const ExportOptions &o,
+                        const QString &path, bool &complete, QString &why)
 {
-    fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()), owner);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         why = fw::fileErrorReason(f);
@@ -83,14 +74,6 @@ std::optional<Exported::Trouble> unmappableTrouble(const model::TableModel &tabl
 
 } // namespace
 
-QString exchangeFolder(const AppSettings &settings)
-{
-    for (const QString &folder : {fw::lastChosenFolder(), settings.documentFolder()})
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            return folder;
-    return QDir::homePath();
-}
-
 QString exportFileName(const QString &title, int32_t sepKind)
 {
     // The extension of a document, or of the text a window was imported from, gives way.
@@ -104,22 +87,16 @@ QString exportFileName(const QString &title, int32_t sepKind)
     return name + (sepKind == 1 ? QStringLiteral(".csv") : QStringLiteral(".txt"));
 }
 
-Exported ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table,
-                          const ExportOptions &o, const AppSettings &settings)
-{
-    const QString path = fw::GetSaveFile(owner, QStringLiteral("テキスト書き出し"),
-                                         QDir(exchangeFolder(settings)).filePath(exportFileName(title, o.sepKind)));
-    if (path.isEmpty())
-        return {};
-    return WriteExportTxt(owner, table, o, path);
-}
-
-Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path)
+Exported WriteExportTxt(fw::LongTask &task, const model::TableModel &table, const ExportOptions &o,
+                        const QString &path)
 {
     bool complete = true;
     QString why;
     Exported out;
-    switch (writeExportFile(owner, table, o, path, complete, why)) {
+    const Written written = writeExportFile(task, table, o, path, complete, why);
+    // The window of the work is gone before anything is said about it.
+    task.finish();
+    switch (written) {
     case Written::Cancelled:
         return out;
     case Written::Failed:
@@ -134,41 +111,21 @@ Exported WriteExportTxt(QWidget *owner, const model::TableModel &table, const Ex
     return out;
 }
 
-void PluginsExport(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings)
+AddonExport addonExport(const model::TableModel &table, int index, const QString &output, bool header,
+                        const QString &encoding, bool transpose, bool columnAttrs)
 {
-    auto dlg = std::make_unique<ExportOptionsDialog>(ExportOptionsDialog::For::Addon, owner);
-    const std::optional<ExportAnswer> answer = dlg->ask();
-    dlg.reset();
-    if (answer)
-        PluginsExportExec(owner, table, index, answer->options.header, answer->options.encoding,
-                          answer->options.transpose, answer->columnAttrs, settings);
-}
-
-void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index, bool header,
-                       const QString &encoding, bool transpose, bool columnAttrs, const AppSettings &settings)
-{
-    const QAction *item = addonItem(index);
-    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), owner);
-    if (program.isEmpty())
-        return;
-    const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder(settings));
-    if (output.isEmpty())
-        return;
     // Arguments, not a command line: output file, encoding, heading flag, column attributes.
-    QStringList arguments{QFileInfo(output).absoluteFilePath(), encoding,
-                          header ? QStringLiteral("head") : QStringLiteral("none")};
+    AddonExport out;
+    out.arguments = QStringList{QFileInfo(output).absoluteFilePath(), encoding,
+                                header ? QStringLiteral("head") : QStringLiteral("none")};
     if (columnAttrs)
-        arguments << addonColumnAttrs(tableColumnAttrs(table));
+        out.arguments << addonColumnAttrs(tableColumnAttrs(table));
     const QString streamEncoding = addonInfo(index).encoding;
     bool complete = true;
-    const QByteArray stream = addonTableStream(table, header, transpose, streamEncoding, &complete);
+    out.stream = addonTableStream(table, header, transpose, streamEncoding, &complete);
     if (!complete)
-        if (const auto trouble = unmappableTrouble(table, streamEncoding, header && !transpose, false))
-            Globals::gShowCaution(owner, trouble->message, trouble->explanation);
-    // The add-on's own output is not read: it writes the file it was given.
-    const AddonRun run = runAddon(program, arguments, &stream, -1, nullptr, -1, owner);
-    if (!run.cancelled && (!run.ran || run.exitCode != 0))
-        reportAddonError(owner, run);
+        out.trouble = unmappableTrouble(table, streamEncoding, header && !transpose, false);
+    return out;
 }
 
 } // namespace exchange

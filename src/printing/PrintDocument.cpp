@@ -1,14 +1,12 @@
-// Printing a document: the options, the page setup, the print dialog and the print to the printer
-// with its progress window. The document is known only by its title and its table.
+// Printing a document: the options, the page setup, the printer and the print to the printer with
+// its progress, which the window asks and shows. The document is known only by its title and its
+// table.
 #include "printing/PrintDocument.h"
 
 #include "common/AppSettings.h"
-#include "fw/LongTask.h"
-#include "fw/ModalDialog.h"
 #include "fw/core/SystemText.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintOptionsDialog.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -16,7 +14,6 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
@@ -123,8 +120,9 @@ private:
 class PrinterSink : public PageSink {
 public:
     PrinterSink(
-        QPagedPaintDevice &device, int resolution, QPainter &painter, QWidget *window, const PdfFileOutput *file)
-        : device_(device), resolution_(resolution), painter_(painter), graphics_(painter), window_(window), file_(file)
+        QPagedPaintDevice &device, int resolution, QPainter &painter, PrintAsking &asking, const PdfFileOutput *file)
+        : device_(device), resolution_(resolution), painter_(painter), graphics_(painter), asking_(asking), file_(file),
+          progress_(asking.progress())
     {
         applyUnits();
     }
@@ -140,17 +138,17 @@ public:
         return keepGoing();
     }
 
-    // A print of this many rows comes next: a long table's window stands from now on, before its
-    // pages are laid out and its first sheet drawn, which on a busy machine can take past the
-    // half second. False once the person has cancelled as the window came up.
-    bool passAhead(qint64 rows) { return task_.passAhead(rows); }
+    // A print of this many rows comes next: a long table's progress stands from now on, before
+    // its pages are laid out and its first sheet drawn, which on a busy machine can take past the
+    // half second. False once the person has cancelled as it came up.
+    bool passAhead(qint64 rows) { return progress_->passAhead(rows); }
 
     // The sheet being printed and how many this print puts on paper.
     void startSheet(int number, int total) override
     {
         sheet_ = number;
         sheets_ = total;
-        task_.setLabel(QStringLiteral("プリント中... %1 / %2 ページ").arg(sheet_).arg(sheets_));
+        progress_->sheet(sheet_, sheets_);
     }
 
     // Lets pending work run now and then, keeping the user's input away from the document while
@@ -158,9 +156,9 @@ public:
     // sheet to tell of, and nothing is shown.
     bool keepGoing() override
     {
-        const bool going = sheet_ == 0 || task_.report(sheet_ - 1, std::max(1, sheets_));
+        const bool going = sheet_ == 0 || progress_->report(sheet_ - 1, std::max(1, sheets_));
         // A file that takes no more bytes ends the print: the rest would go nowhere.
-        return window_ && going && !(file_ && file_->failed());
+        return asking_.windowStands() && going && !(file_ && file_->failed());
     }
 
     PainterGraphics &graphics() { return graphics_; }
@@ -177,11 +175,9 @@ private:
     const int resolution_;
     QPainter &painter_;
     PainterGraphics graphics_;
-    QPointer<QWidget> window_;
+    PrintAsking &asking_;
     const PdfFileOutput *file_;
-    // Outlives the progress window: the document is in front again once it goes.
-    fw::OwnerComesBack back_{window_};
-    fw::LongTask task_{QStringLiteral("プリント中..."), window_, QStringLiteral("プリント")};
+    std::unique_ptr<PrintProgress> progress_;
     int sheet_ = 0;
     int sheets_ = 0;
 };
@@ -214,7 +210,7 @@ SheetRun runOf(const QPrinter &printer)
 
 // Prints to the PDF file the print dialog chose, as the printer would have: its paper, its
 // title, its greys. What the user learns is that the file was written, or why it was not.
-std::optional<PrintTrouble> printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src,
+std::optional<PrintTrouble> printToFile(PrintAsking &asking, const QPrinter &printer, const PrintSource &src,
                                         const PrintOptions &opt, const SheetText &sheet, const SheetRun &run)
 {
     PdfFileOutput file(printer.outputFileName());
@@ -239,7 +235,7 @@ std::optional<PrintTrouble> printToFile(QWidget *owner, const QPrinter &printer,
             return std::nullopt;
         }
         {
-            PrinterSink sink(pdf, pdf.resolution(), painter, owner, &file);
+            PrinterSink sink(pdf, pdf.resolution(), painter, asking, &file);
             sink.graphics().setGrayscale(printer.colorMode() == QPrinter::GrayScale);
             done = sink.passAhead(src.rowCount) && printSheets(src, opt, sheet, sink, run);
         }
@@ -254,9 +250,9 @@ std::optional<PrintTrouble> printToFile(QWidget *owner, const QPrinter &printer,
     return std::nullopt;
 }
 
-// The options dialog, filled from the preferences; false when the user cancelled it, else opt
-// holds the choices.
-bool optionsChosen(const AppSettings &app, PrintOptions &opt)
+// The options asked, preset from the preferences; false when the user cancelled, else opt holds
+// the choices.
+bool optionsChosen(PrintAsking &asking, const AppSettings &app, PrintOptions &opt)
 {
     // The boxes take any digit above 0, which the print without the dialog would not.
     const HeaderFooterDigits d = headerFooterDigits(app.printHeaderFooter());
@@ -266,7 +262,7 @@ bool optionsChosen(const AppSettings &app, PrintOptions &opt)
     preset.page = d.page >= 1;
     preset.frames = app.printGridLines() >= 1;
     preset.quality = app.printRenderer() != 0;
-    const std::optional<PrintOptions> chosen = PrintOptionsDialog::instance()->choose(preset);
+    const std::optional<PrintOptions> chosen = asking.chooseOptions(preset);
     if (!chosen)
         return false;
     opt = *chosen;
@@ -274,7 +270,7 @@ bool optionsChosen(const AppSettings &app, PrintOptions &opt)
 }
 
 // Prints to the printer the print dialog chose; a print that was stopped keeps nothing.
-void printToPrinter(QWidget *owner, QPrinter &printer, const PrintSource &src, const PrintOptions &opt,
+void printToPrinter(PrintAsking &asking, QPrinter &printer, const PrintSource &src, const PrintOptions &opt,
                     const SheetText &sheet, const SheetRun &run)
 {
     QPainter painter;
@@ -284,7 +280,7 @@ void printToPrinter(QWidget *owner, QPrinter &printer, const PrintSource &src, c
     }
     bool done = false;
     {
-        PrinterSink sink(printer, printer.resolution(), painter, owner, nullptr);
+        PrinterSink sink(printer, printer.resolution(), painter, asking, nullptr);
         done = sink.passAhead(src.rowCount) && printSheets(src, opt, sheet, sink, run);
     }
     if (done) {
@@ -300,16 +296,16 @@ void printToPrinter(QWidget *owner, QPrinter &printer, const PrintSource &src, c
 
 namespace printing {
 
-std::optional<PrintTrouble> printDocument(QWidget *owner, const QString &title, const model::TableDocument &document,
-                                          const PrintMetrics &metrics, const AppSettings &app)
+std::optional<PrintTrouble> printDocument(PrintAsking &asking, const QString &title,
+                                          const model::TableDocument &document, const PrintMetrics &metrics,
+                                          const AppSettings &app)
 {
     // 1. The options as the preferences give them.
     PrintOptions opt =
         optionsFromPrefs(app.printHeaderFooter(), app.printGridLines(), app.printRenderer());
-    QPointer<QWidget> self(owner);
 
-    // 2. The options dialog, when the preferences ask for it.
-    if (app.printOptionsDialog() == 1 && (!optionsChosen(app, opt) || !self))
+    // 2. The options asked, when the preferences say so.
+    if (app.printOptionsDialog() == 1 && (!optionsChosen(asking, app, opt) || !asking.windowStands()))
         return std::nullopt;
 
     // 3. The page size comes from the page setup of the run, taken before the print dialog.
@@ -333,10 +329,10 @@ std::optional<PrintTrouble> printDocument(QWidget *owner, const QString &title, 
     // The print carries the document's name: a print to a file proposes "<name>.pdf", and the
     // file's title is the document's.
     printer.setDocName(title);
-    // The dialog takes any page numbers: one that bounded them to the document's sheets would
+    // The printer is asked for with any page numbers: a dialog that bounded them to the document's sheets would
     // drop a number typed beyond them and print its own choice instead; the pages asked for that
     // the document does not have are told below.
-    if (!fw::ExecPrintDialog(printer, owner, pageSetup) || !self)
+    if (!asking.choosePrinter(printer, pageSetup) || !asking.windowStands())
         return std::nullopt;
     // Whatever paper and margins the print dialog chose, nothing is laid out past the part of
     // the sheet the printer prints on.
@@ -359,8 +355,8 @@ std::optional<PrintTrouble> printDocument(QWidget *owner, const QString &title, 
     printer.setFullPage(false);
     printer.setResolution(72);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return printToFile(owner, printer, src, opt, sheet, run);
-    printToPrinter(owner, printer, src, opt, sheet, run);
+        return printToFile(asking, printer, src, opt, sheet, run);
+    printToPrinter(asking, printer, src, opt, sheet, run);
     return std::nullopt;
 }
 

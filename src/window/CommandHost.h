@@ -20,6 +20,7 @@ class GridView;
 class QMenu;
 class SettingsCommands;
 class WindowCursor;
+class WindowDialogs;
 
 // What a document window gives its commands beyond its public surface. The window implements it
 // for its host, privately: the host and the commands' context are its only callers.
@@ -65,15 +66,7 @@ public:
     virtual ClipboardCommands &commandClipboard() = 0;
 
     // ---- the window's dialog and printing commands ----
-    // The window's own methods of these names serve them.
-    virtual void openExportDialog() = 0;
-    virtual void printDocument() = 0;
-    virtual void openDocumentSettings() = 0;
-    virtual void openColumnSettings() = 0;
-    virtual void openAutoInsert() = 0;
-    virtual void showColumnSum() = 0;
-    virtual void openFindDialog() = 0;
-    virtual void findNext() = 0;
+    virtual WindowDialogs &commandDialogs() = 0;
 
 protected:
     ~CommandWindow() = default;

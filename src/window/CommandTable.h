@@ -137,18 +137,18 @@ public:
     // ---- the window's own commands: its dialogs, printing and the clipboard ----
     // File > Save (saveAs: Save As): the document saved, its place kept with it.
     void save(bool saveAs) const;
-    void openExportDialog() const { window_.openExportDialog(); }
-    void printDocument() const { window_.printDocument(); }
     void editCut() const { window_.commandClipboard().cut(); }
     void editCopy() const { window_.commandClipboard().copy(); }
     menus::Result editPaste() const { return window_.commandClipboard().paste(); }
     void editClear() const { window_.commandClipboard().clear(); }
-    void openDocumentSettings() const { window_.openDocumentSettings(); }
-    void openColumnSettings() const { window_.openColumnSettings(); }
-    void openAutoInsert() const { window_.openAutoInsert(); }
-    void showColumnSum() const { window_.showColumnSum(); }
-    void openFindDialog() const { window_.openFindDialog(); }
-    void findNext() const { window_.findNext(); }
+    void openExportDialog() const { window_.commandDialogs().openExportDialog(); }
+    void printDocument() const { window_.commandDialogs().printDocument(); }
+    void openDocumentSettings() const { window_.commandDialogs().openDocumentSettings(); }
+    void openColumnSettings() const { window_.commandDialogs().openColumnSettings(); }
+    void openAutoInsert() const { window_.commandDialogs().openAutoInsert(); }
+    void showColumnSum() const { window_.commandDialogs().showColumnSum(); }
+    void openFindDialog() const { window_.commandDialogs().openFindDialog(); }
+    void findNext() const { window_.commandDialogs().findNext(); }
 
     // ---- the context menus' own commands ----
     // On the cell last clicked: its link opened, its row or its column highlighted as a block.

@@ -49,8 +49,8 @@ const AppSettings &DocumentWindow::emptyAppSettings()
 void DocumentWindow::setEdition(std::optional<Edition> edition)
 {
     edition_ = edition;
-    if (commands_)
-        commands_->setEdition(edition);
+    if (SettingsCommands *commands = dialogs_.commands())
+        commands->setEdition(edition);
 }
 
 DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
@@ -71,11 +71,16 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
       storage_(makeStorage()),
       document_(std::make_unique<model::TableDocument>(std::move(table))),
       editSession_(std::make_unique<EditSession>(document_->table(), decimalPlaces_, editSessionControls())),
-      findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
-                         [this] { storeEditor(); },
-                         [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
-                             showFoundCell(row, column, from, length);
-                         }}),
+      dialogs_({*this, editSession_->cursor(), [this]() -> GridView & { return view(); },
+                [this]() -> const AppSettings & { return appSettings(); },
+                [this] { headerDrawCanvas(); }, [this] { applyDocumentSettings(); }, [this] { repaintGridView(); },
+                [this] { statusLine_.showEditedCellPlace(); },
+                [this](int32_t row, int32_t column) { editSession_->gridRevealCell(row, column); },
+                [this](int32_t row, int32_t column) {
+                    editSession_->gridEditCell(row, column);
+                    return editSession_->gridEditorOn(row, column);
+                },
+                [this](qsizetype anchor, int32_t caret) { editSession_->keepSelection(anchor, caret); }}),
       commandHost_(*this, *this, editSession_->cursor(), decimalPlaces_),
       decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
@@ -231,7 +236,8 @@ void DocumentWindow::createColumnMoveMarker(int)
 
 void DocumentWindow::startEmpty()
 {
-    commands_ = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate(), edition()});
+    dialogs_.setCommands(std::make_unique<SettingsCommands>(
+        SettingsCommands::View{columns(), header(), this, kind() == KindSingle, startDate(), edition()}));
     setStartValues();
     applyPreferenceDefaults();
     showEmptyTable();
@@ -312,26 +318,6 @@ void DocumentWindow::fitToDocumentFont()
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     view().setDefaultRowHeight(rowHeight);
     g->setVerticalMargin(margin);
-}
-
-void DocumentWindow::setCommands(std::unique_ptr<SettingsCommands> commands)
-{
-    commands_ = std::move(commands);
-}
-
-void DocumentWindow::applyChosenSettings(const DocumentSettings &chosen)
-{
-    ColumnLayout *g = columns();
-    int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
-    // The multi-line grid resets its row heights by the mode it has now, the one in force before
-    // the dialog; applyDocumentSettings applies the new mode afterwards.
-    view().setDefaultRowHeight(rowHeight);
-    g->setVerticalMargin(offset);
-    header()->setBackgroundStyle(chosen.headerLook());
-    // A new font or border code reaches the grid's cells through the document; the same
-    // settings confirmed change nothing.
-    document().editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
 }
 
 void DocumentWindow::showEmptyTable()

@@ -14,7 +14,6 @@
 #include "common/AppSettings.h"
 #include "common/DocumentList.h"
 #include "common/MenuTable.h"
-#include "dialogs/FindDialog.h"
 #include "fw/core/FileRead.h"
 #include "fw/Menu.h"
 #include "grid/GridView.h"
@@ -28,6 +27,7 @@
 #include "window/StatusLine.h"
 #include "window/EditSession.h"
 #include "window/WindowCursor.h"
+#include "window/WindowDialogs.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -60,9 +60,6 @@ class SettingsCommands;
 class WindowStorage;
 class ColumnLayout;
 class ColumnHeader;
-namespace printing {
-struct PrintMetrics;
-}
 namespace model {
 class RowTable;
 class TableModel;
@@ -168,11 +165,6 @@ protected:
     // while the window is behind.
     EditSession &editSession() const { return *editSession_; }
 
-    // The command object the settings, insertion and sum commands run on, made at the start; a
-    // test hands in one whose dialogs answer as it says.
-    SettingsCommands *commands() const { return commands_.get(); }
-    void setCommands(std::unique_ptr<SettingsCommands> commands);
-
     // The window's content area and its controls in their places: its minimum is 420 × 326, or
     // × 75 with preference 41.
     ContentArea &contentArea() const { return *contentArea_; }
@@ -196,14 +188,9 @@ protected:
     // shows the context menus.
     CommandHost &commandHost() { return commandHost_; }
 
-    // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
-    bool openAutoInsertDialog();
-    // The commands that open the window's dialogs: the document and column settings, the
-    // automatic insertion, and the sum of the selected column (or the block's part of it).
-    void openDocumentSettings();
-    void openColumnSettings();
-    void openAutoInsert();
-    void showColumnSum();
+    // The commands that open the window's dialogs: the settings, the automatic insertion, the
+    // column sum, print, export and find.
+    WindowDialogs &dialogs() { return dialogs_; }
 
 
 private:
@@ -218,17 +205,6 @@ protected:
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const;
 
-    // The print, export and find commands; one body serves both kinds.
-    void printDocument();
-    void openExportDialog();
-    // What a print reads besides the model: the measures the grid keeps of its own.
-    printing::PrintMetrics printMetrics();
-    void openFindDialog();
-    void findNext();
-    // Opens a match of the find window (`length` characters at `from` in the cell's text) in the
-    // cell editor, scrolled into view, with the match selected; the cell keys then move on from
-    // it.
-    void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds: on the highlighted
     // block of cells, or on the text of the cell editor when no block is highlighted.
     ClipboardCommands &clipboard() { return clipboard_; }
@@ -324,16 +300,10 @@ protected:
     // Its part that sets the rows' default height and the cells' margin, for a command that
     // changed the table's looks itself (the views hear it once).
     void fitToDocumentFont();
-    // After the document settings dialog: the confirmed settings become the document's, with the
-    // grid's font, row height, border codes and the header's look; then what only one kind's
-    // grid applies itself (the single-line grid keeps the settings only with the document).
-    void applyChosenSettings(const DocumentSettings &chosen);
     virtual void applyDocumentSettings() {}
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing.
     DecimalPlacesFit &decimalPlaces() { return decimalPlaces_; }
-
-    std::unique_ptr<SettingsCommands> commands_; // the command object (commands())
 
     // The controls both kinds have.
     QFrame *statusPlacard = nullptr;
@@ -380,7 +350,7 @@ private:
     void showTableSizeAfter() override { statusLine_.refreshTableSize(); }
     void showNoColumns() override { statusLine_.showNoColumns(); }
     void fitRowsToDocumentFont() override { fitToDocumentFont(); }
-    SettingsCommands &settingsCommands() const override { return *commands_; }
+    SettingsCommands &settingsCommands() const override { return *dialogs_.commands(); }
     void sortRowsByText(bool text) override { docState.sortByText = text; }
     void openClickedLink() override
     {
@@ -392,6 +362,7 @@ private:
     void selectClickedColumn() override { editSession_->selectRowOrColumn(QStringLiteral("col")); }
     void checkSelectedColumn(bool state) override { editSession_->setAllCheckBoxes(state); }
     ClipboardCommands &commandClipboard() override { return clipboard_; }
+    WindowDialogs &commandDialogs() override { return dialogs_; }
     void saveDocument(bool saveAs) override;
     // The start every window takes before what it shows: the command object, the defaults, an
     // empty grid.
@@ -434,7 +405,7 @@ private:
     EditSession::Controls editSessionControls();
 
 private:
-    FindTarget findTarget_;               // what the find window searches and asks of this document
+    WindowDialogs dialogs_;               // the commands that open its dialogs (dialogs())
     QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
     const AppSettings *appSettings_ = nullptr;
     static const AppSettings &emptyAppSettings();

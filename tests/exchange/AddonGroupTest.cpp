@@ -3,6 +3,7 @@
 // descriptions before its window shows.
 #include "app/App.h"
 #include "ExchangeFixture.h"
+#include "dialogs/ExchangeDialogs.h"
 #include "fw/core/FileRead.h"
 #include "support/TestSupport.h"
 
@@ -181,7 +182,8 @@ TEST_F(AddonGroups, CancellingOrClosingTheProgressWindowEndsEverythingTheAddonSt
                 }
         });
         fw::testing::setScripted(false);
-        const exchange::AddonRun run = exchange::runAddon(program, {QStringLiteral("in")});
+        const exchange::AddonRun run = exchange::runAddon(program, {QStringLiteral("in")}, nullptr, -1, nullptr, -1,
+                                                          exchange::addonProgressOver(nullptr));
         fw::testing::setScripted(true);
         const qint64 pid = recordedPid(pidFile);
         pids << pid;
@@ -199,7 +201,10 @@ TEST_F(AddonGroups, QuittingDuringARunEndsEverythingTheAddonStarted)
     // The run happens inside the application's event loop, which is told to quit meanwhile.
     exchange::AddonRun run;
     fw::testing::setScripted(false);
-    QTimer::singleShot(0, [&] { run = exchange::runAddon(program, {QStringLiteral("in")}); });
+    QTimer::singleShot(0, [&] {
+        run = exchange::runAddon(program, {QStringLiteral("in")}, nullptr, -1, nullptr, -1,
+                                 exchange::addonProgressOver(nullptr));
+    });
     QTimer::singleShot(800, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     fw::testing::setScripted(true);
@@ -426,7 +431,10 @@ TEST_F(AddonGroups, QuittingEndsEverythingARunStartedInItsGroupOrNotAndReapsIt)
     // process of the run has written its pid.
     exchange::AddonRun run;
     fw::testing::setScripted(false);
-    QTimer::singleShot(0, [&] { run = exchange::runAddon(program, {QStringLiteral("in")}); });
+    QTimer::singleShot(0, [&] {
+        run = exchange::runAddon(program, {QStringLiteral("in")}, nullptr, -1, nullptr, -1,
+                                 exchange::addonProgressOver(nullptr));
+    });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (const char *name : kEscapes)

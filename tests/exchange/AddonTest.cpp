@@ -7,7 +7,7 @@
 
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
 #include "fw/core/TextEncoding.h"
 #include "support/DialogHands.h"
 
@@ -293,7 +293,8 @@ TEST_F(Addons, ALongRunShowsProgressAndItsCancelStopsTheAddon)
     QElapsedTimer t;
     t.start();
     fw::testing::setScripted(false);
-    const exchange::AddonRun run = exchange::runAddon(program, {});
+    const exchange::AddonRun run =
+        exchange::runAddon(program, {}, nullptr, -1, nullptr, -1, exchange::addonProgressOver(nullptr));
     fw::testing::setScripted(true);
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(run.cancelled);

@@ -7,7 +7,7 @@
 
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
 #include "exchange/ExportWriter.h"
 #include "fw/LongTask.h"
 #include "grid/ColumnLayout.h"

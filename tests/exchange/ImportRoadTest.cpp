@@ -3,7 +3,7 @@
 #include "support/DocumentWindowProbe.h"
 #include "ExchangeFixture.h"
 
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
 #include "exchange/ImportLoad.h"
 #include "fw/core/FileRead.h"
 #include "fw/LongTask.h"

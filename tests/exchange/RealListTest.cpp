@@ -4,7 +4,7 @@
 #include "../bench/BenchCsv.h"
 #include "ExchangeFixture.h"
 
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
 #include "fw/Testing.h"
 #include "grid/SingleLineGrid.h"
 #include "support/DialogHands.h"

@@ -12,7 +12,7 @@
 #include "grid/ColumnLayout.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintOptionsDialog.h"
+#include "dialogs/PrintOptionsDialog.h"
 #include "support/DialogHands.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"

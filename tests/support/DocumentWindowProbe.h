@@ -40,8 +40,8 @@ public:
     bool placeChangedSinceStored() const { return w_.storage().placeChangedSinceStored(); }
     // The window's storage: saving, loading, closing and its place kept with the file.
     WindowStorage &storage() const { return w_.storage(); }
-    SettingsCommands *commands() const { return w_.commands(); }
-    void setCommands(std::unique_ptr<SettingsCommands> commands) { w_.setCommands(std::move(commands)); }
+    SettingsCommands *commands() const { return w_.dialogs().commands(); }
+    void setCommands(std::unique_ptr<SettingsCommands> commands) { w_.dialogs().setCommands(std::move(commands)); }
     // The status line as shown.
     QString statusText() const { return w_.statusLine().text(); }
 
@@ -71,14 +71,14 @@ public:
     {
         w_.editSession().setHighlightedBlock(row1, col1, row2, col2);
     }
-    void printDocument() { w_.printDocument(); }
-    void openExportDialog() { w_.openExportDialog(); }
-    printing::PrintMetrics printMetrics() { return w_.printMetrics(); }
-    void openFindDialog() { w_.openFindDialog(); }
-    void findNext() { w_.findNext(); }
+    void printDocument() { w_.dialogs().printDocument(); }
+    void openExportDialog() { w_.dialogs().openExportDialog(); }
+    printing::PrintMetrics printMetrics() { return w_.dialogs().printMetrics(); }
+    void openFindDialog() { w_.dialogs().openFindDialog(); }
+    void findNext() { w_.dialogs().findNext(); }
     void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
     {
-        w_.showFoundCell(row, column, from, length);
+        w_.dialogs().showFoundCell(row, column, from, length);
     }
     void editCopy() { w_.clipboard().copy(); }
     void editCut() { w_.clipboard().cut(); }

@@ -1,4 +1,4 @@
-#include "printing/PrintOptionsDialog.h"
+#include "dialogs/PrintOptionsDialog.h"
 
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"

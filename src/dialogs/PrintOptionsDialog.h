@@ -1,7 +1,8 @@
 #pragma once
-// The print options dialog: renderer, header and footer parts, frames, for one print. The print
-// job hands it the preferences' choices for every showing and takes back the choices made; the
-// dialog is only ever hidden, so one instance serves every print of the run.
+// The print options dialog: renderer, header and footer parts, frames, for one print. The window
+// shows it when a print asks for its options, preset with the preferences' choices, and hands the
+// choices made back to the print; the dialog is only ever hidden, so one instance serves every
+// print of the run.
 
 #include "printing/PrintJob.h"
 

@@ -1,22 +1,29 @@
-#include "exchange/ExchangeDialogs.h"
+#include "dialogs/ExchangeDialogs.h"
 
+#include "common/AppSettings.h"
 #include "common/NumberField.h"
 #include "common/JapaneseEncodings.h"
 #include "exchange/ExportWriter.h"
+#include "fw/FileDialog.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
 #include "fw/core/Val.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
+#include <memory>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -59,6 +66,48 @@ void execWithButtons(QDialog *d, const QPushButton *cancel, const QPushButton *o
 }
 
 } // namespace
+
+namespace {
+
+class AddonProgress : public AddonRunShown {
+public:
+    AddonProgress(QWidget *owner, bool offerStop, const std::function<void()> &stop) : back_(owner)
+    {
+        if (offerStop)
+            progress_ = fw::ProgressWindow(QStringLiteral("アドオン・ソフトウェアを実行しています…"),
+                                           QStringLiteral("キャンセル"), owner);
+        if (progress_) {
+            progress_->setObjectName(QStringLiteral("AddonProgress"));
+            progress_->setMinimumDuration(500);
+            progress_->setValue(0); // starts the clock after which the window shows itself
+            QObject::connect(progress_.get(), &QProgressDialog::canceled, progress_.get(), stop);
+        }
+    }
+    bool stoppable() const override { return progress_ != nullptr; }
+
+private:
+    // Outlives the progress window: the owner is in front again once it goes.
+    const fw::OwnerComesBack back_;
+    std::unique_ptr<QProgressDialog> progress_;
+};
+
+} // namespace
+
+AddonRunWindow addonProgressOver(QWidget *owner)
+{
+    QPointer<QWidget> window(owner);
+    return [window](bool offerStop, std::function<void()> stop) -> std::unique_ptr<AddonRunShown> {
+        return std::make_unique<AddonProgress>(window, offerStop, stop);
+    };
+}
+
+QString exchangeFolder(const AppSettings &settings)
+{
+    for (const QString &folder : {fw::lastChosenFolder(), settings.documentFolder()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
 
 void fillEncodingPopup(QComboBox *popup)
 {

@@ -7,6 +7,7 @@
 // answer without act presses "実行" for button 1 (or QDialog::Accepted) and "キャンセル"
 // otherwise.
 
+#include "exchange/Addons.h"
 #include "exchange/ExportWriter.h"
 #include "exchange/ImportRules.h"
 
@@ -21,8 +22,19 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+struct AppSettings;
 
 namespace exchange {
+
+// The folder the import and export file choosers open in: where the user last chose a file this
+// session, else the documents folder of the preferences, else home (each only while it exists).
+QString exchangeFolder(const AppSettings &settings);
+
+// What stands over an add-on's run: owner's window comes back when it ends, and a run without a
+// time limit has a progress window over owner ("AddonProgress"), shown once the run takes half a
+// second, whose "キャンセル" (or its closing) stops the run; none in scripted mode, where nobody
+// is there to press it.
+AddonRunWindow addonProgressOver(QWidget *owner);
 
 // A space count as typed in the export dialog: the leading number, truncated toward zero (0 when
 // there is none; bounded to the 32-bit range).

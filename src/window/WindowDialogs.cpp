@@ -1,0 +1,257 @@
+// The window's commands that open its dialogs: the settings commands hand the dialogs' answers to
+// the grid; print, export and find hand the window's table to the printing, exchange and find
+// code, and tell the person what stopped them.
+#include "window/WindowDialogs.h"
+
+#include "common/CautionDialog.h"
+#include "common/FontDescent.h"
+#include "exchange/Exchange.h"
+#include "dialogs/ExchangeDialogs.h"
+#include "fw/FileDialog.h"
+#include "fw/LongTask.h"
+#include "fw/ModalDialog.h"
+#include "grid/ColumnHeader.h"
+#include "grid/ColumnLayout.h"
+#include "grid/GridView.h"
+#include "model/TableModel.h"
+#include "printing/PrintDocument.h"
+#include "window/DocumentWindow.h"
+#include "dialogs/PrintOptionsDialog.h"
+#include "window/SettingsCommands.h"
+#include "window/WindowCursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <memory>
+
+namespace {
+
+// The progress window of a print's sheets, over the window the print is for.
+class PrintProgressWindow : public printing::PrintProgress {
+public:
+    explicit PrintProgressWindow(QWidget *window) : window_(window) {}
+
+    bool passAhead(qint64 rows) override { return task_.passAhead(rows); }
+    void sheet(int number, int total) override
+    {
+        task_.setLabel(QStringLiteral("プリント中... %1 / %2 ページ").arg(number).arg(total));
+    }
+    bool report(qint64 done, qint64 total) override { return task_.report(done, total); }
+
+private:
+    QPointer<QWidget> window_;
+    // Outlives the progress window: the document is in front again once it goes.
+    fw::OwnerComesBack back_{window_};
+    fw::LongTask task_{QStringLiteral("プリント中..."), window_, QStringLiteral("プリント")};
+};
+
+// A print's questions, asked over the window it prints.
+class PrintQuestions : public printing::PrintAsking {
+public:
+    explicit PrintQuestions(QWidget *window) : window_(window) {}
+
+    std::optional<printing::PrintOptions> chooseOptions(const printing::PrintOptions &preset) override
+    {
+        return PrintOptionsDialog::instance()->choose(preset);
+    }
+    // The print dialog, over the window.
+    bool choosePrinter(QPrinter &printer, const QString &pageSetup) override
+    {
+        return fw::ExecPrintDialog(printer, window_, pageSetup);
+    }
+    bool windowStands() const override { return !window_.isNull(); }
+    std::unique_ptr<printing::PrintProgress> progress() override
+    {
+        return std::make_unique<PrintProgressWindow>(window_);
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
+
+WindowDialogs::WindowDialogs(Window window)
+    : w_(std::move(window)),
+      findTarget_(&w_.window, {[this]() -> const model::TableModel & { return w_.window.columns()->tableModel(); },
+                               [this] { w_.window.storeEditor(); },
+                               [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
+                                   showFoundCell(row, column, from, length);
+                               }})
+{
+}
+
+WindowDialogs::~WindowDialogs() = default;
+
+void WindowDialogs::setCommands(std::unique_ptr<SettingsCommands> commands)
+{
+    commands_ = std::move(commands);
+}
+
+// ---- the settings commands ---------------------------------------------------------------------
+
+void WindowDialogs::openColumnSettings()
+{
+    // The editor was closed by the host: the entry says the command needs it.
+    if (commands_->showColumnSettingsDialog())
+        w_.headerChanged();
+}
+
+void WindowDialogs::openAutoInsert()
+{
+    if (openAutoInsertDialog())
+        w_.headerChanged();
+}
+
+bool WindowDialogs::openAutoInsertDialog()
+{
+    // The editor was closed by the host: the entry says the command needs it.
+    const WindowCursor &cursor = w_.cursor;
+    if (cursor.blockShown)
+        return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
+    return commands_->openAutoInsertDialog(0, w_.window.columns()->tableModel().rows() - 1).has_value();
+}
+
+void WindowDialogs::showColumnSum()
+{
+    const WindowCursor &cursor = w_.cursor;
+    commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn,
+                             cursor.blockLastColumn);
+}
+
+void WindowDialogs::openDocumentSettings()
+{
+    const std::optional<DocumentSettings> chosen =
+        commands_->openDocumentSettingsDialog(w_.window.document().settings());
+    if (chosen)
+        applyChosenSettings(*chosen);
+    w_.applyKindSettings();
+    // The stripes and the highlight colour are the window's, not the table's.
+    if (chosen) {
+        w_.repaintGrid();
+        w_.headerChanged();
+    }
+    // The dialog took the pointer off the grid: the status line names the cell being edited.
+    w_.showEditedCellPlace();
+}
+
+void WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
+{
+    ColumnLayout *g = w_.window.columns();
+    int32_t rowHeight = 0, offset = 0;
+    Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
+    // The multi-line grid resets its row heights by the mode it has now, the one in force before
+    // the dialog; applyDocumentSettings applies the new mode afterwards.
+    w_.grid().setDefaultRowHeight(rowHeight);
+    g->setVerticalMargin(offset);
+    w_.window.header()->setBackgroundStyle(chosen.headerLook());
+    // A new font or border code reaches the grid's cells through the document; the same
+    // settings confirmed change nothing.
+    w_.window.document().editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
+}
+
+// ---- print and export --------------------------------------------------------------------------
+
+printing::PrintMetrics WindowDialogs::printMetrics()
+{
+    printing::PrintMetrics m;
+    const ColumnLayout *cm = w_.window.columns();
+    m.hMargin = cm->horizontalMargin();
+    m.vMargin = cm->verticalMargin();
+    m.defaultRowHeight = w_.grid().defaultRowHeight();
+    m.defaultForUnsetRows = w_.window.kind() == DocumentWindow::KindSingle;
+    return m;
+}
+
+void WindowDialogs::printDocument()
+{
+    // The multi-line grid draws nothing while the document prints; the mode it had comes back
+    // when the print ends, whichever way it ends.
+    DocumentWindow *window = &w_.window;
+    QPointer<DocumentWindow> self(window);
+    const int previousMode = w_.grid().drawMode();
+    w_.grid().setDrawMode(-1);
+    struct RestoreMode {
+        QPointer<DocumentWindow> &w;
+        const std::function<GridView &()> &grid; // read only while the window stands
+        int mode;
+        ~RestoreMode()
+        {
+            if (w && grid().drawMode() == -1 && mode != -1)
+                grid().setDrawMode(mode);
+        }
+    } restore{self, w_.grid, previousMode};
+    // The print reads the model: what is being typed in a cell goes there first.
+    window->storeEditor();
+    PrintQuestions questions(window);
+    const auto trouble = printing::printDocument(questions, window->documentTitle(), window->document(),
+                                                 printMetrics(), w_.appSettings());
+    // A window that went meanwhile has nobody to tell.
+    if (trouble && self)
+        Globals::gShowCaution(window, trouble->message, trouble->explanation);
+}
+
+void WindowDialogs::openExportDialog()
+{
+    DocumentWindow *window = &w_.window;
+    auto dlg = std::make_unique<exchange::ExportOptionsDialog>(exchange::ExportOptionsDialog::For::Text, window);
+    const std::optional<exchange::ExportAnswer> answer = dlg->ask();
+    dlg.reset();
+    if (!answer)
+        return;
+    const exchange::ExportOptions &o = answer->options;
+    if (o.sepKind == 3 && o.spaceCount > exchange::kMaxSpaceCount) {
+        Globals::gShowCaution(window, QStringLiteral("スペースの個数が多すぎます。"),
+                              QStringLiteral("1000以下の数を指定してください。"));
+        return;
+    }
+    // The export reads the model: what is being typed in a cell goes there first.
+    window->storeEditor();
+    QPointer<DocumentWindow> self(window);
+    // The file the person names, its name proposed after the document's.
+    const model::TableModel &table = window->columns()->tableModel();
+    const QString name = exchange::exportFileName(window->documentTitle(), o.sepKind);
+    const QString path = fw::GetSaveFile(window, QStringLiteral("テキスト書き出し"),
+                                         QDir(exchange::exchangeFolder(w_.appSettings())).filePath(name));
+    if (path.isEmpty())
+        return;
+    exchange::Exported done;
+    {
+        fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()), window);
+        done = exchange::WriteExportTxt(task, table, o, path);
+    }
+    if (done.trouble && self)
+        Globals::gShowCaution(window, done.trouble->message, done.trouble->explanation);
+}
+
+// ---- find --------------------------------------------------------------------------------------
+
+void WindowDialogs::openFindDialog()
+{
+    FindDialog::NoteDocumentInFront(&findTarget_);
+    FindDialog *f = FindDialog::Instance();
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
+void WindowDialogs::findNext()
+{
+    FindDialog::NoteDocumentInFront(&findTarget_);
+    FindDialog::Instance()->DoFindNext();
+}
+
+void WindowDialogs::showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
+{
+    // The editor now stands on the match: the cell keys, and the reopening of the editor when
+    // the window comes back to the front, start from there.
+    w_.cursor.moveEditor(row, column);
+    w_.revealCell(row, column);
+    // The match shows selected, the caret at its end: what is found is what the person looks
+    // at. The window may come to the front only after this: its editor comes back so too.
+    if (w_.editCell(row, column)) {
+        w_.grid().setEditorSelection(from, from + length);
+        w_.keepEditorSelection(from, int32_t(from + length));
+    }
+}
