@@ -149,16 +149,9 @@ protected:
     // Tests reach what they check through one probe of their own.
     friend class DocumentWindowProbe;
 
-    // ---- the document's state ---------------------------------------------------------------
-    // Written by the window's own operations and by the storage, editing, import and printing
-    // code, which are methods of this class defined in their own folders.
-
-    // The window's row among the documents of the Window menu.
-    int32_t windowMenuRow() const { return docState.windowMenuRow; }
-    DocumentList *documentList() const { return documentList_; }
+    // ---- what the two kinds share ---------------------------------------------------------------
+    // The application's settings the window follows.
     const AppSettings &appSettings() const { return appSettings_ ? *appSettings_ : emptyAppSettings(); }
-    QDate startDate() const { return startDate_; }
-    std::optional<Edition> edition() const { return edition_; }
 
     // The cursor and the edit session (window/EditSession.h): the current cell, the cell open
     // in the cell editor, the highlighted block, the clicks that made them and the caret kept
@@ -170,86 +163,27 @@ protected:
     ContentArea &contentArea() const { return *contentArea_; }
     using enum ContentArea::Anchor;
 
-    void setStartValues();
-    void applyPreferenceDefaults();
-    void showEmptyTable();
-    void applyHeaderLook();
-
     // ---- change tracking and status -----------------------------------------------------------
     // The status line: the place of the cell being edited or pointed at, and the table's size.
     StatusLine &statusLine() { return statusLine_; }
 
-private:
-    StatusLine statusLine_;
-
-protected:
     // ---- menus --------------------------------------------------------------------------------
     // The host of the table's commands (window/CommandHost.h): binds, enables and runs them, and
     // shows the context menus.
     CommandHost &commandHost() { return commandHost_; }
 
-    // The commands that open the window's dialogs: the settings, the automatic insertion, the
-    // column sum, print, export and find.
-    WindowDialogs &dialogs() { return dialogs_; }
-
-
-private:
-    // ---- the column header's mouse (window/HeaderInteraction.h) ----------------------------
-    // Its context menu, the column settings on a double click, a column dragged to another place.
-    HeaderInteraction &headerInteraction() { return headerInteraction_; }
-    HeaderInteraction headerInteraction_;
-    // A click on the status placard ends editing and drops every selection.
-    void onStatusPlacardClick(int32_t x, int32_t y);
-
-protected:
-    // The selected column when it names a column of the table, else -1.
-    int32_t selectedColumn() const;
-
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds: on the highlighted
     // block of cells, or on the text of the cell editor when no block is highlighted.
     ClipboardCommands &clipboard() { return clipboard_; }
 
-private:
-    ClipboardCommands clipboard_{{*this, [this]() -> const WindowCursor & { return editSession_->cursor(); }, [this]() -> GridView & { return view(); },
-                                  [this] { return tableColumns(); }, [this] { return editSession_->editorOpen(); },
-                                  [this] { storeEditor(); }, [this] { return kind() == KindMulti; }}};
-
-protected:
-    // ---- window events ------------------------------------------------------------------------
-    void onOpened();
-    void onActivated();
-    void onDeactivated();
-    void onResized();
-
-protected:
     // ---- the grid and the header ---------------------------------------------------------------
-    int32_t gridColumnCount() const;
-    int32_t gridRowCount() const;
-    int32_t gridHeadingIndex() const;   // the layout's selectedColumn()
-    bool documentHasColumns() const;    // real columns, not the placeholder (the document says)
-    void gridDrawList();
-    void gridResetScroll();
+    bool documentHasColumns() const; // real columns, not the placeholder (the document says)
     void headerDrawCanvas();
     // The grid drawn again whole for what it shows beside its table, which it cannot follow by
     // itself: the highlighted block and the current check box, the document's stripes and
     // highlight colour, the window's drawing resumed. A
     // change of the table (cells, rows, columns, looks) reaches the grid through the table.
     void repaintGridView() { view_->redrawCells(-1, -1, 0, 0); }
-    // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
-    QPoint gridScrollOffsets() const { return QPoint(view_->scrollPositionX(), view_->scrollPosition()); }
-    // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
-    void gridSetScrollOffsets(int32_t x, int32_t y)
-    {
-        scrollColumnsTo(x);
-        view_->scrollRowsTo(y);
-    }
-    // Moves the columns to x, held to the window's bar, which follows.
-    void scrollColumnsTo(int32_t x);
-    // The document takes a new table whole (replace: a table read from a file or imported) and
-    // the grid shows it in one step, with these row metrics: the header counts real columns, no
-    // column is selected, the widths, scroll ranges and cell looks follow the table, and the
-    // grid is drawn once.
-    void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin);
 
     // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
     // nothing (false) for an unstriped row.
@@ -259,15 +193,12 @@ protected:
 
     // Handlers that only connect controls.
     void linkColumnScrollBar();
-    void onColumnScrollBarMoved();
 
-protected:
     // The window owns its document, made around a table of its kind.
     explicit DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent = nullptr);
 
     // Construction, run by the kinds' constructors: layout, controls, links, menu handlers, open.
     void construct();
-    void layOutWindow();
     virtual void createControls() = 0;
     // The Open handlers of the controls, once all exist.
     virtual void openControls() = 0;
@@ -295,11 +226,6 @@ protected:
     // The kind's own step once the document shows: the canvas grid takes the document's
     // row-height mode and highlight colour; the list box has neither.
     virtual void applyGridLooks() {}
-    // The grid's font, row height and text margin from the document's font settings (0, 50).
-    void applyDocumentFont();
-    // Its part that sets the rows' default height and the cells' margin, for a command that
-    // changed the table's looks itself (the views hear it once).
-    void fitToDocumentFont();
     virtual void applyDocumentSettings() {}
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing.
@@ -313,12 +239,78 @@ protected:
     QWidget *columnMoveMarker = nullptr;
     GridView *view_ = nullptr; // the grid "gridView" (typed accessors in the two kinds)
 
-    bool event(QEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
     // Real columns only: a table without columns has none.
     int32_t tableColumns() const;
+
+private:
+    // The window's own steps, and the parts only it reaches.
+    // The window's row among the documents of the Window menu.
+    int32_t windowMenuRow() const { return docState.windowMenuRow; }
+    DocumentList *documentList() const { return documentList_; }
+    QDate startDate() const { return startDate_; }
+    std::optional<Edition> edition() const { return edition_; }
+
+    void setStartValues();
+    void applyPreferenceDefaults();
+    void showEmptyTable();
+    void applyHeaderLook();
+    StatusLine statusLine_;
+    // The commands that open the window's dialogs: the settings, the automatic insertion, the
+    // column sum, print, export and find.
+    WindowDialogs &dialogs() { return dialogs_; }
+
+    // ---- the column header's mouse (window/HeaderInteraction.h) ----------------------------
+    // Its context menu, the column settings on a double click, a column dragged to another place.
+    HeaderInteraction &headerInteraction() { return headerInteraction_; }
+    HeaderInteraction headerInteraction_;
+    // A click on the status placard ends editing and drops every selection.
+    void onStatusPlacardClick(int32_t x, int32_t y);
+    // The selected column when it names a column of the table, else -1.
+    int32_t selectedColumn() const;
+
+    ClipboardCommands clipboard_{{*this, [this]() -> const WindowCursor & { return editSession_->cursor(); }, [this]() -> GridView & { return view(); },
+                                  [this] { return tableColumns(); }, [this] { return editSession_->editorOpen(); },
+                                  [this] { storeEditor(); }, [this] { return kind() == KindMulti; }}};
+
+    // ---- window events ------------------------------------------------------------------------
+    void onOpened();
+    void onActivated();
+    void onDeactivated();
+    void onResized();
+
+    // ---- the grid and the header ---------------------------------------------------------------
+    int32_t gridColumnCount() const;
+    int32_t gridRowCount() const;
+    int32_t gridHeadingIndex() const;   // the layout's selectedColumn()
+    void gridDrawList();
+    void gridResetScroll();
+    // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
+    QPoint gridScrollOffsets() const { return QPoint(view_->scrollPositionX(), view_->scrollPosition()); }
+    // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
+    void gridSetScrollOffsets(int32_t x, int32_t y)
+    {
+        scrollColumnsTo(x);
+        view_->scrollRowsTo(y);
+    }
+    // Moves the columns to x, held to the window's bar, which follows.
+    void scrollColumnsTo(int32_t x);
+    // The document takes a new table whole (replace: a table read from a file or imported) and
+    // the grid shows it in one step, with these row metrics: the header counts real columns, no
+    // column is selected, the widths, scroll ranges and cell looks follow the table, and the
+    // grid is drawn once.
+    void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin);
+    void onColumnScrollBarMoved();
+    void layOutWindow();
+    // The grid's font, row height and text margin from the document's font settings (0, 50).
+    void applyDocumentFont();
+    // Its part that sets the rows' default height and the cells' margin, for a command that
+    // changed the table's looks itself (the views hear it once).
+    void fitToDocumentFont();
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
 
 private:
     // The menu target's steps around a command, which the command host takes.
