@@ -385,6 +385,7 @@ std::vector<QStringView> distinctUtf16(const std::vector<model::CellView> &texts
     for (const model::CellView &t : texts)
         switch (t.form()) {
         case model::CellView::Form::Latin1:
+        case model::CellView::Form::Kana:
             units += size_t(t.size());
             break;
         case model::CellView::Form::Utf16:
@@ -400,6 +401,7 @@ std::vector<QStringView> distinctUtf16(const std::vector<model::CellView> &texts
             out[i] = t.utf16();
             continue;
         case model::CellView::Form::Latin1:
+        case model::CellView::Form::Kana:
             break;
         }
         t.widenInto(to);

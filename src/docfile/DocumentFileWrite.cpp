@@ -141,6 +141,9 @@ public:
         case model::CellView::Form::Utf16:
             counted(text.utf16(), row, col);
             return;
+        case model::CellView::Form::Kana:
+            counted(model::CellUtf16(text), row, col);
+            return;
         case model::CellView::Form::Latin1:
             break;
         }
