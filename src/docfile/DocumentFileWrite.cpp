@@ -134,6 +134,19 @@ public:
         qToBigEndian<qint32>(qint32(n), at);
         out_.made(4 + n);
     }
+    // A text of the kana's page from its bytes, through the lookup; a character the lookup lacks
+    // takes the UTF-16 road with its substitutes.
+    void countedKana(model::CellView text, int32_t row, int32_t col)
+    {
+        char *at = out_.room(4 + 2 * text.size());
+        const qsizetype n = ShiftJisCodec::encodeKanaInto(text.kanaBytes(), text.size(), at + 4);
+        if (n < 0) {
+            counted(model::CellUtf16(text), row, col);
+            return;
+        }
+        qToBigEndian<qint32>(qint32(n), at);
+        out_.made(4 + n);
+    }
     // A Latin-1 text of plain characters is its own bytes; any other is encoded as UTF-16.
     void countedCell(model::CellView text, int32_t row, int32_t col)
     {
@@ -142,7 +155,7 @@ public:
             counted(text.utf16(), row, col);
             return;
         case model::CellView::Form::Kana:
-            counted(model::CellUtf16(text), row, col);
+            countedKana(text, row, col);
             return;
         case model::CellView::Form::Latin1:
             break;

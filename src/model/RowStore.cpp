@@ -204,6 +204,13 @@ void RowStore::columnTakes(int c, CellView t) noexcept
     if (page != kOpenColumn || t.isEmpty())
         return;
     page = keptForm(t, Kept::Kana) == Kept::Kana ? kKanaColumn : kLatin1Column;
+    --openColumns_;
+}
+
+void RowStore::openAllColumns() noexcept
+{
+    std::fill(bytesForm_.begin(), bytesForm_.end(), kOpenColumn);
+    openColumns_ = bytesForm_.size();
 }
 
 void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
@@ -277,10 +284,12 @@ void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) con
 {
     const Form f = formOf(b);
     const char16_t *texts = b + headFor(f, cols_);
+    const uint8_t *pages = bytesForm_.data();
     uint32_t start = from ? byteEndIn(b, cols_, f, from - 1) : 0;
     for (int c = from; c < to; ++c) {
         const uint32_t end = byteEndIn(b, cols_, f, c);
-        views[c - from] = keptBetween(texts, start, end, bytesIn(b, cols_, f, c) ? bytesFormOf(c) : Kept::Utf16);
+        const Kept bytes = pages[c] == kKanaColumn ? Kept::Kana : Kept::Latin1;
+        views[c - from] = keptBetween(texts, start, end, bytesIn(b, cols_, f, c) ? bytes : Kept::Utf16);
         start = end;
     }
 }
@@ -376,9 +385,13 @@ uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words
     // Each text's form worked out once, for the units and for the writing.
     std::array<uint8_t, kNotedForms> forms;
     size_t total = 0;
+    // A column no text came to yet is told its page by its first: most writes find none.
+    if (openColumns_)
+        for (int c = 0; c < n; ++c)
+            columnTakes(c, texts[c]);
+    const uint8_t *pages = bytesForm_.data();
     for (int c = 0; c < n; ++c) {
-        columnTakes(c, texts[c]);
-        const Kept form = keptForm(texts[c], bytesFormOf(c));
+        const Kept form = keptForm(texts[c], pages[c] == kKanaColumn ? Kept::Kana : Kept::Latin1);
         if (c < kNotedForms)
             forms[size_t(c)] = uint8_t(form);
         total += unitsOf(texts[c], form);
@@ -495,6 +508,7 @@ void RowStore::setColumns(int n)
     if (n > oldCols) {
         // The new columns are open before their blocks are made.
         bytesForm_.resize(size_t(n), kOpenColumn);
+        countOpenColumns();
         // Every row in a new block: memory running out part way leaves the rows as they were.
         RowParts p;
         std::vector<CellView> texts(static_cast<size_t>(n));
@@ -521,6 +535,7 @@ void RowStore::setColumns(int n)
     }
     cols_ = n;
     bytesForm_.resize(size_t(n), kOpenColumn);
+    countOpenColumns();
     if (n < oldCols)
         tidy();
 }
@@ -636,6 +651,7 @@ void RowStore::swap(RowStore &o) noexcept
     std::swap(dead_, o.dead_);
     std::swap(cols_, o.cols_);
     bytesForm_.swap(o.bytesForm_);
+    std::swap(openColumns_, o.openColumns_);
 }
 
 void RowStore::clear()
@@ -644,7 +660,7 @@ void RowStore::clear()
     freeRegions();
     rows_.clear();
     rows_.shrink_to_fit();
-    std::fill(bytesForm_.begin(), bytesForm_.end(), kOpenColumn);
+    openAllColumns();
 }
 
 void RowStore::permuteRows(const std::vector<int> &order)

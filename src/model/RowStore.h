@@ -35,6 +35,7 @@
 #include "model/CellView.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -333,6 +334,12 @@ private:
     // A column no text came to yet takes the page of t, when t is its first text that is not
     // empty: the kana's when all of t lies in it, else Latin-1.
     void columnTakes(int c, CellView t) noexcept;
+    // Every column open again (the table emptied); the open ones counted again.
+    void openAllColumns() noexcept;
+    void countOpenColumns() noexcept
+    {
+        openColumns_ = size_t(std::count(bytesForm_.begin(), bytesForm_.end(), kOpenColumn));
+    }
     // Where a text read from a block (keptView) begins: its first unit.
     static const char16_t *keptStart(CellView t) noexcept { return static_cast<const char16_t *>(t.data()); }
     // The units t takes kept in this form.
@@ -525,6 +532,7 @@ private:
     // Each column's page for the texts it keeps as bytes: told by its first text (columnTakes).
     static constexpr uint8_t kOpenColumn = 0, kLatin1Column = 1, kKanaColumn = 2;
     std::vector<uint8_t> bytesForm_ = std::vector<uint8_t>(1, kOpenColumn);
+    size_t openColumns_ = 1; // of bytesForm_
     size_t rebuildWant_ = 0; // during a rebuild, the size of each new region (units)
     RowParts scratchRow_;    // one row's parts for a write to one cell
     std::vector<CellView> scratchViews_; // a row of UTF-16 views given, as cell views

@@ -552,6 +552,7 @@ void RowStore::permuteTexts(const std::vector<int> &src)
     // Read in the old pages, written in the new: the views carry their own forms.
     std::vector<uint8_t> oldPages = std::move(bytesForm_);
     bytesForm_ = std::move(pages);
+    countOpenColumns();
     for (size_t r = 0; r < rows_.size(); ++r) {
         if (!rows_[r])
             continue; // nothing to move, and nothing checked
@@ -592,6 +593,7 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
         if (widenInPlace(w, goOn, stopped)) {
             cols_ = m;
             bytesForm_.insert(bytesForm_.begin() + at, kOpenColumn);
+            ++openColumns_;
             return true;
         }
         if (stopped)
@@ -643,6 +645,7 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
         return false;
     cols_ = m;
     bytesForm_.insert(bytesForm_.begin() + at, kOpenColumn);
+    ++openColumns_;
     return true;
 }
 
@@ -662,6 +665,7 @@ void RowStore::removeColumn(int column)
     const auto done = [&] {
         cols_ = m;
         bytesForm_.erase(bytesForm_.begin() + column);
+        countOpenColumns();
     };
     if (blocksInRowOrder()) {
         // As after a load or a sort: each row written down over the room the one before it left,
