@@ -387,6 +387,8 @@ bool realAppOnce(const QString &csv, const QString &qlm, bool fillScreen, QMap<Q
     if (p.waitForWindow(QStringLiteral("保存 — *")).isEmpty())
         return false;
     settled();
+    take("saveChooser", p.memory());
+    v.insert(QStringLiteral("saveChooserPeak"), p.memory().peak);
     p.type(qlm);
     p.key(QStringLiteral("Return"));
     if (p.waitForWindow(QFileInfo(qlm).fileName() + QStringLiteral(" — *")).isEmpty())
@@ -454,6 +456,10 @@ int realAppPeak(int &argc, char **argv, int rows, int runs, bool fillScreen)
         {"window as large as the screen: anonymous", "filledAnon"},
         {"window as large as the screen: file pages", "filledFile"},
         {"window as large as the screen: shared", "filledShared"},
+        {"the save's chooser open: resident", "saveChooserMib"},
+        {"the save's chooser open: anonymous", "saveChooserAnon"},
+        {"the save's chooser open: shared", "saveChooserShared"},
+        {"the save's chooser open: peak so far (VmHWM)", "saveChooserPeak"},
         {"saved: resident", "savedMib"},
         {"saved: anonymous", "savedAnon"},
         {"saved: file pages", "savedFile"},

@@ -1,7 +1,7 @@
 #pragma once
 // The find window's text made ready to pass over cells that cannot hold it, each read in the
 // form the table keeps it: a narrow cell (Latin-1, a byte a character) as its bytes, a wide one
-// as its UTF-16 units. The find searches a cell with QStringView::indexOf, case ignored; that
+// as its UTF-16 units (a cell of the kana's page widened to them first). The find searches a cell with QStringView::indexOf, case ignored; that
 // search widens a narrow cell first and folds every character, which on a long table is most of
 // the time a search takes, while nearly every cell holds no match. The sieve answers "no match" for those at the cost of
 // a glance, and leaves the others to that search, so that what is found stays what the search
@@ -36,6 +36,11 @@ public:
         case model::CellView::Form::Latin1:
             return !narrowNever_ && mayHoldBytes(reinterpret_cast<const unsigned char *>(text.latin1().data()),
                                                  text.size());
+        case model::CellView::Form::Kana: {
+            // Readings are short: swept as the UTF-16 they stand for.
+            const model::CellUtf16 wide(text);
+            return mayHoldUnits(wide.view().utf16(), text.size());
+        }
         case model::CellView::Form::Utf16:
             break;
         }

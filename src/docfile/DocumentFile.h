@@ -252,9 +252,10 @@ struct WriteResult {
     bool stopped = false;
     bool ok() const { return !tooLarge && !stopped; }
 };
-// A megabyte: the piece is all the writer holds beside the table, and the file takes it in one
-// write as well as a larger one.
-inline constexpr qsizetype kWritePieceBytes = qsizetype(1) << 20;
+// A quarter megabyte: the piece is all the writer holds beside the table (twice, while the disk
+// takes one piece and the next is made), and the file takes it in one write as well as a larger
+// one: the writes a save makes cost no time of their own.
+inline constexpr qsizetype kWritePieceBytes = qsizetype(256) << 10;
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
                     QList<Unmappable> *unmappable = nullptr, int maxReported = 20, bool stopAtLimit = false,
                     qsizetype pieceBytes = kWritePieceBytes);

@@ -401,6 +401,23 @@ qsizetype ShiftJisCodec::encodeInto(QStringView text, char *out)
     return d - out;
 }
 
+qsizetype ShiftJisCodec::encodeKanaInto(const char *bytes, qsizetype n, char *out)
+{
+    const WriteTable &t = writeTable();
+    if (!t.ok)
+        return -1;
+    char *d = out;
+    for (qsizetype k = 0; k < n; ++k) {
+        const uint16_t v = t.bytes[0x3000 | uchar(bytes[k])];
+        if (!v)
+            return -1;
+        if (v > 0xFF)
+            *d++ = char(v >> 8);
+        *d++ = char(v);
+    }
+    return d - out;
+}
+
 ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray &out,
                                                    QString *firstBad)
 {

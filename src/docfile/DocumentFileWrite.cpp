@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace docfile {
 
@@ -56,20 +57,23 @@ QByteArray settingsBytes(const Document &doc, int32_t C, int32_t R)
 // The bytes are made in one buffer of about a piece, which goes to put whenever it is full:
 // however large the table, the file is never held whole. The buffer is written through a
 // pointer, its first `used` bytes made so far: room for a cell is made once, not for each
-// step of its bytes.
+// step of its bytes. It is taken once at the piece's size and used again for every piece (only
+// a cell longer than the room makes it grow, to what that cell needs).
 class PieceBuffer {
 public:
-    PieceBuffer(QByteArray start, qsizetype piece, const std::function<bool(QByteArrayView piece)> &put,
+    PieceBuffer(const QByteArray &start, qsizetype piece, const std::function<bool(QByteArrayView piece)> &put,
                 WriteResult &result)
-        : out_(std::move(start)), used_(out_.size()), piece_(piece), put_(put), result_(result)
+        : used_(start.size()), piece_(piece), put_(put), result_(result)
     {
-        out_.resize(std::max(used_, piece_ + 4096));
+        out_.resize(size_t(std::max(used_, piece_ + 4096)));
+        if (used_)
+            std::memcpy(out_.data(), start.constData(), size_t(used_));
     }
     // Room for n bytes after those made: where they go, until made() counts them.
     char *room(qsizetype n)
     {
-        if (used_ + n > out_.size())
-            out_.resize(std::max(used_ + n, 2 * out_.size()));
+        if (size_t(used_ + n) > out_.size())
+            out_.resize(size_t(used_ + n));
         return out_.data() + used_;
     }
     void made(qsizetype n) { used_ += n; }
@@ -86,7 +90,7 @@ public:
         if (used_ == 0 || (!always && used_ < piece_))
             return true;
         result_.bytes += used_;
-        if (!put_(QByteArrayView(out_.constData(), used_))) {
+        if (!put_(QByteArrayView(out_.data(), used_))) {
             result_.stopped = true;
             return false;
         }
@@ -95,7 +99,8 @@ public:
     }
 
 private:
-    QByteArray out_;
+    // Not a QByteArray: its resize rounds the room up, to twice the piece at the first.
+    std::vector<char> out_;
     qsizetype used_;
     const qsizetype piece_;
     const std::function<bool(QByteArrayView piece)> &put_;
@@ -129,12 +134,28 @@ public:
         qToBigEndian<qint32>(qint32(n), at);
         out_.made(4 + n);
     }
+    // A text of the kana's page from its bytes, through the lookup; a character the lookup lacks
+    // takes the UTF-16 road with its substitutes.
+    void countedKana(model::CellView text, int32_t row, int32_t col)
+    {
+        char *at = out_.room(4 + 2 * text.size());
+        const qsizetype n = ShiftJisCodec::encodeKanaInto(text.kanaBytes(), text.size(), at + 4);
+        if (n < 0) {
+            counted(model::CellUtf16(text), row, col);
+            return;
+        }
+        qToBigEndian<qint32>(qint32(n), at);
+        out_.made(4 + n);
+    }
     // A Latin-1 text of plain characters is its own bytes; any other is encoded as UTF-16.
     void countedCell(model::CellView text, int32_t row, int32_t col)
     {
         switch (text.form()) {
         case model::CellView::Form::Utf16:
             counted(text.utf16(), row, col);
+            return;
+        case model::CellView::Form::Kana:
+            countedKana(text, row, col);
             return;
         case model::CellView::Form::Latin1:
             break;

@@ -226,11 +226,19 @@ bool ImportTableBuilder::line(QStringView text, qint64 at, const FieldSplitter::
 
 void ImportTableBuilder::warmAhead()
 {
-    // The next huge page or so: no more than the end of the load gives back.
+    // The next huge page or so: no more than the end of the load gives back. Near the end, no
+    // more than the rows still to come take, by the bytes a byte of the file took so far (with a
+    // little over): room made resident past the last row is memory the load holds at its peak,
+    // beside the whole table, for nothing.
     constexpr size_t kAhead = size_t(3) << 20;
     if (cannotWarm_)
         return;
-    const auto [p, bytes] = cells_.roomAhead(kAhead);
+    size_t ahead = kAhead;
+    if (fileDone_ > 0 && fileTotal_ > 0) {
+        const double left = double(std::max<qint64>(fileTotal_ - fileDone_, 0)) / double(fileDone_);
+        ahead = size_t(std::min(double(kAhead), double(cells_.bytes()) * left * 1.1 + 65536.0));
+    }
+    const auto [p, bytes] = cells_.roomAhead(ahead);
     if (!p)
         return;
     if (!warmer_) {
@@ -321,6 +329,8 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
 
 void ImportTableBuilder::foresee(qint64 done, qint64 total)
 {
+    fileDone_ = done;
+    fileTotal_ = total;
     const qint64 rows = cells_.rows();
     // A few thousand rows tell the length of a line well enough; a short file needs no room.
     if (foreseen_ >= 0 || rows < 1024 || done <= 0 || total <= done)

@@ -81,7 +81,8 @@ public:
     // The text's pieces so far came from done of total bytes: the rows to come are foreseen
     // from the rows so far, once, and room is made for them, so that the table of a long file
     // takes its row list once instead of growing it step by step (each step holding the old
-    // list beside the new one) and cutting it to size at the end.
+    // list beside the new one) and cutting it to size at the end. The room made resident ahead
+    // of the rows is kept within what the rest of the file takes by the same count.
     void foresee(qint64 done, qint64 total);
     // Where, in the text of all pieces together (UTF-16 units from its start), the next bytes that
     // were no text became U+FFFD (TextDecoder::firstUnreadAt): told before the piece that holds
@@ -110,6 +111,8 @@ private:
     qsizetype lines_ = 0;
     int widest_ = 0;
     qint64 foreseen_ = -1;   // the rows room was made for; -1: none foreseen
+    qint64 fileDone_ = 0;    // the file's bytes whose text came in so far (foresee), of
+    qint64 fileTotal_ = 0;   // its size
     qint64 given_ = 0;       // the text's units handed to add so far
     qint64 carryAt_ = 0;     // where carry_ starts in the text
     // The bad bytes' places in the text (with their number among them) not reached yet, and the

@@ -1,14 +1,15 @@
 #pragma once
 // A cell's text as a table keeps it, without a copy, in one of a closed set of forms: Latin-1,
-// one byte a character, or UTF-16. A view is valid as long as the table's storage it looks at
-// (until the next write to the table).
+// one byte a character; the kana's page, one byte a character of U+3000-U+30FF (the ideographic
+// space, the Japanese marks, hiragana and katakana: a list's readings); or UTF-16. A view is
+// valid as long as the table's storage it looks at (until the next write to the table).
 //
 // Every reader that works on a form's own units switches over form() with a case for each form
 // and no default, so that a form added here is a compile error (-Wswitch) in each reader that
 // does not know it yet. Readers that need UTF-16 (painting, collation) take a CellUtf16, which
-// views a UTF-16 text where it lies and widens a Latin-1 one into a buffer of its own; passes
+// views a UTF-16 text where it lies and widens a text of bytes into a buffer of its own; passes
 // over many cells that can work on bytes (numbers, the writers) take a Latin-1 text as it is
-// (visit).
+// (visit; a text of the kana's page comes to them widened, as UTF-16).
 
 #include <QLatin1String>
 #include <QString>
@@ -27,21 +28,32 @@ public:
     enum class Form : uint8_t {
         Latin1, // a byte a character, U+0000-U+00FF (latin1())
         Utf16,  // UTF-16 units (utf16())
+        Kana,   // a byte a character, each U+3000 + its byte (kanaBytes())
     };
     // How many forms there are: a test over every form walks 0 .. kForms - 1.
-    static constexpr int kForms = 2;
+    static constexpr int kForms = 3;
+    // The high byte of every character of a Form::Kana text.
+    static constexpr char16_t kKanaPage = 0x30;
 
     constexpr CellView() noexcept = default;
     CellView(QStringView s) noexcept : p_(s.utf16()), sizeAndForm_(pack(s.size(), Form::Utf16)) {}
     CellView(const QString &s) noexcept : CellView(QStringView(s)) {}
     constexpr CellView(QLatin1String s) noexcept : p_(s.data()), sizeAndForm_(pack(s.size(), Form::Latin1)) {}
+    // n characters of the kana's page at bytes, a byte each (U+3000 + the byte).
+    static constexpr CellView kana(const char *bytes, qsizetype n) noexcept { return CellView(bytes, n, Form::Kana); }
 
     qsizetype size() const noexcept { return qsizetype(sizeAndForm_ & kSizeMask); }
     bool isEmpty() const noexcept { return size() == 0; }
-    Form form() const noexcept { return (sizeAndForm_ & kLatin1Bit) ? Form::Latin1 : Form::Utf16; }
-    // The text in its own form: latin1() for Form::Latin1, utf16() for Form::Utf16 alone.
+    Form form() const noexcept
+    {
+        return (sizeAndForm_ & kLatin1Bit) ? Form::Latin1 : (sizeAndForm_ & kKanaBit) ? Form::Kana
+                                                                                      : Form::Utf16;
+    }
+    // The text in its own form: latin1() for Form::Latin1, utf16() for Form::Utf16, kanaBytes()
+    // (each character's low byte) for Form::Kana alone.
     QLatin1String latin1() const noexcept { return QLatin1String(static_cast<const char *>(p_), size()); }
     QStringView utf16() const noexcept { return QStringView(static_cast<const char16_t *>(p_), size()); }
+    const char *kanaBytes() const noexcept { return static_cast<const char *>(p_); }
     // Where the text's units begin (bytes or char16_t, as form() says).
     const void *data() const noexcept { return p_; }
     char16_t at(qsizetype i) const noexcept
@@ -49,6 +61,8 @@ public:
         switch (form()) {
         case Form::Latin1:
             return char16_t(static_cast<const uchar *>(p_)[i]);
+        case Form::Kana:
+            return char16_t(kKanaPage << 8 | static_cast<const uchar *>(p_)[i]);
         case Form::Utf16:
             break;
         }
@@ -59,10 +73,12 @@ public:
     {
         const qsizetype n = size();
         switch (form()) {
-        case Form::Latin1: {
+        case Form::Latin1:
+        case Form::Kana: {
             const uchar *s = static_cast<const uchar *>(p_);
+            const char16_t high = form() == Form::Kana ? char16_t(kKanaPage << 8) : char16_t(0);
             for (qsizetype i = 0; i < n; ++i)
-                to[i] = char16_t(s[i]);
+                to[i] = char16_t(high | s[i]);
             return;
         }
         case Form::Utf16:
@@ -71,13 +87,19 @@ public:
         if (n)
             std::memcpy(to, p_, size_t(n) * sizeof(char16_t));
     }
-    // f called with the text as QLatin1String (Form::Latin1) or QStringView (Form::Utf16).
+    // f called with the text as QLatin1String (Form::Latin1) or QStringView (Form::Utf16; a
+    // Form::Kana text widened into a buffer that lives as long as the call).
     template <typename F>
     decltype(auto) visit(F &&f) const
     {
         switch (form()) {
         case Form::Latin1:
             return f(latin1());
+        case Form::Kana: {
+            QVarLengthArray<char16_t, 256> wide(size());
+            widenInto(wide.data());
+            return f(QStringView(wide.data(), size()));
+        }
         case Form::Utf16:
             break;
         }
@@ -113,17 +135,21 @@ public:
     friend bool operator!=(CellView a, CellView b) noexcept { return !(a == b); }
 
 private:
-    // The form rides in the size's top bit, so that a view takes two words, as QAnyStringView.
+    // The form rides in the size's top bits, so that a view takes two words, as QAnyStringView.
     static constexpr size_t kLatin1Bit = size_t(1) << (sizeof(size_t) * 8 - 1);
-    static constexpr size_t kSizeMask = kLatin1Bit - 1;
+    static constexpr size_t kKanaBit = kLatin1Bit >> 1;
+    static constexpr size_t kSizeMask = kKanaBit - 1;
+    constexpr CellView(const char *bytes, qsizetype n, Form f) noexcept : p_(bytes), sizeAndForm_(pack(n, f)) {}
     static constexpr size_t pack(qsizetype n, Form f) noexcept
     {
-        return size_t(n) | (f == Form::Latin1 ? kLatin1Bit : 0);
+        return size_t(n) | (f == Form::Latin1 ? kLatin1Bit : f == Form::Kana ? kKanaBit
+                                                                             : 0);
     }
     static constexpr size_t unitBytes(Form f) noexcept
     {
         switch (f) {
         case Form::Latin1:
+        case Form::Kana:
             return 1;
         case Form::Utf16:
             break;
@@ -142,13 +168,14 @@ inline QString &operator+=(QString &s, CellView v)
 }
 
 // A cell's text in UTF-16: viewed where it lies when kept so, widened into a buffer on the stack
-// (on the heap past 256 characters) when kept a byte a character.
+// (on the heap past 256 characters) when kept a byte a character (Latin-1 or the kana's page).
 class CellUtf16 {
 public:
     explicit CellUtf16(CellView v)
     {
         switch (v.form()) {
         case CellView::Form::Latin1:
+        case CellView::Form::Kana:
             buf_.resize(v.size());
             v.widenInto(buf_.data());
             view_ = QStringView(buf_.data(), v.size());

@@ -492,6 +492,8 @@ private:
         switch (t.form()) {
         case CellView::Form::Latin1:
             return true;
+        case CellView::Form::Kana:
+            return t.isEmpty(); // no character of that page is Latin-1
         case CellView::Form::Utf16:
             break;
         }
@@ -519,6 +521,10 @@ private:
                 widenUnits(to, t.latin1().data(), n);
             else
                 std::memcpy(to, t.latin1().data(), n);
+            return;
+        case CellView::Form::Kana:
+            // Only ever into wide texts (fitsLatin1 says no).
+            t.widenInto(reinterpret_cast<char16_t *>(to));
             return;
         case CellView::Form::Utf16:
             break;
@@ -602,6 +608,10 @@ private:
                     widenUnits(units, t.latin1().data(), n);
                 else
                     src = t.latin1().data();
+                break;
+            case CellView::Form::Kana:
+                // Only ever into wide texts (fitsLatin1 says no).
+                t.widenInto(reinterpret_cast<char16_t *>(units));
                 break;
             case CellView::Form::Utf16:
                 if (col.text.wide())

@@ -177,22 +177,40 @@ bool unitsInPage(const char16_t *p, qsizetype n, char16_t high) noexcept
 
 } // namespace
 
-RowStore::Kept RowStore::keptForm(CellView t) noexcept
+RowStore::Kept RowStore::keptForm(CellView t, Kept bytes) noexcept
 {
     const qsizetype n = t.size();
     if (n == 0)
         return Kept::Utf16;
     switch (t.form()) {
     case Kept::Latin1:
-        return Kept::Latin1; // bytes already
+    case Kept::Kana:
+        // Bytes already: as they are in a column of their page, widened in any other.
+        return t.form() == bytes ? bytes : Kept::Utf16;
     case Kept::Utf16:
         break;
     }
-    // Most texts show by their first character whether they could be Latin-1.
+    // Most texts show by their first character whether they lie in the column's page.
+    const char16_t high = bytes == Kept::Kana ? char16_t(CellView::kKanaPage << 8) : char16_t(0);
     const char16_t *p = t.utf16().utf16();
-    if (p[0] >= 0x100)
+    if ((p[0] & 0xff00) != high)
         return Kept::Utf16;
-    return unitsInPage(p, n, 0) ? Kept::Latin1 : Kept::Utf16;
+    return unitsInPage(p, n, high) ? bytes : Kept::Utf16;
+}
+
+void RowStore::columnTakes(int c, CellView t) noexcept
+{
+    uint8_t &page = bytesForm_[size_t(c)];
+    if (page != kOpenColumn || t.isEmpty())
+        return;
+    page = keptForm(t, Kept::Kana) == Kept::Kana ? kKanaColumn : kLatin1Column;
+    --openColumns_;
+}
+
+void RowStore::openAllColumns() noexcept
+{
+    std::fill(bytesForm_.begin(), bytesForm_.end(), kOpenColumn);
+    openColumns_ = bytesForm_.size();
 }
 
 void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
@@ -206,22 +224,27 @@ void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
         case Kept::Utf16:
             std::memmove(to, t.utf16().utf16(), n * sizeof(char16_t));
             return;
-        case Kept::Latin1: {
+        case Kept::Latin1:
+        case Kept::Kana: {
             // Widened from the back: unit i lands at or after the byte it comes from.
             const uchar *s = static_cast<const uchar *>(t.data());
+            const char16_t high = t.form() == Kept::Kana ? char16_t(CellView::kKanaPage << 8) : char16_t(0);
             for (size_t i = n; i-- > 0;)
-                to[i] = char16_t(s[i]);
+                to[i] = char16_t(high | s[i]);
             return;
         }
         }
         return;
     case Kept::Latin1:
+    case Kept::Kana:
         break;
     }
     char *d = reinterpret_cast<char *>(to);
     switch (t.form()) {
     case Kept::Latin1:
-        // The same form: one move (t may be the very text it replaces).
+    case Kept::Kana:
+        // Bytes of the same page (keptForm keeps no others as bytes): one move (t may be the
+        // very text it replaces).
         std::memmove(d, t.data(), n);
         break;
     case Kept::Utf16: {
@@ -261,10 +284,12 @@ void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) con
 {
     const Form f = formOf(b);
     const char16_t *texts = b + headFor(f, cols_);
+    const uint8_t *pages = bytesForm_.data();
     uint32_t start = from ? byteEndIn(b, cols_, f, from - 1) : 0;
     for (int c = from; c < to; ++c) {
         const uint32_t end = byteEndIn(b, cols_, f, c);
-        views[c - from] = keptBetween(texts, start, end, bytesIn(b, cols_, f, c));
+        const Kept bytes = pages[c] == kKanaColumn ? Kept::Kana : Kept::Latin1;
+        views[c - from] = keptBetween(texts, start, end, bytesIn(b, cols_, f, c) ? bytes : Kept::Utf16);
         start = end;
     }
 }
@@ -313,7 +338,7 @@ bool RowStore::needsWords(const uint32_t *words, int n)
 }
 
 void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words,
-                          const uint8_t *known)
+                          const uint8_t *known) const
 {
     const Form f = formFor(n, total);
     char16_t *out = to + headFor(f, n);
@@ -326,12 +351,12 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
     uint32_t end = 0;
     for (int c = 0; c < n; ++c) {
         const CellView t = texts[c];
-        const Kept form = known && c < kNoted ? Kept(known[c]) : keptForm(t);
+        const Kept form = known && c < kNoted ? Kept(known[c]) : keptForm(t, bytesFormOf(c));
         putKept(out + end, t, form);
         end += uint32_t(unitsOf(t, form));
         if (c < kNoted) {
             ends[size_t(c)] = byteEnd(end, t, form);
-            bytesOf[size_t(c)] = form == Kept::Latin1;
+            bytesOf[size_t(c)] = form != Kept::Utf16;
         }
     }
     if (n <= kNoted) {
@@ -343,11 +368,11 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
             to, n, f,
             [&](int c) {
                 const CellView t = texts[c];
-                const Kept form = keptForm(t);
+                const Kept form = keptForm(t, bytesFormOf(c));
                 upTo += uint32_t(unitsOf(t, form));
                 return byteEnd(upTo, t, form);
             },
-            [&](int c) { return keptForm(texts[c]) == Kept::Latin1; });
+            [&](int c) { return keptForm(texts[c], bytesFormOf(c)) != Kept::Utf16; });
     }
     if (words) {
         to[0] |= kWords;
@@ -360,8 +385,13 @@ uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words
     // Each text's form worked out once, for the units and for the writing.
     std::array<uint8_t, kNotedForms> forms;
     size_t total = 0;
+    // A column no text came to yet is told its page by its first: most writes find none.
+    if (openColumns_)
+        for (int c = 0; c < n; ++c)
+            columnTakes(c, texts[c]);
+    const uint8_t *pages = bytesForm_.data();
     for (int c = 0; c < n; ++c) {
-        const Kept form = keptForm(texts[c]);
+        const Kept form = keptForm(texts[c], pages[c] == kKanaColumn ? Kept::Kana : Kept::Latin1);
         if (c < kNotedForms)
             forms[size_t(c)] = uint8_t(form);
         total += unitsOf(texts[c], form);
@@ -436,7 +466,7 @@ char16_t *RowStore::ownWords(int r)
     readRow(h, scratchRow_);
     size_t total = 0;
     for (const CellView t : scratchRow_.texts)
-        total += unitsOf(t);
+        total += unitsOf(t, t.form()); // each as the row keeps it
     const uint32_t next = allocate(unitsFor(cols_, total, true));
     writeBlock(at(next), cols_, scratchRow_.texts.data(), total, scratchRow_.words.data());
     release(h);
@@ -476,6 +506,9 @@ void RowStore::setColumns(int n)
         return;
     const int oldCols = cols_, keep = std::min(n, oldCols);
     if (n > oldCols) {
+        // The new columns are open before their blocks are made.
+        bytesForm_.resize(size_t(n), kOpenColumn);
+        countOpenColumns();
         // Every row in a new block: memory running out part way leaves the rows as they were.
         RowParts p;
         std::vector<CellView> texts(static_cast<size_t>(n));
@@ -501,6 +534,8 @@ void RowStore::setColumns(int n)
         }
     }
     cols_ = n;
+    bytesForm_.resize(size_t(n), kOpenColumn);
+    countOpenColumns();
     if (n < oldCols)
         tidy();
 }
@@ -615,6 +650,8 @@ void RowStore::swap(RowStore &o) noexcept
     std::swap(live_, o.live_);
     std::swap(dead_, o.dead_);
     std::swap(cols_, o.cols_);
+    bytesForm_.swap(o.bytesForm_);
+    std::swap(openColumns_, o.openColumns_);
 }
 
 void RowStore::clear()
@@ -623,6 +660,7 @@ void RowStore::clear()
     freeRegions();
     rows_.clear();
     rows_.shrink_to_fit();
+    openAllColumns();
 }
 
 void RowStore::permuteRows(const std::vector<int> &order)
@@ -660,7 +698,8 @@ void RowStore::setText(int r, int c, CellView t)
         return;
     if (old) {
         const CellView now = textIn(at(old), c);
-        const Kept form = keptForm(t);
+        columnTakes(c, t);
+        const Kept form = keptForm(t, bytesFormOf(c));
         if (!now.isEmpty() && now.form() == form && now.size() == t.size()) {
             // As many characters in the same form: written where the old text lies (t may be
             // this very text: putKept moves), its end as it was.

@@ -9,10 +9,13 @@
 // characters, as most are, keeps its ends a byte each behind one unit of flags that also holds
 // which cells keep bytes (short); a longer one keeps them a unit each, with that flag in each
 // (narrow); a row whose texts pass kNarrowLimit units keeps them in two units each (wide). A
-// cell whose characters are all Latin-1 keeps them one byte a character, two to a unit (the last
-// unit of an odd count holding one), its head saying so: numbers, dates and codes then cost a
-// byte a character, while every text still takes whole units, so that the layout passes move
-// units as before. The head's ends count bytes: a text kept as bytes ends where its last byte
+// cell whose characters all lie in its column's page keeps them one byte a character, two to a
+// unit (the last unit of an odd count holding one), its head saying so: numbers, dates and codes
+// (Latin-1), and a list's readings (the kana's page, U+3000-U+30FF), then cost a byte a
+// character, while every text still takes whole units, so that the layout passes move units as
+// before. A column's page is told once for the whole column, by the first text it takes that is
+// not empty: the kana's page when that text lies in it, Latin-1 otherwise, until the table is
+// emptied; a text outside its column's page is kept as UTF-16. The head's ends count bytes: a text kept as bytes ends where its last byte
 // does, and the next text begins at the unit after it, so that what a cell holds is read from
 // the head alone, whatever its characters. A row without words has no cell checked, as most
 // rows have none. A row whose cells are all empty and unchecked holds no block at all.
@@ -32,6 +35,7 @@
 #include "model/CellView.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -102,7 +106,8 @@ public:
     void removeColumn(int at);
 
     // Reads and writes inside the table only (the caller checks the bounds). A text as it is
-    // kept: Latin-1 bytes or UTF-16 (CellUtf16 widens it where UTF-16 is needed).
+    // kept: bytes of Latin-1 or of the kana's page, or UTF-16 (CellUtf16 widens it where UTF-16
+    // is needed).
     CellView textView(int r, int c) const
     {
         const uint32_t h = rows_[size_t(r)];
@@ -146,9 +151,9 @@ public:
 
 private:
     static constexpr uint32_t kCheckBit = 0x80000000u;
-    // How a text is kept in a block: its UTF-16 units, or its Latin-1 bytes two to a unit (the
-    // last unit of an odd count holding one). The head says which, cell by cell, and where the
-    // text's last byte lies.
+    // How a text is kept in a block: its UTF-16 units, or its bytes two to a unit (the last unit
+    // of an odd count holding one), Latin-1 or the kana's page as its column's page says. The
+    // head says bytes or units, cell by cell, and where the text's last byte lies.
     using Kept = CellView::Form;
     // The flags in a row's first unit (kWide, kWords; kShort with kWide), and in each column's
     // head unit whether the cell keeps its text as bytes (in a wide row the head units hold only
@@ -156,8 +161,9 @@ private:
     // kShortFlagsInFirst cells; the flags of the others follow its ends, sixteen to a unit.
     static constexpr char16_t kWide = 0x8000, kWords = 0x4000, kBytes = 0x2000, kEndMask = 0x1fff;
     static constexpr char16_t kShort = 0x1000;
-    // One bit a cell tells its form (CellView::Form): a form more needs a head that keeps it.
-    static_assert(CellView::kForms == 2, "a cell's form is kept in one bit of the head");
+    // One bit a cell tells bytes from units; which bytes, the column's page (bytesForm_): a form
+    // more needs a head or a column that keeps it.
+    static_assert(CellView::kForms == 3, "a cell's form is kept in one bit of the head and its column's page");
     static constexpr int kShortFlagsInFirst = 12;
     // Longest texts of a row (units) kept with a byte an end (its bytes in a byte).
     static constexpr uint32_t kShortLimit = 0x7f;
@@ -208,7 +214,7 @@ private:
     // The byte end of text t kept in this form, ending at unit end.
     static uint32_t byteEnd(uint32_t end, CellView t, Kept form)
     {
-        return 2 * end - (form == Kept::Latin1 ? uint32_t(t.size() & 1) : 0u);
+        return 2 * end - (form != Kept::Utf16 ? uint32_t(t.size() & 1) : 0u);
     }
     static bool bytesIn(const char16_t *b, int n, Form f, int c)
     {
@@ -276,6 +282,7 @@ private:
         uint32_t from, to; // byte ends
         const char16_t *texts;
         bool bytes;
+        const Kept page = bytesFormOf(c);
         if (!(b[0] & kWide)) {
             from = c ? b[c - 1] & kEndMask : 0;
             to = b[c] & kEndMask;
@@ -293,14 +300,14 @@ private:
             texts = b + 3 * cols_;
             bytes = b[c] & kBytes;
         }
-        return keptBetween(texts, from, to, bytes);
+        return keptBetween(texts, from, to, bytes ? page : Kept::Utf16);
     }
-    // The text kept from the unit after byte end from to byte end to: its bytes, or its units.
-    static CellView keptBetween(const char16_t *texts, uint32_t from, uint32_t to, bool bytes)
+    // The text kept from the unit after byte end from to byte end to, in this form: its bytes, or
+    // its units.
+    static CellView keptBetween(const char16_t *texts, uint32_t from, uint32_t to, Kept form)
     {
         const uint32_t start = unitEnd(from);
-        return keptView(texts + start, bytes ? to - 2 * start : to / 2 - start,
-                        bytes ? Kept::Latin1 : Kept::Utf16);
+        return keptView(texts + start, form != Kept::Utf16 ? to - 2 * start : to / 2 - start, form);
     }
     // The text of length characters kept at units, in this form.
     static CellView keptView(const char16_t *units, uint32_t length, Kept form)
@@ -310,23 +317,38 @@ private:
             if (length == 0)
                 break;
             return QLatin1String(reinterpret_cast<const char *>(units), qsizetype(length));
+        case Kept::Kana:
+            if (length == 0)
+                break;
+            return CellView::kana(reinterpret_cast<const char *>(units), qsizetype(length));
         case Kept::Utf16:
             break;
         }
         return QStringView(units, qsizetype(length));
     }
-    // How t is kept: as bytes where every character is Latin-1.
-    static Kept keptForm(CellView t) noexcept;
+    // How t is kept in a column whose bytes are of this form (Latin1 or Kana): as bytes where
+    // every character lies in that page.
+    static Kept keptForm(CellView t, Kept bytes) noexcept;
+    // The form of column c's texts kept as bytes (a column no text came to yet reads Latin-1).
+    Kept bytesFormOf(int c) const { return bytesForm_[size_t(c)] == kKanaColumn ? Kept::Kana : Kept::Latin1; }
+    // A column no text came to yet takes the page of t, when t is its first text that is not
+    // empty: the kana's when all of t lies in it, else Latin-1.
+    void columnTakes(int c, CellView t) noexcept;
+    // Every column open again (the table emptied); the open ones counted again.
+    void openAllColumns() noexcept;
+    void countOpenColumns() noexcept
+    {
+        openColumns_ = size_t(std::count(bytesForm_.begin(), bytesForm_.end(), kOpenColumn));
+    }
     // Where a text read from a block (keptView) begins: its first unit.
     static const char16_t *keptStart(CellView t) noexcept { return static_cast<const char16_t *>(t.data()); }
-    // The units t takes in a block.
-    static size_t unitsOf(CellView t) noexcept { return unitsOf(t, keptForm(t)); }
     // The units t takes kept in this form.
     static size_t unitsOf(CellView t, Kept form) noexcept
     {
         const size_t n = size_t(t.size());
         switch (form) {
         case Kept::Latin1:
+        case Kept::Kana:
             return (n + 1) / 2;
         case Kept::Utf16:
             break;
@@ -344,10 +366,11 @@ private:
         return headFor(formFor(n, total), n) + total + (withWords ? 2 * size_t(n) : 0);
     }
     // Writes a block of n columns at to: units unitsFor(n, total, words != null). known, when
-    // given, holds the form each of the first kNotedForms texts is kept in (Kept).
+    // given, holds the form each of the first kNotedForms texts is kept in (Kept); the others
+    // are kept as keptForm says in their columns.
     static constexpr int kNotedForms = 64;
-    static void writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words,
-                           const uint8_t *known = nullptr);
+    void writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words,
+                    const uint8_t *known = nullptr) const;
     // A block holding these parts for n columns, in this table's regions; 0 when
     // it would hold nothing.
     uint32_t makeBlock(int n, const CellView *texts, const uint32_t *words);
@@ -506,6 +529,10 @@ private:
 
     std::vector<uint32_t> rows_;
     int cols_ = 1;
+    // Each column's page for the texts it keeps as bytes: told by its first text (columnTakes).
+    static constexpr uint8_t kOpenColumn = 0, kLatin1Column = 1, kKanaColumn = 2;
+    std::vector<uint8_t> bytesForm_ = std::vector<uint8_t>(1, kOpenColumn);
+    size_t openColumns_ = 1; // of bytesForm_
     size_t rebuildWant_ = 0; // during a rebuild, the size of each new region (units)
     RowParts scratchRow_;    // one row's parts for a write to one cell
     std::vector<CellView> scratchViews_; // a row of UTF-16 views given, as cell views

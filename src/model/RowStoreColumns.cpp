@@ -530,6 +530,17 @@ void RowStore::permuteTexts(const std::vector<int> &src)
     for (int c = 0; c < n; ++c)
         if (src[size_t(c)] >= 0 && src[size_t(c)] < cols_)
             taken[size_t(src[size_t(c)])] = 1;
+    // Each column's page goes with its texts (kept as they are), before any row is written: a
+    // column left empty is open again.
+    std::vector<uint8_t> pages(static_cast<size_t>(cols_));
+    for (int c = 0; c < cols_; ++c) {
+        if (c < n) {
+            const int s = src[size_t(c)];
+            pages[size_t(c)] = s >= 0 && s < cols_ ? bytesForm_[size_t(s)] : kOpenColumn;
+        } else {
+            pages[size_t(c)] = taken[size_t(c)] ? kOpenColumn : bytesForm_[size_t(c)];
+        }
+    }
     std::vector<CellView> texts(static_cast<size_t>(cols_)), views(static_cast<size_t>(cols_));
     std::vector<uint32_t> words(static_cast<size_t>(cols_));
     // One scratch buffer as long as the longest row's texts serves every row: each old text is
@@ -538,10 +549,16 @@ void RowStore::permuteTexts(const std::vector<int> &src)
     RowParts p;
     p.texts.reserve(size_t(cols_));
     p.words.reserve(size_t(cols_));
+    // Read in the old pages, written in the new: the views carry their own forms.
+    std::vector<uint8_t> oldPages = std::move(bytesForm_);
+    bytesForm_ = std::move(pages);
+    countOpenColumns();
     for (size_t r = 0; r < rows_.size(); ++r) {
         if (!rows_[r])
             continue; // nothing to move, and nothing checked
+        bytesForm_.swap(oldPages);
         readRow(rows_[r], p);
+        bytesForm_.swap(oldPages);
         for (int c = 0; c < cols_; ++c) {
             if (c < n) {
                 const int s = src[size_t(c)];
@@ -562,6 +579,7 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
     const int n = cols_, m = n + 1;
     const int at = std::clamp(column, 0, n);
     std::vector<uint32_t> ends(static_cast<size_t>(n)), words(static_cast<size_t>(m));
+    bytesForm_.reserve(size_t(m)); // the new column's page has its room before a row changes
     {
         // Each row widened where it lies, most of them in one move of their texts: the memory
         // taken is only the room the wider rows need, where laying every row out anew would take
@@ -574,6 +592,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
         bool stopped = false;
         if (widenInPlace(w, goOn, stopped)) {
             cols_ = m;
+            bytesForm_.insert(bytesForm_.begin() + at, kOpenColumn);
+            ++openColumns_;
             return true;
         }
         if (stopped)
@@ -624,6 +644,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
     if (!done)
         return false;
     cols_ = m;
+    bytesForm_.insert(bytesForm_.begin() + at, kOpenColumn);
+    ++openColumns_;
     return true;
 }
 
@@ -642,6 +664,8 @@ void RowStore::removeColumn(int column)
     k.words.resize(size_t(m));
     const auto done = [&] {
         cols_ = m;
+        bytesForm_.erase(bytesForm_.begin() + column);
+        countOpenColumns();
     };
     if (blocksInRowOrder()) {
         // As after a load or a sort: each row written down over the room the one before it left,

@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,13 @@ std::optional<model::CellView> keptIn(model::CellView::Form f, const QString &te
             return std::nullopt;
         keep = text.toLatin1();
         return model::CellView(QLatin1String(keep));
+    case model::CellView::Form::Kana:
+        if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() >> 8) == model::CellView::kKanaPage; }))
+            return std::nullopt;
+        keep.clear();
+        for (QChar c : text)
+            keep += char(c.unicode() & 0xff);
+        return model::CellView::kana(keep.constData(), keep.size());
     case model::CellView::Form::Utf16:
         return model::CellView(QStringView(text));
     }
@@ -69,6 +78,8 @@ bool expectAgrees(const FindSieve &sieve, const QString &key, const QString &tex
         switch (formAt(i)) {
         case model::CellView::Form::Latin1:
             EXPECT_EQ(may, finds) << "Latin-1 text";
+            break;
+        case model::CellView::Form::Kana: // swept as UTF-16: never a match passed over
             break;
         case model::CellView::Form::Utf16:
             wide = may;
@@ -228,22 +239,25 @@ TEST(FindSieve, EveryFormOfACellIsSearchedAsTheSearchFindsIt)
         {QStringLiteral("ダ　タ"), QStringLiteral("ヤマダ　タロウ")},
         {QStringLiteral("ヤマダ"), QStringLiteral("ヤマダ　太郎")},
         {QStringLiteral("山田"), QStringLiteral("ヤマダ　タロウ")},
+        {QStringLiteral("タロウ"), QStringLiteral("ヤマダ　タロウ")},
+        {QStringLiteral("ﾀﾛｳ"), QStringLiteral("ヤマダ　タロウ")},
         {QStringLiteral("zz"), QStringLiteral("abc")},
     };
     int kept = 0;
+    std::vector<int> keptInForm(size_t(model::CellView::kForms), 0);
     for (const Case &c : cases) {
         SCOPED_TRACE((c.key + QStringLiteral(" in ") + c.text).toStdString());
         expectAgrees(FindSieve(c.key), c.key, c.text);
         for (int i = 0; i < model::CellView::kForms; ++i) {
             QByteArray keep;
-            kept += keptIn(formAt(i), c.text, keep).has_value();
+            const bool in = keptIn(formAt(i), c.text, keep).has_value();
+            kept += in;
+            keptInForm[size_t(i)] += in;
         }
     }
     // Every form held some of the texts: none was left out of the table.
-    for (int i = 0; i < model::CellView::kForms; ++i) {
-        QByteArray keep;
-        EXPECT_TRUE(keptIn(formAt(i), QStringLiteral("17999993"), keep).has_value()) << "form " << i;
-    }
+    for (int i = 0; i < model::CellView::kForms; ++i)
+        EXPECT_GT(keptInForm[size_t(i)], 0) << "form " << i;
     EXPECT_GT(kept, int(std::size(cases)));
 }
 

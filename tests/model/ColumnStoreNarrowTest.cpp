@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 #include <numeric>
 #include <vector>
@@ -165,6 +166,29 @@ TEST(ColumnStoreNarrow, ALoadWidensAColumnAtItsFirstWideText)
     p.expectSame();
     EXPECT_FALSE(narrowColumn(p.t, 0));
     EXPECT_TRUE(narrowColumn(p.t, 1));
+}
+
+// Readings handed over as the single-line store keeps them, a byte a character of the kana's
+// page (as a multi-line window takes an import's rows): a column of numbers widens at the first,
+// a column that had none takes them wide, and every text reads back.
+TEST(ColumnStoreNarrow, ReadingsKeptAsKanaBytesAreTakenWide)
+{
+    const QByteArray bytes("\xe4\xde\xc0\x00\xbf", 5); // ヤマダ　タ
+    const model::CellView reading = model::CellView::kana(bytes.constData(), bytes.size());
+    const QString text = reading.toString();
+    ASSERT_EQ(text, QStringLiteral("ヤマダ　タ"));
+    NarrowPair p(3, 2);
+    p.set(0, 0, QStringLiteral("17"));
+    ASSERT_TRUE(narrowColumn(p.t, 0));
+    p.t.set(1, 0, reading);
+    p.ref(1, 0) = text;
+    p.t.set(2, 1, reading);
+    p.ref(2, 1) = text;
+    p.t.set(0, 1, reading.mid(3));
+    p.ref(0, 1) = text.mid(3);
+    p.expectSame();
+    EXPECT_FALSE(narrowColumn(p.t, 0));
+    EXPECT_FALSE(narrowColumn(p.t, 1));
 }
 
 // The write that widens a narrow column is whole or nothing: memory running out at any point

@@ -1,4 +1,4 @@
-// Cells whose characters are all Latin-1 kept a byte a character in the single-line store, beside cells kept in UTF-16 in the same row: read back as written through every write and every
+// Cells whose characters all lie in their column's page (Latin-1, or the kana's) kept a byte a character in the single-line store, beside cells kept in UTF-16 in the same row: read back as written through every write and every
 // column or row command, with their marks; a write that runs out of memory leaves the
 // table as it was; and the bytes a cell costs. Also the store's roads taken through the table:
 // columns moved whole or not at all, and rows sorted into the order they have staying put.
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <new>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,14 +48,16 @@ std::vector<RowKind> rowKinds()
     };
 }
 
-// How a text is expected to be kept: 'l' a byte a character in Latin-1 (whatever its
-// characters, U+0000 among them), 'w' UTF-16 (the kana of a reading too).
-char expectedForm(const QString &t)
+// How a text is expected to be kept in a column of Latin-1 ('l') or of the kana's page ('k'):
+// a byte a character where all its characters lie in that page ('l', whatever its characters,
+// U+0000 among them; 'k', U+3000-U+30FF), else 'w', UTF-16.
+char expectedForm(const QString &t, char page = 'l')
 {
     if (t.isEmpty())
         return 'w';
-    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x100; }))
-        return 'l';
+    const char16_t high = page == 'k' ? 0x3000 : 0;
+    if (std::all_of(t.begin(), t.end(), [high](QChar c) { return (c.unicode() & 0xff00) == high; }))
+        return page;
     return 'w';
 }
 
@@ -72,6 +75,8 @@ char formOf(model::CellView v)
     switch (v.form()) {
     case model::CellView::Form::Latin1:
         return 'l';
+    case model::CellView::Form::Kana:
+        return 'k';
     case model::CellView::Form::Utf16:
         break;
     }
@@ -94,29 +99,46 @@ void fillKinds(model::RowTable &t, const std::vector<RowKind> &kinds)
         }
 }
 
-// Texts and marks against what was written, and each text kept in its form.
-void expectCells(const model::RowTable &t, const QStringList &want, const char *step)
+// Texts and marks against what was written, and each text kept in its form, every column's
+// page being page.
+void expectCells(const model::RowTable &t, const QStringList &want, const char *step, char page)
 {
     SCOPED_TRACE(step);
     ASSERT_EQ(cellState(t), want);
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < t.columns(); ++c) {
             const model::CellView v = t.textView(r, c);
-            EXPECT_EQ(formOf(v), expectedForm(v.toString())) << r << "," << c;
+            EXPECT_EQ(formOf(v), expectedForm(v.toString(), page)) << r << "," << c;
         }
 }
 
-TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
+// Every kind of row in columns of Latin-1 (their first text a number) and in columns of the
+// kana's page (their first text a reading, its row since removed: a column keeps its page).
+class RowStoreBytesInColumns : public testing::TestWithParam<char> {};
+
+TEST_P(RowStoreBytesInColumns, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
 {
+    const char page = GetParam();
     const std::vector<RowKind> kinds = rowKinds();
     model::RowTable t;
+    if (page == 'k') {
+        t.setColumnCount(4);
+        const QString reading = QStringLiteral("ヨミ");
+        const QStringView v[] = {reading, reading, reading, reading};
+        t.appendRows(v, 1, 4, 0);
+    }
     fillKinds(t, kinds);
+    if (page == 'k')
+        t.removeRows(0, 1);
+    const auto expectCells = [&t, page](const QStringList &want, const char *step) {
+        ::expectCells(t, want, step, page);
+    };
     const int n = int(kinds.size());
     QStringList want = cellState(t);
     for (int r = 0; r < 2 * n; ++r)
         for (int c = 0; c < 4; ++c)
             ASSERT_EQ(want[r * 4 + c].section(u'|', 0, 0), kinds[size_t(r % n)].texts[c]) << r << "," << c;
-    expectCells(t, want, "written");
+    expectCells(want, "written");
 
     // A narrow cell made wide, a wide one narrow, one the same length in the other form, and
     // texts of the same units in the same form written where they lie.
@@ -138,7 +160,7 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
     write(kana, 3, QStringLiteral("abcdefg"));
     write(0, 3, QStringLiteral("アイウ"));
     write(n + kana, 1, QStringLiteral("ヤマ"));
-    expectCells(t, want, "cells written");
+    expectCells(want, "cells written");
 
     // A sort: the rows in reverse.
     std::vector<int> order(size_t(t.rows()));
@@ -148,7 +170,7 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
     for (int r = t.rows(); r-- > 0;)
         sorted += want.mid(r * 4, 4);
     want = sorted;
-    expectCells(t, want, "sorted");
+    expectCells(want, "sorted");
 
     // Texts and marks move between columns.
     const std::vector<int> src = model::moveOrder(4, 0, 3);
@@ -158,7 +180,7 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
         for (int c = 0; c < 4; ++c)
             moved[r * 4 + c] = want[r * 4 + src[size_t(c)]];
     want = moved;
-    expectCells(t, want, "columns moved");
+    expectCells(want, "columns moved");
 
     // A column inserted, then another removed: the texts and marks move.
     ASSERT_TRUE(t.insertColumnCells(1));
@@ -169,7 +191,7 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
             wider << (c == 1 ? QStringLiteral("|") : row[c < 1 ? c : c - 1]);
     }
     want = wider;
-    expectCells(t, want, "column inserted");
+    expectCells(want, "column inserted");
     t.removeColumnCells(3);
     QStringList narrower;
     for (int r = 0; r < t.rows(); ++r) {
@@ -178,8 +200,13 @@ TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
             narrower << row[c < 3 ? c : c + 1];
     }
     want = narrower;
-    expectCells(t, want, "column removed");
+    expectCells(want, "column removed");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, RowStoreBytesInColumns, testing::Values('l', 'k'),
+                         [](const testing::TestParamInfo<char> &i) {
+                             return std::string(i.param == 'k' ? "Kana" : "Latin1");
+                         });
 
 // A write that turns a cell of bytes into a wide one, or makes a row longer than one unit an end
 // holds, with memory running out at each allocation in turn: the table as it was each time, and
@@ -283,9 +310,9 @@ TEST(RowStoreBytes, ACellOfBytesReadsBackAtEveryLength)
     }
 }
 
-// What a row costs: ASCII and Latin-1 cells a byte a character (whole units), kana and other
-// Japanese ones two.
-TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
+// What a row costs: ASCII and Latin-1 cells a byte a character (whole units), and so readings in
+// the kana's page in columns of that page; readings with an ASCII space and other Japanese two.
+TEST(RowStoreBytes, ALatin1OrKanaCellCostsAByteACharacter)
 {
     constexpr int kRows = 20000, kCols = 4;
     struct Case {
@@ -298,7 +325,8 @@ TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
     const Case cases[] = {
         {"ASCII", QStringLiteral("abcdefghij"), QLatin1Char('0'), 1.0, 0},
         {"Latin-1", QStringLiteral("éèêëàâäôöü"), QLatin1Char('0'), 1.0, 0},
-        {"kana", QStringLiteral("ヤマダ　ハナコ"), QChar(u'ア'), 2.0, 0},
+        {"kana", QStringLiteral("ヤマダ　ハナコ"), QChar(u'ア'), 1.0, 0},
+        {"kana with an ASCII space", QStringLiteral("ヤマダ ハナコ"), QChar(u'ア'), 2.0, 0},
         {"Japanese", QStringLiteral("東京都千代田区丸の内"), QLatin1Char('0'), 2.0, 0},
     };
     for (const Case &k : cases) {
@@ -322,6 +350,81 @@ TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
         EXPECT_GE(double(cells.bytes()), texts);
         EXPECT_EQ(cells.textView(kRows - 1, 3).toString(), k.text + QChar(k.first.unicode() + (kRows - 1) % 10));
     }
+}
+
+// Tricky texts in a column of Latin-1 and one of the kana's page: each reads back as written,
+// kept a byte a character only where all of it lies in its column's page, also after the columns
+// swap places (each page goes with its texts), a column comes and goes before them, and the
+// table is emptied (the first text then tells each page again).
+TEST(RowStoreBytes, TrickyTextsReadBackInColumnsOfEitherPage)
+{
+    const QString texts[] = {
+        QStringLiteral("ヤマダ　タロウ"),       // katakana with the ideographic space
+        QStringLiteral("やまだ　たろう"),       // hiragana
+        QStringLiteral("山田　太郎"),           // kanji
+        QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"),             // half-width kana
+        QStringLiteral("𠮷野家"),               // a surrogate pair
+        QString(),                              // empty
+        QString(QChar(0x3000)),                 // the page's first character alone
+        QStringLiteral("ヿー"),                 // its last, and the long vowel mark
+        QString(QChar(0x2fff)) + QChar(0x3001), // just below the page
+        QStringLiteral("ア") + QChar(0x3100),   // just above it
+        QStringLiteral("abc"),                  // Latin-1
+        QStringLiteral("ヤマダ タロウ"),        // an ASCII space
+        QStringLiteral("アイウ") + QChar(0),    // U+0000 at the end
+    };
+    const int n = int(std::size(texts));
+    model::RowStore cells;
+    cells.setColumns(2);
+    const QString id = QStringLiteral("1"), reading = QStringLiteral("ヨミ");
+    const QStringView first[2] = {id, reading};
+    cells.appendRow(first, 2);
+    for (const QString &t : texts) {
+        const QStringView row[2] = {t, t};
+        cells.appendRow(row, 2);
+    }
+    // pages[c]: the page of the column that holds what column c held at first.
+    const auto expectTexts = [&](const char *step, const int at[2], const char pages[2]) {
+        SCOPED_TRACE(step);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < 2; ++c) {
+                const model::CellView v = cells.textView(r + 1, at[c]);
+                const QString &t = texts[r];
+                ASSERT_EQ(v.toString(), t) << r << "," << c;
+                EXPECT_EQ(formOf(v), expectedForm(t, pages[c])) << r << "," << c;
+                // The view reads as the text it holds, whatever its form.
+                EXPECT_TRUE(v == model::CellView(QStringView(t))) << r << "," << c;
+                EXPECT_EQ(model::CellUtf16(v).view(), t) << r << "," << c;
+                EXPECT_EQ(v.mid(1, 2).toString(), t.mid(1, 2)) << r << "," << c;
+                for (int i = 0; i < t.size(); ++i)
+                    ASSERT_EQ(v.at(i), t.at(i).unicode()) << r << "," << c << " at " << i;
+            }
+    };
+    const int straight[2] = {0, 1}, swapped[2] = {1, 0}, shifted[2] = {1, 2};
+    const char pages[2] = {'l', 'k'};
+    expectTexts("written", straight, pages);
+    // Each text written again in place: the same texts read back.
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < 2; ++c)
+            cells.setText(r + 1, c, texts[r]);
+    expectTexts("written again", straight, pages);
+    cells.permuteTexts({1, 0});
+    expectTexts("columns swapped", swapped, pages);
+    cells.permuteTexts({1, 0});
+    ASSERT_TRUE(cells.insertColumn(0));
+    expectTexts("a column before them", shifted, pages);
+    cells.removeColumn(0);
+    expectTexts("that column gone", straight, pages);
+    // Emptied, the table's columns are told their pages again: a reading first in both.
+    cells.clear();
+    const QStringView readings[2] = {reading, reading};
+    cells.appendRow(readings, 2);
+    for (const QString &t : texts) {
+        const QStringView row[2] = {t, t};
+        cells.appendRow(row, 2);
+    }
+    const char kana[2] = {'k', 'k'};
+    expectTexts("emptied and written again", straight, kana);
 }
 
 // Columns moved or put in order with memory running out at each allocation in turn: each time the
@@ -453,9 +556,14 @@ TEST(RowStoreBytes, EveryLengthAndEveryPlaceOfAWideCharacter)
                                  i + 2 < texts.size() ? QStringView(texts[i + 2]) : QStringView()};
         t.appendRows(v, 1, 3, 0);
     }
+    // Each column's page is told by its first text: the kana's where all of it lies there.
+    char pages[3];
+    for (int c = 0; c < 3; ++c)
+        pages[c] = expectedForm(texts[size_t(c)], 'k') == 'k' ? 'k' : 'l';
+    ASSERT_EQ(std::string(pages, 3), "llk"); // "ÿ", "Ā", "あ"
     for (size_t i = 0; i < texts.size(); ++i) {
         const model::CellView v = t.textView(int(i / 3), int(i % 3));
         ASSERT_EQ(v.toString(), texts[i]) << i;
-        EXPECT_EQ(formOf(v), expectedForm(texts[i])) << i;
+        EXPECT_EQ(formOf(v), expectedForm(texts[i], pages[i % 3])) << i;
     }
 }

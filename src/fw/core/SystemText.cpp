@@ -274,13 +274,12 @@ DiskFeed::DiskFeed(QFileDevice &f, Mode mode) : f_(f), back_(f.handle(), f.isSeq
     w->fd = f.handle();
     w->back = back_;
     try {
-        w->piece.reserve(qsizetype(1) << 20);
         Writer *raw = w.get();
         w->thread = std::thread([raw] { raw->run(); });
     } catch (const std::system_error &) {
         return; // no thread: written here
     } catch (const std::bad_alloc &) {
-        return; // no room for the thread or its piece: written here
+        return; // no room for the thread: written here
     }
     writer_ = std::move(w);
 }
@@ -305,9 +304,14 @@ bool DiskFeed::write(QByteArrayView bytes, QString *reason)
     if (writer_) {
         if (!wait(reason))
             return false;
-        // The thread stands still now: the piece is its to take once given.
-        writer_->piece.resize(0); // its room stays for the next piece
-        writer_->piece.append(bytes.data(), bytes.size());
+        // The thread stands still now: the piece is its to take once given. Its room is taken at
+        // the first piece's size with a little over (pieces end where a row does) and stays for
+        // the next ones: the feed holds one piece beside its caller's, not a megabyte taken ahead.
+        QByteArray &piece = writer_->piece;
+        piece.resize(0);
+        if (piece.capacity() < bytes.size())
+            piece.reserve(bytes.size() + bytes.size() / 16);
+        piece.append(bytes.data(), bytes.size());
         std::lock_guard lock(writer_->m);
         writer_->given = true;
         writer_->moved.notify_all();
