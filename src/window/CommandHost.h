@@ -50,7 +50,6 @@ public:
     virtual void fitRowsToDocumentFont() = 0;
     // The command object the settings, insertion and sum commands run on.
     virtual SettingsCommands &settingsCommands() const = 0;
-    virtual void sortRowsByText(bool text) = 0;
 
     // ---- the context menus' own commands ----
     // On the cell last clicked: its link opened, its row or its column highlighted as a block.

@@ -131,8 +131,6 @@ public:
     void resumePainting(bool updates) const;
     // The command object the settings, insertion and sum commands run on.
     SettingsCommands &settingsCommands() const { return window_.settingsCommands(); }
-    // The row sort compares text (true) or numbers, as the grid's own sort asks later.
-    void sortsText(bool text) const { window_.sortRowsByText(text); }
 
     // ---- the window's own commands: its dialogs, printing and the clipboard ----
     // File > Save (saveAs: Save As): the document saved, its place kept with it.

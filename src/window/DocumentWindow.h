@@ -1,14 +1,13 @@
 #pragma once
-// What the two document windows share: the document state, the controls both kinds have (placed
-// and anchored in the window's ContentArea), change tracking, the thirty-six menu commands and their enabling, and
-// the window events. SingleLineWindow (single-line grid) and MultiLineWindow (canvas grid) add their grid, their
-// header and the few controls and steps in which they differ.
-//
-// Methods that other parts of the document define live in those parts' folders (saving and
-// loading in storage/, each kind's editing in document/editing, ...); this header
-// declares what the windows themselves do. The commands both kinds share (the clipboard, the
-// header, the context menu, print, export and find) are the window's own, in its folder: print,
-// export and find hand the table to the printing, exchange and find code.
+// What the two document windows share: the document, the controls both kinds have (placed and
+// anchored in the window's ContentArea), the modified mark and the window events. What the window
+// does is kept in parts of its own, each with its own small surface, which the window owns and
+// wires to what they need: the edit session (the cursor and the cell editor), the command host
+// (the menu bar's and context menus' commands), the status line, the header's clicks and column
+// drag, the clipboard commands, the dialogs' commands (settings, print, export, find), the
+// storage (load, save, close) and the decimal places' fit. SingleLineWindow (single-line grid) and
+// MultiLineWindow (canvas grid) add their grid, their header and the few controls and steps in
+// which they differ; the window asks either grid through one GridView.
 
 #include "common/AppHost.h"
 #include "common/AppSettings.h"
@@ -343,7 +342,6 @@ private:
     void showNoColumns() override { statusLine_.showNoColumns(); }
     void fitRowsToDocumentFont() override { fitToDocumentFont(); }
     SettingsCommands &settingsCommands() const override { return *dialogs_.commands(); }
-    void sortRowsByText(bool text) override { docState.sortByText = text; }
     void openClickedLink() override
     {
         openCellLink(editSession_->selection().clickedRow, editSession_->selection().clickedColumn);
@@ -379,7 +377,6 @@ protected:
     struct DocumentState {
         QString sourceFile;        // file to load (document or imported text); "" = new
         int32_t windowMenuRow = 0; // row in the Window menu
-        bool sortByText = false;   // row sort compares text (true) or numbers
     };
     DocumentState docState;
 

@@ -153,7 +153,6 @@ menus::Result tablerun::sortRows(CommandContext &c, int direction, bool text)
         c.caution(QStringLiteral("列を指定して下さい。"));
         return Result::Refused;
     }
-    c.sortsText(text);
     // What is typed in the editor went into its cell, and the edit ended, before the rows move;
     // it goes on on the same record after. The block is gone. (The entry says so.)
     commands::SortOutcome sorted;
