@@ -55,8 +55,11 @@ menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKin
     // The host provides what the entry says its command needs, in this order: the selected
     // column, the person's answer to its question, then the editor's text stored and the editor
     // closed (or left, to be opened again on its cell after the command), then the block
-    // dropped. What it runs reaches the grid kind only where its entry says so. After it, the
-    // edit is back on its cell, and rows whose heights follow their lines fit what it wrote.
+    // dropped. An editor closed for good hands the keys to the window's key holder, in both
+    // kinds: else they stay with the editor out of sight (whose old text a copy then takes) or
+    // fall to the grid, and the cell keys no longer go on from the cell that was edited. What
+    // it runs reaches the grid kind only where its entry says so. After it, the edit is back on
+    // its cell, and rows whose heights follow their lines fit what it wrote.
     const QPointer<DocumentWindow> alive(&window_);
     CommandContext context(*this, gridKind);
     const auto provideAndRun = [&] {
@@ -64,8 +67,11 @@ menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKin
             return menus::Result::Refused;
         if (*question && !context.confirmed(QString::fromUtf8(question)))
             return menus::Result::Refused;
-        if (needs & menus::NeedsEditorClosed)
+        if (needs & menus::NeedsEditorClosed) {
             context.endEdit();
+            if (!(needs & menus::NeedsEditKept))
+                side_.keysToWindow();
+        }
         if (needs & menus::NeedsEditKept)
             context.leaveEdit();
         if (needs & menus::NeedsBlockDropped)

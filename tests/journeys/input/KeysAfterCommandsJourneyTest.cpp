@@ -2,9 +2,13 @@
 // a find leaves the match selected in the found cell, the cell keys of the single-line window
 // put the caret at the end of the cell they reach, and after inserting, sorting, moving or
 // making columns, or confirming the document's settings, what is typed goes on into the cell the
-// person was on, at its new place. The status line names the cell being edited after each.
+// person was on, at its new place. The status line names the cell being edited after each. A
+// command that ends the edit for good (clearing, removing every row, the column's dialogs)
+// leaves the keys with the window: the cell keys go on from the cell the edit was on.
 #include "journeys/Journey.h"
+#include "common/CautionDialog.h"
 
+#include <QDialog>
 #include <QPushButton>
 
 using namespace journey;
@@ -297,5 +301,97 @@ TEST_P(EditedCellGoneJourney, RemovingTheRightmostEditedColumnHandsTheKeysToTheW
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditedCellGoneJourney, ::testing::ValuesIn(kBothKinds), kindName);
+
+// ---- commands that end the edit ---------------------------------------------------------------
+
+enum class Reply { Confirm, Ok, Cancel };
+
+struct EditEndingCase {
+    const char *name;
+    bool multiLine;
+    const char *menu;
+    const char *item;
+    bool onColumn; // the edited cell's column chosen in the header first
+    Reply reply; // the command's question or dialog answered so
+    int columns, rows;
+    // What the cell right of the edited one (3, 1) holds after Tab and "B"; none when the
+    // table has no cells left. The multi-line window's Tab puts the caret at the start of the
+    // cell it reaches, the single-line one's at its end.
+    const char *next;
+};
+
+const EditEndingCase kEditEndingCases[] = {
+    {"MultiLineClearAll", true, "操作", "全クリア", false, Reply::Confirm, 3, 5, "B"},
+    {"SingleLineClearAll", false, "操作", "全クリア", false, Reply::Confirm, 3, 5, "B"},
+    {"MultiLineClearColumn", true, "操作", "列クリア", true, Reply::Confirm, 3, 5, "Br3c2"},
+    {"SingleLineClearColumn", false, "操作", "列クリア", true, Reply::Confirm, 3, 5, "r3c2B"},
+    {"MultiLineColumnSettings", true, "操作", "列設定...", true, Reply::Ok, 3, 5, "Br3c2"},
+    {"SingleLineColumnSettings", false, "操作", "列設定...", true, Reply::Ok, 3, 5, "r3c2B"},
+    {"MultiLineAutoInsertCancelled", true, "操作", "自動挿入...", true, Reply::Cancel, 3, 5, "Br3c2"},
+    {"SingleLineAutoInsertCancelled", false, "操作", "自動挿入...", true, Reply::Cancel, 3, 5, "r3c2B"},
+    {"MultiLineRemoveAllRows", true, "表", "全行削除", false, Reply::Confirm, 3, 0, nullptr},
+    {"SingleLineRemoveAllRows", false, "表", "全行削除", false, Reply::Confirm, 3, 0, nullptr},
+    {"MultiLineRemoveAll", true, "表", "全削除", false, Reply::Confirm, 0, 0, nullptr},
+    {"SingleLineRemoveAll", false, "表", "全削除", false, Reply::Confirm, 0, 0, nullptr},
+};
+
+void PrintTo(const EditEndingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EditEndingJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<EditEndingCase> {};
+
+// Once the editor is gone no text stands where the keys go: select-all and copy take nothing,
+// what is typed lands nowhere, and Tab opens the cell right of the one edited, which then takes
+// what is typed.
+TEST_P(EditEndingJourney, TheKeysGoToTheWindowAndTheCellKeysGoOnFromTheEditedCell)
+{
+    const EditEndingCase &k = GetParam();
+    open(k.multiLine);
+    click(3, 1);
+    type(QStringLiteral("A"));
+    if (k.onColumn) {
+        pause();
+        clickAt(head(), heading(1));
+    }
+    switch (k.reply) {
+    case Reply::Confirm: fw::testing::pushButton(Globals::CautionAction); break;
+    case Reply::Cancel: fw::testing::pushButton(QDialog::Rejected); break;
+    case Reply::Ok:
+        fw::testing::pushAct([](QWidget *d) {
+            auto *ok = d->findChild<QPushButton *>(QStringLiteral("okButton"));
+            ASSERT_TRUE(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        break;
+    }
+    choose(QString::fromUtf8(k.menu), QString::fromUtf8(k.item));
+    EXPECT_EQ(fw::testing::pending(), 0) << "the command asked nothing";
+    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
+    EXPECT_EQ(editor(), nullptr) << "an editor is open";
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QStringLiteral("before"));
+    type(QStringLiteral("Z"));
+    key(Qt::Key_Tab);
+    if (k.next) {
+        expectEditorOn(3, 2);
+        EXPECT_TRUE(statusLine().startsWith(place(3, 2))) << statusLine().toStdString();
+    }
+    type(QStringLiteral("B"));
+    const docfile::Document d = saved();
+    ASSERT_EQ(d.columns(), k.columns);
+    ASSERT_EQ(d.cells.size(), k.columns * k.rows);
+    if (k.next) {
+        EXPECT_EQ(d.cells.value(3 * k.columns + 2), QString::fromUtf8(k.next));
+    }
+    EXPECT_EQ(cellsHolding(d, QLatin1Char('B')), k.next ? 1 : 0);
+    EXPECT_EQ(cellsHolding(d, QLatin1Char('Z')), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EditEndingJourney, ::testing::ValuesIn(kEditEndingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
