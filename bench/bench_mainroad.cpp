@@ -458,7 +458,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
                         // The list box keeps a row only as "行を選択" chooses it, from the cell
                         // menu of a cell clicked in the row.
                         DocumentWindowProbe(*w).onCellClick(row, 0, 0, 0);
-                        DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("行を選択"));
+                        DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("CellSelectRow"));
                         return row;
                     },
                     shuffled);
