@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-class AppSettings;
+struct AppSettings;
 class DocumentWindow;
 
 // A part of the document window (DocumentWindow::storage()): besides the window's public face
