@@ -169,9 +169,10 @@ inline QString &operator+=(QString &s, CellView v)
 
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
 namespace testing {
-// The most characters one CellUtf16 has widened since a test last set this to 0: what a reader
-// that needs UTF-16 (painting a cell, pointing into it) paid for a text kept a byte a character.
-inline qsizetype mostWidened = 0;
+// The most characters one CellUtf16 has widened on this thread since a test last set this to 0:
+// what a reader that needs UTF-16 (painting a cell, pointing into it) paid for a text kept a byte
+// a character. Each thread its own, as sorts and finds widen on threads of their own.
+inline thread_local qsizetype mostWidened = 0;
 } // namespace testing
 #endif
 
