@@ -7,7 +7,9 @@
 // (median and range, with the step's user and system time and page faults). A click should stay
 // within 0.1 s and every other step within 0.3 s; the stored text must be exactly the cell with
 // the characters typed. The editor left open on the cell for five seconds shows what rest costs
-// (the caret's blink alone, whatever the cell holds).
+// (the caret's blink alone, whatever the cell holds). First, painting a cell of 5 000 000
+// characters (in the single-line window a reading, kept a byte a character; in the multi-line
+// one letters), which should cost what the cell shows, not what it holds.
 #include "BenchChild.h"
 #include "support/DocumentWindowProbe.h"
 #include "common/Globals.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,7 +107,8 @@ int main(int argc, char **argv)
         lines += i ? QStringLiteral("\rx") : QStringLiteral("x");
     const QString oneLine(10000000, QLatin1Char('a'));
 
-    // Column 0 left-aligned, column 1 right-aligned, column 2 the cell the editor leaves for.
+    // Column 0 left-aligned, column 1 right-aligned, column 2 the cell the editor leaves for,
+    // column 3 the painted one.
     auto *single = new SingleLineWindow;
     single->useAppSettings(process.settings);
     single->start();
@@ -117,7 +121,7 @@ int main(int argc, char **argv)
     multi->show();
     multi->grid()->setDrawMode(0);
     for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 4; ++c)
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         model::ColumnLook look = w->columns()->looks().at(1);
         look.align = 2;
@@ -151,6 +155,31 @@ int main(int argc, char **argv)
     };
 
     int wrong = 0, slow = 0;
+    {
+        // The column's first text decides its page: a reading puts the single-line one's in the
+        // kana's. The multi-line window keeps a text this long as UTF-16 of its own, whatever its
+        // characters: its paint has nothing to widen.
+        lb->setCell(0, 3, QString(5000000, QChar(u'ア')));
+        canvas->setCell(0, 3, QString(5000000, QLatin1Char('a')));
+        QCoreApplication::processEvents();
+        const auto form = [](model::CellView v) {
+            switch (v.form()) {
+            case model::CellView::Form::Latin1: return "kept Latin-1";
+            case model::CellView::Form::Kana: return "kept a byte each";
+            case model::CellView::Form::Utf16: break;
+            }
+            return "kept UTF-16";
+        };
+        const std::string single = std::string("single-line window, kana ") + form(lb->table().textView(0, 3));
+        const std::string multi = std::string("multi-line window, letters ") + form(canvas->cellView(0, 3));
+        const bench::Samples singleRounds = bench::repeat(5, [&] { lb->viewport()->repaint(lb->cellRect(0, 3)); });
+        const bench::Samples multiRounds = bench::repeat(5, [&] { canvas->redrawCells(0, 3, 0, 3); });
+        std::printf("painting a cell of 5 000 000 characters (5 rounds)\n");
+        slow += report(single.c_str(), singleRounds, 0.1) ? 0 : 1;
+        slow += report(multi.c_str(), multiRounds, 0.1) ? 0 : 1;
+        lb->setCell(0, 3, QString());
+        canvas->setCell(0, 3, QString());
+    }
     for (const Window &w : windows) {
         std::vector<Cell> cells = {{"one line of 10 000 000 characters, left-aligned", 0, 0, oneLine},
                                    {"one line of 10 000 000 characters, right-aligned", 0, 1, oneLine},

@@ -21,16 +21,25 @@ public:
     qsizetype from() const { return stretch_.from + part_.from; }
 
 private:
-    // Where the shown part lies at most: in a byte-a-character text (no surrogate pairs, and of
-    // the characters that take no room only the soft hyphen) within the cell's room and the
-    // characters passed over uncounted from the end or the middle it is taken from. The middle
-    // of the stretch taken around the middle is the text's own. A UTF-16 text is viewed where it
-    // lies, whole.
+    // Where the shown part lies at most. fw::shownPiece passes over at most the characters it
+    // counts and kMostUncounted more, from the start, from the end, or half each way from the
+    // middle, whatever the characters that take no room are (a Latin-1 text's soft hyphens, or the
+    // voiced sound marks U+3099 and U+309A of the kana's page): the stretch of that reach holds
+    // every character it looks at. A text kept a byte a character has no surrogate pairs, so no
+    // cut moves at the stretch's edges, and the middle of the stretch taken around the middle is
+    // the text's own. A UTF-16 text is viewed where it lies, whole.
     static fw::LinePiece stretchOf(model::CellView cell, int align, int width)
     {
         const qsizetype n = cell.size();
+        switch (cell.form()) {
+        case model::CellView::Form::Latin1:
+        case model::CellView::Form::Kana:
+            break;
+        case model::CellView::Form::Utf16:
+            return {0, n};
+        }
         const qsizetype reach = fw::shownRoom(width) + fw::kMostUncounted + 2;
-        if (cell.form() != model::CellView::Form::Latin1 || n <= 2 * reach)
+        if (n <= 2 * reach)
             return {0, n};
         switch (fw::shownEndOf(align)) {
         case fw::ShownEnd::Start: return {0, reach};

@@ -167,6 +167,15 @@ inline QString &operator+=(QString &s, CellView v)
     return s;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+namespace testing {
+// The most characters one CellUtf16 has widened on this thread since a test last set this to 0:
+// what a reader that needs UTF-16 (painting a cell, pointing into it) paid for a text kept a byte
+// a character. Each thread its own, as sorts and finds widen on threads of their own.
+inline thread_local qsizetype mostWidened = 0;
+} // namespace testing
+#endif
+
 // A cell's text in UTF-16: viewed where it lies when kept so, widened into a buffer on the stack
 // (on the heap past 256 characters) when kept a byte a character (Latin-1 or the kana's page).
 class CellUtf16 {
@@ -176,6 +185,9 @@ public:
         switch (v.form()) {
         case CellView::Form::Latin1:
         case CellView::Form::Kana:
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+            testing::mostWidened = std::max(testing::mostWidened, v.size());
+#endif
             buf_.resize(v.size());
             v.widenInto(buf_.data());
             view_ = QStringView(buf_.data(), v.size());

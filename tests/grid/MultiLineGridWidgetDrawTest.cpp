@@ -683,3 +683,16 @@ TEST(MultiLineGridWidgetDraw, AHugeCellShowsItsLinesAsASmallCellWould)
     const QImage scrolled = huge.o.grid->screenImage();
     EXPECT_EQ(scrolled, huge.o.render());
 }
+
+TEST(MultiLineGridWidgetDraw, AHugeCellOfLatin1IsNotWidenedWholeToBeDrawn)
+{
+    // A line of 5 000 000 Latin-1 letters, right-aligned: a paint widens into UTF-16 no more than
+    // a short cell holds, whatever the store keeps the text as (a long text is its own UTF-16).
+    GridOwner o{300, 200};
+    o.fill(3, 2, 0);
+    o.grid->setAlignment(0, 3, 0);
+    o.grid->setCell(1, 0, QString(5000000, QLatin1Char('W')));
+    model::testing::mostWidened = 0;
+    o.render();
+    EXPECT_LE(model::testing::mostWidened, 256);
+}

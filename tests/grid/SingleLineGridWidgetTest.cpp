@@ -459,6 +459,53 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
     }
 }
 
+TEST(SingleLineGridWidget, AHugeKanaCellIsWidenedOnlyWhereItShows)
+{
+    // A reading of 5 000 000 characters, the first text of its column (whose page is then the
+    // kana's, a byte a character), a voiced sound mark after one of every seven letters: painted,
+    // it is widened only around the part that shows, and shows what a cell holding only the
+    // characters around that part shows, at the start, the middle or the end.
+    const QString period = QStringLiteral("アカ\u3099サタナハマ"); // 8 units, "ガ" a letter and its mark
+    QString huge;
+    huge.reserve(5000000);
+    while (huge.size() < 5000000)
+        huge += period;
+    struct Case {
+        int align;
+        QString around; // 1024 characters around the part shown
+    };
+    const Case cases[] = {
+        {SingleLineGridBase::AlignLeft, huge.left(1024)},
+        {SingleLineGridBase::AlignCenter, huge.mid(huge.size() / 2 - 512, 1024)},
+        {SingleLineGridBase::AlignRight, huge.right(1024)},
+    };
+    auto painted = [](const QString &text, int align, qsizetype *widened) {
+        model::RowTable table;
+        QWidget host;
+        host.resize(320, 60);
+        auto *lb = new SingleLineGridBase(table, &host);
+        lb->setGeometry(0, 0, 300, 40);
+        lb->setDefaultRowHeight(20);
+        lb->table().setColumnCount(2);
+        lb->setColumnWidths("40,150");
+        tablerows::addRow(*lb);
+        lb->setCell(0, 1, text);
+        lb->setCellAlignment(0, 1, align);
+        EXPECT_EQ(lb->table().textView(0, 1).form(), model::CellView::Form::Kana);
+        model::testing::mostWidened = 0;
+        const QImage image = lb->viewport()->grab().toImage();
+        if (widened)
+            *widened = model::testing::mostWidened;
+        return image;
+    };
+    for (const Case &k : cases) {
+        qsizetype widened = 0;
+        const QImage shown = painted(huge, k.align, &widened);
+        EXPECT_LT(widened, 100000) << "align " << k.align;
+        EXPECT_EQ(shown, painted(k.around, k.align, nullptr)) << "align " << k.align;
+    }
+}
+
 TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
 {
     Box b;
