@@ -225,6 +225,8 @@ protected:
     // The kind's own step once the document shows: the canvas grid takes the document's
     // row-height mode and highlight colour; the list box has neither.
     virtual void applyGridLooks() {}
+    // The same after the document's settings changed: another row-height mode fits the rows at
+    // once, where a load fits only rows that follow their lines.
     virtual void applyDocumentSettings() {}
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing.

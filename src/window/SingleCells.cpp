@@ -185,6 +185,16 @@ bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 
 // ---- links ------------------------------------------------------------------------------------
 
+// A cell's text as the person sees it: the cell under the editor holds what was there when the
+// edit began; the editor has what the user sees.
+QString SingleLineWindow::liveCellText(int row, int column) const
+{
+    const SingleLineGrid *g = grid();
+    if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
+        return g->editorText();
+    return g->cellText(row, column);
+}
+
 void SingleLineWindow::openCellLink(int32_t row, int32_t column)
 {
     const QUrl url = MultiLink::urlForCell(liveCellText(row, column));

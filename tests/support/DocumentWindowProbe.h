@@ -11,7 +11,6 @@
 #include "window/SettingsCommands.h"
 #include "window/WindowStorage.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
