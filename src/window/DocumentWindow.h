@@ -283,7 +283,7 @@ private:
     // ---- the grid and the header ---------------------------------------------------------------
     int32_t gridColumnCount() const;
     int32_t gridRowCount() const;
-    int32_t gridHeadingIndex() const;   // the layout's selectedColumn()
+    int32_t gridHeadingIndex() const; // the layout's selectedColumn()
     void gridDrawList();
     void gridResetScroll();
     // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).

@@ -312,7 +312,7 @@ struct EditEndingCase {
     const char *menu;
     const char *item;
     bool onColumn; // the edited cell's column chosen in the header first
-    Reply reply; // the command's question or dialog answered so
+    Reply reply;   // the command's question or dialog answered so
     int columns, rows;
     // What the cell right of the edited one (3, 1) holds after Tab and "B"; none when the
     // table has no cells left. The multi-line window's Tab puts the caret at the start of the
