@@ -255,8 +255,9 @@ struct ChildProgramOf {
 using ChildProgram = ChildProgramOf<QApplication>;
 
 // A benchmark that opens windows in its own process, without the program object: a home folder
-// of its own, the application, dialogs answered by the fw::testing seam, and the settings its
-// windows are handed: new documents in the Osaka font at 12 points.
+// of its own, the application, the menu bar's tables handed over as the program's start-up hands
+// them, dialogs answered by the fw::testing seam, and the settings its windows are handed: new
+// documents in the Osaka font at 12 points.
 struct WindowsProcess {
     BenchHome env;
     QApplication qapp;
@@ -264,6 +265,7 @@ struct WindowsProcess {
     WindowsProcess(int &argc, char **argv)
         : qapp(argc, argv)
     {
+        App::handMenuTables();
         fw::testing::setScripted(true);
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName("osaka");

@@ -9,6 +9,7 @@
 //
 //   bench_clearall [rows] [runs]     1 000 000 rows of 10 columns, 5 runs, unless named
 //   bench_clearall --make rows file  the document file alone
+#include "app/App.h"
 #include "BenchChild.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
         return makeDocument(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     BenchHome home;
     QApplication app(argc, argv);
+    App::handMenuTables(); // as the program's start-up hands them, before a window asks
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     fw::testing::setScripted(true);

@@ -1,10 +1,11 @@
 // Row heights in the multi-line window, in each row-height mode (0 fixed, 1 by lines, 2 set by
 // dragging), on a large table (1 000 000 rows x 10 columns unless given): painting the visible
 // area, scrolling by a page, typing one character into a cell and committing it, the redraw
-// after a change of the columns' looks (the cells take their looks and the font again, which
-// assigns the default row height), and switching the mode through the document settings. Then a table holding one huge cell (1 000 000 lines, about
-// 50 MB of text) in modes 1 and 2: opening its file, painting, scrolling into and past the
-// cell, and editing it (the editor placed on it, one character typed, the edit committed).
+// after a change of the columns' looks (the cells take their looks and the font again), and
+// switching the mode through the document settings (the rows fitted to it). Then a table
+// holding one huge cell (1 000 000 lines, about 50 MB of text) in modes 1 and 2: opening its
+// file, painting, scrolling into and past the cell, and editing it (the editor placed on it, one
+// character typed, the edit committed).
 //
 //   bench_rowheights [rows] [huge-cell lines]     (0 rows: the huge cell only)
 //
@@ -279,6 +280,9 @@ int main(int argc, char **argv)
 {
     BenchHome home;
     QApplication qapp(argc, argv);
+    // The windows made before the program object (the large table's) find the menu bar's tables
+    // handed over, as the program's start-up hands them.
+    App::handMenuTables();
     fw::testing::setScripted(true);
     fw::testing::setDeclineWhenEmpty(true);
     const int rows = argc > 1 ? std::max(0, std::atoi(argv[1])) : 1000000;
