@@ -59,12 +59,12 @@ public:
     // The drawing gate (DrawMode); a grid may keep it without effect.
     virtual int drawMode() const = 0;
     virtual void setDrawMode(int mode) = 0;
-    // The rows' height for the document's font.
+    // The height of one line of the document's font (model::TableDocument::lineHeight).
     virtual int defaultRowHeight() const = 0;
-    virtual void setDefaultRowHeight(int height) = 0;
-    // After each command: rows whose heights follow their lines take the heights of what the
-    // command wrote.
-    virtual void followLines() {}
+    // The rows follow the document's line height and row height mode: after each command (rows
+    // whose heights follow their lines take the heights of what the command wrote), and when the
+    // window handed the document another line height or the mode changed.
+    virtual void followLines() = 0;
 
     // ---- scroll and the selected row ----
     // Horizontal offset in pixels; vertical in the grid's own unit (rows or pixels).

@@ -7,10 +7,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
-// The grid draws from the stores of a table kept by columns: a document of the other kind stops
-// the making of the grid (std::bad_cast) rather than be read as the wrong stores.
 MultiLineGrid::MultiLineGrid(model::TableDocument &document, QWidget *parent)
-    : MultiLineGridWidget(dynamic_cast<model::ColumnTable &>(document.table()), parent), layout_(document, *this)
+    : MultiLineGridWidget(document, parent), layout_(document, *this)
 {
 }
 

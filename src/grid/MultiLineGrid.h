@@ -42,7 +42,6 @@ public:
     int drawMode() const override { return MultiLineGridWidget::drawMode(); }
     void setDrawMode(int mode) override { MultiLineGridWidget::setDrawMode(mode); }
     int defaultRowHeight() const override { return MultiLineGridWidget::defaultRowHeight(); }
-    void setDefaultRowHeight(int height) override { MultiLineGridWidget::setDefaultRowHeight(height); }
     void followLines() override { MultiLineGridWidget::followLines(); }
     int scrollPositionX() const override { return MultiLineGridWidget::scrollPositionX(); }
     void setScrollPositionX(int pixels) override { MultiLineGridWidget::setScrollPositionX(pixels); }

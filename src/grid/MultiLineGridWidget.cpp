@@ -3,8 +3,8 @@
 #include "grid/MultiLineGridWidget.h"
 
 #include "fw/core/Val.h"
-#include "grid/MultiLineGridWidgetText.h"
 #include "model/ColumnTable.h"
+#include "model/TableDocument.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -12,7 +12,8 @@
 #include <climits>
 #include <cmath>
 
-MultiLineGridWidget::MultiLineGridWidget(model::ColumnTable &table, QWidget *parent) : fw::Canvas(parent), table_(table)
+MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget *parent)
+    : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table()))
 {
     // A view made on a table that has columns already (a second view of a document) shows them.
     if (table_.columns() > 0)
@@ -51,8 +52,6 @@ void MultiLineGridWidget::Event_Open()
 
 void MultiLineGridWidget::initState()
 {
-    rowHeightMode_ = 2;
-    setDefaultRowHeight(17);
     previousRow_ = -1;
     previousColumn_ = -1;
     editRow_ = -1;
@@ -176,13 +175,10 @@ void MultiLineGridWidget::setCellUnderline(int, int column, bool value)
 
 void MultiLineGridWidget::setTextSize(int size)
 {
+    // The rows' line height stays the document's, measured from its font by the owner, who has
+    // the rows follow it: a second rule here (the size and five more) would show rows at one
+    // height and keep them at another.
     textSize_ = size;
-    // The default row height stays the owner's, measured from the document's font, which is
-    // also what a save writes and an open measures again: a second rule here (the size and five
-    // more) would show rows at one height and keep them at another. Where heights follow a rule
-    // the rows are fitted to it again.
-    if (rowHeightMode_ != 2)
-        setDefaultRowHeight(defaultRowHeight_);
 }
 
 void MultiLineGridWidget::setScrollPositionX(int pixels)

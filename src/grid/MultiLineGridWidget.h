@@ -49,15 +49,19 @@ class QWidget;
 namespace model {
 class CellView;
 class ColumnTable;
+class TableDocument;
+struct RowFit;
 } // namespace model
 
 class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
     Q_OBJECT
 
-    // The table this grid shows, handed in at construction by its owner (the document, or a
-    // test), which keeps it while the grid lives. The cells, check marks, headings, row heights,
-    // alignments and borders are read in it (table()), and every write goes through its
-    // operations. The vertical lines' border code is cell (0, 0)'s.
+    // The document this grid shows, handed in at construction by its owner (a window, or a
+    // test), which keeps it while the grid lives; and its table. The cells, check marks,
+    // headings, row heights, alignments and borders are read in the table (table()), and every
+    // write goes through its operations. The rule the row heights follow (the row height mode
+    // and the line height) is the document's. The vertical lines' border code is cell (0, 0)'s.
+    model::TableDocument &document_;
     model::ColumnTable &table_;
 
 public:
@@ -78,9 +82,12 @@ public:
         ~Owner() = default;
     };
 
-    explicit MultiLineGridWidget(model::ColumnTable &table, QWidget *parent = nullptr);
+    // The document's table is kept by column: a document of the other kind stops the making of
+    // the grid (std::bad_cast) rather than be read as the wrong stores.
+    explicit MultiLineGridWidget(model::TableDocument &document, QWidget *parent = nullptr);
     ~MultiLineGridWidget() override;
 
+    model::TableDocument &document() { return document_; }
     model::ColumnTable &table() { return table_; }
     const model::ColumnTable &table() const { return table_; }
     // Before the document replaces the table: the edited cell belongs to the table that goes, so
@@ -108,9 +115,9 @@ public:
     // The owner's vertical scroll bar, which scrolls the rows.
     QScrollBar *rowScrollBar() const { return rowScrollBar_; }
     void setRowScrollBar(QScrollBar *bar) { rowScrollBar_ = bar; }
-    // How rows get their heights: 0 fixed, 1 by their lines, 2 by dragging their edges.
-    int rowHeightMode() const { return rowHeightMode_; }
-    void setRowHeightMode(int mode) { rowHeightMode_ = mode; }
+    // How rows get their heights, the document's: 0 fixed, 1 by their lines, 2 by dragging
+    // their edges.
+    int rowHeightMode() const;
     // The DrawMode (see the header comment).
     int drawMode() const { return drawMode_; }
     void setDrawMode(int mode) { drawMode_ = mode; }
@@ -227,12 +234,13 @@ public:
     virtual int textSize() const { return textSize_; }
     virtual void setTextSize(int size);
     virtual void updateVerticalScroll();
-    virtual void setDefaultRowHeight(int height);
-    virtual int defaultRowHeight() const { return defaultRowHeight_; }
+    // The height of one line, the document's (model::TableDocument::lineHeight).
+    int defaultRowHeight() const;
     // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
-    // now, where the texts changed since they were last fitted, and the row of an open editor
-    // stays as tall as the editor's lines: the owner calls it after each of its commands, so
-    // that whatever a command wrote (a paste, an automatic insertion) shows whole.
+    // now (the table fits them to the document's rule), and the row of an open editor stays as
+    // tall as the editor's lines: the owner calls it after each of its commands, so that
+    // whatever a command wrote (a paste, an automatic insertion) shows whole, and when the
+    // document's line height or mode changed.
     void followLines();
 
     // ---- read access for owners, printers and tests ----
@@ -287,7 +295,6 @@ protected:
     virtual void drawDottedLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
                                      int row2, int column2);
     virtual void drawGridLines(fw::Graphics &g, int row1, int column1, int row2, int column2);
-    virtual void fitRowHeight(int row, int column, const QString &text);
     virtual void repaintPicture(bool full, int row1, int column1, int row2, int column2);
     virtual void drawHighlightFrame();
     virtual void drawSolidLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
@@ -307,10 +314,8 @@ protected:
     int listIndex_ = 0;
     QPlainTextEdit *editor_ = nullptr;
     QScrollBar *rowScrollBar_ = nullptr;
-    int rowHeightMode_ = 2;
     QString widthList_;
     int textSize_ = 0;
-    int defaultRowHeight_ = 17;
     int scrollX_ = 0;
     int scrollY_ = 0;
     QImage picture_; // the visible area of the drawn table
@@ -370,13 +375,6 @@ private:
     void followStoreWidth();
     // What the grid keeps per column (widths and styles) for count columns.
     void layOutColumns(int count);
-    // The largest number of lines among the row's cells (0 when all are empty).
-    int linesOfRow(int row) const;
-    // What setDefaultRowHeight last fitted every row to (see MultiLineGridWidgetRowHeights.cpp).
-    bool fitted_ = false;
-    int fittedMode_ = 0;
-    int fittedHeight_ = 0;
-    int fittedColumns_ = 0;
     Owner *owner_ = nullptr;
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
@@ -430,11 +428,12 @@ private:
     void growRowForEditor();
     // Rows follow their lines and the editor is open on a cell of the table.
     bool editorFollowedByRow() const;
-    // The height a fit gives the row, given the height of its stored lines: the row being
-    // edited stays as high as the editor's lines too where rows follow their lines. A fit for a
-    // resize or for new looks comes between two keys; the row shrunk under the editor would leave
-    // the editor over the row below, where clicks find the row that is not shown.
-    int fittedHeight(int row, int stored) const;
+    // The document's rule for the rows, with the open editor's row and lines where rows follow
+    // their lines (model::RowFit).
+    model::RowFit rowFit() const;
+    // Where rows follow their lines, row `row` takes the height of the lines its cells hold now
+    // (the edited text stored), and the grid shows it.
+    void fitStoredRow(int row);
     qsizetype breaksOutsidePart_ = 0; // line breaks of a huge text outside the editor's part (mode 1)
     int editorCellHeight_ = 0;       // the height of the edited cell's interior
     QPlainTextEdit *watchedEditor_ = nullptr;

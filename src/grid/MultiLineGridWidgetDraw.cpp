@@ -570,7 +570,7 @@ void MultiLineGridWidget::updateVerticalScroll()
         // A page is what the grid shows and a step one row, as in any desktop table; the thumb
         // then stays proportional (page / (range + page)) whatever the table's size.
         rowScrollBar_->setPageStep(std::max(1, height()));
-        rowScrollBar_->setSingleStep(std::max(1, defaultRowHeight_));
+        rowScrollBar_->setSingleStep(std::max(1, defaultRowHeight()));
         verticalScroll_ = rowScrollBar_->maximum() > 0;
     } else {
         verticalScroll_ = max > 0;
@@ -589,7 +589,7 @@ void MultiLineGridWidget::wheelEvent(QWheelEvent *e)
     const int notches = wheelRest_ / 120;
     wheelRest_ -= notches * 120;
     if (notches != 0) {
-        const int64_t by = int64_t(notches) * QApplication::wheelScrollLines() * std::max(1, defaultRowHeight_);
+        const int64_t by = int64_t(notches) * QApplication::wheelScrollLines() * std::max(1, defaultRowHeight());
         const int64_t to = std::clamp<int64_t>(int64_t(rowScrollBar_->value()) - by,
                                                rowScrollBar_->minimum(), rowScrollBar_->maximum());
         rowScrollBar_->setValue(int(to));

@@ -316,7 +316,7 @@ void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
     part_.from = from;
     part_.to = to;
     // Counted only where a row follows its lines: a part moves often in a long text.
-    breaksOutsidePart_ = windowed_ && rowHeightMode_ == 1
+    breaksOutsidePart_ = windowed_ && rowHeightMode() == 1
                              ? text.first(from).count(QLatin1Char('\r')) + text.sliced(to).count(QLatin1Char('\r'))
                              : 0;
     const bool filling = fillingEditor_;
@@ -727,7 +727,7 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
                 // The text and the row's growth reach the table as one change.
                 const model::TableModel::Batch batch(table_);
                 setCell(editRow_, editColumn_, text);
-                fitRowHeight(editRow_, editColumn_, text);
+                fitStoredRow(editRow_);
             }
             Q_EMIT cellTextChanged(editRow_, editColumn_);
             if (redraw)

@@ -116,7 +116,7 @@ void MultiLineGridWidget::Event_MouseMove(int x, int y)
         return;
     resizeMode_ = false;
     resizingRow_ = false;
-    if (rowHeightMode_ == 2) {
+    if (rowHeightMode() == 2) {
         const int64_t top = (verticalScroll_ && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
         const int64_t cy = int64_t(y) - top;
         // The first row whose bottom edge lies above cy - buffer is the only candidate: the
@@ -147,7 +147,7 @@ void MultiLineGridWidget::Event_MouseMove(int x, int y)
 
 void MultiLineGridWidget::Event_MouseDrag(int x, int y)
 {
-    if (!resizingRow_ || rowHeightMode_ != 2)
+    if (!resizingRow_ || rowHeightMode() != 2)
         return;
     const int old = table_.heights().at(resizeRowNumber_);
     const int next = std::max(resizeBuffer_ + 5, old + y - lastY_);

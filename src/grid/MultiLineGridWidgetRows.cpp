@@ -76,7 +76,6 @@ void MultiLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
 
 void MultiLineGridWidget::reset()
 {
-    fitted_ = false;
     // Every row gone (or a table of other rows): an editor past the rows has no cell left.
     if (editRow_ >= table_.rows() || editColumn_ >= table_.columns())
         parkEditor();

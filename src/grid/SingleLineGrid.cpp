@@ -14,6 +14,8 @@ SingleLineGrid::SingleLineGrid(model::TableDocument &document, QWidget *parent)
 {
 }
 
+void SingleLineGrid::followLines() { setDefaultRowHeight(layout_.document().lineHeight()); }
+
 void SingleLineGrid::applyDocumentFont()
 {
     setTextFont(layout_.documentFont());

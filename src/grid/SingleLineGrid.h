@@ -39,7 +39,8 @@ public:
     int drawMode() const override { return SingleLineGridBase::drawMode(); }
     void setDrawMode(int mode) override { SingleLineGridBase::setDrawMode(mode); }
     int defaultRowHeight() const override { return SingleLineGridBase::defaultRowHeight(); }
-    void setDefaultRowHeight(int height) override { SingleLineGridBase::setDefaultRowHeight(height); }
+    // Every row stands one line of the document's font high.
+    void followLines() override;
     int scrollPositionX() const override { return SingleLineGridBase::scrollPositionX(); }
     void setScrollPositionX(int pixels) override { SingleLineGridBase::setScrollPositionX(pixels); }
     int scrollPosition() const override { return SingleLineGridBase::scrollPosition(); }

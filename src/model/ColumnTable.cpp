@@ -2,6 +2,7 @@
 #include "model/RowTable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace model {
@@ -116,7 +117,78 @@ std::vector<ChangedRows::Span> ColumnTable::rowsChangedSinceFit(bool texts) cons
     return out;
 }
 
-void ColumnTable::fitRowHeights(int h)
+void ColumnTable::fitRowHeights(const RowFit &fit)
+{
+    if (!fit.sets()) {
+        lastFit_.valid = false;
+        return;
+    }
+    const int rows = heights_.size();
+    std::vector<ChangedRows::Span> spans;
+    bool whole = !lastFit_.valid || lastFit_.mode != fit.mode || lastFit_.lineHeight != fit.lineHeight ||
+                 lastFit_.columns != columnCount_;
+    if (!whole) {
+        spans = rowsChangedSinceFit(fit.mode == 1);
+        // Past a quarter of the rows one pass over all of them is the cheaper road.
+        int64_t changed = 0;
+        for (const ChangedRows::Span &s : spans)
+            changed += int64_t(s.last) - s.first + 1;
+        whole = changed > rows / 4;
+    }
+    if (whole) {
+        if (fit.mode == 0) {
+            putRowHeights(fit.lineHeight);
+        } else {
+            std::vector<int> lines(size_t(rows), 0);
+            for (int c = 0; c < columnCount_; ++c)
+                cells_.maxLines(c, lines);
+            for (int &h : lines)
+                h = fit.heightFor(h);
+            if (fit.editedRow >= 0 && fit.editedRow < rows)
+                lines[size_t(fit.editedRow)] = fit.withEditor(fit.editedRow, lines[size_t(fit.editedRow)]);
+            putRowHeights(std::move(lines));
+        }
+    } else {
+        std::vector<std::pair<int, int>> fits;
+        for (const ChangedRows::Span &s : spans)
+            for (int r = s.first; r <= s.last; ++r)
+                fits.emplace_back(r, fit.mode == 0 ? fit.lineHeight : fit.withEditor(r, fit.heightFor(linesOfRow(r))));
+        putRowHeights(fits);
+    }
+    lastFit_ = {true, fit.mode, fit.lineHeight, columnCount_};
+}
+
+bool ColumnTable::fitRowHeight(const RowFit &fit, int r)
+{
+    if (fit.mode != 1 || r < 0 || r >= heights_.size())
+        return false;
+    const int h = fit.heightFor(linesOfRow(r));
+    if (heights_.at(r) == h)
+        return false;
+    setRowHeight(r, h);
+    return true;
+}
+
+bool ColumnTable::growRowHeight(const RowFit &fit, int r, int lines)
+{
+    if (fit.mode != 1 || r < 0 || r >= heights_.size())
+        return false;
+    const int h = fit.heightFor(lines);
+    if (heights_.at(r) >= h)
+        return false;
+    setRowHeight(r, h);
+    return true;
+}
+
+int ColumnTable::linesOfRow(int r) const
+{
+    int m = 0;
+    for (int c = 0; c < columnCount_; ++c)
+        m = std::max(m, lineCount(textView(r, c)));
+    return m;
+}
+
+void ColumnTable::putRowHeights(int h)
 {
     const int n = heights_.size();
     int first = n, last = -1;
@@ -132,7 +204,7 @@ void ColumnTable::fitRowHeights(int h)
     fitted(first, last);
 }
 
-void ColumnTable::fitRowHeights(std::vector<int> heights)
+void ColumnTable::putRowHeights(std::vector<int> heights)
 {
     const int n = std::min(heights_.size(), int(heights.size()));
     int first = n, last = -1;
@@ -149,7 +221,7 @@ void ColumnTable::fitRowHeights(std::vector<int> heights)
     fitted(first, last);
 }
 
-void ColumnTable::fitRowHeights(const std::vector<std::pair<int, int>> &rowHeights)
+void ColumnTable::putRowHeights(const std::vector<std::pair<int, int>> &rowHeights)
 {
     int first = heights_.size(), last = -1;
     for (const auto &[r, h] : rowHeights) {

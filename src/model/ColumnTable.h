@@ -9,6 +9,7 @@
 // dropped until a row operation), never narrower once a row operation ran.
 
 #include "model/Array2D.h"
+#include "model/RowFit.h"
 #include "model/RowHeightList.h"
 #include "model/TableModel.h"
 #include "model/ColumnStore.h"
@@ -52,24 +53,29 @@ public:
     const QStringList &headings() const { return headings_; }
 
     // ---- row heights that follow the texts ----------------------------------------------------
-    // A view whose row heights follow the texts (by the font's row height and the document's
-    // row height mode) computes them and hands them over in one operation. The heights are the
-    // document's, as its texts are: a save writes them. So a fit that changes a height is a
-    // change of the document like an edit (the stamp moves, a saved document becomes changed)
-    // whichever view worked it out, and one that changes none is no change at all; either way
-    // the listeners hear once that the rows' cells changed, and only when some height differs.
-    // The table notes the rows whose texts or heights changed since the last fit, so that a
-    // view fits only those.
+    // The heights are the document's, as its texts are: a save writes them. The table fits them
+    // to the document's rule (RowFit: its row height mode and its font's line height), so a fit
+    // that changes a height is a change of the document like an edit (the stamp moves, a saved
+    // document becomes changed), and one that changes none is no change at all; either way the
+    // listeners hear once that the rows' cells changed, and only when some height differs. The
+    // file a save writes so depends on the document and what its person did, never on whether,
+    // or in which window, a fit ran.
     //
+    // The rule is applied at the end of every command and on every resize, mostly as it was, and
+    // a table may hold millions of rows: so the table remembers the rule and the column count it
+    // last fitted every row to, and while those stay the same it fits only the rows whose texts or
+    // heights changed since (it notes them); the result is the same as fitting every row again.
+    // A rule that sets no heights (mode 2) leaves every row as it is.
+    void fitRowHeights(const RowFit &fit);
+    // Where rows follow their lines (mode 1): row r as tall as its lines now, taller or lower
+    // than it stands (a text stored). True when its height changed.
+    bool fitRowHeight(const RowFit &fit, int r);
+    // Where rows follow their lines (mode 1): row r at least as tall as `lines` lines (an editor's
+    // lines as they are typed); only growth. True when it grew.
+    bool growRowHeight(const RowFit &fit, int r, int lines);
     // The spans of rows (sorted, disjoint, within the heights' length) whose heights, and with
     // texts their texts too, changed since the last fit.
     std::vector<ChangedRows::Span> rowsChangedSinceFit(bool texts) const;
-    // Every row height h.
-    void fitRowHeights(int h);
-    // Row r's height heights[r] for every row (the list as long as the heights).
-    void fitRowHeights(std::vector<int> heights);
-    // Some rows: each pair a row and its height.
-    void fitRowHeights(const std::vector<std::pair<int, int>> &rowHeights);
 
     void beginLoad(std::vector<int> heights) override;
     void beginLoadSame(int rows, int h) override;
@@ -95,9 +101,16 @@ private:
     // Takes t's whole content in place of its own (t is left empty); the listeners, told
     // everything changed, stay.
     void adopt(ColumnTable &&t);
+    // The heights a fit worked out: every row h; row r heights[r] (the list as long as the
+    // heights); some rows, each pair a row and its height.
+    void putRowHeights(int h);
+    void putRowHeights(std::vector<int> heights);
+    void putRowHeights(const std::vector<std::pair<int, int>> &rowHeights);
     // Forgets the rows noted as changed and tells of the fit of rows first..last (none: first
     // past last).
     void fitted(int first, int last);
+    // The largest number of lines among row r's cells (0 when all are empty).
+    int linesOfRow(int r) const;
 
     void storeText(int r, int c, QStringView t) override { cells_.set(r, c, t); }
     void storeCheck(int r, int c, bool on) override { checks_(r, c) = on; }
@@ -117,6 +130,14 @@ private:
     Array2D<Flag> checks_{1, 1};           // check marks of check-box cells
     RowHeightList heights_;                // one per row
     QStringList headings_;
+    // What fitRowHeights last fitted every row to. The rows written since are noted as changed,
+    // all of them when the stores were taken whole (a load, a reset: ChangedRows).
+    struct LastFit {
+        bool valid = false;
+        int mode = 0;
+        int lineHeight = 0;
+        int columns = 0;
+    } lastFit_;
 };
 
 // The rows a text import read, handed over to a table kept by column, each row of the given

@@ -9,6 +9,7 @@
 // what they held already leave it as it was, changed or not.
 
 #include "model/DocumentSettings.h"
+#include "model/RowFit.h"
 #include "fw/core/FileIdentity.h"
 #include "model/TableListener.h"
 
@@ -68,6 +69,18 @@ public:
     // The table's views draw the cells with the settings again, which are as they were: what a
     // view derives from the font (its row height, its cell margin) changed.
     void tellViewsOfSettings();
+    // ---- the row heights' rule ---------------------------------------------------------------
+    // The height of one line of the document's font in pixels (at least one): a row stands this
+    // high, or this high for each line of its tallest cell where rows follow their lines. The
+    // window measures it from the font (the model draws nothing) and hands it in whenever the
+    // font changes; a save writes it. It is no setting of the document: measuring it again
+    // changes nothing the document holds until its rows are fitted to it.
+    int lineHeight() const { return lineHeight_; }
+    void setLineHeight(int h) { lineHeight_ = h < 1 ? 1 : h; }
+    // The rule the rows of a table kept by column follow (ColumnTable::fitRowHeights): the row
+    // height mode of the settings and the line height.
+    RowFit rowFit() const { return RowFit{settings_.rowHeightMode(), lineHeight_}; }
+
     // The string settings as the document's file held them: one that still says the same is
     // written back as these bytes, whatever encoding the program that wrote them used.
     QList<QByteArray> &stringSettingsRead() { return stringSettingsRead_; }
@@ -117,6 +130,7 @@ private:
     QDateTime modifiedDate_;
     fw::FileIdentity fileIdentity_;
     uint64_t revision_ = 0;
+    int lineHeight_ = 17;
     // The save point: the table's stamp and the settings, and whether the settings differ from
     // it now (worked out when they change, not at every question).
     bool hasSavePoint_ = true;

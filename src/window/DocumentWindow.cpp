@@ -156,7 +156,6 @@ std::unique_ptr<WindowStorage> DocumentWindow::makeStorage()
         if (DocumentList *list = documentList())
             list->tellClosed(windowMenuRow());
     };
-    side.defaultRowHeight = [this] { return view().defaultRowHeight(); };
     side.scrollOffsets = [this] { return gridScrollOffsets(); };
     side.scrollTo = [this](QPoint offsets) { gridSetScrollOffsets(offsets.x(), offsets.y()); };
     side.showTable = [this](const std::function<void()> &replace, int32_t rowHeight, int32_t margin) {
@@ -316,7 +315,8 @@ void DocumentWindow::fitToDocumentFont()
     ColumnLayout *g = columns();
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
-    view().setDefaultRowHeight(rowHeight);
+    document().setLineHeight(rowHeight);
+    view().followLines();
     g->setVerticalMargin(margin);
 }
 
@@ -386,7 +386,8 @@ void DocumentWindow::scrollColumnsTo(int32_t x)
 void DocumentWindow::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
 {
     ColumnLayout *g = columns();
-    view().setDefaultRowHeight(defaultRowHeight);
+    document().setLineHeight(defaultRowHeight);
+    view().followLines();
     g->setVerticalMargin(vMargin);
     // The grid follows the new table with its drawing held back, then draws once.
     const int saved = view().drawMode();

@@ -155,17 +155,16 @@ void MultiLineWindow::onRedrawButton()
 
 void MultiLineWindow::applyGridLooks()
 {
-    applyGridModeAndHighlight();
+    applyHighlight();
     // Heights that follow the lines are the texts' business: a file may hold them as an older
     // rule, another font or another program worked them out, so the rows are fitted at once
     // instead of at the first command. A height that changes so changes the document.
-    if (grid()->rowHeightMode() == 1)
-        grid()->setTextSize(grid()->textSize());
+    if (document().settings().rowHeightMode() == 1)
+        grid()->followLines();
 }
 
-void MultiLineWindow::applyGridModeAndHighlight()
+void MultiLineWindow::applyHighlight()
 {
-    grid()->setRowHeightMode(document().settings().rowHeightMode());
     grid()->setHighlightColour(document().settings().ownHighlight() == 1
                                    ? Globals::gClrItoC(document().settings().highlightColour())
                                    : QGuiApplication::palette().color(QPalette::Highlight));
@@ -173,11 +172,8 @@ void MultiLineWindow::applyGridModeAndHighlight()
 
 void MultiLineWindow::applyDocumentSettings()
 {
-    // Another row-height mode fits the rows at once, the way the text size sets them in it.
-    const int before = grid()->rowHeightMode();
-    applyGridModeAndHighlight();
-    if (grid()->rowHeightMode() != before)
-        grid()->setTextSize(grid()->textSize());
+    // The rows followed the settings' line height and mode as the document took them.
+    applyHighlight();
 }
 
 bool MultiLineWindow::paintCellBackground(fw::Graphics &g, int32_t row, int32_t column)

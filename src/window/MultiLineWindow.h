@@ -82,8 +82,8 @@ private:
     QScrollBar *rowScrollBar = nullptr;
     // The press on the grid being handled is a contextual one (right button or Ctrl+click).
     bool gridContextPress_ = false;
-    // The cell line mode and the highlight colour, from the document settings.
-    void applyGridModeAndHighlight();
+    // The highlight colour, from the document settings.
+    void applyHighlight();
     // The steps of createControls that take more than a few lines, called in the order the
     // controls are made (the order the focus goes through them).
     void createRedrawButton();

@@ -141,14 +141,15 @@ void WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
     ColumnLayout *g = w_.window.columns();
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
-    // The multi-line grid resets its row heights by the mode it has now, the one in force before
-    // the dialog; applyDocumentSettings applies the new mode afterwards.
-    w_.grid().setDefaultRowHeight(rowHeight);
     g->setVerticalMargin(offset);
     w_.window.header()->setBackgroundStyle(chosen.headerLook());
     // A new font or border code reaches the grid's cells through the document; the same
-    // settings confirmed change nothing.
-    w_.window.document().editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
+    // settings confirmed change nothing. The line height of the chosen font and the chosen row
+    // height mode reach the document together, and the rows follow both in one fit.
+    model::TableDocument &document = w_.window.document();
+    document.setLineHeight(rowHeight);
+    document.editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
+    w_.grid().followLines();
 }
 
 // ---- print and export --------------------------------------------------------------------------
@@ -159,7 +160,7 @@ printing::PrintMetrics WindowDialogs::printMetrics()
     const ColumnLayout *cm = w_.window.columns();
     m.hMargin = cm->horizontalMargin();
     m.vMargin = cm->verticalMargin();
-    m.defaultRowHeight = w_.grid().defaultRowHeight();
+    m.defaultRowHeight = w_.window.document().lineHeight();
     m.defaultForUnsetRows = w_.window.kind() == DocumentWindow::KindSingle;
     return m;
 }

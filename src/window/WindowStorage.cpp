@@ -36,7 +36,7 @@ QString shownName(const QString &path)
 StorageView WindowStorage::view() const
 {
     StorageView v;
-    v.defaultRowHeight = side_.defaultRowHeight();
+    v.defaultRowHeight = w.document().lineHeight();
     const ColumnLayout *layout = w.columns();
     v.defaultColumnWidth = layout->defaultColumnWidth() > 0 ? layout->defaultColumnWidth() : 100;
     return v;

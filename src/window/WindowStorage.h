@@ -27,8 +27,7 @@ public:
         // name after a save, and leaves the list when the window closes.
         std::function<void(const QString &name)> retitled;
         std::function<void()> closed;
-        // The grid's default row height and its scroll offsets (DocumentWindow::gridScrollOffsets).
-        std::function<int32_t()> defaultRowHeight;
+        // The grid's scroll offsets (DocumentWindow::gridScrollOffsets).
         std::function<QPoint()> scrollOffsets;
         std::function<void(QPoint)> scrollTo;
         // The grid shows a table read whole (DocumentWindow::showTable), and the status line its size.

@@ -83,19 +83,19 @@ TEST(GridTableWrites, ARowHeightRefitIsHeardOnceAndChangesTheDocumentOnlyWhenAHe
     GridOwner o;
     o.fill(4, 2);
     o.grid->setRowHeightMode(1);
-    o.grid->setDefaultRowHeight(17);
+    o.grid->handLineHeight(17);
     o.table.setText(2, 1, QStringLiteral("a\rb\rc"));
     ColumnsHeard second;
     o.table.addListener(&second);
     const uint64_t before = o.table.stamp();
-    o.grid->setDefaultRowHeight(20);
+    o.grid->handLineHeight(20);
     EXPECT_EQ(o.table.rowHeight(2), 60);
     EXPECT_EQ(o.table.rowHeight(1), 20);
     EXPECT_EQ(second.said, QStringList({"cells"}));
     EXPECT_NE(o.table.stamp(), before);
     second.said.clear();
     const uint64_t fitted = o.table.stamp();
-    o.grid->setDefaultRowHeight(20); // nothing to fit
+    o.grid->handLineHeight(20); // nothing to fit
     EXPECT_TRUE(second.said.isEmpty());
     EXPECT_EQ(o.table.stamp(), fitted);
     o.table.removeListener(&second);

@@ -224,9 +224,9 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
     }
     {
         SCOPED_TRACE("multi-line");
-        model::ColumnTable table;
+        model::TableDocument document(std::make_unique<model::ColumnTable>());
         check(
-            table, [&](QWidget &host) { return new TestGrid(table, &host); },
+            document.table(), [&](QWidget &host) { return new TestGrid(document, &host); },
             [](QWidget *g) {
                 auto *grid = static_cast<TestGrid *>(g);
                 return int(grid->columnWidths_.size()) == grid->columnCount() ? grid->columnCount() : -1;

@@ -250,7 +250,7 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
         for (int i = 1; i < lines; ++i)
             text += QStringLiteral("\rH");
         g.setCell(0, 0, text);
-        g.setDefaultRowHeight(g.defaultRowHeight()); // as the window does after every command
+        g.followLines(); // as the window has it after every command
         Seen seen;
         seen.fitted = g.table().heights().at(0);
         const int64_t rowEnd = g.rowTop(1);

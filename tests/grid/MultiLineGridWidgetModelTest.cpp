@@ -2,7 +2,7 @@
 // row-height sums and row heights by mode.
 #include "grid/MultiLineGridWidgetOwner.h"
 #include "model/RowHeightList.h"
-#include "grid/MultiLineGridWidgetText.h"
+#include "model/RowFit.h"
 #include "commands/RowCommands.h"
 #include "support/HeardChanges.h"
 #include "support/TableRows.h"
@@ -131,22 +131,25 @@ TEST(MultiLineGridWidgetModel, StylesBelongToTheColumn)
     EXPECT_EQ(g.bold_.size(), 3u);
 }
 
-TEST(MultiLineGridWidgetModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
+TEST(MultiLineGridWidgetModel, TextSizeLeavesTheRowsToTheDocumentsRule)
 {
-    // The default height is the owner's, measured from the document's font (what a save keeps
-    // and an open measures again); a text size changes it in no mode. Where heights follow a
-    // rule, the rows are fitted to it again.
+    // The line height is the document's, measured from its font (what a save keeps and an open
+    // measures again); a text size changes neither it nor a row in any mode. Where heights follow
+    // the rule, the rows take it when the owner has them follow.
     for (int mode : {0, 1, 2}) {
         GridOwner o;
         TestGrid &g = *o.grid;
         g.table().setColumnCount(1);
         g.setRowHeightMode(mode);
-        g.setDefaultRowHeight(19);
+        g.handLineHeight(19);
         tablerows::addRow(g, "a");
         tablerows::addRow(g, "b\rc");
+        const uint64_t stamp = g.table().stamp();
         g.setTextSize(20);
         EXPECT_EQ(g.textSize(), 20);
         EXPECT_EQ(g.defaultRowHeight(), 19) << mode;
+        EXPECT_EQ(g.table().stamp(), stamp) << mode;
+        g.followLines();
         EXPECT_EQ(g.table().heights().at(0), 19) << mode;
         EXPECT_EQ(g.table().heights().at(1), mode == 1 ? 2 * 19 : 19) << mode;
         EXPECT_EQ(g.totalHeight(), g.table().heights().at(0) + g.table().heights().at(1)) << mode;
@@ -165,7 +168,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
     g.table().setRowHeight(1, 40);
 
     g.setRowHeightMode(2);
-    g.setDefaultRowHeight(20);
+    g.handLineHeight(20);
     EXPECT_EQ(g.table().heights().at(0), 30);
     EXPECT_EQ(g.totalHeight(), 70);
     tablerows::addRow(g, "");
@@ -174,13 +177,13 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
     // A row of three lines stands three default heights high; rows of empty cells one.
     g.setTextSize(12);
     g.setRowHeightMode(1);
-    g.setDefaultRowHeight(17);
+    g.handLineHeight(17);
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.table().heights().at(1), 3 * 17);
     EXPECT_EQ(g.totalHeight(), 17 + 51 + 17);
 
     g.setRowHeightMode(0);
-    g.setDefaultRowHeight(20);
+    g.handLineHeight(20);
     EXPECT_EQ(g.table().heights().at(1), 20);
     EXPECT_EQ(g.totalHeight(), 60);
 }
@@ -198,7 +201,7 @@ std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &b
     for (int r = 0; r < int(h.size()); ++r) {
         int lines = 1;
         for (int c = 0; c < g.columnCount(); ++c)
-            lines = std::max(lines, grid::lineCount(g.cellView(r, c)));
+            lines = std::max(lines, model::lineCount(g.cellView(r, c)));
         if (g.rowHeightMode() == 0)
             h[size_t(r)] = height;
         else if (g.rowHeightMode() == 1)
@@ -266,6 +269,16 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
              g.table().setColumnCount(1);
              g.table().setColumnCount(3);
          }},
+        // Rows fitted to another rule and noted as fitted, then taken whole (a load): none of
+        // them is noted as changed, and every one is fitted again.
+        {"another table taken whole", [](GridOwner &o, TestGrid &) {
+             auto t = std::make_unique<model::ColumnTable>();
+             t->setColumnCount(3);
+             t->insertRows(0, 6, 5);
+             t->setText(1, 1, u"a\rb");
+             t->fitRowHeights(model::RowFit{0, 5});
+             o.document.replaceTable(std::move(t));
+         }},
     };
     for (int mode : {0, 1, 2}) {
         for (const Step &step : steps) {
@@ -275,11 +288,11 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
             g.setCell(2, 0, "a\rb");
             g.setCell(5, 2, "a\rb\rc");
             g.setRowHeightMode(mode);
-            g.setDefaultRowHeight(17);
+            g.handLineHeight(17);
             ASSERT_EQ(heightsOf(g), fitted(g, 17, heightsOf(g))) << mode;
             step.change(o, g);
             const std::vector<int> before = heightsOf(g);
-            g.setDefaultRowHeight(17);
+            g.handLineHeight(17);
             EXPECT_EQ(heightsOf(g), fitted(g, 17, before)) << "mode " << mode << ": " << step.name;
             EXPECT_EQ(g.totalHeight(), g.rowTop(g.table().heights().size())) << mode << ": " << step.name;
         }
@@ -301,10 +314,11 @@ TEST(MultiLineGridWidgetModel, RowHeightRefreshAfterDirectWrites)
 
 TEST(MultiLineGridWidgetModel, LineCount)
 {
-    EXPECT_EQ(grid::lineCount(u""), 0);
-    EXPECT_EQ(grid::lineCount(u"a"), 1);
-    EXPECT_EQ(grid::lineCount(u"a\r"), 2);
-    EXPECT_EQ(grid::lineCount(u"a\rb\rc"), 3);
+    const auto lines = [](QStringView text) { return model::lineCount(model::CellView(text)); };
+    EXPECT_EQ(lines(u""), 0);
+    EXPECT_EQ(lines(u"a"), 1);
+    EXPECT_EQ(lines(u"a\r"), 2);
+    EXPECT_EQ(lines(u"a\rb\rc"), 3);
 }
 
 TEST(MultiLineGridWidgetModel, RowHeightSumsMatchAPlainWalk)

@@ -4,7 +4,9 @@
 GridOwner::GridOwner(int w, int h, bool attachHandlers)
 {
     resize(kLeft + w + 30, kTop + h + 10);
-    grid = new TestGrid(table, this);
+    document.editSettings([](DocumentSettings &s) { s.setRowHeightMode(2); });
+    document.setSavePoint();
+    grid = new TestGrid(document, this);
     grid->setGeometry(kLeft, kTop, w, h);
     edit = new QPlainTextEdit(this);
     edit->setFrameShape(QFrame::NoFrame);

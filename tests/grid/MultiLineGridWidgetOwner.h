@@ -8,6 +8,8 @@
 
 #include "fw/Fonts.h"
 #include "model/ColumnTable.h"
+#include "model/DocumentSettings.h"
+#include "model/TableDocument.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -21,7 +23,6 @@ class TestGrid : public MultiLineGridWidget {
 public:
     using MultiLineGridWidget::bold_;
     using MultiLineGridWidget::columnWidths_;
-    using MultiLineGridWidget::defaultRowHeight_;
     using MultiLineGridWidget::doubleClickTicks_;
     using MultiLineGridWidget::drawCell;
     using MultiLineGridWidget::drawList;
@@ -38,6 +39,18 @@ public:
     using MultiLineGridWidget::resizeRowNumber_;
     using MultiLineGridWidget::resizingRow_;
     using MultiLineGridWidget::underline_;
+
+    // The rule of the rows' heights as a window hands it to the document: the row height mode
+    // (a setting), and the line height measured from the font, which the rows then follow.
+    void setRowHeightMode(int mode)
+    {
+        document().editSettings([mode](DocumentSettings &s) { s.setRowHeightMode(mode); });
+    }
+    void handLineHeight(int h)
+    {
+        document().setLineHeight(h);
+        followLines();
+    }
 
     // What an owner derives from the document and hands the grid: the border codes (the lines
     // follow the first column's) and a column's alignment and decimal point's offset.
@@ -67,7 +80,10 @@ public:
     // The grid goes first: its handlers use the owner's members.
     ~GridOwner() override { delete grid; }
 
-    model::ColumnTable table; // the grid's
+    // The grid's document, whose rows start at the heights their person drags (mode 2), and
+    // its table.
+    model::TableDocument document{std::make_unique<model::ColumnTable>()};
+    model::ColumnTable &table = static_cast<model::ColumnTable &>(document.table());
     TestGrid *grid = nullptr;
     QPlainTextEdit *edit = nullptr;
     QScrollBar *vbar = nullptr;

@@ -95,10 +95,10 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.setScrollPositionX(-(1 << 30));
              g.updateVerticalScroll();
              g.setRowHeightMode(1);
-             g.setDefaultRowHeight(0);
+             g.handLineHeight(0);
              g.setTextSize(0);
              g.setRowHeightMode(0);
-             g.setDefaultRowHeight(-3);
+             g.handLineHeight(-3);
              g.updateVerticalScroll();
              g.forceRedraw();
          }},
@@ -110,11 +110,11 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.setRowHeightMode(1);
              if (g.table().rows() > 0 && g.columnCount() > 0)
                  g.setCell(0, 0, "a\rb\rc");
-             g.setDefaultRowHeight(INT_MAX / 2);
+             g.handLineHeight(INT_MAX / 2);
              for (int r = 0; r < g.table().heights().size(); ++r)
                  EXPECT_GE(g.table().heights().at(r), 0) << r;
              g.setTextSize(12);
-             g.setDefaultRowHeight(17);
+             g.handLineHeight(17);
          }},
         {"highlight of a block the grid does not have",
          [](GridOwner &o, TestGrid &g) {

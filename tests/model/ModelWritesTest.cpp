@@ -51,12 +51,16 @@ TEST(ModelWrites, ARowHeightFitIsOneChangeHeardOnceByEveryListener)
         const char *name;
         std::function<void(model::ColumnTable &)> run;
         std::vector<int> heights; // what the rows have then
+        bool everyRow = true;     // a fit of the rows, which forgets the rows noted as changed
     };
     const Case cases[] = {
-        {"every row one height", [](model::ColumnTable &t) { t.fitRowHeights(30); }, {30, 30, 30, 30, 30}},
-        {"every row its own", [](model::ColumnTable &t) { t.fitRowHeights(std::vector<int>{18, 36, 54, 36, 18}); }, {18, 36, 54, 36, 18}},
-        {"some rows", [](model::ColumnTable &t) { t.fitRowHeights({{1, 36}, {3, 54}, {4, 18}}); }, {18, 36, 18, 54, 18}},
-        {"one row of all", [](model::ColumnTable &t) { t.fitRowHeights(std::vector<int>{18, 36, 18, 18, 18}); }, {18, 36, 18, 18, 18}},
+        {"every row one line high", [](model::ColumnTable &t) { t.fitRowHeights(model::RowFit{0, 30}); }, {30, 30, 30, 30, 30}},
+        {"rows by their lines", [](model::ColumnTable &t) { t.fitRowHeights(model::RowFit{1, 18}); }, {18, 18, 36, 18, 18}},
+        {"the edited row as tall as its editor",
+         [](model::ColumnTable &t) { t.fitRowHeights(model::RowFit{1, 18, 3, 3}); },
+         {18, 18, 36, 54, 18}},
+        {"one row by its lines, stored", [](model::ColumnTable &t) { t.fitRowHeight(model::RowFit{1, 18}, 2); }, {18, 18, 36, 18, 18}, false},
+        {"one row grown", [](model::ColumnTable &t) { t.growRowHeight(model::RowFit{1, 18}, 4, 2); }, {18, 18, 18, 18, 36}, false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -81,7 +85,9 @@ TEST(ModelWrites, ARowHeightFitIsOneChangeHeardOnceByEveryListener)
         // Heights are what the document holds, as its texts are: a fit that changes one is a
         // change of the document, whoever worked the heights out.
         EXPECT_NE(t.stamp(), before);
-        EXPECT_TRUE(t.rowsChangedSinceFit(true).empty());
+        if (k.everyRow) {
+            EXPECT_TRUE(t.rowsChangedSinceFit(true).empty());
+        }
 
         // The same fit again changes no height: nothing to tell, the stamp stays.
         view.said.clear(), second.said.clear();
@@ -99,7 +105,7 @@ TEST(ModelWrites, RowsChangedSinceTheFitAreTheWrittenOnesSortedAndJoined)
 {
     model::ColumnTable t;
     fillForFit(t);
-    t.fitRowHeights(18);
+    t.fitRowHeights(model::RowFit{0, 18});
     t.setText(3, 0, QStringLiteral("x"));
     t.setRowHeight(1, 40);
     t.setText(2, 1, QStringLiteral("y"));

@@ -831,7 +831,7 @@ TEST(RowHeightList, RowsOfOneHeightKeepNothingARow)
     EXPECT_GE(t.bytes(), loaded + size_t(kRows) * 12);
     EXPECT_EQ(t.rowHeight(7), 40);
     EXPECT_EQ(t.heights().top(8), 7 * 18 + 40);
-    t.fitRowHeights(20);
+    t.fitRowHeights(model::RowFit{0, 20});
     EXPECT_LT(t.bytes(), size_t(64) << 10);
     EXPECT_EQ(t.heights().top(kRows), int64_t(kRows) * 20);
 }

@@ -355,7 +355,7 @@ TEST_P(WindowStorageTest, ALongTableSavesTheSameBytesReadByRowOrByCell)
 
     // The same document on its own, without a window.
     StorageView view;
-    view.defaultRowHeight = DocumentWindowProbe(*w).gridDefaultRowHeight();
+    view.defaultRowHeight = w->document().lineHeight();
     const auto saved = [&](const char *name, int stopAt = -1) {
         DocumentStorage::SaveOptions o;
         o.newFile = true;
