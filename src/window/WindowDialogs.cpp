@@ -145,11 +145,11 @@ void WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
     w_.window.header()->setBackgroundStyle(chosen.headerLook());
     // A new font or border code reaches the grid's cells through the document; the same
     // settings confirmed change nothing. The line height of the chosen font and the chosen row
-    // height mode reach the document together, and the rows follow both in one fit.
+    // height mode reach the document together; the rows follow both in one fit, as after every
+    // command.
     model::TableDocument &document = w_.window.document();
     document.setLineHeight(rowHeight);
     document.editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
-    w_.grid().followLines();
 }
 
 // ---- print and export --------------------------------------------------------------------------

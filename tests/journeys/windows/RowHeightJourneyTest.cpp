@@ -5,9 +5,13 @@
 #include "common/CautionDialog.h"
 #include "support/ShownMessages.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace journey;
 
@@ -229,6 +233,51 @@ TEST_F(RowHeightJourneyByLines, ARowGrownByTypedLinesStaysSoWhenTheWindowIsResiz
     EXPECT_EQ(saved.cells.value(1 * 2), QStringLiteral("r1c0\rxyz"));
     EXPECT_EQ(saved.cells.value(2 * 2), QStringLiteral("r2c0!"));
     EXPECT_EQ(savedHeights(path), (QList<int32_t>{one, 2 * one, one, 3 * one}));
+}
+
+TEST_F(RowHeightJourneyByLines, AFontAndARowModeChosenInTheSettingsAreFollowedByEveryRowAndSaved)
+{
+    const QString path = openByLines();
+    const int one = shownHeight(0);
+    ASSERT_EQ(shownHeight(3), 3 * one);
+    // 文書設定: the font size typed on its pop-up, the row mode clicked on the 拡張機能 page, 保存.
+    const auto chooseSettings = [this](const QString &size, const QString &mode) {
+        fw::testing::pushAct([size, mode](QWidget *d) {
+            auto *sizes = d->findChild<QComboBox *>(QStringLiteral("fontSizePopup"));
+            auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("tabs"));
+            auto *save = d->findChild<QPushButton *>(QStringLiteral("okButton"));
+            ASSERT_TRUE(sizes && tabs && save);
+            QTest::keyClicks(sizes, size);
+            ASSERT_EQ(sizes->currentText(), size);
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
+            auto *button = d->findChild<QRadioButton *>(mode);
+            ASSERT_TRUE(button);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+            ASSERT_TRUE(button->isChecked());
+            QTest::mouseClick(save, Qt::LeftButton);
+        });
+        choose(QStringLiteral("操作"), QStringLiteral("文書設定..."));
+        settle();
+        ASSERT_EQ(fw::testing::pending(), 0) << "no settings dialog";
+    };
+
+    // A larger font, the rows still following their lines: each stands one line of the new font
+    // for each of its lines.
+    chooseSettings(QStringLiteral("24"), QStringLiteral("autoHeightButton"));
+    const int large = shownHeight(0);
+    EXPECT_GT(large, one);
+    EXPECT_EQ(shownHeight(3), 3 * large);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(savedHeights(path), (QList<int32_t>{large, large, large, 3 * large}));
+
+    // One line a row and the first font again, chosen together: every row one line of it.
+    chooseSettings(QStringLiteral("12"), QStringLiteral("singleLineButton"));
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(shownHeight(r), one) << "row " << r;
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(savedHeights(path), QList<int32_t>(4, one));
+    EXPECT_EQ(readDocument(path).pref[docfile::SetRowHeightMode], 0);
+    EXPECT_EQ(testsupport::shownMessages(), QStringList{});
 }
 
 TEST_F(RowHeightJourneyByLines, RowsReadAtOtherHeightsAreFittedAsAChangeToSave)
