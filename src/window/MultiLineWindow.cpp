@@ -172,7 +172,8 @@ void MultiLineWindow::applyHighlight()
 
 void MultiLineWindow::applyDocumentSettings()
 {
-    // The rows followed the settings' line height and mode as the document took them.
+    // The rows follow the settings' line height and mode at the end of the command, as after
+    // every command.
     applyHighlight();
 }
 
