@@ -67,11 +67,19 @@ long currentRssKb()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// A document kept by column whose rows keep the heights they are given (mode 2).
+model::TableDocument &newDocument()
+{
+    // The documents outlive every grid made here.
+    static std::deque<model::TableDocument> documents;
+    model::TableDocument &d = documents.emplace_back(std::make_unique<model::ColumnTable>());
+    d.editSettings([](DocumentSettings &s) { s.setRowHeightMode(2); });
+    return d;
+}
+
 std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
 {
-    // The tables outlive every grid made here.
-    static std::deque<model::ColumnTable> tables;
-    auto g = std::make_unique<MultiLineGridWidget>(tables.emplace_back());
+    auto g = std::make_unique<MultiLineGridWidget>(newDocument());
     g->resize(800, 600);
     g->open();
     g->setOwner(&stripedOwner);
@@ -173,11 +181,11 @@ bench::Samples inOrderSortSeconds(bool numeric)
 
 int demo()
 {
-    model::ColumnTable table;
+    model::TableDocument &document = newDocument();
     QWidget win;
     win.setWindowTitle(QStringLiteral("grid demo"));
     win.resize(860, 640);
-    auto *grid = new MultiLineGridWidget(table, &win);
+    auto *grid = new MultiLineGridWidget(document, &win);
     grid->setGeometry(0, 30, 820, 600);
     auto *edit = new QPlainTextEdit(&win);
     edit->setFrameShape(QFrame::NoFrame);
