@@ -249,8 +249,6 @@ public:
     bool columnItalic(int column) const;
     bool columnUnderline(int column) const;
     int64_t totalHeight() const;
-    // The height of a row whose most lines are `lines` when heights follow the lines (mode 1).
-    int rowHeightForLines(int lines) const;
     int64_t totalWidth() const;
     int64_t rowTop(int row) const;
     int64_t columnLeft(int column) const;

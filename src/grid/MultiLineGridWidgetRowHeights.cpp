@@ -18,8 +18,6 @@ int MultiLineGridWidget::rowHeightMode() const { return document_.settings().row
 
 int MultiLineGridWidget::defaultRowHeight() const { return document_.lineHeight(); }
 
-int MultiLineGridWidget::rowHeightForLines(int lines) const { return document_.rowFit().heightFor(lines); }
-
 model::RowFit MultiLineGridWidget::rowFit() const
 {
     model::RowFit fit = document_.rowFit();
