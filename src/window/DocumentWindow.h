@@ -223,10 +223,11 @@ protected:
     GridView &view() const { return *view_; }
 
     // The kind's own step once the document shows: the canvas grid takes the document's
-    // row-height mode and highlight colour; the list box has neither.
+    // highlight colour and fits at once the rows that follow their lines (it reads the row-height
+    // mode from the document); the list box has neither.
     virtual void applyGridLooks() {}
-    // The same after the document's settings changed: another row-height mode fits the rows at
-    // once, where a load fits only rows that follow their lines.
+    // The same after the document's settings changed (the highlight colour); the rows follow
+    // another mode or font at the end of the settings command, as after every command.
     virtual void applyDocumentSettings() {}
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing.
