@@ -1,7 +1,8 @@
 #pragma once
 // The cell texts of the canvas grid, kept in bulk and by column: each column's texts live in one
-// block (one byte a character while every text of the column fits in one, as in a column of IDs,
-// dates or amounts; else UTF-16), group of rows after group of rows (128 rows a group, each group's
+// block (one byte a character while every text of the column lies in the column's page, as in a
+// column of IDs, dates or amounts, Latin-1, or of readings, the kana's page; else UTF-16), group of
+// rows after group of rows (128 rows a group, each group's
 // texts one after another in row order), and each cell holds only its text's length, in a byte
 // (it starts where the rows before it in its group end): a cell costs its text and a byte, and in
 // a column whose every text has one length (IDs, postcodes) its text alone. A million cells cost
@@ -74,6 +75,8 @@ public:
             return QStringView(col.escapes[slotAt(col, at)]);
         if (col.text.wide())
             return QStringView(reinterpret_cast<const char16_t *>(at), qsizetype(l));
+        if (col.text.page())
+            return CellView::kana(at, qsizetype(l));
         return QLatin1String(at, qsizetype(l));
     }
     QString text(int r, int c) const { return view(r, c).toString(); }
@@ -96,6 +99,8 @@ public:
         Column &col = *cols_[size_t(c)].p;
         if (col.same && n != col.same)
             keepLengths(col, 0);
+        if (!col.live && n <= kInlineMax)
+            tellPage(col, t);
         const uint8_t was = lenOf(col, size_t(r));
         const uint32_t s = startOf(col, size_t(r)), e = s + unitsOf(was);
         const bool hadEscape = was == kEscape;
@@ -117,7 +122,7 @@ public:
         }
         // A narrow column takes a wide text (or more long texts than its slot numbers hold) as
         // a wide one, laid out wide first; running out of memory later puts the narrow block back.
-        const bool widen = !col.text.wide() && (escape ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(t));
+        const bool widen = !col.text.wide() && (escape ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsPage(t, col.text.page()));
         TextBlock narrow;
         if (widen)
             narrow = widened(col);
@@ -164,8 +169,11 @@ public:
                 col.bases[g] = uint32_t(col.text.size());
             uint8_t len = 0;
             const size_t n = size_t(t.size());
-            // A column loads narrow until its first wide text, then widens once and stays wide.
-            if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(t)))
+            // A column loads narrow until its first text outside its page, then widens once and
+            // stays wide.
+            if (!col.live && n <= kInlineMax)
+                tellPage(col, t);
+            if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsPage(t, col.text.page())))
                 widened(col);
             if (n > kInlineMax) {
                 allocationPoint();
@@ -301,12 +309,15 @@ private:
     static constexpr size_t kNarrowSlots = 0xffff;
     static_assert(kInlineMax < kEscape);
 
-    // A column's texts: one byte a character while every text fits in one (Latin-1), else UTF-16.
-    // Sizes and places count in characters, in either form.
+    // A column's texts: one byte a character while every text lies in the block's page (Latin-1,
+    // or the kana's page, each byte then standing for U+3000 + the byte), else UTF-16. Sizes and
+    // places count in characters, in either form.
     class TextBlock {
     public:
         size_t width() const { return w_; }
         bool wide() const { return w_ == 2; }
+        // The high byte of every character of a narrow block: 0 (Latin-1) or the kana's page.
+        uint8_t page() const { return page_; }
         size_t size() const { return b_.size() / w_; }
         size_t capacity() const { return b_.capacity() / w_; }
         size_t byteCapacity() const { return b_.capacity(); }
@@ -324,9 +335,16 @@ private:
         {
             b_.swap(o.b_);
             std::swap(w_, o.w_);
+            std::swap(page_, o.page_);
         }
-        // The form of an empty block.
+        // The form of an empty block, or of one whose texts are all dead.
         void setWidth(size_t w) { w_ = uint8_t(w); }
+        void setPage(uint8_t page) { page_ = page; }
+        void takeFormOf(const TextBlock &o)
+        {
+            w_ = o.w_;
+            page_ = o.page_;
+        }
         bool holds(const void *p) const
         {
             const char *q = static_cast<const char *>(p);
@@ -335,7 +353,7 @@ private:
         bool contains(char16_t u) const
         {
             if (!wide())
-                return b_.size() && std::memchr(b_.data(), int(u), b_.size());
+                return b_.size() && (u >> 8) == page_ && std::memchr(b_.data(), int(u & 0xff), b_.size());
             const char16_t *p = reinterpret_cast<const char16_t *>(b_.data());
             return std::find(p, p + size(), u) != p + size();
         }
@@ -343,6 +361,7 @@ private:
     private:
         PlainArray<char> b_;
         uint8_t w_ = 1;
+        uint8_t page_ = 0;
     };
 
     struct Column {
@@ -480,38 +499,53 @@ private:
         const uint16_t narrow = uint16_t(k);
         std::memcpy(to, &narrow, sizeof narrow);
     }
-    static bool fitsLatin1(const char16_t *p, size_t n)
+    // Whether every character of the n units at p has page as its high byte.
+    static bool fitsPage(const char16_t *p, size_t n, uint8_t page)
     {
+        const char16_t high = char16_t(page << 8);
         char16_t any = 0;
         for (size_t i = 0; i < n; ++i)
-            any |= p[i];
+            any |= char16_t(p[i] ^ high);
         return any < 0x100;
     }
-    static bool fitsLatin1(CellView t)
+    static bool fitsPage(CellView t, uint8_t page)
     {
+        if (t.isEmpty())
+            return true;
         switch (t.form()) {
         case CellView::Form::Latin1:
-            return true;
+            return page == 0;
         case CellView::Form::Kana:
-            return t.isEmpty(); // no character of that page is Latin-1
+            return page == CellView::kKanaPage;
         case CellView::Form::Utf16:
             break;
         }
-        return fitsLatin1(t.utf16().utf16(), size_t(t.size()));
+        return fitsPage(t.utf16().utf16(), size_t(t.size()), page);
+    }
+    // A narrow column that holds no text takes the page of the text coming to it: the kana's
+    // page for a text all of it (a reading), Latin-1 otherwise.
+    static void tellPage(Column &col, CellView t)
+    {
+        if (col.text.wide() || t.isEmpty())
+            return;
+        col.text.setPage(t.form() == CellView::Form::Kana || (t.form() == CellView::Form::Utf16 && fitsPage(t.utf16().utf16(), size_t(t.size()), CellView::kKanaPage))
+                             ? CellView::kKanaPage
+                             : 0);
     }
     static void narrowUnits(char *to, const char16_t *from, size_t n)
     {
         for (size_t i = 0; i < n; ++i)
             to[i] = char(from[i]);
     }
-    static void widenUnits(char *to, const char *from, size_t n)
+    static void widenUnits(char *to, const char *from, size_t n, uint8_t page = 0)
     {
+        const char16_t high = char16_t(page << 8);
         for (size_t i = 0; i < n; ++i) {
-            const char16_t u = char16_t((unsigned char)from[i]);
+            const char16_t u = char16_t(high | (unsigned char)from[i]);
             std::memcpy(to + 2 * i, &u, 2);
         }
     }
-    // t's characters at to, in units (wide) or bytes (t then fits Latin-1).
+    // t's characters at to, in units (wide) or bytes (t then lies in the column's page).
     static void copyInto(char *to, bool wide, CellView t)
     {
         const size_t n = size_t(t.size());
@@ -523,8 +557,10 @@ private:
                 std::memcpy(to, t.latin1().data(), n);
             return;
         case CellView::Form::Kana:
-            // Only ever into wide texts (fitsLatin1 says no).
-            t.widenInto(reinterpret_cast<char16_t *>(to));
+            if (wide)
+                t.widenInto(reinterpret_cast<char16_t *>(to));
+            else
+                std::memcpy(to, t.kanaBytes(), n);
             return;
         case CellView::Form::Utf16:
             break;
@@ -610,8 +646,10 @@ private:
                     src = t.latin1().data();
                 break;
             case CellView::Form::Kana:
-                // Only ever into wide texts (fitsLatin1 says no).
-                t.widenInto(reinterpret_cast<char16_t *>(units));
+                if (col.text.wide())
+                    t.widenInto(reinterpret_cast<char16_t *>(units));
+                else
+                    src = t.kanaBytes();
                 break;
             case CellView::Form::Utf16:
                 if (col.text.wide())

@@ -182,7 +182,7 @@ void ColumnStore::permuteColumns(const std::vector<int> &src)
 void ColumnStore::compact(Column &col, size_t more)
 {
     TextBlock next;
-    next.setWidth(col.text.width());
+    next.takeFormOf(col.text);
     allocationPoint();
     next.reserve(col.live + more);
     size_t tail = 0;
@@ -369,7 +369,7 @@ ColumnStore::TextBlock ColumnStore::widened(Column &col)
     wide.reserve(std::max(col.text.capacity(), col.text.size() + 2 * kInlineMax));
     const size_t n = col.text.size();
     if (n)
-        widenUnits(wide.at(0), col.text.at(0), n);
+        widenUnits(wide.at(0), col.text.at(0), n, col.text.page());
     wide.setSize(n);
     // A long text's slot number stays two characters: two bytes become four.
     const size_t rows = col.lens.size();
@@ -512,7 +512,7 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
         if (inPlaces)
             std::fill(room.gathered.begin(), room.gathered.end(), uint64_t(0));
         room.text.setSize(0);
-        room.text.setWidth(col.text.width());
+        room.text.takeFormOf(col.text);
         uint32_t off = 0;
         size_t tail = 0;
         for (size_t first = 0; first < rows; first += stretch) {

@@ -1,5 +1,6 @@
-// Columns whose texts all fit in one byte a character are kept that way, and take a wide text, a
-// sort, rows and columns inserted, removed and moved, and long texts, reading back as a plain table.
+// Columns whose texts all fit in one byte a character (Latin-1, or the kana's page) are kept that
+// way, and take a wide text, a sort, rows and columns inserted, removed and moved, and long texts,
+// reading back as a plain table.
 #include "model/AllocationFault.h"
 #include "model/Array2D.h"
 #include "model/ColumnStore.h"
@@ -32,10 +33,14 @@ struct NarrowPair {
     }
 };
 
-// Row r's text of a kind: a stem of the kind's characters, n long.
+// Row r's text of a kind: its number and a colon in the page of the stem's first character, then
+// the stem, n long.
 QString narrowCaseText(const QString &stem, int r, int n)
 {
     QString s = QString::number(r) + u':';
+    const char16_t page = stem.front().unicode() & 0xff00;
+    for (QChar &ch : s)
+        ch = QChar(char16_t(page | ch.unicode()));
     while (s.size() < n)
         s += stem;
     return s.left(n);
@@ -48,7 +53,7 @@ bool narrowColumn(const model::ColumnStore &t, int c)
     for (int r = 0; r < t.rows(); ++r) {
         const model::CellView v = t.view(r, c);
         if (!v.isEmpty() && v.size() <= 254)
-            return v.form() == model::CellView::Form::Latin1;
+            return v.form() != model::CellView::Form::Utf16;
     }
     ADD_FAILURE() << "no short text in column " << c;
     return false;
@@ -62,14 +67,16 @@ TEST(ColumnStoreNarrow, EachKindOfColumnReadsBackThroughEveryChange)
         const char *name;
         QString stem;
         int length;
-        bool narrow; // the column's short texts are viewed one byte a character
+        bool narrow;       // the column's short texts are viewed one byte a character
+        bool holdsNumbers; // and its page holds the ASCII digits
     };
     const Case cases[] = {
-        {"ascii", QStringLiteral("A1-"), 12, true},
-        {"latin1", QStringLiteral("é×ü"), 9, true},
-        {"japanese", QStringLiteral("山田かな"), 10, false},
-        {"long ascii", QStringLiteral("x"), 300, true},
-        {"long japanese", QStringLiteral("東"), 300, false},
+        {"ascii", QStringLiteral("A1-"), 12, true, true},
+        {"latin1", QStringLiteral("é×ü"), 9, true, true},
+        {"kana", QStringLiteral("ヤマダ　タロウ"), 11, true, false},
+        {"japanese", QStringLiteral("山田かな"), 10, false, false},
+        {"long ascii", QStringLiteral("x"), 300, true, true},
+        {"long japanese", QStringLiteral("東"), 300, false, false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -99,12 +106,13 @@ TEST(ColumnStoreNarrow, EachKindOfColumnReadsBackThroughEveryChange)
             for (int n = 0; n < 3; ++n)
                 p.ref.insertRow(at);
         }
-        p.set(6, 0, QStringLiteral("new"));
+        p.set(6, 0, narrowCaseText(k.stem, 1000, 6));
         p.set(129, 1, QStringLiteral("×2"));
         p.t.removeRows(100, 40);
         for (int n = 0; n < 40; ++n)
             p.ref.removeRow(100);
         p.expectSame();
+        EXPECT_EQ(narrowColumn(p.t, 0), k.narrow);
         EXPECT_TRUE(narrowColumn(p.t, 1));
 
         // A text from a narrow column into a wide one and back, then one wide write widens the
@@ -125,7 +133,7 @@ TEST(ColumnStoreNarrow, EachKindOfColumnReadsBackThroughEveryChange)
         p.ref.permuteColumns({3, 0, 1, 2});
         p.ref.redim(p.ref.rows() - 1, 1);
         p.expectSame();
-        EXPECT_EQ(narrowColumn(p.t, 0), k.narrow);
+        EXPECT_EQ(narrowColumn(p.t, 0), k.narrow && k.holdsNumbers);
     }
 }
 
@@ -168,27 +176,45 @@ TEST(ColumnStoreNarrow, ALoadWidensAColumnAtItsFirstWideText)
     EXPECT_TRUE(narrowColumn(p.t, 1));
 }
 
-// Readings handed over as the single-line store keeps them, a byte a character of the kana's
-// page (as a multi-line window takes an import's rows): a column of numbers widens at the first,
-// a column that had none takes them wide, and every text reads back.
-TEST(ColumnStoreNarrow, ReadingsKeptAsKanaBytesAreTakenWide)
+// Readings, handed over as the single-line store keeps them (a byte a character of the kana's
+// page, as a multi-line window takes an import's rows) or as UTF-16: a column of numbers widens at
+// the first; a column that held none keeps them a byte a character, until a text outside the
+// kana's page widens it; a column emptied takes the page of its next text. Every text reads back.
+TEST(ColumnStoreNarrow, ReadingsAreKeptAByteACharacterInTheKanaPage)
 {
     const QByteArray bytes("\xe4\xde\xc0\x00\xbf", 5); // ヤマダ　タ
     const model::CellView reading = model::CellView::kana(bytes.constData(), bytes.size());
     const QString text = reading.toString();
     ASSERT_EQ(text, QStringLiteral("ヤマダ　タ"));
-    NarrowPair p(3, 2);
+    constexpr int kRows = 2000;
+    NarrowPair p(kRows, 3);
     p.set(0, 0, QStringLiteral("17"));
     ASSERT_TRUE(narrowColumn(p.t, 0));
     p.t.set(1, 0, reading);
     p.ref(1, 0) = text;
-    p.t.set(2, 1, reading);
-    p.ref(2, 1) = text;
-    p.t.set(0, 1, reading.mid(3));
-    p.ref(0, 1) = text.mid(3);
-    p.expectSame();
     EXPECT_FALSE(narrowColumn(p.t, 0));
+    for (int r = 0; r < kRows; ++r) {
+        if (r % 2) {
+            p.t.set(r, 1, reading.mid(r % 4));
+            p.ref(r, 1) = text.mid(r % 4);
+        } else {
+            p.set(r, 1, QStringLiteral("サトウ　ハナコ").left(1 + r % 7));
+        }
+    }
+    p.expectSame();
+    ASSERT_TRUE(narrowColumn(p.t, 1));
+    EXPECT_EQ(p.t.view(3, 1).form(), model::CellView::Form::Kana);
+    const size_t narrowBytes = p.t.bytes();
+    p.set(2, 2, QStringLiteral("1"));
+    p.set(7, 1, QStringLiteral("ヤマダ 1")); // an ASCII space and digit: no character of the page
+    p.expectSame();
     EXPECT_FALSE(narrowColumn(p.t, 1));
+    EXPECT_GT(p.t.bytes(), narrowBytes + 3000);
+    for (int r = 0; r < kRows; ++r)
+        p.set(r, 2, QString());
+    p.set(5, 2, reading.toString());
+    p.expectSame();
+    EXPECT_EQ(p.t.view(5, 2).form(), model::CellView::Form::Kana);
 }
 
 // The write that widens a narrow column is whole or nothing: memory running out at any point
