@@ -36,8 +36,10 @@ TEST(ColumnStore, RandomOperationsReadBackAsAPlainTable)
         for (int step = 0; step < 6000; ++step) {
             const int op = pick(24);
             const int r = pick(ref.rows()), c = pick(ref.cols());
-            if (op < 12) { // a new text, often long enough to force growth and compaction
-                const QString s = QString(pick(600), QChar(u'a' + pick(26))) + QString::number(step);
+            if (op < 12) { // a new text, often long enough to force growth and compaction: ASCII,
+                           // or a reading's characters (the kana's page)
+                const QString s = pick(4) == 0 ? QString(pick(300), QChar(char16_t(0x3000 + pick(256))))
+                                               : QString(pick(600), QChar(u'a' + pick(26))) + QString::number(step);
                 t.set(r, c, s);
                 ref(r, c) = s;
             } else if (op < 14) { // a text taken from the table itself, whole or in part
