@@ -46,7 +46,7 @@ void keepPaintingThreads()
 void keepThreadStacksSmall()
 {
 #ifdef __GLIBC__
-    constexpr size_t kStackBytes = size_t(2) << 20;
+    constexpr size_t kStackBytes = size_t(kThreadStackBytes);
     pthread_attr_t attr;
     if (pthread_getattr_default_np(&attr) != 0)
         return;

@@ -255,9 +255,11 @@ qint64 chooserRoom(qint64 entries)
     // Measured with Qt's own chooser: 1.3 MB of heap to draw it on an empty folder, and for each
     // entry listed its node, its file information and the texts of its columns, 1.1 KB (33 MB
     // for 30 000 files). The reserve stands behind what that leaves out.
+    // Qt lists the folder on a thread of its own, which starts as the chooser is built: a thread
+    // that cannot start leaves the chooser empty without a word, so its stack is part of the room.
     constexpr qint64 kEmpty = qint64(2) << 20;
     constexpr qint64 kPerEntry = 1152;
-    return kEmpty + entries * kPerEntry;
+    return kEmpty + kThreadRoom + entries * kPerEntry;
 }
 
 qint64 countEntries(const QString &folder, qint64 limit)

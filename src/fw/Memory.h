@@ -107,8 +107,13 @@ private:
     bool short_ = false;
 };
 
+// The address space a thread takes whole as it starts: its stack (every thread started after the
+// application is made gets one of this size) and the guard below it.
+inline constexpr qint64 kThreadStackBytes = qint64(2) << 20;
+inline constexpr qint64 kThreadRoom = kThreadStackBytes + (qint64(64) << 10);
+
 // The room a file chooser needs to list a folder of `entries` entries, beside what it needs
-// empty.
+// empty (the thread it lists the folder on included).
 qint64 chooserRoom(qint64 entries);
 // How many entries the folder holds, counted up to `limit` without reading more than their
 // names.

@@ -36,8 +36,10 @@ void unfoldPrintOptions(QPrintDialog &dlg)
         folds.constFirst()->click();
 }
 
-// What Qt's print dialog takes to be built and drawn, with the printers' list and their options.
-constexpr qint64 kPrintDialogRoom = qint64(2) << 20;
+// What Qt's print dialog takes to be built and drawn, with the printers' list and their options,
+// and the thread its file name's completer lists folders on, which starts as the dialog is built
+// (a thread that cannot start leaves the dialog up without it, and without a word).
+constexpr qint64 kPrintDialogRoom = (qint64(2) << 20) + kThreadRoom;
 
 } // namespace
 
