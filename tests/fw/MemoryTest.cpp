@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -174,6 +175,30 @@ TEST(Memory, ADialogWithoutRoomForWhatItListsIsRefused)
     liftCap();
     EXPECT_TRUE(refusedThousands);
     EXPECT_FALSE(refusedAFew);
+}
+
+// The room a chooser is given holds the thread Qt lists the folder on: where the room is there,
+// the thread starts (a thread that cannot start would leave the chooser empty without a word).
+TEST(Memory, AChoosersRoomHoldsTheThreadItListsOn)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    fw::holdMemoryReserve();
+    const qint64 room = fw::chooserRoom(0);
+    capAddressSpace(room);
+    bool given = false, started = false;
+    try {
+        const fw::DialogRoom dialog(room);
+        given = true;
+        std::thread lister([] {});
+        started = true;
+        lister.join();
+    } catch (const std::bad_alloc &) {
+    } catch (const std::system_error &) {
+    }
+    liftCap();
+    EXPECT_TRUE(!given || started);
 }
 
 // Bytes allocated for real: the compiler may not leave out an allocation whose address is kept.
