@@ -1,9 +1,9 @@
 #pragma once
 // The cell texts of the canvas grid, kept in bulk and by column: each column's texts live in one
-// block (one byte a character while every text of the column lies in the column's page, as in a
-// column of IDs, dates or amounts, Latin-1, or of readings, the kana's page; else UTF-16), group of
-// rows after group of rows (128 rows a group, each group's
-// texts one after another in row order), and each cell holds only its text's length, in a byte
+// block (one byte a character while every text of the column lies in the column's page: Latin-1,
+// as in a column of IDs, dates or amounts, or the kana's, as in a column of readings; else
+// UTF-16), group of rows after group of rows (128 rows a group, each group's texts one after
+// another in row order), and each cell holds only its text's length, in a byte
 // (it starts where the rows before it in its group end): a cell costs its text and a byte, and in
 // a column whose every text has one length (IDs, postcodes) its text alone. A million cells cost
 // a few large allocations instead of a million small ones; a column is a unit of its own, so
