@@ -167,6 +167,14 @@ inline QString &operator+=(QString &s, CellView v)
     return s;
 }
 
+// The number of CR-separated lines of a cell: 0 for an empty text, else one more than the CRs.
+inline int lineCount(CellView text)
+{
+    if (text.isEmpty())
+        return 0;
+    return text.visit([](auto v) { return int(std::count(v.begin(), v.end(), '\r')); }) + 1;
+}
+
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
 namespace testing {
 // The most characters one CellUtf16 has widened on this thread since a test last set this to 0:

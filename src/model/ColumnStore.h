@@ -264,10 +264,7 @@ public:
         for (size_t r = 0; r < n; ++r) {
             if (!lenOf(col, r))
                 continue;
-            int m = 1;
-            if (breaks)
-                m += view(int(r), c).visit([](auto v) { return int(std::count(v.begin(), v.end(), '\r')); });
-            lines[r] = std::max(lines[r], m);
+            lines[r] = std::max(lines[r], breaks ? lineCount(view(int(r), c)) : 1);
         }
     }
     // Makes room for chars more characters in column c (a load knows roughly what comes).

@@ -6,13 +6,6 @@
 
 namespace model {
 
-int lineCount(CellView text)
-{
-    if (text.isEmpty())
-        return 0;
-    return text.visit([](auto v) { return int(std::count(v.begin(), v.end(), '\r')); }) + 1;
-}
-
 int RowFit::heightFor(int lines) const
 {
     return int(std::clamp<int64_t>(int64_t(lineHeight) * std::max(lines, 1), INT_MIN, INT_MAX));

@@ -4,12 +4,7 @@
 // table fits its rows to it (ColumnTable::fitRowHeights). A view only says which row its open
 // editor holds and how many lines the editor has, which the table does not hold yet.
 
-#include "model/CellView.h"
-
 namespace model {
-
-// The number of CR-separated lines of a cell: 0 for an empty text, else one more than the CRs.
-int lineCount(CellView text);
 
 struct RowFit {
     // RowHeightMode: 0 every row one line high, 1 each row a line high for each line of its
