@@ -212,10 +212,12 @@ void DiskWriteback::written(qint64 end)
     // Errors here are the final sync's to report; a file system without this call writes back on
     // its own.
     (void)::sync_file_range(fd_, started_, end - started_, SYNC_FILE_RANGE_WRITE);
-    if (started_ > waited_)
-        (void)::sync_file_range(fd_, waited_, started_ - waited_,
+    if (previous_ > waited_) {
+        (void)::sync_file_range(fd_, waited_, previous_ - waited_,
                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-    waited_ = started_;
+        waited_ = previous_;
+    }
+    previous_ = started_;
     started_ = end;
 }
 

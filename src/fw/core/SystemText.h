@@ -36,21 +36,26 @@ bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason,
                 const std::function<bool(qint64 done, qint64 total)> &goOn);
 // A long file's bytes on their way to the disk while the next are still being made: each piece
 // of kDiskPieceBytes is handed to the disk as it is written, without waiting for it, and only the
-// piece before it is waited for. The writer never stands still for its own file while the disk
-// has work, the bytes not yet on the disk stay within two pieces (the final sync has little
-// left), and a progress window that follows the writing follows the disk. All of it best effort:
-// a failure shows at the final sync, which the writer still makes before the file counts.
+// piece two before it is waited for. The writer never stands still for its own file while the
+// disk has work (waiting for the piece just before, it stood still while the disk finished that
+// piece: a million-row document saved a sixth slower). The bytes not yet on the disk stay within
+// three pieces (the final sync has little left), and a progress window that follows the writing
+// follows the disk. All of it best effort: a failure shows at the final sync, which the writer
+// still makes before the file counts.
 class DiskWriteback {
 public:
     // fd: the file written from `from` on (its offset then), or -1 for none.
-    explicit DiskWriteback(int fd = -1, qint64 from = 0) : fd_(fd), started_(from), waited_(from) {}
+    explicit DiskWriteback(int fd = -1, qint64 from = 0) : fd_(fd), started_(from), previous_(from), waited_(from)
+    {
+    }
     // The file now holds what was written up to its offset `end`.
     void written(qint64 end);
 
 private:
     int fd_;
-    qint64 started_; // handed to the disk up to here
-    qint64 waited_;  // on the disk up to here
+    qint64 started_;  // handed to the disk up to here
+    qint64 previous_; // where the last piece handed to the disk began
+    qint64 waited_;   // on the disk up to here
 };
 
 // Writes bytes whole into the open file f, as writeFully does, but without syncing: the pieces go
