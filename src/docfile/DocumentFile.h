@@ -115,7 +115,9 @@ struct Document {
     std::function<model::CellView(int32_t row, int32_t col)> cellText;
     // When set too, the writer takes a row's texts from here instead, columns 0..count-1 at
     // once (those of check-box columns are not looked at): a call a row instead of one a cell.
-    // They are what cellText gives, and stay valid while the row is written.
+    // They are what cellText gives, and stay valid while the document is written: a second
+    // thread may encode a run of rows while the next are read (rowText is called on the writer's
+    // thread alone).
     std::function<void(int32_t row, model::CellView *texts, int32_t count)> rowText;
     // Likewise each row's height, when set before resize: rowHeights then stays empty and the
     // rows are what resize was given, so that a save makes no copy of a million heights.

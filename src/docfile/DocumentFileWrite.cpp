@@ -6,9 +6,15 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace docfile {
@@ -77,6 +83,9 @@ public:
         return out_.data() + used_;
     }
     void made(qsizetype n) { used_ += n; }
+    // The bytes made and not handed on; clear() starts again from none.
+    QByteArrayView unhanded() const { return QByteArrayView(out_.data(), used_); }
+    void clear() { used_ = 0; }
     void int32(int32_t v)
     {
         qToBigEndian<qint32>(v, room(4));
@@ -180,6 +189,132 @@ private:
     QByteArray longRoad_;
 };
 
+// Runs of rows encoded on a thread of its own while the writer's thread encodes the run before:
+// a large document's encoding takes two processors where it took one. The writer reads each run's
+// texts (the document is read on its thread alone, where its progress is told) and hands them
+// over; the run's bytes come back in order, with the characters it lacked, so that the file and
+// what is reported are those of one thread.
+class RunEncoder {
+public:
+    RunEncoder(int32_t columns, bool reporting, int maxReported)
+        : columns_(columns), reporting_(reporting), maxReported_(maxReported)
+    {
+        thread_ = std::thread([this] { work(); });
+    }
+    ~RunEncoder()
+    {
+        {
+            std::lock_guard lock(m_);
+            ending_ = true;
+        }
+        moved_.notify_all();
+        thread_.join();
+    }
+    RunEncoder(const RunEncoder &) = delete;
+    RunEncoder &operator=(const RunEncoder &) = delete;
+
+    // Room for the next run's texts, rows of `columns` each, filled before give().
+    model::CellView *texts(int32_t rows)
+    {
+        texts_.resize(size_t(rows) * size_t(columns_));
+        return texts_.data();
+    }
+    // The run of the texts, rows from firstRow on, to be encoded.
+    void give(int32_t firstRow, int32_t rows)
+    {
+        {
+            std::lock_guard lock(m_);
+            firstRow_ = firstRow;
+            rows_ = rows;
+            given_ = true;
+        }
+        moved_.notify_all();
+    }
+    // Waits for the run given: its bytes, valid until the next give(), and where each of its rows
+    // ends in them. The characters it lacked are added to unmappable, up to maxReported in all.
+    // What the thread threw is thrown here.
+    QByteArrayView take(QList<Unmappable> *unmappable, const std::vector<qsizetype> *&rowEnds)
+    {
+        std::unique_lock lock(m_);
+        moved_.wait(lock, [this] { return !given_; });
+        if (failure_)
+            std::rethrow_exception(std::exchange(failure_, nullptr));
+        if (unmappable)
+            for (qsizetype i = 0; i < lacking_.size() && unmappable->size() < maxReported_; ++i)
+                unmappable->append(lacking_[i]);
+        rowEnds = &rowEnds_;
+        return out_.unhanded();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(m_);
+        for (;;) {
+            moved_.wait(lock, [this] { return given_ || ending_; });
+            if (!given_)
+                return;
+            lock.unlock();
+            try {
+                out_.clear();
+                lacking_.clear();
+                rowEnds_.clear();
+                const model::CellView *t = texts_.data();
+                for (int32_t y = firstRow_; y < firstRow_ + rows_; ++y) {
+                    for (int32_t c = 0; c < columns_; ++c)
+                        enc_.countedCell(*t++, y, c);
+                    rowEnds_.push_back(out_.unhanded().size());
+                }
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+            lock.lock();
+            given_ = false;
+            moved_.notify_all();
+        }
+    }
+
+    const int32_t columns_;
+    const bool reporting_;
+    const int maxReported_;
+    std::mutex m_;
+    std::condition_variable moved_;
+    bool given_ = false; // a run waits to be encoded or is being encoded
+    bool ending_ = false;
+    int32_t firstRow_ = 0, rows_ = 0;
+    std::vector<model::CellView> texts_;
+    WriteResult unused_;
+    const std::function<bool(QByteArrayView)> keep_ = [](QByteArrayView) { return true; };
+    PieceBuffer out_{QByteArray(), kWritePieceBytes, keep_, unused_}; // never handed on: taken
+    QList<Unmappable> lacking_;
+    std::vector<qsizetype> rowEnds_;
+    CountedTextWriter enc_{out_, reporting_ ? &lacking_ : nullptr, maxReported_};
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
+// The rows a run holds: about 16 384 texts, a quarter megabyte of them handed over at a time.
+int32_t runRows(int32_t columns)
+{
+    return std::max<int32_t>(64, 16384 / std::max<int32_t>(columns, 1));
+}
+
+// A second thread for the rows, where the table has rows enough for it to pay and the system
+// gives one: none otherwise, and the rows are all encoded where they are read.
+void startRunEncoder(std::optional<RunEncoder> &helper, int32_t columns, int32_t rows, bool reporting,
+                     int maxReported)
+{
+    if (rows < 8 * runRows(columns))
+        return;
+    try {
+        helper.emplace(columns, reporting, maxReported);
+    } catch (const std::system_error &) {
+        helper.reset();
+    } catch (const std::bad_alloc &) {
+        helper.reset();
+    }
+}
+
 } // namespace
 
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
@@ -214,21 +349,61 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
         // so: a call a row, not one a cell.
         const bool byRow = doc.cellText && doc.rowText;
         std::vector<model::CellView> texts(byRow ? static_cast<size_t>(C) : 0);
-        for (int32_t y = 0; y < R; ++y) {
-            if (byRow)
-                doc.rowText(y, texts.data(), C);
-            for (int32_t c = 0; c < C; ++c) {
-                if (isCheck[size_t(c)])
-                    enc.counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
-                else
-                    enc.countedCell(byRow ? texts[size_t(c)] : cellText(y, c), y, c);
+        // Read so, the rows' texts stay valid while the document is written, and a second thread
+        // can encode every other run of them.
+        std::optional<RunEncoder> helper;
+        if (byRow)
+            startRunEncoder(helper, C, R, unmappable != nullptr, maxReported);
+        const int32_t run = runRows(C);
+        for (int32_t y = 0; y < R;) {
+            // A run encoded here while the next, when there is a second thread, is encoded there.
+            const int32_t end = std::min(R - y, run) + y;
+            const int32_t next = helper ? std::min(R - end, run) : 0;
+            if (next > 0) {
+                model::CellView *t = helper->texts(next);
+                for (int32_t r = end; r < end + next; ++r, t += C) {
+                    doc.rowText(r, t, C);
+                    for (int32_t c = 0; c < C; ++c)
+                        if (isCheck[size_t(c)])
+                            t[c] = QStringView(doc.isChecked(r, c) ? u"true" : u"false");
+                }
+                helper->give(end, next);
             }
-            if (out.total() > limit) {
-                result.tooLarge = true;
-                return result;
+            for (; y < end; ++y) {
+                if (byRow)
+                    doc.rowText(y, texts.data(), C);
+                for (int32_t c = 0; c < C; ++c) {
+                    if (isCheck[size_t(c)])
+                        enc.counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
+                    else
+                        enc.countedCell(byRow ? texts[size_t(c)] : cellText(y, c), y, c);
+                }
+                if (out.total() > limit) {
+                    result.tooLarge = true;
+                    return result;
+                }
+                if (!out.flush(false))
+                    return result;
             }
-            if (!out.flush(false))
-                return result;
+            if (next == 0)
+                continue;
+            // The run's bytes follow, a row at a time as the ones made here go: the pieces and
+            // the stops are those of one thread.
+            const std::vector<qsizetype> *ends = nullptr;
+            const QByteArrayView made = helper->take(unmappable, ends);
+            qsizetype from = 0;
+            for (const qsizetype to : *ends) {
+                std::memcpy(out.room(to - from), made.data() + from, size_t(to - from));
+                out.made(to - from);
+                from = to;
+                if (out.total() > limit) {
+                    result.tooLarge = true;
+                    return result;
+                }
+                if (!out.flush(false))
+                    return result;
+            }
+            y = end + next;
         }
         for (int32_t y = 0; y < R; ++y) {
             out.int32(doc.rowHeight ? doc.rowHeight(y) : doc.rowHeights.value(y));

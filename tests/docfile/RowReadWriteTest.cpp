@@ -1,5 +1,6 @@
 // A table whose texts the writer reads a row at a time: the same bytes, the same characters
-// reported and the same stops as when it reads them a cell at a time.
+// reported and the same stops as when it reads them a cell at a time. Read so, a long table's
+// runs of rows are encoded on two threads by turns; the tables here are long enough for that.
 
 #include "docfile/DocumentFile.h"
 #include "model/CellView.h"
@@ -104,15 +105,16 @@ void expectSame(const Written &w, const Written &cellByCell)
 
 TEST(RowReadWrite, ATableReadByRowIsTheSameBytesAsReadByCell)
 {
-    constexpr int32_t kRows = 12000;
+    constexpr int32_t kRows = 60000;
     for (const qsizetype piece : {qsizetype(1), qsizetype(4096), kWritePieceBytes}) {
         SCOPED_TRACE(testing::Message() << "pieces of " << piece);
         LongTable t(kRows);
         const Written cellByCell = writeWith(t.doc, piece);
         ASSERT_TRUE(cellByCell.result.ok());
         EXPECT_EQ(cellByCell.result.bytes, cellByCell.bytes.size());
-        ASSERT_GE(cellByCell.bad.size(), 5); // some rows far into the table lack a Shift-JIS form
-        EXPECT_GT(cellByCell.bad.last().row, 6000);
+        // Rows far into the table lack a Shift-JIS form, more of them than are reported.
+        ASSERT_EQ(cellByCell.bad.size(), 20);
+        EXPECT_GT(cellByCell.bad.last().row, 30000);
         EXPECT_EQ(t.cellsRead, 2 * kRows); // the check-box column is not read
         t.readByRow();
         t.cellsRead = 0;
@@ -126,20 +128,31 @@ TEST(RowReadWrite, ATableReadByRowIsTheSameBytesAsReadByCell)
 // the largest document stops before its bytes would pass it: where the cell read stops too.
 TEST(RowReadWrite, StopsComeWhereTheyComeReadingACellAtATime)
 {
-    LongTable t(12000);
+    LongTable t(60000);
     const qsizetype all = writeWith(t.doc, 4096).bytes.size();
-    setMaxDocumentBytes(all / 2);
-    const Written stopped = writeWith(t.doc, 4096, 40), large = writeWith(t.doc, 4096, -1, true);
-    t.readByRow();
-    const Written stoppedByRow = writeWith(t.doc, 4096, 40), largeByRow = writeWith(t.doc, 4096, -1, true);
-    setMaxDocumentBytes(kMaxDocumentBytes);
-    EXPECT_TRUE(stopped.result.stopped);
-    EXPECT_EQ(stopped.pieces, 40);
-    expectSame(stoppedByRow, stopped);
-    EXPECT_TRUE(large.result.tooLarge);
-    EXPECT_LE(large.bytes.size(), all / 2);
-    EXPECT_GT(large.bytes.size(), all / 4);
-    expectSame(largeByRow, large);
+    // Stops early and late, in the runs of either thread.
+    for (const int stopAfter : {40, 130, 700}) {
+        SCOPED_TRACE(testing::Message() << "stopped after " << stopAfter << " pieces");
+        t.doc.rowText = nullptr;
+        const Written stopped = writeWith(t.doc, 4096, stopAfter);
+        t.readByRow();
+        EXPECT_TRUE(stopped.result.stopped);
+        EXPECT_EQ(stopped.pieces, stopAfter);
+        expectSame(writeWith(t.doc, 4096, stopAfter), stopped);
+    }
+    for (const qsizetype limit : {all / 7, all / 2, all - 100}) {
+        SCOPED_TRACE(testing::Message() << "at most " << limit << " bytes of " << all);
+        setMaxDocumentBytes(limit);
+        t.doc.rowText = nullptr;
+        const Written large = writeWith(t.doc, 4096, -1, true);
+        t.readByRow();
+        const Written largeByRow = writeWith(t.doc, 4096, -1, true);
+        setMaxDocumentBytes(kMaxDocumentBytes);
+        EXPECT_TRUE(large.result.tooLarge);
+        EXPECT_LE(large.bytes.size(), limit);
+        EXPECT_GT(large.bytes.size(), limit - 8192);
+        expectSame(largeByRow, large);
+    }
 }
 
 // The rows are read where the cells are read in place: a document holding its cells keeps
