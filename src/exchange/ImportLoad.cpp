@@ -285,21 +285,28 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
     size_t next = 0; // the next line found ahead
     const size_t aheadLines = ahead ? ahead->starts.size() : 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; (i = nextLineBreak(p, i, n)) < n; ++i) {
-        const char16_t ch = p[i];
-        anyLine_ = true;
-        bool go;
+    for (;;) {
+        // A line found ahead ends where it was found (the same text, cut by the same rule): its
+        // end is not looked for again.
+        bool found = false;
         if (carry_.isEmpty()) {
             while (next < aheadLines && ahead->starts[next] < start + front)
                 ++next;
-            if (next < aheadLines && ahead->starts[next] == start + front && ahead->ends[next] == i + front) {
-                const FieldSplitter::Cuts cuts{ahead->plain[next] == 1, ahead->plain[next] == 2,
-                                               ahead->cuts.data() + ahead->from[next],
-                                               ahead->from[next + 1] - ahead->from[next]};
-                go = line(text.sliced(start, i - start), base + start, &cuts);
-            } else {
-                go = line(text.sliced(start, i - start), base + start);
-            }
+            found = next < aheadLines && ahead->starts[next] == start + front;
+        }
+        qsizetype i = found ? ahead->ends[next] - front : nextLineBreak(p, start, n);
+        if (i >= n)
+            break;
+        const char16_t ch = p[i];
+        anyLine_ = true;
+        bool go;
+        if (found) {
+            const FieldSplitter::Cuts cuts{ahead->plain[next] == 1, ahead->plain[next] == 2,
+                                           ahead->cuts.data() + ahead->from[next],
+                                           ahead->from[next + 1] - ahead->from[next]};
+            go = line(text.sliced(start, i - start), base + start, &cuts);
+        } else if (carry_.isEmpty()) {
+            go = line(text.sliced(start, i - start), base + start);
         } else {
             carry_.append(text.sliced(start, i - start));
             go = line(carry_, carryAt_);
