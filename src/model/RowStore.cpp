@@ -285,12 +285,29 @@ void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) con
     const Form f = formOf(b);
     const char16_t *texts = b + headFor(f, cols_);
     const uint8_t *pages = bytesForm_.data();
-    uint32_t start = from ? byteEndIn(b, cols_, f, from - 1) : 0;
-    for (int c = from; c < to; ++c) {
-        const uint32_t end = byteEndIn(b, cols_, f, c);
-        const Kept bytes = pages[c] == kKanaColumn ? Kept::Kana : Kept::Latin1;
-        views[c - from] = keptBetween(texts, start, end, bytesIn(b, cols_, f, c) ? bytes : Kept::Utf16);
-        start = end;
+    // A loop for each form of head, the form being the row's: a save or a search reads every
+    // row, and asking for the form again at each cell made this a third slower.
+    const auto each = [&](const auto &byteEndOf, const auto &bytesOf) {
+        uint32_t start = from ? byteEndOf(from - 1) : 0;
+        for (int c = from; c < to; ++c) {
+            const uint32_t end = byteEndOf(c);
+            const Kept bytes = pages[c] == kKanaColumn ? Kept::Kana : Kept::Latin1;
+            views[c - from] = keptBetween(texts, start, end, bytesOf(c) ? bytes : Kept::Utf16);
+            start = end;
+        }
+    };
+    const auto bytesInHead = [b](int c) { return (b[c] & kBytes) != 0; };
+    switch (f) {
+    case Form::Narrow:
+        each([b](int c) { return uint32_t(b[c] & kEndMask); }, bytesInHead);
+        return;
+    case Form::Short:
+        each([e = shortEnds(b)](int c) { return uint32_t(e[c]); },
+             [b, n = cols_](int c) { return bytesIn(b, n, Form::Short, c); });
+        return;
+    case Form::Wide:
+        each([b, n = cols_](int c) { return wideEnd(b, n, c); }, bytesInHead);
+        return;
     }
 }
 
