@@ -355,6 +355,17 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
         if (byRow)
             startRunEncoder(helper, C, R, unmappable != nullptr, maxReported);
         const int32_t run = runRows(C);
+        const auto checkWord = [&doc](int32_t y, int32_t c) {
+            return QStringView(doc.isChecked(y, c) ? u"true" : u"false");
+        };
+        // After each row: a document past the limit, or a piece the file did not take, ends it.
+        const auto rowWritten = [&] {
+            if (out.total() > limit) {
+                result.tooLarge = true;
+                return false;
+            }
+            return out.flush(false);
+        };
         for (int32_t y = 0; y < R;) {
             // A run encoded here while the next, when there is a second thread, is encoded there.
             const int32_t end = std::min(R - y, run) + y;
@@ -365,7 +376,7 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                     doc.rowText(r, t, C);
                     for (int32_t c = 0; c < C; ++c)
                         if (isCheck[size_t(c)])
-                            t[c] = QStringView(doc.isChecked(r, c) ? u"true" : u"false");
+                            t[c] = checkWord(r, c);
                 }
                 helper->give(end, next);
             }
@@ -374,15 +385,11 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                     doc.rowText(y, texts.data(), C);
                 for (int32_t c = 0; c < C; ++c) {
                     if (isCheck[size_t(c)])
-                        enc.counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
+                        enc.counted(checkWord(y, c), y, c);
                     else
                         enc.countedCell(byRow ? texts[size_t(c)] : cellText(y, c), y, c);
                 }
-                if (out.total() > limit) {
-                    result.tooLarge = true;
-                    return result;
-                }
-                if (!out.flush(false))
+                if (!rowWritten())
                     return result;
             }
             if (next == 0)
@@ -396,11 +403,7 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                 std::memcpy(out.room(to - from), made.data() + from, size_t(to - from));
                 out.made(to - from);
                 from = to;
-                if (out.total() > limit) {
-                    result.tooLarge = true;
-                    return result;
-                }
-                if (!out.flush(false))
+                if (!rowWritten())
                     return result;
             }
             y = end + next;

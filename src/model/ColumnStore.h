@@ -525,9 +525,7 @@ private:
     {
         if (col.text.wide() || t.isEmpty())
             return;
-        col.text.setPage(t.form() == CellView::Form::Kana || (t.form() == CellView::Form::Utf16 && fitsPage(t.utf16().utf16(), size_t(t.size()), CellView::kKanaPage))
-                             ? CellView::kKanaPage
-                             : 0);
+        col.text.setPage(fitsPage(t, CellView::kKanaPage) ? CellView::kKanaPage : 0);
     }
     static void narrowUnits(char *to, const char16_t *from, size_t n)
     {
