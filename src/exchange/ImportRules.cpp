@@ -292,10 +292,47 @@ int FieldSplitter::count(QStringView line)
     return countFields(gReduceSpace(line.toString(), flags_, delimiter_, o_.backslashComma), delimiter_);
 }
 
+namespace {
+
+// Whether a field holds a yen sign (any escaped comma's placeholder starts with one): a loop
+// here, as a field is a few characters and a call to look for one cost more than the looking.
+bool holdsYen(QStringView f)
+{
+    const char16_t *p = f.utf16();
+    for (qsizetype i = 0; i < f.size(); ++i)
+        if (p[i] == kYen.unicode())
+            return true;
+    return false;
+}
+
+} // namespace
+
 QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape) const
 {
-    if (mayEscape && o_.backslashComma && f.contains(kYen)) {
-        scratch = LoadFileTextCSV(f.toString(), o_);
+    if (mayEscape && o_.backslashComma && holdsYen(f)) {
+        // LoadFileTextCSV's steps, into the field's own scratch: each placeholder becomes the
+        // comma it stands for, then the quotes or zeros are cut.
+        scratch.resize(f.size());
+        char16_t *d = reinterpret_cast<char16_t *>(scratch.data());
+        const char16_t *p = f.utf16();
+        qsizetype m = 0;
+        for (qsizetype i = 0; i < f.size(); ++i) {
+            if (p[i] == kYen.unicode() && i + 1 < f.size() && p[i + 1] == kFullComma.unicode()) {
+                d[m++] = u',';
+                ++i;
+            } else {
+                d[m++] = p[i];
+            }
+        }
+        scratch.resize(m);
+        if (o_.sepCode != -1 || (!o_.cutQuotes && !o_.cutZeros))
+            return scratch;
+        const QStringView t = scratch;
+        if (!t.isEmpty() && t.front() == u'"' && t.back() == u'"')
+            return !o_.cutQuotes ? t : t.size() <= 2 ? QStringView()
+                                                     : t.sliced(1, t.size() - 2);
+        if (o_.cutZeros)
+            scratch = trimNumberZeros(scratch);
         return scratch;
     }
     if (o_.sepCode != -1 || (!o_.cutQuotes && !o_.cutZeros))
@@ -407,7 +444,7 @@ const std::vector<QStringView> &FieldSplitter::fromCuts(QStringView line, int li
     for (size_t k = 0; k < fields; ++k) {
         const qsizetype end = k < count ? at[k] : line.size();
         const QStringView f = line.sliced(pos, end - pos);
-        if (escapesRewritten) {
+        if (escapesRewritten && holdsYen(f)) {
             out_.push_back(clean(f, scratch_[k], true));
         } else if (asIs) {
             out_.push_back(f);
