@@ -262,6 +262,12 @@ inline constexpr qsizetype kWritePieceBytes = qsizetype(256) << 10;
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
                     QList<Unmappable> *unmappable = nullptr, int maxReported = 20, bool stopAtLimit = false,
                     qsizetype pieceBytes = kWritePieceBytes);
+// The same, each piece given as the buffer it was made in (its first `size` bytes): take may
+// keep the bytes without a copy by swapping the buffer for another (of any size, its bytes
+// meaning nothing), which the next piece is made in.
+using PieceTaker = std::function<bool(std::vector<char> &buffer, qsizetype size)>;
+WriteResult writeTo(const Document &doc, const PieceTaker &take, QList<Unmappable> *unmappable = nullptr,
+                    int maxReported = 20, bool stopAtLimit = false, qsizetype pieceBytes = kWritePieceBytes);
 
 // Decimal text as the settings hold it; empty text and text without a number read as 0.
 int32_t settingValue(const QByteArray &text);

@@ -64,11 +64,11 @@ QByteArray settingsBytes(const Document &doc, int32_t C, int32_t R)
 // however large the table, the file is never held whole. The buffer is written through a
 // pointer, its first `used` bytes made so far: room for a cell is made once, not for each
 // step of its bytes. It is taken once at the piece's size and used again for every piece (only
-// a cell longer than the room makes it grow, to what that cell needs).
+// a cell longer than the room makes it grow, to what that cell needs), or, where put takes the
+// buffer itself, the one put gives back in its place.
 class PieceBuffer {
 public:
-    PieceBuffer(const QByteArray &start, qsizetype piece, const std::function<bool(QByteArrayView piece)> &put,
-                WriteResult &result)
+    PieceBuffer(const QByteArray &start, qsizetype piece, const PieceTaker &put, WriteResult &result)
         : used_(start.size()), piece_(piece), put_(put), result_(result)
     {
         out_.resize(size_t(std::max(used_, piece_ + 4096)));
@@ -99,11 +99,13 @@ public:
         if (used_ == 0 || (!always && used_ < piece_))
             return true;
         result_.bytes += used_;
-        if (!put_(QByteArrayView(out_.data(), used_))) {
+        if (!put_(out_, used_)) {
             result_.stopped = true;
             return false;
         }
         used_ = 0;
+        if (out_.size() < size_t(piece_ + 4096))
+            out_.resize(size_t(piece_ + 4096));
         return true;
     }
 
@@ -112,7 +114,7 @@ private:
     std::vector<char> out_;
     qsizetype used_;
     const qsizetype piece_;
-    const std::function<bool(QByteArrayView piece)> &put_;
+    const PieceTaker &put_;
     WriteResult &result_;
 };
 
@@ -284,7 +286,7 @@ private:
     int32_t firstRow_ = 0, rows_ = 0;
     std::vector<model::CellView> texts_;
     WriteResult unused_;
-    const std::function<bool(QByteArrayView)> keep_ = [](QByteArrayView) { return true; };
+    const PieceTaker keep_ = [](std::vector<char> &, qsizetype) { return true; };
     PieceBuffer out_{QByteArray(), kWritePieceBytes, keep_, unused_}; // never handed on: taken
     QList<Unmappable> lacking_;
     std::vector<qsizetype> rowEnds_;
@@ -319,6 +321,14 @@ void startRunEncoder(std::optional<RunEncoder> &helper, int32_t columns, int32_t
 
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
                     QList<Unmappable> *unmappable, int maxReported, bool stopAtLimit, qsizetype pieceBytes)
+{
+    return writeTo(
+        doc, PieceTaker([&put](std::vector<char> &buffer, qsizetype size) { return put(QByteArrayView(buffer.data(), size)); }),
+        unmappable, maxReported, stopAtLimit, pieceBytes);
+}
+
+WriteResult writeTo(const Document &doc, const PieceTaker &put, QList<Unmappable> *unmappable, int maxReported,
+                    bool stopAtLimit, qsizetype pieceBytes)
 {
     WriteResult result;
     // Past what open accepts, when asked to stop there: checked once a row, which is cheap.

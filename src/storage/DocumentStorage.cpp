@@ -310,7 +310,10 @@ bool writeInPlace(const QString &path, const docfile::Document &doc, qint64 size
         return false;
     }
     fw::DiskFeed feed(f, fw::DiskFeed::Behind);
-    if (!docfile::writeTo(doc, [&](QByteArrayView piece) { return feed.write(piece, &why); }).ok() || !feed.finish(&why))
+    const docfile::PieceTaker put = [&](std::vector<char> &piece, qsizetype size) {
+        return feed.write(piece, size, &why);
+    };
+    if (!docfile::writeTo(doc, put).ok() || !feed.finish(&why))
         return false;
     if (!f.resize(size)) {
         why = fw::fileErrorReason(f);
@@ -362,7 +365,14 @@ public:
     SaveResult byHand(const QString &path, const Attributes &attributes)
     {
         if (!fw::replaceFileWith(
-                path, [&](const auto &put) { return agreed(write(put)) && mayReplace(); }, &why_)) {
+                path,
+                [&](const auto &put) {
+                    return agreed(write([&put](std::vector<char> &piece, qsizetype size) {
+                               return put(QByteArrayView(piece.data(), size));
+                           })) &&
+                           mayReplace();
+                },
+                &why_)) {
             // Stopped without a reason and without a refusal: nothing to tell.
             if (!refused_ && why_.isEmpty())
                 return {SaveStatus::Cancelled, QString()};
@@ -389,7 +399,8 @@ public:
             // last is synced before the file counts (the commit's own sync says nothing of a
             // failure).
             fw::DiskFeed feed(f, fw::DiskFeed::Behind);
-            const docfile::WriteResult r = write([&](QByteArrayView piece) { return feed.write(piece, &why_); });
+            const docfile::WriteResult r = write(
+                [&](std::vector<char> &piece, qsizetype size) { return feed.write(piece, size, &why_); });
             if (!failed_ && !agreed(r)) {
                 feed.stop();
                 f.cancelWriting();
@@ -421,7 +432,7 @@ private:
     // None when the file cannot be written so (the new file's failure is told).
     std::optional<SaveResult> overInPlace(const QString &path)
     {
-        const docfile::WriteResult measured = write([](QByteArrayView) { return true; });
+        const docfile::WriteResult measured = write([](std::vector<char> &, qsizetype) { return true; });
         if (!agreed(measured))
             return failure();
         if (!canWriteInPlace(path, measured.bytes))
@@ -437,16 +448,16 @@ private:
 
     // The document's bytes through put, a piece at a time, stopped once the save is given up or
     // the file does not take a piece (failed, the reason in why_).
-    docfile::WriteResult write(const std::function<bool(QByteArrayView)> &put)
+    docfile::WriteResult write(const docfile::PieceTaker &put)
     {
         docfile::WriteResult r = docfile::writeTo(
             doc_,
-            [&](QByteArrayView piece) {
+            docfile::PieceTaker([&](std::vector<char> &piece, qsizetype size) {
                 if (cancelled_)
                     return false;
-                failed_ = !put(piece);
+                failed_ = !put(piece, size);
                 return !failed_;
-            },
+            }),
             &bad_, 5, true);
         // The cells read since the last report are told before the bytes count as written.
         if (!cancelled_ && done_ != told_)

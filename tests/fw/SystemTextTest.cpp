@@ -167,6 +167,7 @@ TEST(SystemTextSlow, AFileFedInPiecesIsWholeOnceFinishedAndAStopIsNamed)
         int kind;      // 0 a buffered QSaveFile, 1 an unbuffered QFile, 2 a longer file written over from its start
         qint64 limit;  // the largest file the process may write; 0 none
         fw::DiskFeed::Mode mode;
+        bool taken = false; // each piece handed as the buffer it is in, which the feed may keep
     } cases[] = {
         {"pieces of a megabyte into a new version", qsizetype(1) << 20, 0, 0, fw::DiskFeed::Here},
         {"odd pieces larger than the disk's", qsizetype(piece + 4097), 0, 0, fw::DiskFeed::Here},
@@ -179,6 +180,9 @@ TEST(SystemTextSlow, AFileFedInPiecesIsWholeOnceFinishedAndAStopIsNamed)
         {"written behind, stopped by a size limit", qsizetype(1) << 20, 0, piece * 2 + 5000, fw::DiskFeed::Behind},
         {"written behind, stopped by a size limit in the last piece", qsizetype(1) << 20, 1, bytes.size() - 7,
          fw::DiskFeed::Behind},
+        {"buffers taken, behind", qsizetype(piece / 3 + 1), 0, 0, fw::DiskFeed::Behind, true},
+        {"buffers taken, behind, stopped by a size limit", 65536 + 3, 1, piece + 5000, fw::DiskFeed::Behind, true},
+        {"buffers handed over but written here", qsizetype(1) << 20, 1, 0, fw::DiskFeed::Here, true},
     };
     for (const auto &c : cases) {
         const QString name = dir.filePath(QString::fromLatin1(c.what));
@@ -213,8 +217,19 @@ TEST(SystemTextSlow, AFileFedInPiecesIsWholeOnceFinishedAndAStopIsNamed)
         QString why;
         bool ok = true;
         qsizetype done = 0;
-        for (; done < bytes.size() && ok; done += c.cut)
-            ok = feed.write(QByteArrayView(bytes).sliced(done, std::min(c.cut, bytes.size() - done)), &why);
+        // Refilled at once with the next piece, a buffer the feed still wrote from would show in
+        // the file; the bytes past each piece's end are not the file's.
+        std::vector<char> buffer;
+        for (; done < bytes.size() && ok; done += c.cut) {
+            const QByteArrayView next = QByteArrayView(bytes).sliced(done, std::min(c.cut, bytes.size() - done));
+            if (!c.taken) {
+                ok = feed.write(next, &why);
+                continue;
+            }
+            buffer.assign(size_t(next.size()) + 100, '#');
+            std::memcpy(buffer.data(), next.data(), size_t(next.size()));
+            ok = feed.write(buffer, next.size(), &why);
+        }
         ok = ok && feed.finish(&why);
         if (c.kind == 0 && ok)
             ok = saved.commit();

@@ -228,7 +228,8 @@ struct DiskFeed::Writer {
     DiskWriteback back;
     std::mutex m;
     std::condition_variable moved;
-    QByteArray piece;   // the piece being written, or given to be
+    std::vector<char> piece; // the piece being written, or given to be: its first `size` bytes
+    qsizetype size = 0;
     bool given = false; // piece waits to be written or is being written
     bool ending = false;
     int error = 0; // the first failure's errno
@@ -245,8 +246,8 @@ struct DiskFeed::Writer {
             const bool failed = error != 0;
             lock.unlock();
             int e = 0;
-            for (qsizetype done = 0; !failed && done < piece.size() && !e;) {
-                const ssize_t n = ::write(fd, piece.constData() + done, size_t(piece.size() - done));
+            for (qsizetype done = 0; !failed && done < size && !e;) {
+                const ssize_t n = ::write(fd, piece.data() + done, size_t(size - done));
                 if (n < 0 && errno != EINTR)
                     e = errno;
                 else if (n == 0)
@@ -255,7 +256,7 @@ struct DiskFeed::Writer {
                     done += n;
             }
             if (!failed && !e && at >= 0) {
-                at += piece.size();
+                at += size;
                 back.written(at);
             }
             lock.lock();
@@ -309,14 +310,11 @@ bool DiskFeed::write(QByteArrayView bytes, QString *reason)
         // The thread stands still now: the piece is its to take once given. Its room is taken at
         // the first piece's size with a little over (pieces end where a row does) and stays for
         // the next ones: the feed holds one piece beside its caller's, not a megabyte taken ahead.
-        QByteArray &piece = writer_->piece;
-        piece.resize(0);
-        if (piece.capacity() < bytes.size())
-            piece.reserve(bytes.size() + bytes.size() / 16);
-        piece.append(bytes.data(), bytes.size());
-        std::lock_guard lock(writer_->m);
-        writer_->given = true;
-        writer_->moved.notify_all();
+        std::vector<char> &piece = writer_->piece;
+        if (piece.capacity() < size_t(bytes.size()))
+            piece.reserve(size_t(bytes.size() + bytes.size() / 16));
+        piece.assign(bytes.data(), bytes.data() + bytes.size());
+        give(bytes.size());
         return true;
     }
     if (!writeAll(f_, bytes, reason))
@@ -329,6 +327,26 @@ bool DiskFeed::write(QByteArrayView bytes, QString *reason)
         sincePush_ = 0;
     }
     return true;
+}
+
+bool DiskFeed::write(std::vector<char> &buffer, qsizetype size, QString *reason)
+{
+    size = std::clamp<qsizetype>(size, 0, qsizetype(buffer.size()));
+    if (!writer_)
+        return write(QByteArrayView(buffer.data(), size), reason);
+    if (!wait(reason))
+        return false;
+    writer_->piece.swap(buffer);
+    give(size);
+    return true;
+}
+
+void DiskFeed::give(qsizetype size)
+{
+    std::lock_guard lock(writer_->m);
+    writer_->size = size;
+    writer_->given = true;
+    writer_->moved.notify_all();
 }
 
 bool DiskFeed::finish(QString *reason)

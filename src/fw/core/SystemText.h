@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace fw {
 
@@ -64,8 +65,8 @@ private:
 // wait for the disk.
 //
 // Behind: the bytes are written on a thread of its own while the caller makes the next piece
-// (each piece is copied, and the caller waits only while the piece before it is still being
-// written). A failure then shows at the next write or at finish(). The file is the feed's
+// (each piece is copied, or its buffer taken in exchange for the one written before, and the
+// caller waits only while the piece before it is still being written). A failure then shows at the next write or at finish(). The file is the feed's
 // alone until finish() or stop() returns, or the feed is gone: nothing else may touch it before.
 class DiskFeed {
 public:
@@ -76,6 +77,10 @@ public:
     DiskFeed(const DiskFeed &) = delete;
     DiskFeed &operator=(const DiskFeed &) = delete;
     bool write(QByteArrayView bytes, QString *reason = nullptr);
+    // The first `size` bytes of `buffer` written as write() writes them, but behind, without a
+    // copy: the feed takes the buffer and gives back the one it wrote before (any size, its bytes
+    // meaning nothing), for the caller to fill next.
+    bool write(std::vector<char> &buffer, qsizetype size, QString *reason = nullptr);
     // The rest written, flushed and synced: false, with the reason, when the file does not hold it
     // all.
     bool finish(QString *reason = nullptr);
@@ -86,6 +91,7 @@ public:
 private:
     struct Writer;
     bool wait(QString *reason);
+    void give(qsizetype size); // the thread's piece, its first size bytes, to be written
 
     QFileDevice &f_;
     DiskWriteback back_;
