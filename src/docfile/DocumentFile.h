@@ -255,8 +255,8 @@ struct WriteResult {
     bool ok() const { return !tooLarge && !stopped; }
 };
 // A quarter megabyte: the piece is what the writer holds beside the table (twice, while the disk
-// takes one piece and the next is made; a long table's rows read a row at a time add a run of
-// their texts and its bytes, about as much, for a second thread to encode), and the file takes it
+// takes one piece and the next is made; a long table's rows read a row at a time add two runs of
+// their texts and bytes, each about as much, for a second thread to encode), and the file takes it
 // in one write as well as a larger one: the writes a save makes cost no time of their own.
 inline constexpr qsizetype kWritePieceBytes = qsizetype(256) << 10;
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,

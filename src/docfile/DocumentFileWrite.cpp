@@ -195,11 +195,14 @@ private:
 // a large document's encoding takes two processors where it took one. The writer reads each run's
 // texts (the document is read on its thread alone, where its progress is told) and hands them
 // over; the run's bytes come back in order, with the characters it lacked, so that the file and
-// what is reported are those of one thread.
+// what is reported are those of one thread. Two runs may wait at a time: the thread goes on to
+// the next while the writer passes on the bytes of the one before and reads the texts after it,
+// instead of standing still for those.
 class RunEncoder {
 public:
     RunEncoder(int32_t columns, bool reporting, int maxReported)
-        : columns_(columns), reporting_(reporting), maxReported_(maxReported)
+        : columns_(columns), slots_{Slot(reporting, maxReported), Slot(reporting, maxReported)},
+          maxReported_(maxReported)
     {
         thread_ = std::thread([this] { work(); });
     }
@@ -215,83 +218,98 @@ public:
     RunEncoder(const RunEncoder &) = delete;
     RunEncoder &operator=(const RunEncoder &) = delete;
 
-    // Room for the next run's texts, rows of `columns` each, filled before give().
+    // Room for the next run's texts, rows of `columns` each, filled before give(). Its slot's
+    // bytes, taken before, are done with.
     model::CellView *texts(int32_t rows)
     {
-        texts_.resize(size_t(rows) * size_t(columns_));
-        return texts_.data();
+        Slot &s = slots_[given_ % 2];
+        s.texts.resize(size_t(rows) * size_t(columns_));
+        return s.texts.data();
     }
     // The run of the texts, rows from firstRow on, to be encoded.
     void give(int32_t firstRow, int32_t rows)
     {
+        Slot &s = slots_[given_ % 2];
+        s.firstRow = firstRow;
+        s.rows = rows;
         {
             std::lock_guard lock(m_);
-            firstRow_ = firstRow;
-            rows_ = rows;
-            given_ = true;
+            ++given_;
         }
         moved_.notify_all();
     }
-    // Waits for the run given: its bytes, valid until the next give(), and where each of its rows
-    // ends in them. The characters it lacked are added to unmappable, up to maxReported in all.
-    // What the thread threw is thrown here.
+    // Waits for the oldest run given and not taken: its bytes, valid until its slot is filled
+    // again (the texts() after next), and where each of its rows ends in them. The characters it
+    // lacked are added to unmappable, up to maxReported in all. What the thread threw is thrown
+    // here.
     QByteArrayView take(QList<Unmappable> *unmappable, const std::vector<qsizetype> *&rowEnds)
     {
-        std::unique_lock lock(m_);
-        moved_.wait(lock, [this] { return !given_; });
-        if (failure_)
-            std::rethrow_exception(std::exchange(failure_, nullptr));
+        Slot &s = slots_[taken_ % 2];
+        {
+            std::unique_lock lock(m_);
+            moved_.wait(lock, [this] { return done_ > taken_; });
+            ++taken_;
+        }
+        if (s.failure)
+            std::rethrow_exception(std::exchange(s.failure, nullptr));
         if (unmappable)
-            for (qsizetype i = 0; i < lacking_.size() && unmappable->size() < maxReported_; ++i)
-                unmappable->append(lacking_[i]);
-        rowEnds = &rowEnds_;
-        return out_.unhanded();
+            for (qsizetype i = 0; i < s.lacking.size() && unmappable->size() < maxReported_; ++i)
+                unmappable->append(s.lacking[i]);
+        rowEnds = &s.rowEnds;
+        return s.out.unhanded();
     }
 
 private:
+    struct Slot {
+        Slot(bool reporting, int maxReported) : enc(out, reporting ? &lacking : nullptr, maxReported) {}
+        Slot(Slot &&) = delete;
+        std::vector<model::CellView> texts;
+        int32_t firstRow = 0, rows = 0;
+        WriteResult unused;
+        const PieceTaker keep = [](std::vector<char> &, qsizetype) { return true; };
+        PieceBuffer out{QByteArray(), kWritePieceBytes, keep, unused}; // never handed on: taken
+        QList<Unmappable> lacking;
+        std::vector<qsizetype> rowEnds;
+        CountedTextWriter enc;
+        std::exception_ptr failure;
+    };
+
     void work()
     {
         std::unique_lock lock(m_);
         for (;;) {
-            moved_.wait(lock, [this] { return given_ || ending_; });
-            if (!given_)
+            moved_.wait(lock, [this] { return given_ > done_ || ending_; });
+            if (given_ == done_)
                 return;
+            Slot &s = slots_[done_ % 2];
             lock.unlock();
             try {
-                out_.clear();
-                lacking_.clear();
-                rowEnds_.clear();
-                const model::CellView *t = texts_.data();
-                for (int32_t y = firstRow_; y < firstRow_ + rows_; ++y) {
+                s.out.clear();
+                s.lacking.clear();
+                s.rowEnds.clear();
+                const model::CellView *t = s.texts.data();
+                for (int32_t y = s.firstRow; y < s.firstRow + s.rows; ++y) {
                     for (int32_t c = 0; c < columns_; ++c)
-                        enc_.countedCell(*t++, y, c);
-                    rowEnds_.push_back(out_.unhanded().size());
+                        s.enc.countedCell(*t++, y, c);
+                    s.rowEnds.push_back(s.out.unhanded().size());
                 }
             } catch (...) {
-                failure_ = std::current_exception();
+                s.failure = std::current_exception();
             }
             lock.lock();
-            given_ = false;
+            ++done_;
             moved_.notify_all();
         }
     }
 
     const int32_t columns_;
-    const bool reporting_;
+    Slot slots_[2];
     const int maxReported_;
     std::mutex m_;
     std::condition_variable moved_;
-    bool given_ = false; // a run waits to be encoded or is being encoded
+    // Runs given, encoded and taken so far: run i in slot i % 2.
+    uint64_t given_ = 0, done_ = 0, taken_ = 0;
     bool ending_ = false;
-    int32_t firstRow_ = 0, rows_ = 0;
-    std::vector<model::CellView> texts_;
-    WriteResult unused_;
-    const PieceTaker keep_ = [](std::vector<char> &, qsizetype) { return true; };
-    PieceBuffer out_{QByteArray(), kWritePieceBytes, keep_, unused_}; // never handed on: taken
-    QList<Unmappable> lacking_;
-    std::vector<qsizetype> rowEnds_;
-    CountedTextWriter enc_{out_, reporting_ ? &lacking_ : nullptr, maxReported_};
-    std::exception_ptr failure_;
     std::thread thread_;
 };
 
@@ -376,19 +394,29 @@ WriteResult writeTo(const Document &doc, const PieceTaker &put, QList<Unmappable
             }
             return out.flush(false);
         };
+        // The second thread's run of rows from `from` on, read and handed over.
+        const auto handOver = [&](int32_t from, int32_t rows) {
+            model::CellView *t = helper->texts(rows);
+            for (int32_t r = from; r < from + rows; ++r, t += C) {
+                doc.rowText(r, t, C);
+                for (int32_t c = 0; c < C; ++c)
+                    if (isCheck[size_t(c)])
+                        t[c] = checkWord(r, c);
+            }
+            helper->give(from, rows);
+        };
         for (int32_t y = 0; y < R;) {
-            // A run encoded here while the next, when there is a second thread, is encoded there.
+            // A run encoded here while the next, when there is a second thread, is encoded there;
+            // the one after that waits there already (given at the run before), and the second
+            // thread's run after the next one here is given now, before this one is encoded.
             const int32_t end = std::min(R - y, run) + y;
             const int32_t next = helper ? std::min(R - end, run) : 0;
+            if (next > 0 && y == 0)
+                handOver(end, next);
             if (next > 0) {
-                model::CellView *t = helper->texts(next);
-                for (int32_t r = end; r < end + next; ++r, t += C) {
-                    doc.rowText(r, t, C);
-                    for (int32_t c = 0; c < C; ++c)
-                        if (isCheck[size_t(c)])
-                            t[c] = checkWord(r, c);
-                }
-                helper->give(end, next);
+                const int32_t after = std::min(R - (end + next), run) + end + next;
+                if (const int32_t later = std::min(R - after, run); later > 0)
+                    handOver(after, later);
             }
             for (; y < end; ++y) {
                 if (byRow)
