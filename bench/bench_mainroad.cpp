@@ -781,6 +781,11 @@ Paired pairedWithFloor(const QStringList &args, const QString &csv, int n, const
                                                                             roundTripIn + QStringLiteral(".sjis"));
                                                    },
                                                    1);
+        // A list imported is saved as a new document, as a user saves it the first time: the last
+        // run's goes first, outside the timing (on a file system mounted with discard, replacing
+        // a large file waits for the disk to discard the old one's blocks).
+        if (args.first() == QLatin1String("--import-save"))
+            QFile::remove(args.at(2));
         const Runs c = childRuns(args, 1);
         if (!f.ok || !c.ok)
             return p;
