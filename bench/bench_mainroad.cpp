@@ -769,11 +769,26 @@ struct Paired {
     bool ok = false;
 };
 
+// Memory taken, written and given back before a timed process: on a virtual machine the first
+// touch of memory the host has not yet given the guest costs up to 0.6 s of system time for
+// 192 MiB (0.02 s once given), which fell on some runs and not on others. Done before each run,
+// it falls on none of them.
+void warmMachineMemory()
+{
+    constexpr size_t kBytes = size_t(192) << 20;
+    void *p = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return;
+    std::memset(p, 1, kBytes);
+    ::munmap(p, kBytes);
+}
+
 Paired pairedWithFloor(const QStringList &args, const QString &csv, int n, const QString &roundTripIn = {})
 {
     Paired p;
     std::vector<double> ratios;
     for (int i = 0; i < n; ++i) {
+        warmMachineMemory();
         const Runs f = roundTripIn.isEmpty() ? iconvFloor(csv, 1)
                                              : runsOf(
                                                    [&] {
@@ -786,6 +801,7 @@ Paired pairedWithFloor(const QStringList &args, const QString &csv, int n, const
         // a large file waits for the disk to discard the old one's blocks).
         if (args.first() == QLatin1String("--import-save"))
             QFile::remove(args.at(2));
+        warmMachineMemory();
         const Runs c = childRuns(args, 1);
         if (!f.ok || !c.ok)
             return p;
@@ -1793,7 +1809,7 @@ int main(int argc, char **argv)
                     tripWhole.median / std::max(trip.median, 1e-6), pr.ratio.median, pr.ratio.low, pr.ratio.high);
         // The target of the whole import + save is set against one decoding pass; the round trip
         // stands beside it, never in its place.
-        constexpr double kImportSaveTarget = 1.3;
+        constexpr double kImportSaveTarget = 1.0;
         std::printf("   whole import + save, pair by pair: against one iconv -f CP932 decoding pass (the floor) "
                     "%.2fx [%.2f-%.2f], target %.1fx%s; against the round trip %.2fx [%.2f-%.2f]\n",
                     pw.ratio.median, pw.ratio.low, pw.ratio.high, kImportSaveTarget,
