@@ -599,9 +599,20 @@ void RowStore::insertRow(int at)
 
 void RowStore::appendRow(const QStringView *texts, int n)
 {
+    // A new row holds no words: its block is made straight from the texts, the columns past n
+    // empty (an import adds a million rows this way, one a line).
     n = std::clamp(n, 0, cols_);
-    scratchViews_.assign(texts, texts + n);
-    appendRow(scratchViews_.data(), n);
+    scratchViews_.resize(size_t(cols_));
+    std::copy(texts, texts + n, scratchViews_.begin());
+    std::fill(scratchViews_.begin() + n, scratchViews_.end(), CellView());
+    const uint32_t h = makeBlock(cols_, scratchViews_.data(), nullptr);
+    try {
+        rows_.push_back(h);
+    } catch (...) {
+        release(h);
+        throw;
+    }
+    tidy();
 }
 
 void RowStore::appendRow(const CellView *texts, int n)
