@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -76,10 +77,18 @@ public:
         bool opened = false;        // no text: the file was opened and is about to be read
         QList<qint64> unreadAt;     // where bytes that were no text stand in this part's text
     };
+    // The share of each part's lines whose cuts the reader finds, in sixteenths: one more each
+    // time the reader waits for the builder, one fewer each time the builder waits for the
+    // reader, so that the work of cutting lines goes to whichever thread has time for it (the
+    // decoding costs more or less against the storing on one machine than on another).
+    static constexpr int kWholeShare = 16;
+    int share() const { return share_.load(std::memory_order_relaxed); }
     // The reader's part (its buffer takes the one handed back); false when the builder stopped.
     bool give(QString &text, LineCutsAhead &cuts, const Piece &piece)
     {
         std::unique_lock lock(m_);
+        if (full_ && !stopped_ && share_.load(std::memory_order_relaxed) < kWholeShare)
+            share_.fetch_add(1, std::memory_order_relaxed);
         moved_.wait(lock, [this] { return !full_ || stopped_; });
         if (stopped_)
             return false;
@@ -94,6 +103,8 @@ public:
     bool take(QString &text, LineCutsAhead &cuts, Piece &piece)
     {
         std::unique_lock lock(m_);
+        if (!full_ && !ended_ && share_.load(std::memory_order_relaxed) > 0)
+            share_.fetch_sub(1, std::memory_order_relaxed);
         moved_.wait(lock, [this] { return full_ || ended_; });
         if (!full_)
             return false;
@@ -124,11 +135,12 @@ private:
     LineCutsAhead cutsBox_;
     Piece piece_;
     bool full_ = false, ended_ = false, stopped_ = false;
+    std::atomic<int> share_{kWholeShare};
 };
 
 } // namespace
 
-void LineCutsAhead::find(QString &text, const FieldSplitter &split, int limit)
+void LineCutsAhead::find(QString &text, const FieldSplitter &split, int limit, qsizetype upTo)
 {
     starts.clear(), ends.clear(), from.clear(), plain.clear(), cuts.clear();
     if (!split.cutsInPlace() || text.isEmpty()) {
@@ -141,7 +153,10 @@ void LineCutsAhead::find(QString &text, const FieldSplitter &split, int limit)
     for (qsizetype i = nextLineBreak(p, 0, n); i < n;) {
         if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
             ++i;
-        const qsizetype start = i + 1, end = nextLineBreak(p, start, n);
+        const qsizetype start = i + 1;
+        if (start >= upTo)
+            break;
+        const qsizetype end = nextLineBreak(p, start, n);
         if (end == n)
             break; // the rest goes on in the next piece
         const size_t first = cuts.size();
@@ -408,13 +423,15 @@ fw::TextEncoding importEncoding(const QString &path, const ImportOptions &o, boo
 
 using ImportPiece = DecodedHandOver::Piece;
 using ImportPieceTaker = std::function<bool(QString &, LineCutsAhead &, const ImportPiece &)>;
+// The sixteenths of a part's lines whose cuts the reader finds (DecodedHandOver::share).
+using ImportShare = std::function<int()>;
 
 // The file is read and decoded on a thread of its own while this one cuts the text before it
 // into rows: the table grows at the pace of the slower of the two, not of both one after the
 // other. The threads meet at one part at a time (DecodedHandOver), so that beside the table
 // no more than three parts of text and a piece of the file are held. Where no thread can be
 // started, the same steps run one after the other here. True when build stopped the read.
-bool readBesideBuilding(const std::function<void(const ImportPieceTaker &)> &readAll,
+bool readBesideBuilding(const std::function<void(const ImportPieceTaker &, const ImportShare &)> &readAll,
                         const std::function<bool(const QString &, const LineCutsAhead &, const ImportPiece &)> &build)
 {
     bool stopped = false;
@@ -424,9 +441,9 @@ bool readBesideBuilding(const std::function<void(const ImportPieceTaker &)> &rea
     try {
         reader.emplace([&] {
             try {
-                readAll([&hand](QString &part, LineCutsAhead &cuts, const ImportPiece &p) {
-                    return hand.give(part, cuts, p);
-                });
+                readAll([&hand](QString &part, LineCutsAhead &cuts,
+                                const ImportPiece &p) { return hand.give(part, cuts, p); },
+                        [&hand] { return hand.share(); });
             } catch (...) {
                 readerFailed = std::current_exception();
             }
@@ -449,10 +466,12 @@ bool readBesideBuilding(const std::function<void(const ImportPieceTaker &)> &rea
         for (ImportPiece p; !stopped && hand.take(text, cuts, p);)
             stopped = !build(text, cuts, p);
     } else {
-        readAll([&](QString &part, LineCutsAhead &cuts, const ImportPiece &p) {
-            stopped = !build(part, cuts, p);
-            return !stopped;
-        });
+        readAll(
+            [&](QString &part, LineCutsAhead &cuts, const ImportPiece &p) {
+                stopped = !build(part, cuts, p);
+                return !stopped;
+            },
+            [] { return DecodedHandOver::kWholeShare; });
     }
     if (readerFailed)
         std::rethrow_exception(readerFailed);
@@ -499,7 +518,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     // would otherwise find itself: the two threads share the work more evenly.
     const FieldSplitter aheadSplit(o);
     LineCutsAhead ahead;
-    const auto readAll = [&](const ImportPieceTaker &give) {
+    const auto readAll = [&](const ImportPieceTaker &give, const ImportShare &share) {
         in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
             if (done == 0) {
                 mine.clear();
@@ -511,7 +530,8 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
                 const qsizetype n = std::min<qsizetype>(kDecodedPartBytes, piece.size() - at);
                 const qsizetype known = decoder.firstUnreadAt().size();
                 decoder.decode(piece.sliced(at, n), false, mine);
-                ahead.find(mine, aheadSplit, kMaxImportColumns);
+                ahead.find(mine, aheadSplit, kMaxImportColumns,
+                           mine.size() * share() / DecodedHandOver::kWholeShare);
                 if (!give(mine, ahead, {start + at + n, total, false, decoder.firstUnreadAt().mid(known)}))
                     return false;
             }

@@ -63,8 +63,10 @@ struct LineCutsAhead {
     std::vector<uint8_t> plain;          // 1: the line is plain; 2: its escapes were rewritten
     std::vector<qsizetype> cuts;         // from each line's start
     // Finds them in text, its lines' escaped commas rewritten where they stand as the builder
-    // would (the same length: the bytes that were no text keep their places).
-    void find(QString &text, const FieldSplitter &split, int limit);
+    // would (the same length: the bytes that were no text keep their places); only for the lines
+    // that start before upTo, the builder finding those of the others itself.
+    void find(QString &text, const FieldSplitter &split, int limit,
+              qsizetype upTo = std::numeric_limits<qsizetype>::max());
 };
 
 // Builds the table of an import from its text, given in pieces cut anywhere: lines are cut at

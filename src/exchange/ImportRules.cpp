@@ -398,6 +398,14 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
     cuts_.clear();
     if (findCuts(line, limit, cuts_))
         return fromCuts(line, limit, cuts_.data(), cuts_.size());
+    if (direct_) {
+        // An escape in a line cut at its one separator: its escaped commas are rewritten in a
+        // copy of the line (the same length), as those of the lines whose cuts come found ahead.
+        line_.assign(line.utf16(), line.utf16() + line.size());
+        cuts_.clear();
+        rewriteEscapes(line_.data(), line.size(), limit, cuts_);
+        return fromCuts(QStringView(line_.data(), line.size()), limit, cuts_.data(), cuts_.size(), true);
+    }
     return rewritten(line, limit);
 }
 

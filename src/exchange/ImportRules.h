@@ -148,6 +148,7 @@ private:
     QString normal_;
     std::vector<QStringView> out_;
     std::vector<qsizetype> cuts_;
+    std::vector<char16_t> line_; // a line whose escaped commas are rewritten
     std::vector<QString> scratch_;
 };
 

@@ -171,6 +171,47 @@ TEST(ImportTable, PiecesCutAnywhereBuildTheSameTable)
     }
 }
 
+// The reader finds the cuts of a share of each part's lines, the builder those of the rest,
+// whatever the share: the table is the one built with none found ahead, for lines plain and
+// escaped, quoted and padded with zeros, cut at CR, LF and CR LF, a part's last line carried on.
+TEST(ImportTable, LinesCutAheadOrNotBuildTheSameTable)
+{
+    QString text = QStringLiteral("番号,名前,金額,メモ\r\n");
+    for (int r = 0; r < 3000; ++r) {
+        text += QString::number(r) + u',' + QStringLiteral("\"山田%1\"").arg(r % 13) + u',';
+        text += QString(r % 4, u'0') + QString::number(r * 37 % 1000) + u',';
+        if (r % 5 == 0)
+            text += QStringLiteral("東京\\,港区"); // an escaped comma
+        else if (r % 5 == 1)
+            text += QStringLiteral("円\u00A5\uFF0C計¥"); // a yen sign and what an escape becomes
+        else
+            text += QString(r % 9, QChar(u'あ' + r % 80));
+        text += r % 3 == 0 ? QStringLiteral("\r\n") : r % 3 == 1 ? QStringLiteral("\n")
+                                                                 : QStringLiteral("\r");
+    }
+    for (const bool cutZeros : {false, true}) {
+        ImportOptions o;
+        o.cutZeros = cutZeros;
+        const FieldSplitter ahead(o);
+        for (const qsizetype piece : {qsizetype(97), qsizetype(4096)}) {
+            const Built expected = build(text, o, piece);
+            ASSERT_EQ(expected.rows.size(), 3000);
+            for (const int sixteenths : {0, 5, 11, 16}) {
+                SCOPED_TRACE("zeros cut " + std::to_string(cutZeros) + ", pieces of " + std::to_string(piece) +
+                             ", cuts found ahead for " + std::to_string(sixteenths) + "/16 of each");
+                ImportTableBuilder b(o);
+                for (qsizetype at = 0; at < text.size(); at += piece) {
+                    QString part = text.mid(at, piece);
+                    LineCutsAhead cuts;
+                    cuts.find(part, ahead, kMaxImportColumns, part.size() * sixteenths / 16);
+                    ASSERT_TRUE(b.add(part, at + piece >= text.size(), 0, 0, &cuts));
+                }
+                EXPECT_EQ(builtOf(b.finish(true)), expected);
+            }
+        }
+    }
+}
+
 // A table of tens of megabytes, its rows in large regions made resident ahead of the rows that
 // fill them, widened by a line that comes late: every cell reads back as its line had it.
 TEST(ImportTable, ALargeTableWidenedLateHoldsEveryLine)
