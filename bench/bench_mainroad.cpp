@@ -779,6 +779,7 @@ void warmMachineMemory()
     void *p = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         return;
+    ::madvise(p, kBytes, MADV_HUGEPAGE); // as the table's own regions are taken
     std::memset(p, 1, kBytes);
     ::munmap(p, kBytes);
 }
