@@ -266,6 +266,8 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
 // keep the bytes without a copy by swapping the buffer for another (of any size, its bytes
 // meaning nothing), which the next piece is made in.
 using PieceTaker = std::function<bool(std::vector<char> &buffer, qsizetype size)>;
+// A put that is given views, as a taker that never keeps the buffer (put must outlive it).
+PieceTaker takerOfViews(const std::function<bool(QByteArrayView piece)> &put);
 WriteResult writeTo(const Document &doc, const PieceTaker &take, QList<Unmappable> *unmappable = nullptr,
                     int maxReported = 20, bool stopAtLimit = false, qsizetype pieceBytes = kWritePieceBytes);
 

@@ -340,9 +340,12 @@ void startRunEncoder(std::optional<RunEncoder> &helper, int32_t columns, int32_t
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
                     QList<Unmappable> *unmappable, int maxReported, bool stopAtLimit, qsizetype pieceBytes)
 {
-    return writeTo(
-        doc, PieceTaker([&put](std::vector<char> &buffer, qsizetype size) { return put(QByteArrayView(buffer.data(), size)); }),
-        unmappable, maxReported, stopAtLimit, pieceBytes);
+    return writeTo(doc, takerOfViews(put), unmappable, maxReported, stopAtLimit, pieceBytes);
+}
+
+PieceTaker takerOfViews(const std::function<bool(QByteArrayView piece)> &put)
+{
+    return [&put](std::vector<char> &buffer, qsizetype size) { return put(QByteArrayView(buffer.data(), size)); };
 }
 
 WriteResult writeTo(const Document &doc, const PieceTaker &put, QList<Unmappable> *unmappable, int maxReported,

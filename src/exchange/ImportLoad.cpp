@@ -514,8 +514,8 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     // often enough to keep each other busy.
     fw::FileBytes in;
     QString mine;
-    // The reader also finds where the separators of each part's lines stand, which the builder
-    // would otherwise find itself: the two threads share the work more evenly.
+    // The reader also finds where the separators of a share of each part's lines stand, which the
+    // builder would otherwise find itself: the two threads share the work evenly.
     const FieldSplitter aheadSplit(o);
     LineCutsAhead ahead;
     const auto readAll = [&](const ImportPieceTaker &give, const ImportShare &share) {

@@ -311,7 +311,7 @@ QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape
 {
     if (mayEscape && o_.backslashComma && holdsYen(f)) {
         // LoadFileTextCSV's steps, into the field's own scratch: each placeholder becomes the
-        // comma it stands for, then the quotes or zeros are cut.
+        // comma it stands for; the quotes or zeros are cut from that below.
         scratch.resize(f.size());
         char16_t *d = reinterpret_cast<char16_t *>(scratch.data());
         const char16_t *p = f.utf16();
@@ -325,15 +325,7 @@ QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape
             }
         }
         scratch.resize(m);
-        if (o_.sepCode != -1 || (!o_.cutQuotes && !o_.cutZeros))
-            return scratch;
-        const QStringView t = scratch;
-        if (!t.isEmpty() && t.front() == u'"' && t.back() == u'"')
-            return !o_.cutQuotes ? t : t.size() <= 2 ? QStringView()
-                                                     : t.sliced(1, t.size() - 2);
-        if (o_.cutZeros)
-            scratch = trimNumberZeros(scratch);
-        return scratch;
+        f = scratch;
     }
     if (o_.sepCode != -1 || (!o_.cutQuotes && !o_.cutZeros))
         return f;

@@ -365,13 +365,7 @@ public:
     SaveResult byHand(const QString &path, const Attributes &attributes)
     {
         if (!fw::replaceFileWith(
-                path,
-                [&](const auto &put) {
-                    return agreed(write([&put](std::vector<char> &piece, qsizetype size) {
-                               return put(QByteArrayView(piece.data(), size));
-                           })) &&
-                           mayReplace();
-                },
+                path, [&](const auto &put) { return agreed(write(docfile::takerOfViews(put))) && mayReplace(); },
                 &why_)) {
             // Stopped without a reason and without a refusal: nothing to tell.
             if (!refused_ && why_.isEmpty())

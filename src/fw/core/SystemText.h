@@ -66,8 +66,9 @@ private:
 //
 // Behind: the bytes are written on a thread of its own while the caller makes the next piece
 // (each piece is copied, or its buffer taken in exchange for the one written before, and the
-// caller waits only while the piece before it is still being written). A failure then shows at the next write or at finish(). The file is the feed's
-// alone until finish() or stop() returns, or the feed is gone: nothing else may touch it before.
+// caller waits only while the piece before it is still being written). A failure then shows at
+// the next write or at finish(). The file is the feed's alone until finish() or stop() returns,
+// or the feed is gone: nothing else may touch it before.
 class DiskFeed {
 public:
     enum Mode { Here,
