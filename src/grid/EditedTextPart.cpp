@@ -1,5 +1,6 @@
 #include "grid/EditedTextPart.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <algorithm>
@@ -33,11 +34,11 @@ QString EditedTextPart::farText(qsizetype caret) const
     return whole.mid(std::min(caret, farAnchor), std::abs(caret - farAnchor));
 }
 
-qsizetype EditedTextPart::removeFar(qsizetype caret)
+qsizetype EditedTextPart::replace(qsizetype caret, qsizetype anchor, QStringView text)
 {
-    const qsizetype at = std::min(caret, farAnchor);
-    whole.remove(at, std::abs(caret - farAnchor));
-    return at;
+    const qsizetype at = std::min(caret, anchor);
+    whole.replace(at, std::abs(caret - anchor), text.data(), text.size());
+    return at + text.size();
 }
 
 std::optional<bool> EditedTextPart::farSelectionKey(const QKeyEvent *key, bool breaksType, qsizetype caret,
@@ -65,4 +66,10 @@ std::optional<bool> EditedTextPart::farSelectionKey(const QKeyEvent *key, bool b
         return false;
     }
     return std::nullopt;
+}
+
+bool EditedTextPart::farSelectionInput(const QInputMethodEvent *event) const
+{
+    return farAnchor >= 0 &&
+           (!event->commitString().isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+class QInputMethodEvent;
 class QKeyEvent;
 
 struct EditedTextPart {
@@ -42,7 +43,11 @@ struct EditedTextPart {
     QString farText(qsizetype caret) const;
     // Takes the text from the caret to the far anchor out of the whole text; where the caret
     // goes.
-    qsizetype removeFar(qsizetype caret);
+    qsizetype removeFar(qsizetype caret) { return replace(caret, farAnchor, QStringView()); }
+    // Puts text in place of the whole text's from the caret to anchor (the whole text joined back
+    // first): a paste over a selection, which may reach past the part or bring more than a part
+    // holds. Where the caret goes: after what went in.
+    qsizetype replace(qsizetype caret, qsizetype anchor, QStringView text);
 
     // What a grid's editor does for a key on a selection reaching past the part: copies it (or
     // cuts it), takes it out of the text, puts the caret at a position with the part around it.
@@ -57,4 +62,8 @@ struct EditedTextPart {
     // takes the key: false). Any other key: none. breaksType: Return and Enter type a line break.
     std::optional<bool> farSelectionKey(const QKeyEvent *key, bool breaksType, qsizetype caret,
                                         const FarActions &act) const;
+    // An input method's event that brings text (a conversion begun, a text committed) in place of
+    // a selection reaching past the part: the selection goes first, as the field would take its
+    // own.
+    bool farSelectionInput(const QInputMethodEvent *event) const;
 };

@@ -92,10 +92,7 @@ void MultiLineGrid::editorClip(Clip op, const QString &text)
     case Clip::Copy: copyEditorSelection(false); break;
     case Clip::Cut: copyEditorSelection(true); break;
     case Clip::Clear: replaceEditorText(QString()); break;
-    case Clip::Insert:
-        removeEditorSelection();
-        editor()->insertPlainText(text);
-        break;
+    case Clip::Insert: insertEditorText(text); break;
     }
 }
 

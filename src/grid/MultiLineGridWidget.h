@@ -228,6 +228,9 @@ public:
     // huge cell may reach past the part the edit field holds: these act on all of it.
     void copyEditorSelection(bool cut);
     void removeEditorSelection();
+    // A text (lines broken by LF) put in place of the selection, the caret after it; one that
+    // makes the cell huge leaves the edit field holding the part around the caret.
+    void insertEditorText(const QString &text);
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int characterAt(int row, int column, int x, int y) const;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -185,6 +186,33 @@ void MultiLineGridWidget::removeEditorSelection()
     QTextCursor c = editor_->textCursor();
     c.removeSelectedText();
     editor_->setTextCursor(c);
+}
+
+void MultiLineGridWidget::insertEditorText(const QString &text)
+{
+    if (!editor_ || editRow_ < 0)
+        return;
+    // A text that leaves the field small goes in through the field (its undo keeps it); over a
+    // selection reaching past the part, or one that would make the field huge, it goes into the
+    // whole text, of which the field then holds the part around the caret.
+    if (!farSelection() && editor_->document()->characterCount() - 1 + text.size() <= kWindowedText) {
+        editor_->insertPlainText(text);
+        return;
+    }
+    const qsizetype caret = editorCaret(), anchor = editorAnchor();
+    if (windowed_) {
+        syncEditWhole();
+        const qsizetype at = part_.replace(caret, anchor, fromEditor(text));
+        placeEditorWindow(at, at);
+    } else {
+        QString whole = editorText();
+        const qsizetype from = std::min(caret, anchor);
+        whole.replace(from, std::abs(caret - anchor), fromEditor(text));
+        fillEditorWindow(whole, from + text.size(), from + text.size());
+    }
+    // A change made to the editor's text, as typing one is; its lines may need a taller row.
+    growRowForEditor();
+    Q_EMIT editorTextChanged(editRow_, editColumn_);
 }
 
 bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
@@ -573,10 +601,17 @@ void MultiLineGridWidget::matchCellLayout()
             return e->type() == QEvent::KeyPress && windowForKey(static_cast<QKeyEvent *>(e));
         }));
         // The parked editor may keep the window's keyboard focus while its window is in the
-        // back: an input method's text that reaches it then belongs to no cell.
+        // back: an input method's text that reaches it then belongs to no cell. In an open one
+        // it takes the place of a selection reaching past the part, as typing does.
         // (The editor may outlive the grid: the window owns it.)
         editor_->installEventFilter(new EditorEventHook(editor_, [grid = QPointer<MultiLineGridWidget>(this)](QEvent *e) {
-            return e->type() == QEvent::InputMethod && grid && grid->editRow_ < 0;
+            if (e->type() != QEvent::InputMethod || !grid)
+                return false;
+            if (grid->editRow_ < 0)
+                return true;
+            if (grid->farSelection() && grid->part_.farSelectionInput(static_cast<QInputMethodEvent *>(e)))
+                grid->dropFarSelection();
+            return false;
         }));
         // A selection that ends ends its anchor past the part too.
         QObject::connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {

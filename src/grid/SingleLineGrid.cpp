@@ -4,7 +4,6 @@
 #include "model/TableDocument.h"
 #include "grid/PastedText.h"
 
-#include <QLineEdit>
 #include <algorithm>
 
 // The list box draws from the stores of a table kept by rows: a document of the other kind stops
@@ -55,17 +54,13 @@ void SingleLineGrid::editorClip(Clip op, const QString &text)
 {
     if (!editorOpen())
         return;
-    QLineEdit *ed = activeCell();
     switch (op) {
-    case Clip::Copy: ed->copy(); break;
-    case Clip::Cut:
-        ed->copy();
-        if (ed->hasSelectedText())
-            ed->del();
-        break;
+    // In a huge cell the selection may reach past the part the field holds.
+    case Clip::Copy: copyEditorSelection(false); break;
+    case Clip::Cut: copyEditorSelection(true); break;
     case Clip::Clear: replaceEditorText(QString()); break;
     // Its one line, whatever the clipboard's text holds.
-    case Clip::Insert: ed->insert(grid::pastedLine(text)); break;
+    case Clip::Insert: insertEditorText(grid::pastedLine(text)); break;
     }
 }
 

@@ -221,6 +221,11 @@ public:
     void setEditorSelection(qsizetype anchor, qsizetype caret);
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
     void replaceEditorText(const QString &text);
+    // The open editor's selection onto the clipboard, and taken away when cutting; and a text put
+    // in place of the selection, the caret after it. A selection in a huge cell may reach past
+    // the part the edit field holds: these act on all of it.
+    void copyEditorSelection(bool cut);
+    void insertEditorText(const QString &text);
     // The caret position in the cell's text nearest to x (pixels from the cell's left edge), as
     // the cell shows its text: where a click at x falls between two characters.
     int characterAt(int row, int column, int x) const;
@@ -349,7 +354,6 @@ private:
     void placeEditorWindow(qsizetype caret, qsizetype anchor);
     qsizetype editorAnchor() const;
     bool dropFarSelection();
-    void copyFarSelection(bool cut);
     // Before the edit field sees a key: the part moves when the caret nears one of its cut
     // ends, or goes where Home and End go; true when the key was acted on here.
     bool editorWindowForKey(const QKeyEvent *key);

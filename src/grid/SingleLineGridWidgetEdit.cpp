@@ -10,11 +10,13 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -198,13 +200,48 @@ bool SingleLineGridWidget::dropFarSelection()
     return true;
 }
 
-void SingleLineGridWidget::copyFarSelection(bool cut)
+void SingleLineGridWidget::copyEditorSelection(bool cut)
 {
+    if (!editor_ || editRow_ < 0)
+        return;
+    if (part_.farAnchor < 0) {
+        editor_->copy();
+        if (cut && editor_->hasSelectedText())
+            editor_->del();
+        return;
+    }
     const qsizetype caret = editorCaret();
     syncEditWhole();
     QApplication::clipboard()->setText(part_.farText(caret));
     if (cut)
         dropFarSelection();
+}
+
+void SingleLineGridWidget::insertEditorText(const QString &text)
+{
+    if (!editor_ || editRow_ < 0)
+        return;
+    // A text that leaves the field small goes in through the field (its undo keeps it); over a
+    // selection reaching past the part, or one that would make the field huge, it goes into the
+    // whole text, of which the field then holds the part around the caret.
+    if (part_.farAnchor < 0 && editor_->text().size() + text.size() <= g_windowSizes.windowed) {
+        editor_->insert(text);
+        return;
+    }
+    const qsizetype caret = editorCaret(), anchor = editorAnchor();
+    if (editorWindowed()) {
+        syncEditWhole();
+        const qsizetype at = part_.replace(caret, anchor, text);
+        placeEditorWindow(at, at);
+    } else {
+        QString whole = editor_->text();
+        const qsizetype from = std::min(caret, anchor);
+        whole.replace(from, std::abs(caret - anchor), text);
+        fillEditorWindow(whole, from + text.size(), from + text.size());
+    }
+    // An edit of the cell, as typing is.
+    editorChanged_ = true;
+    Q_EMIT cellTextChanged(editRow_, editColumn_);
 }
 
 void SingleLineGridWidget::setEditorCaret(int position)
@@ -304,7 +341,7 @@ bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
     if (part_.farAnchor >= 0) {
         const std::optional<bool> done = part_.farSelectionKey(
             key, false, editorCaret(),
-            {[this](bool cut) { copyFarSelection(cut); }, [this] { dropFarSelection(); },
+            {[this](bool cut) { copyEditorSelection(cut); }, [this] { dropFarSelection(); },
              [this](qsizetype to) {
                  syncEditWhole();
                  placeEditorWindow(to, to);
@@ -363,6 +400,8 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
         // input method's text that reaches it then belongs to no cell.
         if (event->type() == QEvent::InputMethod && editRow_ < 0)
             return true;
+        if (event->type() == QEvent::InputMethod && part_.farSelectionInput(static_cast<QInputMethodEvent *>(event)))
+            dropFarSelection();
         if (event->type() == QEvent::KeyPress && editRow_ >= 0) {
             auto *ke = static_cast<QKeyEvent *>(event);
             if (owner_ && owner_->cellKeyPressed(editRow_, editColumn_, keyString(ke)))
@@ -388,14 +427,14 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
             // one line does (the press put the caret where it fell).
             const QClipboard *clipboard = QGuiApplication::clipboard();
             if (clipboard->supportsSelection() && !editor_->isReadOnly())
-                editor_->insert(grid::pastedLine(clipboard->text(QClipboard::Selection)));
+                insertEditorText(grid::pastedLine(clipboard->text(QClipboard::Selection)));
             return true;
         } else if (event->type() == QEvent::Drop) {
             // Text dropped from elsewhere likewise; a move inside the field is the field's own.
             auto *drop = static_cast<QDropEvent *>(event);
             if (drop->source() != editor_ && drop->mimeData() && drop->mimeData()->hasText()) {
                 editor_->setCursorPosition(editor_->cursorPositionAt(drop->position().toPoint()));
-                editor_->insert(grid::pastedLine(drop->mimeData()->text()));
+                insertEditorText(grid::pastedLine(drop->mimeData()->text()));
                 drop->acceptProposedAction();
                 return true;
             }
