@@ -5,7 +5,8 @@
 //
 // The ten columns: ID (unique, eight digits, ascending with random gaps, so that a numeric sort
 // on them puts the rows back in the file's order), 氏名 and フリガナ (family and given names
-// drawn with Zipf weights, the reading in katakana), 日付 (2015-2025, 3 % empty), 郵便番号
+// drawn with Zipf weights, the reading in katakana, an ASCII or full-width space, a middle dot or
+// nothing between them), 日付 (2015-2025, 3 % empty), 郵便番号
 // (the city's), 住所 (prefecture by population, city, town and block numbers, 15-45
 // characters, 45 % with a building and room), 電話番号 (four forms, 5 % empty), 数量 (small,
 // mostly 1), 金額 (unit price × quantity, the prices a shop's few dozen), 備考 (62 % empty; the
@@ -90,9 +91,24 @@ public:
         }
         case Reading: {
             const int f = familyPick().pick(unit(row, g, 2)), n = givenPick().pick(unit(row, g, 3));
+            // Between family and given name, as lists are kept: half an ASCII space, a third a
+            // full-width one, some nothing, a few a middle dot.
+            const qsizetype start = out.size();
             out += QString::fromUtf16(family()[f].reading);
-            out += QChar(0x3000);
+            const uint64_t between = draw(row, g, 30) % 100;
+            if (between < 50)
+                out += QLatin1Char(' ');
+            else if (between < 85)
+                out += QChar(0x3000);
+            else if (between >= 93)
+                out += QChar(0x30fb);
             out += QString::fromUtf16(given()[n].reading);
+            // Some write a long vowel with the long mark (コーノ, ユーコ) where most write ウ.
+            if (draw(row, g, 31) % 100 < 8) {
+                const qsizetype u = out.indexOf(QChar(u'ウ'), start + 1);
+                if (u > 0)
+                    out[u] = QChar(u'ー');
+            }
             break;
         }
         case Date: {

@@ -1,6 +1,6 @@
-// What the single-line store's cells cost a cell, on the real list as it is (readings with a
-// full-width space between family and given name) and on the same list with the readings'
-// space an ASCII one, as many lists keep them: the bytes the store holds over the cells.
+// What the single-line store's cells cost a cell, on the real list as it is (readings with an
+// ASCII or a full-width space, a middle dot or nothing between family and given name) and on the
+// same list with every full-width space an ASCII one: the bytes the store holds over the cells.
 //   bench_cellforms [rows]   (1 000 000 unless told)
 #include "RealList.h"
 #include "model/RowStore.h"

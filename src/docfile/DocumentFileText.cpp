@@ -1,6 +1,7 @@
 #include "docfile/DocumentFileText.h"
 
 #include "fw/core/TextEncoding.h"
+#include "model/CellView.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -408,7 +409,7 @@ qsizetype ShiftJisCodec::encodeKanaInto(const char *bytes, qsizetype n, char *ou
         return -1;
     char *d = out;
     for (qsizetype k = 0; k < n; ++k) {
-        const uint16_t v = t.bytes[0x3000 | uchar(bytes[k])];
+        const uint16_t v = t.bytes[model::CellView::kanaChar(uchar(bytes[k]))];
         if (!v)
             return -1;
         if (v > 0xFF)

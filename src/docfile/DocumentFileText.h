@@ -43,7 +43,7 @@ public:
     // the text needs encodeAppend's longer road (a character outside the lookup), out then
     // holding nothing of worth. For a writer that keeps its bytes in its own buffer.
     static qsizetype encodeInto(QStringView text, char *out);
-    // The same for n characters of the kana's page given by their low bytes (U+3000 + each).
+    // The same for n characters of a text kept in the kana's page, given by their bytes there.
     static qsizetype encodeKanaInto(const char *bytes, qsizetype n, char *out);
 
     // Whether a byte or a UTF-16 unit stands for itself: all of ASCII.

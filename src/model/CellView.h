@@ -1,7 +1,8 @@
 #pragma once
 // A cell's text as a table keeps it, without a copy, in one of a closed set of forms: Latin-1,
 // one byte a character; the kana's page, one byte a character of U+3000-U+30FF (the ideographic
-// space, the Japanese marks, hiragana and katakana: a list's readings); or UTF-16. A view is
+// space, the Japanese marks, hiragana and katakana: a list's readings) and the ASCII space (half
+// of the readings people keep put one between family and given name); or UTF-16. A view is
 // valid as long as the table's storage it looks at (until the next write to the table).
 //
 // Every reader that works on a form's own units switches over form() with a case for each form
@@ -28,12 +29,26 @@ public:
     enum class Form : uint8_t {
         Latin1, // a byte a character, U+0000-U+00FF (latin1())
         Utf16,  // UTF-16 units (utf16())
-        Kana,   // a byte a character, each U+3000 + its byte (kanaBytes())
+        Kana,   // a byte a character, each U+3000 + its byte but the space's (kanaBytes(), kanaChar())
     };
     // How many forms there are: a test over every form walks 0 .. kForms - 1.
     static constexpr int kForms = 3;
-    // The high byte of every character of a Form::Kana text.
+    // The high byte of every character of a Form::Kana text but the ASCII space.
     static constexpr char16_t kKanaPage = 0x30;
+    // The byte that stands for the ASCII space in a Form::Kana text: U+3040 is no character, so
+    // no text of the page needs its byte.
+    static constexpr uchar kKanaSpaceByte = 0x40;
+    // The character a byte of a Form::Kana text stands for.
+    static constexpr char16_t kanaChar(uchar b) noexcept
+    {
+        return b == kKanaSpaceByte ? u' ' : char16_t(kKanaPage << 8 | b);
+    }
+    // Whether a character can be kept in a Form::Kana text, and its byte there.
+    static constexpr bool inKanaPage(char16_t u) noexcept
+    {
+        return u == u' ' || ((u & 0xff00) == (kKanaPage << 8) && u != (kKanaPage << 8 | kKanaSpaceByte));
+    }
+    static constexpr uchar kanaByte(char16_t u) noexcept { return u == u' ' ? kKanaSpaceByte : uchar(u); }
 
     constexpr CellView() noexcept = default;
     CellView(QStringView s) noexcept : p_(s.utf16()), sizeAndForm_(pack(s.size(), Form::Utf16)) {}
@@ -62,7 +77,7 @@ public:
         case Form::Latin1:
             return char16_t(static_cast<const uchar *>(p_)[i]);
         case Form::Kana:
-            return char16_t(kKanaPage << 8 | static_cast<const uchar *>(p_)[i]);
+            return kanaChar(static_cast<const uchar *>(p_)[i]);
         case Form::Utf16:
             break;
         }
@@ -73,14 +88,15 @@ public:
     {
         const qsizetype n = size();
         switch (form()) {
-        case Form::Latin1:
-        case Form::Kana: {
+        case Form::Latin1: {
             const uchar *s = static_cast<const uchar *>(p_);
-            const char16_t high = form() == Form::Kana ? char16_t(kKanaPage << 8) : char16_t(0);
             for (qsizetype i = 0; i < n; ++i)
-                to[i] = char16_t(high | s[i]);
+                to[i] = char16_t(s[i]);
             return;
         }
+        case Form::Kana:
+            widenKana(to, static_cast<const uchar *>(p_), n);
+            return;
         case Form::Utf16:
             break;
         }
@@ -104,6 +120,16 @@ public:
             break;
         }
         return f(utf16());
+    }
+    // n bytes of a Form::Kana text at from, in UTF-16 at to. Written so that the compiler makes
+    // it a few vector steps: the space is a blend, not a branch.
+    static void widenKana(char16_t *to, const uchar *from, qsizetype n) noexcept
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const uchar b = from[i];
+            const char16_t u = char16_t(kKanaPage << 8 | b);
+            to[i] = b == kKanaSpaceByte ? u' ' : u;
+        }
     }
     QString toString() const
     {

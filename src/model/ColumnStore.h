@@ -191,7 +191,7 @@ public:
             } else if (n) {
                 const size_t had = col.text.size();
                 grow(col.text, n);
-                copyInto(col.text.at(had), col.text.wide(), t);
+                copyInto(col.text.at(had), col.text.wide(), col.text.page(), t);
                 col.text.setSize(had + n);
                 len = uint8_t(n);
             }
@@ -499,10 +499,11 @@ private:
     // Whether every character of the n units at p has page as its high byte.
     static bool fitsPage(const char16_t *p, size_t n, uint8_t page)
     {
-        const char16_t high = char16_t(page << 8);
+        if (page == CellView::kKanaPage)
+            return std::all_of(p, p + n, CellView::inKanaPage);
         char16_t any = 0;
         for (size_t i = 0; i < n; ++i)
-            any |= char16_t(p[i] ^ high);
+            any |= p[i];
         return any < 0x100;
     }
     static bool fitsPage(CellView t, uint8_t page)
@@ -527,21 +528,26 @@ private:
             return;
         col.text.setPage(fitsPage(t, CellView::kKanaPage) ? CellView::kKanaPage : 0);
     }
-    static void narrowUnits(char *to, const char16_t *from, size_t n)
+    static void narrowUnits(char *to, const char16_t *from, size_t n, uint8_t page)
     {
+        if (page == CellView::kKanaPage) {
+            for (size_t i = 0; i < n; ++i)
+                to[i] = char(CellView::kanaByte(from[i]));
+            return;
+        }
         for (size_t i = 0; i < n; ++i)
             to[i] = char(from[i]);
     }
     static void widenUnits(char *to, const char *from, size_t n, uint8_t page = 0)
     {
-        const char16_t high = char16_t(page << 8);
         for (size_t i = 0; i < n; ++i) {
-            const char16_t u = char16_t(high | (unsigned char)from[i]);
+            const uchar b = uchar(from[i]);
+            const char16_t u = page == CellView::kKanaPage ? CellView::kanaChar(b) : char16_t(b);
             std::memcpy(to + 2 * i, &u, 2);
         }
     }
     // t's characters at to, in units (wide) or bytes (t then lies in the column's page).
-    static void copyInto(char *to, bool wide, CellView t)
+    static void copyInto(char *to, bool wide, uint8_t page, CellView t)
     {
         const size_t n = size_t(t.size());
         switch (t.form()) {
@@ -564,7 +570,7 @@ private:
         if (wide)
             copyUnits(reinterpret_cast<char16_t *>(to), from, n);
         else
-            narrowUnits(to, from, n);
+            narrowUnits(to, from, n, page);
     }
     // The column laid out wide, whole or not at all; gives back its narrow block.
     static TextBlock widened(Column &col);
@@ -650,7 +656,7 @@ private:
                 if (col.text.wide())
                     src = reinterpret_cast<const char *>(t.utf16().utf16());
                 else
-                    narrowUnits(units, t.utf16().utf16(), n);
+                    narrowUnits(units, t.utf16().utf16(), n, col.text.page());
                 break;
             }
         }

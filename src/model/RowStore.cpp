@@ -175,6 +175,32 @@ bool unitsInPage(const char16_t *p, qsizetype n, char16_t high) noexcept
     return true;
 }
 
+// Whether all of the n units at p lie in the kana's page (CellView::inKanaPage), as above.
+bool unitsInKanaPage(const char16_t *p, qsizetype n) noexcept
+{
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i mask = _mm_set1_epi16(short(0xff00)), page = _mm_set1_epi16(short(CellView::kKanaPage << 8));
+        const __m128i space = _mm_set1_epi16(short(u' '));
+        const __m128i hole = _mm_set1_epi16(short(CellView::kKanaPage << 8 | CellView::kKanaSpaceByte));
+        const auto off = [&](qsizetype i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i in = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(v, hole), _mm_cmpeq_epi16(_mm_and_si128(v, mask), page)),
+                                            _mm_cmpeq_epi16(v, space));
+            return _mm_movemask_epi8(in) != 0xffff;
+        };
+        for (qsizetype i = 0; i + 8 < n; i += 8)
+            if (off(i))
+                return false;
+        return !off(n - 8);
+    }
+#endif
+    for (qsizetype i = 0; i < n; ++i)
+        if (!CellView::inKanaPage(p[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 RowStore::Kept RowStore::keptForm(CellView t, Kept bytes) noexcept
@@ -191,11 +217,12 @@ RowStore::Kept RowStore::keptForm(CellView t, Kept bytes) noexcept
         break;
     }
     // Most texts show by their first character whether they lie in the column's page.
-    const char16_t high = bytes == Kept::Kana ? char16_t(CellView::kKanaPage << 8) : char16_t(0);
     const char16_t *p = t.utf16().utf16();
-    if ((p[0] & 0xff00) != high)
+    if (bytes == Kept::Kana)
+        return CellView::inKanaPage(p[0]) && unitsInKanaPage(p, n) ? bytes : Kept::Utf16;
+    if (p[0] & 0xff00)
         return Kept::Utf16;
-    return unitsInPage(p, n, high) ? bytes : Kept::Utf16;
+    return unitsInPage(p, n, 0) ? bytes : Kept::Utf16;
 }
 
 void RowStore::columnTakes(int c, CellView t) noexcept
@@ -228,9 +255,13 @@ void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
         case Kept::Kana: {
             // Widened from the back: unit i lands at or after the byte it comes from.
             const uchar *s = static_cast<const uchar *>(t.data());
-            const char16_t high = t.form() == Kept::Kana ? char16_t(CellView::kKanaPage << 8) : char16_t(0);
-            for (size_t i = n; i-- > 0;)
-                to[i] = char16_t(high | s[i]);
+            if (t.form() == Kept::Kana) {
+                for (size_t i = n; i-- > 0;)
+                    to[i] = CellView::kanaChar(s[i]);
+            } else {
+                for (size_t i = n; i-- > 0;)
+                    to[i] = char16_t(s[i]);
+            }
             return;
         }
         }
@@ -249,20 +280,27 @@ void RowStore::putKept(char16_t *to, CellView t, Kept form) noexcept
         break;
     case Kept::Utf16: {
         // Narrowed from the front: the byte from unit i lands at i, at or before the unit's own
-        // bytes, each load read whole before its bytes are stored.
+        // bytes, each load read whole before its bytes are stored. In the kana's page the ASCII
+        // space takes its own byte; in Latin-1 no unit is the one looked for (U+FFFF).
         const char16_t *s = t.utf16().utf16();
+        const char16_t space = form == Kept::Kana ? u' ' : char16_t(0xffff);
+        constexpr char16_t spaceLift = CellView::kKanaSpaceByte - u' ';
         size_t i = 0;
 #if defined(__SSE2__)
         // Sixteen at a time: the stores end before the units still to be read.
-        const __m128i low = _mm_set1_epi16(0xff);
+        const __m128i low = _mm_set1_epi16(0xff), spaces = _mm_set1_epi16(short(space)),
+                      lift = _mm_set1_epi16(short(spaceLift));
+        const auto narrowed = [&](size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+            return _mm_add_epi16(_mm_and_si128(v, low), _mm_and_si128(_mm_cmpeq_epi16(v, spaces), lift));
+        };
         for (; i + 16 <= n; i += 16) {
-            const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), low);
-            const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8)), low);
+            const __m128i a = narrowed(i), b = narrowed(i + 8);
             _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, b));
         }
 #endif
         for (; i < n; ++i)
-            d[i] = char(s[i]);
+            d[i] = char(s[i] == space ? CellView::kKanaSpaceByte : s[i]);
         break;
     }
     }

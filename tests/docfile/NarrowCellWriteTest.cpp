@@ -6,6 +6,7 @@
 #include "model/RowStore.h"
 
 #include <QString>
+#include <iterator>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -80,9 +81,11 @@ TEST(NarrowCellWrite, ViewsCompareAndWidenAcrossForms)
 
 TEST(NarrowCellWrite, ReadingsAsTheStoreKeepsThemSaveAsTheirWideForm)
 {
-    // A reading, and one with a character Shift-JIS lacks (ヷ), which is substituted and
-    // reported alike, each read back from the single-line store in the form it keeps.
-    const QString readings[] = {QStringLiteral(u"ヤマダ　タロウ"), QStringLiteral(u"ヷカ　カナ")};
+    // Readings (one with an ASCII space, kept in the page by a byte of its own), and one with a
+    // character Shift-JIS lacks (ヷ), which is substituted and reported alike, each read back
+    // from the single-line store in the form it keeps.
+    const QString readings[] = {QStringLiteral(u"ヤマダ　タロウ"), QStringLiteral(u"ヤマダ タロウ・ー"),
+                                QStringLiteral(u"ヷカ　カナ")};
     model::RowStore store;
     store.setColumns(1);
     for (const QString &r : readings) {
@@ -90,10 +93,11 @@ TEST(NarrowCellWrite, ReadingsAsTheStoreKeepsThemSaveAsTheirWideForm)
         store.appendRow(&v, 1);
     }
     int reported = 0;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < int(std::size(readings)); ++i) {
         const QString &wide = readings[i];
         SCOPED_TRACE(wide.toStdString());
         const model::CellView kept = store.textView(i, 0);
+        ASSERT_EQ(kept.form(), model::CellView::Form::Kana);
         ASSERT_TRUE(kept == model::CellView(wide));
         const auto document = [&](bool narrow) {
             docfile::Document d;

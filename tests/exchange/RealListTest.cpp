@@ -45,6 +45,7 @@ TEST(RealList, ItsColumnsHaveTheShapesOfARealList)
     const RealList list(1);
     constexpr int rows = 20000, cols = 11;
     int empty[cols] = {}, asciiCells = 0, notesWithComma = 0, notesWithQuote = 0, buildings = 0;
+    int asciiSpaces = 0, wideSpaces = 0, dots = 0, longMarks = 0;
     qint64 units = 0;
     QSet<QString> ids;
     QSet<int> phoneForms;
@@ -52,7 +53,9 @@ TEST(RealList, ItsColumnsHaveTheShapesOfARealList)
     QString previousId;
     const QRegularExpression date(QStringLiteral("^20(1[5-9]|2[0-5])/(0[1-9]|1[0-2])/(0[1-9]|[12][0-9]|3[01])$"));
     const QRegularExpression postcode(QStringLiteral("^[0-9]{3}-[0-9]{4}$"));
-    const QRegularExpression reading(QStringLiteral("^[ァ-ヶー]+\u3000[ァ-ヶー]+$"));
+    // A reading: katakana, an ASCII or a full-width space, a middle dot or nothing between family
+    // and given name.
+    const QRegularExpression reading(QStringLiteral("^[ァ-ヶー]+[ \u3000・]?[ァ-ヶー]+$"));
     const QRegularExpression building(QStringLiteral("(メゾン|ハイツ|コーポ|パレス|グランド|レジデンス|シャトー|ロイヤル|プラザ|ヴィラ|パークサイド)"));
     const QRegularExpression phoneForm[] = {
         QRegularExpression(QStringLiteral("^0[0-9]{1,3}-[0-9]{2,4}-[0-9]{4}$")),
@@ -77,6 +80,10 @@ TEST(RealList, ItsColumnsHaveTheShapesOfARealList)
         ids.insert(cells[0]);
         families[cells[1].section(QChar(0x3000), 0, 0)] += 1;
         EXPECT_TRUE(reading.match(cells[2]).hasMatch()) << cells[2].toStdString();
+        asciiSpaces += cells[2].contains(u' ');
+        wideSpaces += cells[2].contains(QChar(0x3000));
+        dots += cells[2].contains(u'・');
+        longMarks += cells[2].contains(u'ー');
         EXPECT_TRUE(cells[3].isEmpty() || date.match(cells[3]).hasMatch()) << cells[3].toStdString();
         EXPECT_TRUE(postcode.match(cells[4]).hasMatch()) << cells[4].toStdString();
         EXPECT_GE(cells[5].size(), 15) << cells[5].toStdString();
@@ -101,6 +108,12 @@ TEST(RealList, ItsColumnsHaveTheShapesOfARealList)
         EXPECT_NEAR(empty[c] / n, expectedEmpty[c], 0.012) << qPrintable(RealList::heading(c));
     EXPECT_EQ(phoneForms.size(), 4);
     EXPECT_NEAR(buildings / n, 0.45, 0.03);
+    // Readings as people keep them: half with an ASCII space, a third a full-width one, some a
+    // middle dot, some a long mark.
+    EXPECT_NEAR(asciiSpaces / n, 0.50, 0.02);
+    EXPECT_NEAR(wideSpaces / n, 0.35, 0.02);
+    EXPECT_NEAR(dots / n, 0.07, 0.02);
+    EXPECT_GT(longMarks, rows / 50);
     EXPECT_GT(notesWithComma, rows / 50);
     EXPECT_GT(notesWithQuote, rows / 100);
     // Half the cells plain ASCII (IDs, dates, postcodes, phones, quantities, amounts), about

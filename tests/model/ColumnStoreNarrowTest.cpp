@@ -74,6 +74,7 @@ TEST(ColumnStoreNarrow, EachKindOfColumnReadsBackThroughEveryChange)
         {"ascii", QStringLiteral("A1-"), 12, true, true},
         {"latin1", QStringLiteral("é×ü"), 9, true, true},
         {"kana", QStringLiteral("ヤマダ　タロウ"), 11, true, false},
+        {"kana with an ASCII space", QStringLiteral("ヤマダ タロウ"), 11, true, false},
         {"japanese", QStringLiteral("山田かな"), 10, false, false},
         {"long ascii", QStringLiteral("x"), 300, true, true},
         {"long japanese", QStringLiteral("東"), 300, false, false},

@@ -50,13 +50,16 @@ std::vector<RowKind> rowKinds()
 
 // How a text is expected to be kept in a column of Latin-1 ('l') or of the kana's page ('k'):
 // a byte a character where all its characters lie in that page ('l', whatever its characters,
-// U+0000 among them; 'k', U+3000-U+30FF), else 'w', UTF-16.
+// U+0000 among them; 'k', U+3000-U+30FF but U+3040, and the ASCII space), else 'w', UTF-16.
 char expectedForm(const QString &t, char page = 'l')
 {
     if (t.isEmpty())
         return 'w';
-    const char16_t high = page == 'k' ? 0x3000 : 0;
-    if (std::all_of(t.begin(), t.end(), [high](QChar c) { return (c.unicode() & 0xff00) == high; }))
+    const auto inPage = [page](QChar c) {
+        const char16_t u = c.unicode();
+        return page == 'k' ? u == u' ' || ((u & 0xff00) == 0x3000 && u != 0x3040) : u < 0x100;
+    };
+    if (std::all_of(t.begin(), t.end(), inPage))
         return page;
     return 'w';
 }
@@ -311,7 +314,8 @@ TEST(RowStoreBytes, ACellOfBytesReadsBackAtEveryLength)
 }
 
 // What a row costs: ASCII and Latin-1 cells a byte a character (whole units), and so readings in
-// the kana's page in columns of that page; readings with an ASCII space and other Japanese two.
+// the kana's page in columns of that page, also with an ASCII space between family and given
+// name; other Japanese two.
 TEST(RowStoreBytes, ALatin1OrKanaCellCostsAByteACharacter)
 {
     constexpr int kRows = 20000, kCols = 4;
@@ -326,7 +330,8 @@ TEST(RowStoreBytes, ALatin1OrKanaCellCostsAByteACharacter)
         {"ASCII", QStringLiteral("abcdefghij"), QLatin1Char('0'), 1.0, 0},
         {"Latin-1", QStringLiteral("éèêëàâäôöü"), QLatin1Char('0'), 1.0, 0},
         {"kana", QStringLiteral("ヤマダ　ハナコ"), QChar(u'ア'), 1.0, 0},
-        {"kana with an ASCII space", QStringLiteral("ヤマダ ハナコ"), QChar(u'ア'), 2.0, 0},
+        {"kana with an ASCII space", QStringLiteral("ヤマダ ハナコ"), QChar(u'ア'), 1.0, 0},
+        {"kana with marks and blanks", QStringLiteral("ヤマダ・ハナコー　"), QChar(u'ア'), 1.0, 0},
         {"Japanese", QStringLiteral("東京都千代田区丸の内"), QLatin1Char('0'), 2.0, 0},
     };
     for (const Case &k : cases) {
@@ -371,6 +376,10 @@ TEST(RowStoreBytes, TrickyTextsReadBackInColumnsOfEitherPage)
         QStringLiteral("ア") + QChar(0x3100),   // just above it
         QStringLiteral("abc"),                  // Latin-1
         QStringLiteral("ヤマダ タロウ"),        // an ASCII space
+        QStringLiteral(" ヤマダ ") + QChar(0x3020), // spaces at the ends, and U+3020, whose low byte is the space's
+        QStringLiteral("ヤマ") + QChar(0x3040),  // U+3040, whose byte stands for the space there
+        QStringLiteral("スズキ イチロー スズキ ハナコ") + QChar(0x3020), // past sixteen, spaces and U+3020
+        QStringLiteral("スズキ イチロー スズ") + QChar(0x3040) + QStringLiteral("ハナコ"), // U+3040 past eight
         QStringLiteral("アイウ") + QChar(0),    // U+0000 at the end
     };
     const int n = int(std::size(texts));
