@@ -13,7 +13,9 @@
 //     per row     its height in pixels
 // Counted text is an Int32 byte count and Shift-JIS bytes. A file is a foreign input: it is
 // parsed completely, every count and length checked against what is left of it, before anything
-// of it is handed on; a byte count or a row count below 0 makes it damaged.
+// of it is handed on. It is damaged when a byte count is below 0, when the column or row count
+// is not a plain number ("0", or digits without a leading zero), or when bytes follow its end:
+// whatever its counts do not count would be lost by the next save.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -182,8 +184,8 @@ ReadResult read(const QByteArray &bytes, Document &doc,
                 const std::function<bool(qint64 done, qint64 total)> &progress = {}, bool cellsLater = false);
 
 // read() of the document that starts at dev's current position, read a piece at a time: the
-// device is walked as readDocumentBytes walks it (the same limits, the same errors, nothing past
-// the document read), but only the bytes before the cells and the row heights are kept; the
+// device is walked as readDocumentBytes walks it (the same limits, the same errors, a device
+// that goes on past the document damaged), but only the bytes before the cells and the row heights are kept; the
 // cells, checked on the way, stay in the file for readCells to read again a piece at a time
 // (doc.cellDevice). reading hears how many bytes are in, checking what read() tells; false from
 // either stops with cancelled set. Rows of one height come back as Document::sameHeight.
@@ -197,7 +199,8 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
                const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // Reads from dev the bytes of the document that starts at its current position, and no more: the
-// file's own counts say how far the document goes, and whatever follows it is left unread. A
+// file's own counts say how far the document goes, and of whatever follows it one byte is kept,
+// for read() to refuse the document as damaged (the rest is left unread). A
 // document whose counts go past maxDocumentBytes() is refused (TooLarge) before that much is
 // read, unless the device (of a known size) does not even hold what the counts ask for: such a
 // document is damaged, not large, and comes back as the bytes there are. A device that fails

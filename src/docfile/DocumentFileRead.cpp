@@ -50,6 +50,20 @@ bool readPString(fw::BinaryStream &s, QByteArray &out)
     return !s.overran();
 }
 
+// Whether a count among the settings (the columns, the rows) is written as the program writes
+// one: "0", or digits without a leading zero, within the Int32 range. Any other text ("-1",
+// "0x3", "-0", nothing) would be read as a number that no longer counts what follows it, and a
+// save would write the document back without the cells it did not count.
+bool isPlainCount(const QByteArray &text)
+{
+    if (text.isEmpty() || text.size() > 10 || (text[0] == '0' && text.size() > 1))
+        return false;
+    for (const char ch : text)
+        if (ch < '0' || ch > '9')
+            return false;
+    return text.toLongLong() <= std::numeric_limits<int32_t>::max();
+}
+
 } // namespace
 
 HeaderInfo peekHeader(const QByteArray &bytes)
@@ -190,16 +204,32 @@ void walkDocumentBytes(QByteArray &out, const Need &need, qint64 held, qint64 li
     QByteArray header;
     qint64 at = 0;
     int32_t C = 0, R = 0;
-    if (!walkSettings(in, header, C, R, at) || !countsLeadOn(header, C, R, at, held, limit, tooLarge))
+    // The document ends at end: out is cut there, but keeps a byte of what follows it, if
+    // anything does, for read() to refuse (the counts leave bytes out).
+    const auto endsAt = [&](qint64 end) {
+        if (!need(end))
+            return;
+        bool more = held > end;
+        if (held == std::numeric_limits<qint64>::max()) {
+            const bool wasTooLarge = tooLarge;
+            more = need(end + 1);
+            tooLarge = wasTooLarge;
+        }
+        out.truncate(more ? end + 1 : end);
+    };
+    if (!walkSettings(in, header, C, R, at))
         return;
+    if (!countsLeadOn(header, C, R, at, held, limit, tooLarge)) {
+        if (C == 0 && !tooLarge)
+            endsAt(at); // no column block
+        return;
+    }
     if (!walkColumnBlock(in, at, C))
         return;
     for (int64_t i = 0, cells = int64_t(R) * C; i < cells; ++i)
         if (!stepOverText(in, at, at))
             return;
-    at += int64_t(R) * 4;
-    if (need(at))
-        out.truncate(at);
+    endsAt(at + int64_t(R) * 4);
 }
 
 } // namespace
@@ -400,7 +430,8 @@ bool readHeightsGoingBy(DeviceWindow &in, qint64 &at, int32_t R, QList<int32_t> 
 
 ReadResult readParts(const QByteArray &bytes, Document &out,
                      const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
-                     QList<int32_t> *heightsRead = nullptr, std::optional<int32_t> sameHeight = std::nullopt);
+                     bool moreAfter, QList<int32_t> *heightsRead = nullptr,
+                     std::optional<int32_t> sameHeight = std::nullopt);
 
 } // namespace
 
@@ -415,14 +446,17 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
     QList<int32_t> heights;
     std::optional<int32_t> sameHeight;
     qint64 cellsAt = -1, cellBytes = 0, heightBytes = 0;
+    qint64 settingsEnd = -1, documentEnd = -1;
     bool inCells = false, whole = false;
     const auto walk = [&]() {
         QByteArray header;
         qint64 at = 0;
         int32_t C = 0, R = 0;
         const qint64 held = dev.isSequential() ? std::numeric_limits<qint64>::max() : dev.size() - start;
-        if (!walkSettings(in, header, C, R, at) ||
-            !countsLeadOn(header, C, R, at, held, maxDocumentBytes(), in.tooLarge))
+        if (!walkSettings(in, header, C, R, at))
+            return;
+        settingsEnd = at;
+        if (!countsLeadOn(header, C, R, at, held, maxDocumentBytes(), in.tooLarge))
             return;
         if (!walkColumnBlock(in, at, C) || !in.need(at))
             return;
@@ -435,25 +469,40 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
         heightBytes = int64_t(R) * 4;
         if (!readHeightsGoingBy(in, at, R, heights, sameHeight))
             return;
+        documentEnd = at;
         whole = true;
     };
     walk();
+    // Whether the file goes on past end: known from its size where it has one, else by reading
+    // on (a document at the very limit with more after it is damaged, not too large).
+    const auto goesOnPast = [&](qint64 end) {
+        if (!dev.isSequential())
+            return dev.size() - start > end;
+        const bool wasTooLarge = in.tooLarge;
+        const bool more = in.need(end + 1);
+        in.tooLarge = wasTooLarge;
+        return more;
+    };
     ReadResult r;
+    const bool moreAfter = whole && goesOnPast(documentEnd);
     if (in.tooLarge || in.failed) {
         r.error = in.tooLarge ? ReadError::TooLarge : ReadError::Damaged;
         r.cancelled = in.cancelled;
         return r;
     }
-    if (inCells && !whole) {
-        r.error = ReadError::Damaged; // cut short in its cells
+    if ((inCells && !whole) || moreAfter) {
+        r.error = ReadError::Damaged; // cut short in its cells, or more cells than it counts
         return r;
     }
     if (!whole) {
-        // Stopped before the cells: what is there is all read() needs to tell what it is.
+        // Stopped before the cells: what is there is all read() needs to tell what it is, and
+        // whether the file goes on past the bytes read (after the settings of a file without
+        // columns: bytes its counts leave out).
         const qint64 upto = in.end();
-        return read(upto > 0 ? in.bytes(0, upto) : QByteArray(), doc, checking, true);
+        const bool more = settingsEnd >= 0 && goesOnPast(upto);
+        return readParts(upto > 0 ? in.bytes(0, upto) : QByteArray(), doc, checking, true, -1, more);
     }
-    r = readParts(kept, doc, checking, true, cellBytes + heightBytes, &heights, sameHeight);
+    r = readParts(kept, doc, checking, true, cellBytes + heightBytes, false, &heights, sameHeight);
     if (r && doc.cellsAt >= 0) {
         doc.cellDevice = &dev;
         doc.cellsAt = start + cellsAt;
@@ -487,10 +536,14 @@ bool readSettingsPart(fw::BinaryStream &s, Document &doc, ReadResult &r, QByteAr
         return true;
     };
     int32_t n = 0, m = 0;
+    bool countsPlain = true;
     if (!readEntries(n, [&](int32_t i, const QByteArray &t) {
             if (i < kSettings)
                 doc.pref[size_t(i)] = settingValue(t);
-        }))
+            if (i == SetColumns || i == SetRows)
+                countsPlain = countsPlain && isPlainCount(t);
+        }) ||
+        !countsPlain)
         return false;
     r.settingsRead = std::clamp(n, 0, kSettings);
     if (!readEntries(m, [&](int32_t i, const QByteArray &t) {
@@ -651,10 +704,11 @@ bool readTablePart(fw::BinaryStream &s, const QByteArray &bytes, const QByteArra
 // read() of bytes whose cell block, when skipped is 0 or more, is not among them: it was checked
 // as it went by (its counts, skipped bytes in all) and stands in the file where the cells would
 // be; the bytes go on with the row heights, unless heightsRead holds them (read as they went by,
-// their bytes counted in skipped), or sameHeight says they all are one.
+// their bytes counted in skipped), or sameHeight says they all are one. moreAfter: the file
+// holds more than the bytes given (and so more than the document, which is then damaged).
 ReadResult readParts(const QByteArray &bytes, Document &out,
                      const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
-                     QList<int32_t> *heightsRead, std::optional<int32_t> sameHeight)
+                     bool moreAfter, QList<int32_t> *heightsRead, std::optional<int32_t> sameHeight)
 {
     ReadResult r;
     const auto damaged = [&r]() {
@@ -670,9 +724,8 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
     if (!readSettingsPart(s, doc, r, header))
         return damaged();
 
-    // A column count below 0 reads no columns and is kept as 0, so that no grid is ever given
-    // one. A row count below 0 is no document's: the cells after it would read as none and go
-    // with the next save.
+    // The counts the file holds were checked as plain numbers above; a file too short to hold
+    // them keeps the values it came in with, which are no grid's below 0 either.
     const int32_t C = std::max(doc.pref[SetColumns], 0);
     doc.pref[SetColumns] = C;
     if (doc.pref[SetRows] < 0)
@@ -680,9 +733,12 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
 
     if (C > 0 && !readTablePart(s, bytes, header, doc, r, progress, cellsLater, skipped, heightsRead, sameHeight))
         return r;
-    if (s.overran())
+    // The document's counts account for every byte of its file. Bytes after the last of them
+    // are cells or rows the counts do not count (a row count too small leaves the last rows'
+    // cells there, and reads row heights out of cell bytes): opened, the next save would drop
+    // them.
+    if (s.overran() || s.remaining() > 0 || moreAfter)
         return damaged();
-    // Whatever follows the last row height is not ours to read.
     if (doc.cellsAt >= 0 && skipped < 0)
         doc.cellBytes = bytes;
     out = std::move(doc);
@@ -694,7 +750,7 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
 ReadResult read(const QByteArray &bytes, Document &out,
                 const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater)
 {
-    return readParts(bytes, out, progress, cellsLater, -1);
+    return readParts(bytes, out, progress, cellsLater, -1, false);
 }
 
 } // namespace docfile

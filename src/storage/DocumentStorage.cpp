@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <new>
@@ -134,7 +133,7 @@ DocumentStorage::SaveResult DocumentStorage::saveTo(const QString &path, const S
     // takes the old one's place: another copy of the program may have saved the file meanwhile
     // (its saving is on, or it wrote while a question of this save was up).
     const bool asks = !options.overwriteChanged;
-    if (asks && changedSinceRead(path))
+    if (asks && (changedSinceRead(path) || (options.mustBeNew && fw::pathExists(path))))
         return {SaveStatus::ChangedOnDisk, QString()};
     // Held from the last look at the file until the version written is known as this document's.
     std::optional<fw::SaveLock> lock;
@@ -287,44 +286,11 @@ docfile::Document DocumentStorage::snapshot() const
 
 namespace {
 
-// A document that may be written, in a folder that takes no new file (where the new version is
-// normally made beside it, then put in its place), is written over in place instead, but only
-// when the disk has room for all of it: a write that stopped half-way would leave neither
-// version. The bytes go over the old ones before the file is cut to their length, so the old
-// file is never empty on the way. (Qt's own fallback covers only a folder without write
-// permission, not a read-only or immutable one, and empties the file first.)
-bool canWriteInPlace(const QString &path, qint64 size)
-{
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile() || !fi.isWritable())
-        return false;
-    const QStorageInfo disk(fi.absolutePath());
-    return disk.isValid() && disk.bytesAvailable() >= size;
-}
-
-bool writeInPlace(const QString &path, const docfile::Document &doc, qint64 size, QString &why)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite)) {
-        why = fw::fileErrorReason(f);
-        return false;
-    }
-    fw::DiskFeed feed(f, fw::DiskFeed::Behind);
-    const docfile::PieceTaker put = [&](std::vector<char> &piece, qsizetype size) {
-        return feed.write(piece, size, &why);
-    };
-    if (!docfile::writeTo(doc, put).ok() || !feed.finish(&why))
-        return false;
-    if (!f.resize(size)) {
-        why = fw::fileErrorReason(f);
-        return false;
-    }
-    return true;
-}
-
-// One save's writing, as its roads (a name QSaveFile cannot reach, a new file put in the old
-// one's place, the old file written over in place) share it: the document's facts, their cells
-// counted as the progress hears of them, and what stopped the write.
+// One save's writing, as its roads (a name QSaveFile cannot reach or a file made where nothing
+// may be yet, a new file put in the old one's place) share it: the document's facts, their cells
+// counted as the progress hears of them, and what stopped the write. The old file is never
+// written over in place: a save stopped half-way there (a full disk, a crash) would leave
+// neither version.
 class DocumentWriteRun {
 public:
     using SaveResult = DocumentStorage::SaveResult;
@@ -361,12 +327,17 @@ public:
     DocumentWriteRun(const DocumentWriteRun &) = delete;
     DocumentWriteRun &operator=(const DocumentWriteRun &) = delete;
 
-    // A name whose bytes are not UTF-8, which QSaveFile cannot reach: the same steps by hand.
-    SaveResult byHand(const QString &path, const Attributes &attributes)
+    // A name whose bytes are not UTF-8, which QSaveFile cannot reach, or a file put only where
+    // nothing is yet: the same steps by hand. Something put there meanwhile (another copy of the
+    // program saving under the same new name) is another version: ChangedOnDisk.
+    SaveResult byHand(const QString &path, const Attributes &attributes, fw::Placement placement)
     {
+        bool taken = false;
         if (!fw::replaceFileWith(
                 path, [&](const auto &put) { return agreed(write(docfile::takerOfViews(put))) && mayReplace(); },
-                &why_)) {
+                &why_, placement, &taken)) {
+            if (taken)
+                return {SaveStatus::ChangedOnDisk, QString()};
             // Stopped without a reason and without a refusal: nothing to tell.
             if (!refused_ && why_.isEmpty())
                 return {SaveStatus::Cancelled, QString()};
@@ -376,16 +347,17 @@ public:
         return {SaveStatus::Saved, QString()};
     }
 
-    // A new file made beside the old one takes its place; where the folder takes no new file,
-    // the old one is written over in place.
+    // A new file made beside the old one takes its place. Where the folder takes no new file,
+    // nothing is written: the save is refused, naming the folder.
     SaveResult throughSaveFile(const QString &path, const Attributes &attributes)
     {
         QSaveFile f(path);
-        bool ok = f.open(QIODevice::WriteOnly);
-        if (!ok && QFileInfo(path).isWritable()) {
-            if (const std::optional<SaveResult> r = overInPlace(path))
-                return *r;
-        }
+        const QString folder = QFileInfo(path).absolutePath();
+        const int refused = fw::newFileRefusal(folder);
+        bool ok = !refused && f.open(QIODevice::WriteOnly);
+        if (!ok && (refused || folderRefusedTheNewFile(path)))
+            return {SaveStatus::Failed,
+                    fw::folderTakesNoNewFile(folder, refused ? fw::errnoReason(refused) : fw::fileErrorReason(f))};
         if (ok) {
             // The reason is taken where the write stopped: a commit that fails forgets it. The
             // pieces are written on a thread of their own while the next are made (the file is
@@ -421,23 +393,13 @@ public:
     }
 
 private:
-    // Written over in place, the bytes are measured (and what Shift-JIS lacks asked about) before
-    // the old file is touched, then made again into it: what it carried beside its data stays.
-    // None when the file cannot be written so (the new file's failure is told).
-    std::optional<SaveResult> overInPlace(const QString &path)
+    // Whether QSaveFile could not open path for want of a new file beside it: the folder is
+    // there, and the file, when there, is a file that may be written (a folder in its place, or
+    // a file that is not writable, fails for its own reason).
+    static bool folderRefusedTheNewFile(const QString &path)
     {
-        const docfile::WriteResult measured = write([](std::vector<char> &, qsizetype) { return true; });
-        if (!agreed(measured))
-            return failure();
-        if (!canWriteInPlace(path, measured.bytes))
-            return std::nullopt;
-        if (!mayReplace())
-            return failure();
-        doc_.cellText = readCell_;
-        doc_.rowText = readRow_;
-        if (writeInPlace(path, doc_, measured.bytes, why_))
-            return SaveResult{SaveStatus::Saved, QString()};
-        return SaveResult{SaveStatus::Failed, why_};
+        const QFileInfo file(path);
+        return QFileInfo(file.absolutePath()).isDir() && (!file.exists() || (file.isFile() && file.isWritable()));
     }
 
     // The document's bytes through put, a piece at a time, stopped once the save is given up or
@@ -534,8 +496,10 @@ DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const 
     // The new file replaces the old one; what the old one carried beside its data (type,
     // creator, window position) goes over to it.
     const auto attributes = docfile::readUserAttributes(path);
+    if (options.mustBeNew && !options.overwriteChanged)
+        return run.byHand(path, attributes, fw::Placement::WhereNothingIs);
     if (!fw::isQtPath(path))
-        return run.byHand(path, attributes);
+        return run.byHand(path, attributes, fw::Placement::Replace);
     return run.throughSaveFile(path, attributes);
 }
 

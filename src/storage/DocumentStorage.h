@@ -67,10 +67,12 @@ public:
         Cancelled,      // given up (progress or the Shift-JIS question): nothing written
         FileGone,       // the document's file is not there any more: nothing written
         ChangedOnDisk,  // the file holds a version this document did not read or write (or
-                        // another copy of the program is putting one in place): nothing written
+                        // another copy of the program is putting one in place, or a new file
+                        // appeared where mustBeNew expected none): nothing written
         TooManyColumns, // a file the program would refuse to open again: nothing written
         TooLarge,       // more than a file can hold: nothing written
-        Failed,         // the file would not take the bytes: why says why
+        Failed,         // the file would not take the bytes, or its folder no new file
+                        // (the file is never written over in place): why says why
     };
     struct SaveResult {
         SaveStatus status = SaveStatus::Failed;
@@ -83,6 +85,10 @@ public:
     struct SaveOptions {
         bool newFile = false;          // the path was chosen anew: it takes the document's type
         bool overwriteChanged = false; // the person agreed to write over another version
+        // The path named nothing when it was chosen, so nobody was asked about writing over a
+        // file there: the file is made only while nothing is there yet. One that another program
+        // (another copy saving under the same new name) put there meanwhile is ChangedOnDisk.
+        bool mustBeNew = false;
         Progress goOn;                 // counts the cells written; it is first told (0, cells)
         ReplaceUnmappable replaceUnmappable;
     };

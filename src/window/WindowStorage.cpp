@@ -6,6 +6,7 @@
 #include "common/FontDescent.h"
 #include "model/ValueCodes.h"
 #include "fw/FileDialog.h"
+#include "fw/core/FilePath.h"
 #include "fw/Fonts.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
@@ -92,7 +93,7 @@ bool WindowStorage::chooseFile(const QString &suggested, QString &chosen) const
 }
 
 DocumentStorage::SaveStatus WindowStorage::write(DocumentStorage &s, const QString *path, bool newFile,
-                                                 bool overwriteChanged)
+                                                 bool overwriteChanged, bool mustBeNew)
 {
     using Status = DocumentStorage::SaveStatus;
     // The progress window is made when the writing starts, after the checks that write nothing
@@ -103,6 +104,7 @@ DocumentStorage::SaveStatus WindowStorage::write(DocumentStorage &s, const QStri
     DocumentStorage::SaveOptions o;
     o.newFile = newFile;
     o.overwriteChanged = overwriteChanged;
+    o.mustBeNew = mustBeNew;
     o.goOn = [&](qint64 done, qint64 total) {
         if (!task) {
             task.emplace(QStringLiteral("「%1」を保存しています…").arg(shownName(target)), &w);
@@ -149,7 +151,11 @@ bool WindowStorage::saveChosen(DocumentStorage &s, QString path, bool newFile)
     // 別名で保存... leads to the save dialog, and a file chosen there that is the same changed
     // file again is asked about again. The question's default is the choice that loses nothing.
     for (;;) {
-        const Status st = write(s, &path, newFile, false);
+        // A name that named nothing when it was chosen was asked about by nobody: the file is
+        // made there only while that holds, and one another copy of the program saved there in
+        // the meantime is asked about as another version.
+        const bool mustBeNew = newFile && !fw::pathExists(path);
+        const Status st = write(s, &path, newFile, false, mustBeNew);
         if (st != Status::ChangedOnDisk)
             return st == Status::Saved;
         const int32_t answer = Globals::gAskCaution(

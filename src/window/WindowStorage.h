@@ -86,8 +86,9 @@ private:
     bool chooseFile(const QString &suggested, QString &chosen) const;
     // Writes path under a progress window, asking before characters Shift-JIS lacks become "?";
     // a refusal or failure is told. What came of it (ChangedOnDisk and FileGone: nothing written
-    // nor told).
-    DocumentStorage::SaveStatus write(DocumentStorage &s, const QString *path, bool newFile, bool overwriteChanged);
+    // nor told). mustBeNew: see DocumentStorage::SaveOptions.
+    DocumentStorage::SaveStatus write(DocumentStorage &s, const QString *path, bool newFile, bool overwriteChanged,
+                                      bool mustBeNew = false);
     // Saves to path, asking while it holds a version of the document's file that this document
     // did not read or write whether to write over it; 別名で保存... chooses another file.
     bool saveChosen(DocumentStorage &s, QString path, bool newFile);

@@ -329,12 +329,15 @@ TEST(DocumentFile, NoColumnsEndsAfterStringSettings)
     EXPECT_EQ(back.pref[2], 5);
     EXPECT_EQ(back.columns(), 0);
 
-    // Bytes after the string settings of a file without columns are not read, and its version
-    // is not looked at.
-    QByteArray other = bytes + QByteArray("garbage that is not a column block");
+    // The version of a file without columns is not looked at; bytes after its string settings
+    // are no document's (cells its counts leave out), and make it damaged.
+    QByteArray other = bytes;
     other[5] = '9'; // "quelm:9"
     Document back2;
     EXPECT_TRUE(read(other, back2));
+    const ReadResult more = read(other + QByteArray("garbage that is not a column block"), back2);
+    ASSERT_FALSE(more);
+    EXPECT_EQ(*more.error, ReadError::Damaged);
 }
 
 TEST(DocumentFile, WrongVersionWithColumnsIsRefusedAndChangesNothing)
@@ -377,7 +380,8 @@ TEST(DocumentFile, EveryTruncationIsRefused)
             EXPECT_LT(d.cellsAt, 0);
         }
     Document d;
-    EXPECT_TRUE(read(bytes + "trailing", d));
+    EXPECT_TRUE(read(bytes, d));
+    EXPECT_EQ(read(bytes + "trailing", d).error, ReadError::Damaged);
 }
 
 // A loader may leave the cells in the file's bytes and decode them into its own storage later:
@@ -479,8 +483,8 @@ TEST(DocumentFile, HostileCountsAreRefusedQuickly)
         {51, 21, 2000000000, 2000000000, 3, false},
         {51, 21, 1, 0, -1, false},
         {51, 21, 1, 0, 0x7FFFFFFF, false},
-        {51, 21, -5, 0, 3, true},   // a negative column count reads nothing
-        {51, 21, -5, -5, 3, false}, // a negative row count is damaged
+        {51, 21, -5, 0, 3, false},  // a negative column count is damaged
+        {51, 21, -5, -5, 3, false}, // and so is a negative row count
     };
     for (const Case &c : cases) {
         Document d;
@@ -525,6 +529,56 @@ TEST(DocumentFile, ANegativeRowCountIsDamagedWhetherCellsFollowOrNot)
         const ReadResult s = readFrom(device, streamed, {}, {});
         ASSERT_TRUE(s.error.has_value()) << columns;
         EXPECT_EQ(*s.error, ReadError::Damaged) << columns;
+    }
+}
+
+// A file whose counts do not count what follows them is damaged: opened, it would lose the cells
+// they leave out at the next save (or read row heights out of cell bytes). Read whole or a piece
+// at a time, each is refused and nothing of it kept.
+TEST(DocumentFile, CountsThatDoNotCountTheCellsAreDamaged)
+{
+    const QByteArray whole = write(sample()); // 3 columns, 4 rows
+    // The file with its column and row counts (settings 1 and 2) written as given.
+    const auto withCounts = [&whole](const QByteArray &columns, const QByteArray &rows) {
+        QByteArray b = whole;
+        qsizetype at = 1 + uchar(b[0]) + 4 + 1 + uchar(b[1 + uchar(b[0]) + 4]);
+        b.replace(at, 1 + uchar(b[at]), char(columns.size()) + columns);
+        at += 1 + columns.size();
+        b.replace(at, 1 + uchar(b[at]), char(rows.size()) + rows);
+        return b;
+    };
+    ASSERT_EQ(withCounts("3", "4"), whole);
+    struct Case {
+        const char *what;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"a negative column count", withCounts("-3", "4")},
+        {"a column count in hexadecimal", withCounts("0x3", "4")},
+        {"a column count of nothing", withCounts("", "4")},
+        {"a column count with a leading zero", withCounts("03", "4")},
+        {"a row count of minus zero", withCounts("3", "-0")},
+        {"a row count of nothing", withCounts("3", "")},
+        {"a row count with a sign", withCounts("3", "+4")},
+        {"fewer rows than the cells", withCounts("3", "1")},
+        {"no columns and no rows, the cells after them", withCounts("0", "0")},
+        {"a whole document with more after it", whole + QByteArray(4, '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Document d = newMultiLine();
+        const ReadResult r = read(c.file, d);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(*r.error, ReadError::Damaged);
+        EXPECT_EQ(d.pref, newMultiLine().pref);
+        QByteArray file = c.file;
+        QBuffer device(&file);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        Document streamed = newMultiLine();
+        const ReadResult s = readFrom(device, streamed);
+        ASSERT_FALSE(s);
+        EXPECT_EQ(*s.error, ReadError::Damaged);
+        EXPECT_EQ(streamed.pref, newMultiLine().pref);
     }
 }
 
@@ -576,12 +630,15 @@ TEST(DocumentFile, OnlyTheBytesTheCountsDescribeAreRead)
     const QByteArray bytes = write(sample());
     constexpr qint64 kFar = qint64(3) << 30;
     {
-        // Three gigabytes after the document cost nothing.
+        // Three gigabytes after the document cost nothing: one byte of them is kept, for the
+        // document to be refused as damaged (its counts leave them out).
         LongDevice dev(bytes, kFar);
         QByteArray out;
         EXPECT_FALSE(readDocumentBytes(dev, out).has_value());
-        EXPECT_EQ(out, bytes);
+        EXPECT_EQ(out, bytes + '\0');
         EXPECT_LE(dev.asked, 1 << 20);
+        Document d;
+        EXPECT_EQ(read(out, d).error, ReadError::Damaged);
     }
     {
         // A document that says it is larger than any opened, in a file that could hold it, is

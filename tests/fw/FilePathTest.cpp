@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,6 +138,57 @@ TEST(FilePath, AFileReplacedPieceByPieceIsWholeOrNotThereAtAll)
         EXPECT_EQ(entriesIn(dir.path()), 1);
     }
     ::unlink(name.constData());
+}
+
+// A file put only where nothing is: made when the name is free, never over what another
+// program put there while it was being written (taken, and nothing left beside it).
+TEST(FilePath, AFileMadeWhereNothingIsNeverWritesOverOneThatAppeared)
+{
+    QTemporaryDir dir;
+    const QByteArray name = QFile::encodeName(dir.path()) + "/new\xfe.qlm";
+    const QString path = fw::pathFromNative(name);
+    const auto makeWith = [&](const QByteArray &bytes, const std::function<void()> &meanwhile, bool *taken,
+                              QString *why) {
+        return fw::replaceFileWith(
+            path,
+            [&](const std::function<bool(QByteArrayView)> &write) {
+                const bool written = write(bytes);
+                meanwhile();
+                return written;
+            },
+            why, fw::Placement::WhereNothingIs, taken);
+    };
+    bool taken = true;
+    QString why;
+    const std::function<void()> nothing = [] {};
+    ASSERT_TRUE(makeWith("mine", nothing, &taken, &why)) << qPrintable(why);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(nativeBytesOf(name), QByteArray("mine"));
+    ::unlink(name.constData());
+    // Another program makes the file while this one is written.
+    EXPECT_FALSE(makeWith(
+        "mine again", [&] { ASSERT_TRUE(fw::replaceFile(path, "theirs", nullptr)); }, &taken, &why));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(nativeBytesOf(name), QByteArray("theirs"));
+    EXPECT_EQ(entriesIn(dir.path()), 1);
+    ::unlink(name.constData());
+}
+
+// A folder that takes no new file (here by the seam, which stops root as well) is named as the
+// reason, and the file there is left as it was.
+TEST(FilePath, AFolderThatTakesNoNewFileIsNamedAndItsFileLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.qlm"));
+    QString why;
+    ASSERT_TRUE(fw::replaceFile(path, "old", &why)) << qPrintable(why);
+    fw::refuseNewFilesIn(dir.path(), EROFS);
+    const bool replaced = fw::replaceFile(path, "new", &why);
+    fw::refuseNewFilesIn(QString(), 0);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(why, QStringLiteral("フォルダ「%1」に新しいファイルを作れません。\n書き込みできないディスクです。").arg(dir.path()));
+    EXPECT_EQ(nativeBytesOf(QFile::encodeName(path)), QByteArray("old"));
+    EXPECT_EQ(entriesIn(dir.path()), 1);
 }
 
 TEST(FilePath, AFileIdentityChangesWithEveryNewVersion)

@@ -14,6 +14,7 @@
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
 #include "fw/LongTask.h"
+#include "fw/core/FilePath.h"
 #include "fw/Testing.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <QScopeGuard>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -477,40 +479,76 @@ TEST_P(Storage, ATableOfMoreThanSixtyFourColumnsIsNotSaved)
     EXPECT_EQ(f.readAll(), before);
 }
 
-TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
+// A folder that takes no new file (read-only, immutable, full) leaves no room for the new version
+// beside the document: the save is refused naming the folder, and the document is never written
+// over in place, where a stop half-way (a crash, a full disk) would leave neither version. The
+// folder refuses by its permissions or its immutable flag where the system lets the test set them
+// (root passes permissions), and through the seam that makes a new file fail whoever runs it.
+TEST_P(Storage, ADocumentInAFolderThatTakesNoNewFileIsNotWrittenOverInPlace)
 {
     fill(grid);
     QDir(dir.path()).mkpath("locked");
+    const QString folder = path("locked");
     const QString file = path("locked/doc.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
-    // The folder takes no new file: by its permissions, or (for a user whom permissions do not
-    // stop) by the immutable flag.
-    const QString folder = path("locked");
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    bool locked = !QFile(folder + "/probe").open(QIODevice::WriteOnly);
-    bool immutable = false;
-    if (!locked) {
-        QFile::remove(folder + "/probe");
-        immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
-        locked = immutable && !QFile(folder + "/probe").open(QIODevice::WriteOnly);
-    }
-    if (!locked) {
-        if (immutable)
-            QProcess::execute("chattr", {"-i", folder});
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "no folder here refuses new files";
-    }
+    const auto fileBytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes();
     grid.cell(0, 0) = "in place";
     win->document().dropSavePoint();
+    for (const bool bySeam : {false, true}) {
+        SCOPED_TRACE(bySeam ? "by the seam" : "by the folder itself");
+        bool immutable = false;
+        const auto unlock = qScopeGuard([&] {
+            fw::refuseNewFilesIn(QString(), 0);
+            if (immutable)
+                QProcess::execute("chattr", {"-i", folder});
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        QString reason;
+        if (bySeam) {
+            fw::refuseNewFilesIn(folder, EROFS);
+            reason = QStringLiteral("書き込みできないディスクです。");
+        } else {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            bool locked = !QFile(folder + "/probe").open(QIODevice::WriteOnly);
+            if (!locked) {
+                QFile::remove(folder + "/probe");
+                immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
+                locked = immutable && !QFile(folder + "/probe").open(QIODevice::WriteOnly);
+            }
+            if (!locked)
+                continue; // no folder here refuses new files by itself
+        }
+        fw::testing::reset();
+        fw::testing::pushButton(0); // the failure message
+        On(*win, grid)->saveCommand(false);
+        // Save As to a new name there: refused alike.
+        fw::testing::pushText(folder + "/new.qlm");
+        fw::testing::pushButton(0);
+        On(*win, grid)->saveCommand(true);
+        const QList<fw::testing::Request> asked = fw::testing::asked();
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QByteArray after = fileBytes();
+        ASSERT_EQ(asked.size(), 3);
+        for (const fw::testing::Request &told : {asked[0], asked[2]}) {
+            EXPECT_EQ(told.message, QStringLiteral("ファイルを保存できませんでした。"));
+            const QString named = QStringLiteral("フォルダ「%1」に新しいファイルを作れません。\n").arg(folder);
+            EXPECT_TRUE(told.explanation.startsWith(named)) << qPrintable(told.explanation);
+            if (!reason.isEmpty()) {
+                EXPECT_EQ(told.explanation, named + reason);
+            }
+        }
+        EXPECT_TRUE(win->document().isModified());
+        EXPECT_EQ(win->document().path(), file);
+        EXPECT_EQ(after, before) << "the document was written over in place";
+        EXPECT_EQ(entries, QStringList{"doc.qlm"});
+    }
+    fw::testing::reset();
     On(*win, grid)->saveCommand(false);
-    const bool saved = !win->document().isModified();
-    const int questions = int(fw::testing::asked().size());
-    if (immutable)
-        QProcess::execute("chattr", {"-i", folder});
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(questions, 1); // the save dialog of the first save; nothing said since
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.qlm"});
+    EXPECT_FALSE(win->document().isModified());
     MemoryGrid back;
     DocumentWindow *o = make(GetParam().multi);
     o->setSourceFile(file);
@@ -730,7 +768,9 @@ TEST_P(Storage, OtherProgramsAttributesAreCarriedOverWhole)
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
 }
 
-TEST_P(Storage, OnlyTheDocumentIsReadFromAFileFarLargerThanIt)
+// Bytes after a document are what its counts leave out, which a save would drop: the file is
+// refused as damaged, by name, and only the document is read to find that out.
+TEST_P(Storage, AFileFarLargerThanItsDocumentIsRefusedReadingOnlyTheDocument)
 {
     fill(grid);
     const QString file = path("tail.qlm");
@@ -742,11 +782,13 @@ TEST_P(Storage, OnlyTheDocumentIsReadFromAFileFarLargerThanIt)
     DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
-    ASSERT_TRUE(On(*o, back)->loadFile());
+    fw::testing::pushButton(0);
+    EXPECT_FALSE(On(*o, back)->loadFile());
     struct rusage after {};
     ::getrusage(RUSAGE_SELF, &after);
-    EXPECT_EQ(back.cells, grid.cells);
-    EXPECT_EQ(back.headings, grid.headings);
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ファイルを開けませんでした。"));
+    EXPECT_EQ(fw::testing::asked().last().explanation, file);
+    EXPECT_TRUE(o->document().path().isEmpty());
     // The process's peak grew by far less than the file (ru_maxrss counts kilobytes).
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
 }

@@ -66,6 +66,12 @@ QByteArray fileBytes(const QString &path)
 
 const char kHolderFile[] = "QUELMO_TEST_SAVE_LOCK_HOLDER";
 
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
 class TwoCopiesSaving : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
@@ -128,6 +134,40 @@ TEST_P(TwoCopiesSaving, ASaveThatEndsAfterAnotherCopysAsksAndWritesNothing)
     second->table().setText(0, 1, u"また");
     EXPECT_EQ(DocumentStorage(*second, copyView()).save({}).status, Status::ChangedOnDisk);
     EXPECT_EQ(folder(), QStringList{QStringLiteral("共有.qlm")});
+}
+
+// Both copies save as one new name, chosen while nothing had it, at the same moment: the one
+// whose file is made second finds the other's there and is told (so its person is asked), never
+// writing over it; agreed, it writes.
+TEST_P(TwoCopiesSaving, TwoSavesAsOneNewNameAtOnceLeaveTheSecondToAsk)
+{
+    const QString newName = dir.filePath(QStringLiteral("新しい名前.qlm"));
+    DocumentStorage::SaveOptions asNew;
+    asNew.newFile = true;
+    asNew.mustBeNew = true;
+    std::optional<DocumentStorage::SaveResult> secondSaved;
+    DocumentStorage::SaveOptions o = asNew;
+    o.goOn = [&](qint64, qint64) {
+        if (!secondSaved)
+            secondSaved = DocumentStorage(*second, copyView()).saveTo(newName, asNew);
+        return true;
+    };
+    const DocumentStorage::SaveResult firstSaved = DocumentStorage(*first, copyView()).saveTo(newName, o);
+    ASSERT_TRUE(secondSaved);
+    EXPECT_EQ(secondSaved->status, Status::Saved);
+    EXPECT_EQ(firstSaved.status, Status::ChangedOnDisk) << "the first copy wrote over the second's new file";
+    EXPECT_EQ(firstCellIn(newName, GetParam()), QStringLiteral("二つ目の変更"));
+    EXPECT_TRUE(first->isModified());
+    EXPECT_EQ(first->path(), file);
+    EXPECT_EQ(sorted(folder()), sorted({QStringLiteral("共有.qlm"), QStringLiteral("新しい名前.qlm")}));
+
+    // Asked again as new, it is told at once; agreed, the first copy's version goes in.
+    EXPECT_EQ(DocumentStorage(*first, copyView()).saveTo(newName, asNew).status, Status::ChangedOnDisk);
+    DocumentStorage::SaveOptions agreed = asNew;
+    agreed.overwriteChanged = true;
+    EXPECT_EQ(DocumentStorage(*first, copyView()).saveTo(newName, agreed).status, Status::Saved);
+    EXPECT_EQ(firstCellIn(newName, GetParam()), QStringLiteral("一つ目の変更"));
+    EXPECT_EQ(sorted(folder()), sorted({QStringLiteral("共有.qlm"), QStringLiteral("新しい名前.qlm")}));
 }
 
 // Another copy is putting its version in place right now (it holds the lock beside the file): a

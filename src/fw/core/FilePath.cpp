@@ -2,9 +2,12 @@
 
 #include "fw/core/SystemText.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +103,67 @@ bool pathExists(const QString &path)
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0;
 }
 
+QString folderTakesNoNewFile(const QString &folder, const QString &reason)
+{
+    const QString named = QStringLiteral("フォルダ「%1」に新しいファイルを作れません。").arg(folder);
+    return reason.isEmpty() ? named : named + QLatin1Char('\n') + reason;
+}
+
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+namespace {
+
+struct RefusedFolder {
+    QString folder;
+    int error = 0;
+};
+
+RefusedFolder &refusedFolder()
+{
+    static RefusedFolder refused;
+    return refused;
+}
+
+} // namespace
+
+int newFileRefusal(const QString &folder)
+{
+    const RefusedFolder &r = refusedFolder();
+    return !r.folder.isEmpty() && QDir::cleanPath(folder) == QDir::cleanPath(r.folder) ? r.error : 0;
+}
+
+void refuseNewFilesIn(const QString &folder, int error)
+{
+    refusedFolder() = RefusedFolder{folder, error};
+}
+#endif
+
+namespace {
+
+// Puts the whole new file temp under name only while nothing is there: as one step where the
+// file system can (renameat2), else by a second name for it (a hard link), which the system
+// makes only where none is; on a file system without either, the name is taken first by an
+// empty file made only where none is, then the new file renamed over it. 0, or the error.
+int placeWhereNothingIs(int dir, const char *temp, const char *name)
+{
+    if (::renameat2(dir, temp, dir, name, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    if (::linkat(dir, temp, dir, name, 0) == 0) {
+        ::unlinkat(dir, temp, 0);
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP)
+        return errno;
+    const int held = ::openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (held < 0)
+        return errno;
+    ::close(held);
+    return ::renameat(dir, temp, dir, name) == 0 ? 0 : errno;
+}
+
+} // namespace
+
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *why)
 {
     return replaceFileWith(
@@ -108,10 +172,12 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *why)
 }
 
 bool replaceFileWith(const QString &path, const std::function<bool(const std::function<bool(QByteArrayView)> &)> &make,
-                     QString *why)
+                     QString *why, Placement placement, bool *taken)
 {
     if (why)
         why->clear();
+    if (taken)
+        *taken = false;
     const QByteArray target = nativePath(path);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? target.left(slash) : slash == 0 ? QByteArray("/") : QByteArray(".");
@@ -126,46 +192,62 @@ bool replaceFileWith(const QString &path, const std::function<bool(const std::fu
         return fail(errno);
     struct stat old {};
     const mode_t mode = ::fstatat(dir, name.constData(), &old, 0) == 0 ? (old.st_mode & 07777) : 0666;
-    // A name of plain letters beside the file, which no one else picks.
+    // A name of plain letters beside the file, which no one else picks. Where none can be made,
+    // the save stops here: the file is never written over in place, where a stop half-way
+    // would leave neither version.
     const QByteArray temp = "." + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".qlm-new";
-    const int fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int refused = newFileRefusal(pathFromNative(folder));
+    const int fd = refused ? -1 : ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
-        const int e = errno;
+        const int e = refused ? refused : errno;
         ::close(dir);
-        return fail(e);
+        if (why)
+            *why = folderTakesNoNewFile(pathFromNative(folder), errnoReason(e));
+        return false;
     }
     int error = 0;
-    qint64 at = 0;
-    DiskWriteback back(fd);
-    const auto write = [&](QByteArrayView bytes) {
-        for (qsizetype done = 0; done < bytes.size() && !error;) {
-            const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno != EINTR)
-                error = errno;
-            else if (n == 0)
-                error = ENOSPC;
-            else if (n > 0)
-                done += n;
-        }
-        // Each large piece goes on to the disk as it comes, so that the final sync has little left.
-        at += bytes.size();
-        if (!error)
-            back.written(at);
-        return error == 0;
-    };
-    const bool made = make(write);
+    QString reason;
+    bool made = false;
     // The mode asked for at creation is cut by the umask; the old file's is what counts.
-    if (made && !error && old.st_mode != 0 && ::fchmod(fd, mode) != 0)
+    if (old.st_mode != 0 && ::fchmod(fd, mode) != 0)
         error = errno;
-    if (made && !error && ::fsync(fd) != 0)
-        error = errno;
+    {
+        // The pieces are written behind, while make makes the next one; the feed's last step
+        // syncs the file.
+        QFile file;
+        if (!error && !file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            error = EBADF;
+        DiskFeed feed(file, DiskFeed::Behind);
+        bool failed = error != 0;
+        const auto write = [&](QByteArrayView bytes) {
+            failed = failed || !feed.write(bytes, &reason);
+            return !failed;
+        };
+        made = !failed && make(write);
+        if (made && !failed && !feed.finish(&reason))
+            failed = true;
+        feed.stop();
+        if (failed && !error)
+            error = -1; // the reason is the feed's
+    }
     if (::close(fd) != 0 && !error)
         error = errno;
-    if (made && !error && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
-        error = errno;
+    if (made && !error) {
+        if (placement == Placement::Replace)
+            error = ::renameat(dir, temp.constData(), dir, name.constData()) == 0 ? 0 : errno;
+        else
+            error = placeWhereNothingIs(dir, temp.constData(), name.constData());
+        if (error == EEXIST && placement == Placement::WhereNothingIs && taken)
+            *taken = true;
+    }
     if (error || !made)
         ::unlinkat(dir, temp.constData(), 0);
     ::close(dir);
+    if (error == -1) {
+        if (why)
+            *why = reason;
+        return false;
+    }
     return error ? fail(error) : made;
 }
 

@@ -24,10 +24,34 @@ bool pathExists(const QString &path);
 // then renamed over it), for the names QSaveFile cannot reach. The old file's permissions carry
 // over. False, with the reason in why, when anything failed; the old file is then as it was.
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *why);
+// Where the new file goes once it is whole.
+enum class Placement {
+    Replace,        // in place of whatever is at path
+    WhereNothingIs, // only while nothing is at path: what another program put there meanwhile
+                    // is never written over (the new file is thrown away, taken set)
+};
 // The same with the bytes made while they are written: make hands each piece to the write it is
 // given (false from that write: it failed, and make should stop); false from make gives the file
-// up (false with an empty why), the old one staying as it was.
+// up (false with an empty why), the old one staying as it was. The pieces go to the disk on a
+// thread of their own while make makes the next.
 bool replaceFileWith(const QString &path, const std::function<bool(const std::function<bool(QByteArrayView)> &)> &make,
-                     QString *why);
+                     QString *why, Placement placement = Placement::Replace, bool *taken = nullptr);
+
+// Why a save failed where its new version could not be made beside the file (a folder that is
+// read-only, immutable or full): the folder named, then the system's reason.
+QString folderTakesNoNewFile(const QString &folder, const QString &reason);
+
+// The error a new file made in folder fails with, for tests that make a folder refuse new files
+// whoever runs them (permissions do not stop root); 0: none.
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+int newFileRefusal(const QString &folder);
+// From now on new files in folder fail with error (EROFS, ENOSPC...); an empty folder ends it.
+void refuseNewFilesIn(const QString &folder, int error);
+#else
+inline int newFileRefusal(const QString &)
+{
+    return 0;
+}
+#endif
 
 } // namespace fw

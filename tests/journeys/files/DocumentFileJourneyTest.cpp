@@ -199,6 +199,49 @@ TEST_F(DocumentFileJourney, ARowCountTheFileCannotHoldIsDamagedNotLarge)
     EXPECT_EQ(visibleDocumentWindows(), 0);
 }
 
+// Counts that do not count the cells after them: each file would open without the cells its
+// counts leave out (or with rows of heights read out of cell bytes), and the next save would
+// write it back without them. Each is refused by name, as a damaged file, and no window opens.
+TEST_F(DocumentFileJourney, CountsThatLeaveCellsOutAreRefusedByName)
+{
+    DocShape shape;
+    shape.columns = 2;
+    shape.rows = 3;
+    const QByteArray good = documentBytes(shape);
+    // The document with its counts of columns and rows (settings 1 and 2) written as given.
+    const auto withCounts = [&good](const QByteArray &columns, const QByteArray &rows) {
+        QByteArray b = good;
+        qsizetype at = 1 + uchar(b[0]) + 4; // the header, the count of settings
+        at += 1 + uchar(b[at]);             // setting 0
+        b.replace(at, 1 + uchar(b[at]), char(columns.size()) + columns);
+        at += 1 + columns.size();
+        b.replace(at, 1 + uchar(b[at]), char(rows.size()) + rows);
+        return b;
+    };
+    ASSERT_EQ(withCounts("2", "3"), good);
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"負の列数.qlm", withCounts("-2", "3")},
+        {"十六進の列数.qlm", withCounts("0x2", "3")},
+        {"空の行数.qlm", withCounts("2", "")},
+        {"マイナスゼロの行数.qlm", withCounts("2", "-0")},
+        {"少ない行数.qlm", withCounts("2", "1")},
+        {"列も行もない見出しの後に表.qlm", withCounts("0", "0")},
+    };
+    QStringList paths, expected;
+    for (const auto &[name, bytes] : cases) {
+        paths << dir.filePath(QString::fromUtf8(name));
+        QFile f(paths.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        expected << QStringLiteral("ファイルを開けませんでした。|") + paths.last();
+        fw::testing::pushButton(1);
+    }
+    startRefused(paths);
+    ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::pending() == 0; }, 10000));
+    EXPECT_EQ(messages(), expected);
+    EXPECT_EQ(visibleDocumentWindows(), 0);
+}
+
 TEST_F(DocumentFileJourney, EachRefusedNameOnTheCommandLineIsNamedInItsMessage)
 {
     // A document whose name a NUL in a URI would cut it down to, so that the other file would

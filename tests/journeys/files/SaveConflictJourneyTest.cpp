@@ -242,3 +242,48 @@ TEST_F(SaveConflictJourney, SaveAsOntoTheSameFileAsksToo)
     EXPECT_EQ(readDocument(other).rows(), 6);
     EXPECT_EQ(fileBytes(path), firstCopys);
 }
+
+// Another copy saves under the very name this one chose in its save dialog, while this one's
+// save is on its way (stopped at its question about characters Shift-JIS lacks): nobody was asked
+// about writing over a file of that name, so this copy asks now instead of writing over the other
+// copy's file, and キャンセル leaves it whole.
+TEST_F(SaveConflictJourney, SavingAsANameAnotherCopyJustSavedAsksFirst)
+{
+    const QString path = startWithTwoRowsAdded();
+    click(0, 0);
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("é"));
+    click(1, 1); // leaving the cell stores it
+
+    const QString newName = dir.filePath(QStringLiteral("新しい名前.qlm"));
+    DocShape theirs;
+    theirs.rows = 9;
+    const QByteArray othersFile = documentBytes(theirs);
+    fw::testing::pushText(newName); // the save dialog: a name nothing has yet
+    fw::testing::Answer whileAsked;
+    whileAsked.expectKind = QStringLiteral("message");
+    whileAsked.act = [&](QWidget *box) {
+        QFile f(newName); // the other copy's save under that name
+        ASSERT_TRUE(f.open(QIODevice::NewOnly));
+        f.write(othersFile);
+        f.close();
+        for (QPushButton *b : box->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("保存"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    };
+    fw::testing::push(whileAsked);
+    answerByClicking(QStringLiteral("キャンセル"));
+    choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    settle();
+
+    EXPECT_EQ(fileBytes(newName), othersFile) << "this copy wrote over the other copy's save";
+    ASSERT_EQ(fw::testing::asked().size(), 3);
+    EXPECT_EQ(fw::testing::asked()[2].message,
+              QStringLiteral("「新しい名前.qlm」は、開いたあとにほかのプログラムで変更されています。上書き保存しますか？"));
+    EXPECT_TRUE(title().startsWith(QStringLiteral("共有の表.qlm")) && title().endsWith(QStringLiteral("*")))
+        << qPrintable(title());
+    EXPECT_EQ(rowsIn(path), 5);
+    fw::testing::pushButton(Globals::CautionAlternate); // 保存しない
+    front()->close();
+    settle();
+}
