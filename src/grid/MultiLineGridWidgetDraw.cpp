@@ -10,7 +10,6 @@
 
 #include "fw/ShownNumber.h"
 #include "fw/ShownText.h"
-#include "fw/core/Val.h"
 #include "grid/GridPictures.h"
 #include "model/ColumnTable.h"
 
@@ -502,7 +501,7 @@ int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int 
 std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int column, QStringView line, int width,
                                                                 const QFont &font, int decimal) const
 {
-    if (!fw::isNumber(line))
+    if (!fw::readsAsAmount(line))
         return std::nullopt; // most lines: nothing more is made for them
     const QFontMetricsF fm(font);
     const int align = cellAlignment(row, column);
