@@ -74,7 +74,11 @@ int SingleLineGridWidget::characterAt(int row, int column, int x) const
 
 bool SingleLineGridWidget::showsNothing(int row, int column) const
 {
-    return look(column).type != TypeCheckbox && table_.textView(row, column).isEmpty();
+    if (look(column).type == TypeCheckbox)
+        return false;
+    if (row == editRow_ && column == editColumn_ && !closing_)
+        return editorShowsNothing();
+    return table_.textView(row, column).isEmpty();
 }
 
 SingleLineGridWidget::ShownLine SingleLineGridWidget::shownLine(int row, int column, const QFontMetrics &fm) const
