@@ -1,7 +1,5 @@
 #include "fw/ShownNumber.h"
 
-#include "fw/core/Val.h"
-
 #include <algorithm>
 
 namespace fw {
@@ -33,7 +31,52 @@ std::optional<int64_t> emptyReachRight(int64_t width, int64_t at, const CellBesi
     return edge;
 }
 
+bool amountBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
+bool amountSign(char16_t c) { return c == u'-' || c == u'+' || c == 0xFF0D || c == 0xFF0B || c == 0x2212; }
+bool amountDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= 0xFF10 && c <= 0xFF19); }
+bool amountComma(char16_t c) { return c == u',' || c == 0xFF0C; }
+bool amountPoint(char16_t c) { return c == u'.' || c == 0xFF0E; }
+
 } // namespace
+
+bool readsAsAmount(QStringView line)
+{
+    qsizetype i = 0, n = line.size();
+    while (i < n && amountBlank(line[i].unicode()))
+        ++i;
+    while (n > i && amountBlank(line[n - 1].unicode()))
+        --n;
+    if (i < n && amountSign(line[i].unicode()))
+        ++i;
+    // The digits before the point: a first group, then, when grouped, groups of three each
+    // after a comma.
+    qsizetype group = 0, groups = 0;
+    bool digits = false;
+    for (; i < n && !amountPoint(line[i].unicode()); ++i) {
+        const char16_t c = line[i].unicode();
+        if (amountDigit(c)) {
+            ++group;
+            digits = true;
+        } else if (amountComma(c)) {
+            if (group == 0 || group > 3 || (groups > 0 && group != 3))
+                return false;
+            ++groups;
+            group = 0;
+        } else {
+            return false;
+        }
+    }
+    if (groups > 0 && group != 3)
+        return false;
+    if (i < n)
+        ++i; // the point
+    for (; i < n; ++i) {
+        if (!amountDigit(line[i].unicode()))
+            return false;
+        digits = true;
+    }
+    return digits;
+}
 
 CellBeside rowBeside(int column, int first, int last, std::function<int64_t(int)> widthOf,
                      std::function<bool(int)> showsNothing)
@@ -63,7 +106,7 @@ std::pair<int, int> columnsReaching(int first, int last, int columns, const std:
 std::optional<ShownNumber> shownNumber(QStringView line, int64_t width, int margin, const TextMeasure &measure,
                                        const LinePlace &place, const CellBeside &beside)
 {
-    if (!isNumber(line))
+    if (!readsAsAmount(line))
         return std::nullopt;
     ShownNumber shown;
     shown.to = width;
@@ -80,10 +123,17 @@ std::optional<ShownNumber> shownNumber(QStringView line, int64_t width, int marg
             return shown;
         }
     }
-    // As many marks as the room inside the margins holds.
+    // As many marks as the room inside the margins holds, measured as a row: a mark's width in
+    // whole units may be less than it draws, and a row counted from it would end in a cut mark.
     const int64_t mark = std::max<int64_t>(1, measure(u"#"));
     const int64_t room = width - 2 * int64_t(margin);
-    shown.text = room > 0 ? QString(qsizetype(std::min<int64_t>(room / mark, kMostShownDigits)), QLatin1Char('#')) : QString();
+    int64_t count = room > 0 ? std::min<int64_t>(room / mark, kMostShownDigits) : 0;
+    const auto marks = [](int64_t n) { return QString(qsizetype(n), QLatin1Char('#')); };
+    if (const int64_t row = count > 0 ? measure(marks(count)) : 0; row > room)
+        count = count * room / row;
+    while (count > 0 && measure(marks(count)) > room)
+        --count;
+    shown.text = marks(count);
     shown.left = margin;
     shown.marks = true;
     return shown;

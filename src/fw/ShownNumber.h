@@ -42,6 +42,14 @@ CellBeside rowBeside(int column, int first, int last, std::function<int64_t(int)
 // something (a number there may run over them), within the row's columns 0 to columns - 1.
 std::pair<int, int> columnsReaching(int first, int last, int columns, const std::function<bool(int)> &showsNothing);
 
+// Whether a line reads as an amount, as people write one: blanks around it (spaces, tabs, the
+// ideographic space), an optional sign, digits with at most one point among them, and at least
+// one digit. Digits, signs, the point and the group comma may be typed full width as well as in
+// ASCII ("１２３", "－１，２３４．５"), and the digits before the point may be grouped by commas
+// in threes ("12,345,678"; not "1,23", "1,2345" or ",123"). Such a line is a number to the eye
+// whatever Val makes of it: cut, it reads as another amount.
+bool readsAsAmount(QStringView line);
+
 struct ShownNumber {
     QString text;     // the number whole, or its marks
     int64_t left = 0; // where the text starts, in the cell's units
@@ -50,8 +58,8 @@ struct ShownNumber {
     bool marks = false;
 };
 
-// How a line of a cell width units wide shows when it is a number; nothing when it is not. Marks
-// stand margin units inside the cell's edges.
+// How a line of a cell width units wide shows when it reads as an amount; nothing when it does
+// not. Marks stand margin units inside the cell's edges.
 std::optional<ShownNumber> shownNumber(QStringView line, int64_t width, int margin, const TextMeasure &measure,
                                        const LinePlace &place, const CellBeside &beside);
 

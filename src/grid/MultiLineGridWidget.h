@@ -415,6 +415,13 @@ private:
     std::optional<fw::ShownNumber> shownNumber(int row, int column, QStringView line, int width, const QFont &font,
                                                int decimal) const;
     bool showsNothing(int row, int column) const;
+    // What the open editor shows now (its text as typed, a conversion under way) decides whether
+    // its cell shows something to the numbers beside it: while it shows nothing a number may run
+    // over it, and the editor lets the number show through (the cell's stored text is not drawn
+    // under it); once it shows anything the number is marks, before the edit is stored.
+    bool editorShowsNothing() const;
+    void followEditorEmptiness();
+    bool editorSeeThrough_ = false;
     void setCellTextStyle(fw::Graphics &g, int column) const;
     // The numbers of the row that run over empty cells into the part from x0 to x1 (the
     // content's units), drawn there, once the cells there were drawn: those of these cells that

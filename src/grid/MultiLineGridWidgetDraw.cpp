@@ -10,7 +10,6 @@
 
 #include "fw/ShownNumber.h"
 #include "fw/ShownText.h"
-#include "fw/core/Val.h"
 #include "grid/GridPictures.h"
 #include "model/ColumnTable.h"
 
@@ -309,9 +308,10 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
         owner_->chooseCellTextColour(g, row, column);
     if (cellType(row, column) == model::kCheckBoxKind)
         drawCheckBox(g, row, column);
-    else
+    else if (!(editorSeeThrough_ && row == editRow_ && column == editColumn_))
         // The cell's own text is read once the owner's handlers have run: a view of it is valid
         // until the next write, and a cell of millions of characters is not copied for a paint.
+        // (Under an empty editor it shows none of it: the editor lets the cell show through.)
         drawCellText(g, row, column, text ? QStringView(*text) : model::CellUtf16(cellView(row, column)).view());
     p->restore();
 }
@@ -328,7 +328,11 @@ void MultiLineGridWidget::setCellTextStyle(fw::Graphics &g, int column) const
 
 bool MultiLineGridWidget::showsNothing(int row, int column) const
 {
-    return cellType(row, column) != 2 && cellView(row, column).isEmpty();
+    if (cellType(row, column) == 2)
+        return false;
+    if (row == editRow_ && column == editColumn_ && editor_)
+        return editorShowsNothing();
+    return cellView(row, column).isEmpty();
 }
 
 void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1)
@@ -502,7 +506,7 @@ int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int 
 std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int column, QStringView line, int width,
                                                                 const QFont &font, int decimal) const
 {
-    if (!fw::isNumber(line))
+    if (!fw::readsAsAmount(line))
         return std::nullopt; // most lines: nothing more is made for them
     const QFontMetricsF fm(font);
     const int align = cellAlignment(row, column);

@@ -492,6 +492,7 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     fillEditorWindow(model::CellUtf16(cellView(row, column)), 0, 0);
     fillingEditor_ = false;
     fitEditorHeight();
+    followEditorEmptiness();
     editor_->setFocus(Qt::OtherFocusReason);
     Q_EMIT editorOpenChanged(true);
 }
@@ -618,12 +619,16 @@ void MultiLineGridWidget::matchCellLayout()
             if (!editor_->textCursor().hasSelection())
                 part_.farAnchor = -1;
         });
+        fw::onPendingInputChange(editor_, this, [this] { followEditorEmptiness(); });
         QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
             if (editRow_ < 0)
                 return;
-            // A cell's own text going in is as tall as its row already is.
-            if (!fillingEditor_)
+            // A cell's own text going in is as tall as its row already is, and shows what the
+            // cell showed (placeEditor follows it once it is in).
+            if (!fillingEditor_) {
                 growRowForEditor();
+                followEditorEmptiness();
+            }
             keepShaped(editor_->textCursor().block());
             fitEditorHeight();
             // A conversion step shows text that is not typed yet: the cell changes when it is
@@ -714,6 +719,28 @@ void MultiLineGridWidget::followEditor()
     fitEditorHeight();
 }
 
+bool MultiLineGridWidget::editorShowsNothing() const
+{
+    return editor_ && !windowed_ && editor_->document()->isEmpty() && fw::pendingInput(editor_).isEmpty();
+}
+
+void MultiLineGridWidget::followEditorEmptiness()
+{
+    const bool nothing = editor_ && editRow_ >= 0 && editColumn_ >= 0 && editorShowsNothing();
+    if (nothing == editorSeeThrough_)
+        return;
+    editorSeeThrough_ = nothing;
+    // An empty editor paints no background of its own, so that a number running over its cell
+    // shows whole through it.
+    QPalette colours = editor_->palette();
+    colours.setColor(QPalette::Base, nothing ? QColor(Qt::transparent) : palette().color(QPalette::Base));
+    editor_->setPalette(colours);
+    editor_->viewport()->setAutoFillBackground(!nothing);
+    // The numbers beside the cell: whole over it, or marks.
+    if (editRow_ >= 0 && editRow_ < table_.rows())
+        drawList(Redraw::Block, editRow_, 0, editRow_, columnCount() - 1);
+}
+
 void MultiLineGridWidget::commitEditorInput()
 {
     if (editor_ && editRow_ >= 0 && editColumn_ >= 0)
@@ -771,8 +798,15 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
     }
     if (hide) {
         const bool wasOpen = editRow_ >= 0 || editColumn_ >= 0;
+        const int row = editRow_;
         editRow_ = -1;
         editColumn_ = -1;
+        // The cell's stored text, left out under the empty editor, is drawn again.
+        if (editorSeeThrough_) {
+            followEditorEmptiness();
+            if (row >= 0 && row < table_.rows())
+                drawList(Redraw::Block, row, 0, row, columnCount() - 1);
+        }
         dropEditorWindow();
         if (wasOpen)
             Q_EMIT editorOpenChanged(false);

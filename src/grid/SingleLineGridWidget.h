@@ -313,6 +313,13 @@ private:
     ShownLine shownLine(int row, int column, const QFontMetrics &fm) const;
     void drawShownLine(QPainter &p, int row, int column, const QRect &r, const ShownLine &line);
     bool showsNothing(int row, int column) const;
+    // What the open editor shows now (its text as typed, a conversion under way) decides whether
+    // its cell shows something to the numbers beside it: while it shows nothing a number may run
+    // over it, and the editor lets the number show through; once it shows anything the number
+    // is marks, before the edit is stored.
+    bool editorShowsNothing() const;
+    void followEditorEmptiness();
+    bool editorSeeThrough_ = false;
     // The numbers of the row that run over empty cells into the columns c0 to c1, which were
     // just painted: those of their cells that paintCell left for it (spilling_), and those of the
     // nearest filled cells on either side.

@@ -5,7 +5,6 @@
 #include "fw/ShownNumber.h"
 
 #include "fw/Fonts.h"
-#include "fw/core/Val.h"
 #include "model/CellView.h"
 #include "model/RowTable.h"
 
@@ -75,7 +74,11 @@ int SingleLineGridWidget::characterAt(int row, int column, int x) const
 
 bool SingleLineGridWidget::showsNothing(int row, int column) const
 {
-    return look(column).type != TypeCheckbox && table_.textView(row, column).isEmpty();
+    if (look(column).type == TypeCheckbox)
+        return false;
+    if (row == editRow_ && column == editColumn_ && !closing_)
+        return editorShowsNothing();
+    return table_.textView(row, column).isEmpty();
 }
 
 SingleLineGridWidget::ShownLine SingleLineGridWidget::shownLine(int row, int column, const QFontMetrics &fm) const
@@ -83,7 +86,7 @@ SingleLineGridWidget::ShownLine SingleLineGridWidget::shownLine(int row, int col
     const model::CellView view = table_.textView(row, column);
     const int width = widths_[size_t(column)];
     // A text longer than any number drawn whole is laid out only in the part that can show.
-    if (view.size() > fw::kMostShownDigits || !fw::isNumber(model::CellUtf16(view))) {
+    if (view.size() > fw::kMostShownDigits || !fw::readsAsAmount(model::CellUtf16(view))) {
         const QString text = ShownCellText(view, look(column).align, width).text().toString();
         return {text, textLeft(row, column, text, fm, width), 0, width};
     }

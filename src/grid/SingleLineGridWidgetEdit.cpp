@@ -56,11 +56,13 @@ QLineEdit *SingleLineGridWidget::activeCell() const
         self->editor_->installEventFilter(self);
         self->editor_->setFont(cellFont(0));
         QObject::connect(self->editor_, &QLineEdit::textChanged, self, [self] {
+            self->followEditorEmptiness();
             if (self->closing_ || self->editRow_ < 0)
                 return;
             self->editorChanged_ = true;
             Q_EMIT self->cellTextChanged(self->editRow_, self->editColumn_);
         });
+        fw::onPendingInputChange(self->editor_, self, [self] { self->followEditorEmptiness(); });
         // A selection that ends ends its anchor past the part too.
         QObject::connect(self->editor_, &QLineEdit::selectionChanged, self, [self] {
             if (!self->editor_->hasSelectedText())
@@ -81,6 +83,7 @@ void SingleLineGridWidget::editCell(int row, int column)
     editorChanged_ = false;
     fillEditorWindow(table_.text(row, column), 0, 0);
     placeEditor();
+    followEditorEmptiness();
     ed->show();
     ed->setFocus(Qt::OtherFocusReason);
     Q_EMIT editorOpenChanged(true);
@@ -147,9 +150,34 @@ void SingleLineGridWidget::closeEditor(bool store)
             setFocus(Qt::OtherFocusReason);
     }
     closing_ = false;
+    followEditorEmptiness();
     repaintCells();
     Q_EMIT editorOpenChanged(false);
     Q_EMIT cellLostFocus(row, col);
+}
+
+bool SingleLineGridWidget::editorShowsNothing() const
+{
+    return editor_ && !editorWindowed() && editor_->text().isEmpty() && fw::pendingInput(editor_).isEmpty();
+}
+
+void SingleLineGridWidget::followEditorEmptiness()
+{
+    if (!editor_)
+        return;
+    const bool nothing = editRow_ >= 0 && !closing_ && editorShowsNothing();
+    if (nothing == editorSeeThrough_)
+        return;
+    editorSeeThrough_ = nothing;
+    // An empty field paints no background of its own, so that a number running over its cell
+    // shows whole through it.
+    QPalette colours = editor_->palette();
+    colours.setColor(QPalette::Base, nothing ? QColor(Qt::transparent) : palette().color(QPalette::Base));
+    editor_->setPalette(colours);
+    editor_->setAutoFillBackground(!nothing);
+    // The numbers beside the cell: whole over it, or marks.
+    if (editRow_ >= 0)
+        viewport()->update(QRect(0, cellRect(editRow_, 0).top(), viewport()->width(), rowHeight_));
 }
 
 QString SingleLineGridWidget::editorText() const

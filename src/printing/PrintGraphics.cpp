@@ -204,6 +204,11 @@ void PrintPicture::add(PictureOp op)
 
 void PrintPicture::DrawString(const QString &text, int x, int y)
 {
+    DrawStringWithin(text, x, y, QRect());
+}
+
+void PrintPicture::DrawStringWithin(const QString &text, int x, int y, const QRect &within)
+{
     if (text.isEmpty())
         return;
     PictureOp op;
@@ -211,7 +216,7 @@ void PrintPicture::DrawString(const QString &text, int x, int y)
     op.text = text;
     op.state = state;
     op.at = QPoint(x + viewDx_, y);
-    op.clip = visible();
+    op.clip = within.isNull() ? visible() : visible() & within.translated(viewDx_, 0);
     add(std::move(op));
 }
 
@@ -421,6 +426,21 @@ void PainterGraphics::DrawString(const QString &text, int x, int y)
     if (text.isEmpty())
         return;
     useText(state);
+    useClip(viewClip_);
+    p_.drawText(QPointF(x + viewDx_, y), text);
+}
+
+void PainterGraphics::DrawStringWithin(const QString &text, int x, int y, const QRect &within)
+{
+    if (text.isEmpty())
+        return;
+    QRect clip = within.translated(viewDx_, 0);
+    if (!viewClip_.isNull())
+        clip &= viewClip_;
+    if (clip.isEmpty())
+        return;
+    useText(state);
+    useClip(clip);
     p_.drawText(QPointF(x + viewDx_, y), text);
 }
 

@@ -77,6 +77,9 @@ public:
     double StringWidth(const QString &text) const;
     // Text whose baseline starts at (x, y), no wrapping.
     virtual void DrawString(const QString &text, int x, int y) = 0;
+    // The same text showing only inside within (in the units DrawString takes, before the
+    // view's shift), as well as inside the view.
+    virtual void DrawStringWithin(const QString &text, int x, int y, const QRect &within) = 0;
     // A line with both end points drawn, in the current colour.
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // A dotted outline of the rectangle (see forEachDash) in the current colour.
@@ -121,6 +124,7 @@ public:
     QRect visible() const { return viewClip_.isNull() ? bounds() : bounds() & viewClip_; }
 
     void DrawString(const QString &text, int x, int y) override;
+    void DrawStringWithin(const QString &text, int x, int y, const QRect &within) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void DrawDots(int x, int y, int w, int h) override;
     void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
@@ -145,6 +149,7 @@ public:
     ~PainterGraphics() override { flush(); }
 
     void DrawString(const QString &text, int x, int y) override;
+    void DrawStringWithin(const QString &text, int x, int y, const QRect &within) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void DrawDots(int x, int y, int w, int h) override;
     void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,

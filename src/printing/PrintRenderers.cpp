@@ -58,11 +58,8 @@ int64_t sheetRoom(int columnWidth, int widthLimit)
 // (fw::shownNumber): the cells beside it that it may run over are the ones of its row that the
 // sheet draws empty. A column left of the strip's first, or one past the width limit, is the
 // sheet's edge.
-std::optional<fw::ShownNumber> printedNumber(const PrintSource &src, const PrintGraphics &g, int r, int c,
-                                             QStringView line, int64_t x, int firstColumn, int widthLimit,
-                                             const fw::LinePlace &place)
+fw::CellBeside printedBeside(const PrintSource &src, int r, int c, int64_t x, int firstColumn, int widthLimit)
 {
-    const auto measure = [&g](QStringView text) { return int64_t(g.StringWidth(text.toString())); };
     const auto widthOf = [&src](int k) { return int64_t(src.width[size_t(k)]); };
     const auto showsNothing = [&src, r, c, x, widthLimit](int k) {
         int64_t at = x;
@@ -70,8 +67,38 @@ std::optional<fw::ShownNumber> printedNumber(const PrintSource &src, const Print
             at += src.width[size_t(i)];
         return at <= widthLimit && src.kind(k) != model::kCheckBoxKind && src.textView(r, k).isEmpty();
     };
-    const fw::CellBeside beside = fw::rowBeside(c, std::max(0, firstColumn), src.columnCount - 1, widthOf, showsNothing);
-    return fw::shownNumber(line, src.width[size_t(c)], src.hMargin, measure, place, beside);
+    return fw::rowBeside(c, std::max(0, firstColumn), src.columnCount - 1, widthOf, showsNothing);
+}
+
+std::optional<fw::ShownNumber> printedNumber(const PrintSource &src, const PrintGraphics &g, int r, int c,
+                                             QStringView line, int64_t x, int firstColumn, int widthLimit,
+                                             const fw::LinePlace &place)
+{
+    const auto measure = [&g](QStringView text) { return int64_t(g.StringWidth(text.toString())); };
+    return fw::shownNumber(line, src.width[size_t(c)], src.hMargin, measure, place,
+                           printedBeside(src, r, c, x, firstColumn, widthLimit));
+}
+
+// Where a text of cell (r, c) may show across the strip: its column and the cells of its row
+// beside it that the sheet draws empty, up to the first that shows something (see
+// printedNumber), in strip positions.
+std::pair<int64_t, int64_t> printedReach(const PrintSource &src, int r, int c, int64_t x, int firstColumn, int widthLimit)
+{
+    const fw::CellBeside beside = printedBeside(src, r, c, x, firstColumn, widthLimit);
+    int64_t from = x, to = x + src.width[size_t(c)];
+    for (int step = -1; c + step >= 0; --step) {
+        const int64_t w = beside(step);
+        if (w < 0)
+            break;
+        from -= w;
+    }
+    for (int step = 1; c + step < src.columnCount; ++step) {
+        const int64_t w = beside(step);
+        if (w < 0)
+            break;
+        to += w;
+    }
+    return {from, to};
 }
 
 // A picture wide enough for every column from the first one on, placed from the x origin: a
@@ -388,7 +415,16 @@ void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, 
             p = x + m;
             break;
         }
-        g.DrawString(shown, 45 + p, int(lineBase));
+        // A text that leaves its column shows over the empty cells beside it, never over
+        // another cell's text.
+        if (p >= x && p + g.StringWidth(shown) <= x + w) {
+            g.DrawString(shown, 45 + p, int(lineBase));
+        } else {
+            const auto [from, to] = printedReach(src, r, c, x, firstColumn, widthLimit);
+            const QRect within(int(std::clamp<int64_t>(45 + from, INT32_MIN / 4, INT32_MAX / 4)), 0,
+                               int(std::clamp<int64_t>(to - from, 0, INT32_MAX / 4)), INT32_MAX / 4);
+            g.DrawStringWithin(shown, 45 + p, int(lineBase), within);
+        }
     }
 }
 

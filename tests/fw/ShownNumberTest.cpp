@@ -11,7 +11,10 @@ namespace {
 // Every character 7 units wide, "#" 6.
 int64_t sevenEach(QStringView text)
 {
-    return text == u"#" ? 6 : 7 * text.size();
+    int64_t width = 0;
+    for (const QChar c : text)
+        width += c == u'#' ? 6 : 7;
+    return width;
 }
 
 // A row of cells around the one asked about, which is 60 wide: from left to right a filled cell,
@@ -66,10 +69,67 @@ TEST(ShownNumber, WholeInItsCellOrOverEmptyCellsElseMarks)
     }
 }
 
+TEST(ShownNumber, WhatReadsAsAnAmount)
+{
+    const struct {
+        const char *text;
+        bool amount;
+    } cases[] = {
+        {"1,234", true},
+        {"-1,234.5", true},
+        {"１２３", true},
+        {" 12 ", true},
+        {"12,345,678", true},
+        {"+5", true},
+        {".5", true},
+        {"5.", true},
+        {"1,234.", true},
+        {"\t007\t", true},
+        // Typed with the input method on: full-width digits, signs, commas, point and blanks.
+        {"１，２３４", true},
+        {"－１，２３４．５", true},
+        {"\u3000９\u3000", true},
+        {"\u22122", true},
+        {"", false},
+        {" ", false},
+        {"-", false},
+        {".", false},
+        {"1,23", false},
+        {"1,2345", false},
+        {",123", false},
+        {"1234,567", false},
+        {"1,234,56", false},
+        {"1,,234", false},
+        {"1,", false},
+        {"1,234.5,6", false},
+        {"1.2.3", false},
+        {"1e3", false},
+        {"12abc", false},
+        {"1 234", false},
+        {"--1", false},
+        {"50%", false},
+        {"１２ｐｘ", false},
+        {"¥1,234", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fw::readsAsAmount(QString::fromUtf8(c.text)), c.amount) << c.text;
+}
+
+TEST(ShownNumber, AMarksRowEndsInsideTheMarginsMeasuredWhole)
+{
+    // A mark measures 6 alone but draws 6.5: a row counted from one mark alone would reach past
+    // the room inside the margins, its last mark cut.
+    const auto measure = [](QStringView text) { return text == u"#" ? int64_t(6) : int64_t(text.size() * 13 / 2); };
+    const auto shown = fw::shownNumber(
+        QStringLiteral("1234567.891"), 60, 2, measure, [](int64_t) { return int64_t(-20); }, [](int) { return int64_t(-1); });
+    ASSERT_TRUE(shown && shown->marks);
+    EXPECT_EQ(shown->text, QString(8, QLatin1Char('#'))); // 52 of the 56 units
+}
+
 TEST(ShownNumber, TextIsNoNumberAndAHugeNumberIsMarksUnmeasured)
 {
     const auto place = [](int64_t) { return int64_t(2); };
-    for (const char *text : {"12abc", "1,234", "", "abc"})
+    for (const char *text : {"12abc", "1,23", "", "abc"})
         EXPECT_FALSE(fw::shownNumber(QString::fromLatin1(text), 60, 2, sevenEach, place, rowAround)) << text;
     int64_t longest = 0;
     const auto measure = [&](QStringView text) {

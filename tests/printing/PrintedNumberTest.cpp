@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -214,8 +215,16 @@ TEST_P(PrintedNumber, ANumberWiderThanItsColumnPrintsFromItsFirstDigit)
 
 namespace {
 
-// Amounts wider than a column 60 units wide, in any font the tests use.
-const QString kWideNumbers[] = {QStringLiteral("1234567.891"), QStringLiteral("98765432109")};
+// Amounts wider than a column 60 units wide, in any font the tests use, as people write them:
+// ASCII digits, group commas, full-width digits.
+const QString kWideNumbers[] = {QStringLiteral("1234567.891"), QStringLiteral("98765432109"),
+                                QStringLiteral("1,234,567,890"), QStringLiteral("１２３４５６７８９０")};
+
+const char *alignName(int align)
+{
+    const char *names[] = {"left", "centred", "right", "decimal"};
+    return names[std::clamp(align, 0, 3)];
+}
 
 } // namespace
 
@@ -223,14 +232,14 @@ TEST_P(PrintedNumber, ANumberTooWideForItsColumnPrintsWholeOverEmptyCellsElseAsM
 {
     QUELMO_NEEDS_TOOL("pdftoppm");
     threeCells(60);
-    for (int align : {2, 3}) {
+    for (int align : {1, 2, 3}) {
         for (bool quality : {false, true}) {
-            SCOPED_TRACE(std::string(align == 2 ? "right" : "decimal") + (quality ? ", quality-first" : ", layout-first"));
+            SCOPED_TRACE(std::string(alignName(align)) + (quality ? ", quality-first" : ", layout-first"));
             // Beside empty cells: all of the number, as wide as in a column that holds it.
+            setRow(QString(), QString(), QString());
+            const QImage blank = print(quality, "blank");
             for (const QString &number : kWideNumbers) {
                 SCOPED_TRACE(number.toStdString());
-                setRow(QString(), QString(), QString());
-                const QImage blank = print(quality, "blank");
                 setRow(QString(), number, QString());
                 middleColumn(align, 300);
                 const QImage wide = print(quality, "wide");
@@ -247,10 +256,14 @@ TEST_P(PrintedNumber, ANumberTooWideForItsColumnPrintsWholeOverEmptyCellsElseAsM
             const QImage none = print(quality, "none");
             setRow(QStringLiteral("a"), kWideNumbers[0], QStringLiteral("b"));
             const QImage one = print(quality, "one");
-            setRow(QStringLiteral("a"), kWideNumbers[1], QStringLiteral("b"));
-            const QImage other = print(quality, "other");
-            ASSERT_FALSE(none.isNull() || one.isNull() || other.isNull());
-            EXPECT_EQ(differingPixels(one, other, 0, one.width()), 0);
+            ASSERT_FALSE(none.isNull() || one.isNull());
+            for (const QString &number : kWideNumbers) {
+                SCOPED_TRACE(number.toStdString());
+                setRow(QStringLiteral("a"), number, QStringLiteral("b"));
+                const QImage other = print(quality, "other");
+                ASSERT_FALSE(other.isNull());
+                EXPECT_EQ(differingPixels(one, other, 0, one.width()), 0);
+            }
             // The column ends where the "b" of the next one begins, less its margin.
             const int b = firstInkColumn(none, firstInkColumn(none) + 150);
             const auto [from, to] = differingSpan(none, one);
@@ -261,35 +274,73 @@ TEST_P(PrintedNumber, ANumberTooWideForItsColumnPrintsWholeOverEmptyCellsElseAsM
     }
 }
 
+TEST_P(PrintedNumber, AnyOtherTextStaysInItsColumnBetweenFilledCells)
+{
+    QUELMO_NEEDS_TOOL("pdftoppm");
+    threeCells(60);
+    const QString words = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    for (int align : {0, 1, 2, 3}) {
+        for (bool quality : {false, true}) {
+            SCOPED_TRACE(std::string(alignName(align)) + (quality ? ", quality-first" : ", layout-first"));
+            middleColumn(align, 60);
+            setRow(QStringLiteral("a"), QString(), QStringLiteral("b"));
+            const QImage none = print(quality, "none");
+            setRow(QStringLiteral("a"), words, QStringLiteral("b"));
+            const QImage text = print(quality, "text");
+            ASSERT_FALSE(none.isNull() || text.isNull());
+            // Nothing of it over "a" or "b": what it adds lies inside its column.
+            const int b = firstInkColumn(none, firstInkColumn(none) + 150);
+            const auto [from, to] = differingSpan(none, text);
+            ASSERT_GE(from, 0);
+            EXPECT_GE(from, b - 64);
+            EXPECT_LT(to, b);
+            if (quality && align == 0) {
+                // Beside empty cells it runs over them, as before.
+                setRow(QString(), QString(), QString());
+                const QImage blank = print(quality, "blank");
+                setRow(QString(), words, QString());
+                const QImage alone = print(quality, "alone");
+                ASSERT_FALSE(blank.isNull() || alone.isNull());
+                EXPECT_GT(differingSpan(blank, alone).second, b + 2);
+            }
+        }
+    }
+}
+
 TEST_P(PrintedNumber, ANumberTooWideForItsColumnShowsWholeOverEmptyCellsElseAsMarks)
 {
     threeCells(60);
     win->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
-    for (int align : {2, 3}) {
-        SCOPED_TRACE(align == 2 ? "right" : "decimal");
+    for (int align : {1, 2, 3}) {
+        SCOPED_TRACE(alignName(align));
         // Beside empty cells: all of the number, as wide as in a column that holds it.
-        int wideInk = 0;
-        for (int width : {300, 60}) {
-            middleColumn(align, width);
-            setRow(QString(), QString(), QString());
-            const QImage blank = shown();
-            setRow(QString(), kWideNumbers[0], QString());
-            const auto [from, to] = differingSpan(blank, shown());
-            ASSERT_GE(from, 0);
-            if (width == 300)
-                wideInk = to - from;
-            else
-                EXPECT_NEAR(to - from, wideInk, 1);
+        for (const QString &number : kWideNumbers) {
+            SCOPED_TRACE(number.toStdString());
+            int wideInk = 0;
+            for (int width : {300, 60}) {
+                middleColumn(align, width);
+                setRow(QString(), QString(), QString());
+                const QImage blank = shown();
+                setRow(QString(), number, QString());
+                const auto [from, to] = differingSpan(blank, shown());
+                ASSERT_GE(from, 0);
+                if (width == 300)
+                    wideInk = to - from;
+                else
+                    EXPECT_NEAR(to - from, wideInk, 1);
+            }
         }
         // Between filled cells: marks inside the column (100 to 160), whatever the amount.
         setRow(QStringLiteral("a"), QString(), QStringLiteral("b"));
         const QImage none = shown();
         setRow(QStringLiteral("a"), kWideNumbers[0], QStringLiteral("b"));
         const QImage one = shown();
-        setRow(QStringLiteral("a"), kWideNumbers[1], QStringLiteral("b"));
-        const QImage other = shown();
-        EXPECT_EQ(differingPixels(one, other, 0, one.width()), 0);
+        for (const QString &number : kWideNumbers) {
+            SCOPED_TRACE(number.toStdString());
+            setRow(QStringLiteral("a"), number, QStringLiteral("b"));
+            EXPECT_EQ(differingPixels(one, shown(), 0, one.width()), 0);
+        }
         const auto [from, to] = differingSpan(none, one);
         EXPECT_GE(from, 100);
         EXPECT_LT(to, 160);
