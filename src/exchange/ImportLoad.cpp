@@ -166,12 +166,13 @@ void LineCutsAhead::find(QString &text, const FieldSplitter &split, int limit, q
             cuts.resize(first);
             if (split.readsQuotes()) {
                 // The line may lie inside a quoted field of a line before it, where its escapes
-                // are text: it is left as it stands, for the builder, which knows.
-                i = end;
-                continue;
+                // are text: it is left as it stands, for the builder, which knows, to read the
+                // long way.
+                kind = 0;
+            } else {
+                split.rewriteEscapes(p + start, end - start, limit, cuts);
+                kind = 2;
             }
-            split.rewriteEscapes(p + start, end - start, limit, cuts);
-            kind = 2;
         }
         starts.push_back(start), ends.push_back(end), from.push_back(first), plain.push_back(kind);
         i = end;

@@ -60,7 +60,9 @@ ImportRead readImport(const QString &path, const ImportOptions &options, fw::Lon
 struct LineCutsAhead {
     std::vector<qsizetype> starts, ends; // each line's, in the piece's text
     std::vector<size_t> from;            // where each line's separators begin in cuts
-    std::vector<uint8_t> plain;          // 1: the line is plain; 2: its escapes were rewritten
+    // 1: the line is plain; 2: its escapes were rewritten; 0: neither (it holds a quote or an
+    // escape, and quoted fields are read), for the builder to read the long way
+    std::vector<uint8_t> plain;
     std::vector<qsizetype> cuts;         // from each line's start
     // Finds them in text, its lines' escaped commas rewritten where they stand as the builder
     // would (the same length: the bytes that were no text keep their places); only for the lines

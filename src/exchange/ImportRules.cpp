@@ -271,7 +271,7 @@ bool escapeUnit(char16_t ch)
 
 bool holdsQuote(QStringView line)
 {
-    return std::find(line.utf16(), line.utf16() + line.size(), u'"') != line.utf16() + line.size();
+    return line.contains(QChar(u'"'));
 }
 
 qsizetype quoteClosing(const char16_t *p, qsizetype from, qsizetype n)
@@ -476,34 +476,34 @@ QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape
     return f;
 }
 
-bool FieldSplitter::findCuts(QStringView line, int limit, std::vector<qsizetype> &cuts) const
+namespace {
+
+// findCuts's loop, made for each choice of what sends a line the long way, so that a line of a
+// file that quotes nothing pays for no look at quotes and no branch on what to look for.
+template <bool Escapes, bool Quotes>
+bool separatorsWhereTheyStand(const char16_t *p, qsizetype n, char16_t direct, size_t wanted, std::vector<qsizetype> &cuts)
 {
-    // One pass over the line finds its separators, up to the fields wanted, and (when escaped
-    // commas are read) any escape character, or (when quoted fields are) any double quote, each
-    // of which sends the line the long way instead. Eight units at a time where the processor
-    // compares them together.
-    if (!direct_)
-        return false;
-    const char16_t *p = line.utf16();
-    const qsizetype n = line.size();
-    const bool escapes = o_.backslashComma;
-    const bool quotes = quotes_;
-    const auto escape = [](char16_t ch) { return ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode(); };
-    const size_t first = cuts.size();
-    const size_t wanted = first + size_t(std::max(limit, 1));
+    const auto special = [](char16_t ch) {
+        return (Escapes && (ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode())) ||
+               (Quotes && ch == u'"');
+    };
     qsizetype i = 0;
 #if defined(__SSE2__)
-    const __m128i sep = _mm_set1_epi16(short(direct_));
+    const __m128i sep = _mm_set1_epi16(short(direct));
     const __m128i backslash = _mm_set1_epi16(short(u'\\')), yen = _mm_set1_epi16(short(kYen.unicode())),
                   fullBackslash = _mm_set1_epi16(short(kFullBackslash.unicode())), quote = _mm_set1_epi16(short(u'"'));
-    const __m128i none = _mm_setzero_si128();
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const __m128i e = escapes ? _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, yen)),
-                                                 _mm_cmpeq_epi16(v, fullBackslash))
-                                  : none;
-        if (_mm_movemask_epi8(quotes ? _mm_or_si128(e, _mm_cmpeq_epi16(v, quote)) : e))
-            return false;
+        if constexpr (Escapes || Quotes) {
+            __m128i e = _mm_setzero_si128();
+            if constexpr (Escapes)
+                e = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, yen)),
+                                 _mm_cmpeq_epi16(v, fullBackslash));
+            if constexpr (Quotes)
+                e = _mm_or_si128(e, _mm_cmpeq_epi16(v, quote));
+            if (_mm_movemask_epi8(e))
+                return false;
+        }
         for (auto m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, sep))); m; m &= m - 1) {
             const int bit = __builtin_ctz(m);
             m &= ~(1u << bit); // each unit sets two bits
@@ -514,14 +514,34 @@ bool FieldSplitter::findCuts(QStringView line, int limit, std::vector<qsizetype>
 #endif
     for (; i < n; ++i) {
         const char16_t ch = p[i];
-        if (ch == direct_) {
+        if (ch == direct) {
             if (cuts.size() < wanted)
                 cuts.push_back(i);
-        } else if ((escapes && escape(ch)) || (quotes && ch == u'"')) {
+        } else if (special(ch)) {
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool FieldSplitter::findCuts(QStringView line, int limit, std::vector<qsizetype> &cuts) const
+{
+    // One pass over the line finds its separators, up to the fields wanted, and (when escaped
+    // commas are read) any escape character, or (when quoted fields are) any double quote, each
+    // of which sends the line the long way instead. Eight units at a time where the processor
+    // compares them together.
+    if (!direct_)
+        return false;
+    const char16_t *p = line.utf16();
+    const qsizetype n = line.size();
+    const size_t wanted = cuts.size() + size_t(std::max(limit, 1));
+    if (o_.backslashComma)
+        return quotes_ ? separatorsWhereTheyStand<true, true>(p, n, direct_, wanted, cuts)
+                       : separatorsWhereTheyStand<true, false>(p, n, direct_, wanted, cuts);
+    return quotes_ ? separatorsWhereTheyStand<false, true>(p, n, direct_, wanted, cuts)
+                   : separatorsWhereTheyStand<false, false>(p, n, direct_, wanted, cuts);
 }
 
 const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit)
@@ -530,6 +550,11 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
     cuts_.clear();
     if (findCuts(line, limit, cuts_))
         return fromCuts(line, limit, cuts_.data(), cuts_.size());
+    return longRoad(line, limit);
+}
+
+const std::vector<QStringView> &FieldSplitter::longRoad(QStringView line, int limit)
+{
     if (quotes_ && holdsQuote(line))
         return byQuotes(line, limit);
     if (direct_) {
@@ -548,7 +573,7 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
     open_ = -1;
     if (cuts.plain || cuts.escapesRewritten)
         return fromCuts(line, limit, cuts.at, cuts.count, cuts.escapesRewritten);
-    return rewritten(line, limit);
+    return longRoad(line, limit);
 }
 
 void FieldSplitter::rewriteEscapes(char16_t *p, qsizetype n, int limit, std::vector<qsizetype> &cuts) const

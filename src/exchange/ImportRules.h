@@ -121,6 +121,7 @@ public:
     // Where a line's separators stand, found ahead of split (by another splitter of the same
     // options, on another thread): whether the line is plain, and the first `limit` separators'
     // places from the line's start when it is.
+    // Neither: the line takes the long road (found ahead so, without its separators).
     struct Cuts {
         bool plain = false;
         bool escapesRewritten = false; // the line's escaped commas already made placeholders
@@ -160,6 +161,8 @@ private:
     const std::vector<QStringView> &fromCuts(QStringView line, int limit, const qsizetype *at, size_t count,
                                              bool escapesRewritten = false);
     const std::vector<QStringView> &rewritten(QStringView line, int limit);
+    // A line that is not plain: by its quotes, its escapes or its rewriting.
+    const std::vector<QStringView> &longRoad(QStringView line, int limit);
     // A line (or record) that holds a double quote, read by the quotes.
     const std::vector<QStringView> &byQuotes(QStringView line, int limit);
     // mayEscape: the field may hold an escaped comma's placeholder (a plain line holds none).

@@ -63,9 +63,9 @@ void cutsAsTheOracle(const QString &line, int32_t code, const char *flags, int k
         std::vector<qsizetype> at;
         FieldSplitter::Cuts cuts;
         cuts.plain = ahead.findCuts(copy, wanted, at);
-        if (!cuts.plain && ahead.readsQuotes())
-            continue; // such a line is left for the builder (LineCutsAhead)
-        if (!cuts.plain) {
+        if (!cuts.plain && ahead.readsQuotes()) {
+            at.clear(); // found ahead as one for the long road (LineCutsAhead)
+        } else if (!cuts.plain) {
             at.clear();
             ahead.rewriteEscapes(reinterpret_cast<char16_t *>(copy.data()), copy.size(), wanted, at);
             cuts.escapesRewritten = true;
