@@ -34,9 +34,10 @@ struct ImportOptions {
 
 // Whether the import reads double-quoted fields whole: "strip quotes" with the comma or the tab
 // button. A field that starts with a double quote then runs to its closing quote, separators
-// and line breaks inside it included, and its doubled quotes read as one; the closing quote is
-// the first lone one, and must be followed by the separator or the line's end. A quote that
-// never closes so is an ordinary character, and its field is read as any other (to the next
+// and line breaks inside it included, and its doubled quotes read as one; the rest is kept as it
+// stands (an escaped comma too: the quotes already keep the comma). The closing quote is the
+// first lone one, and must be followed by the separator or the line's end. A quote that never
+// closes so is an ordinary character, and its field is read as any other (to the next
 // separator, cleaned up as LoadFileTextCSV says): so are lines from programs that quote nothing.
 bool readsQuotedFields(const ImportOptions &options);
 
@@ -120,8 +121,8 @@ public:
     const std::vector<QStringView> &split(QStringView line, int limit);
     // Where a line's separators stand, found ahead of split (by another splitter of the same
     // options, on another thread): whether the line is plain, and the first `limit` separators'
-    // places from the line's start when it is.
-    // Neither: the line takes the long road (found ahead so, without its separators).
+    // places from the line's start when it is. Neither plain nor rewritten: the line was found
+    // to take the long road, and its separators were not looked for.
     struct Cuts {
         bool plain = false;
         bool escapesRewritten = false; // the line's escaped commas already made placeholders
