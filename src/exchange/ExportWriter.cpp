@@ -2,6 +2,7 @@
 
 #include "model/ValueCodes.h"
 #include "common/JapaneseEncodings.h"
+#include "common/QuotedFields.h"
 #include "fw/core/TextEncoding.h"
 #include "model/CellView.h"
 #include "model/TableModel.h"
@@ -25,13 +26,62 @@ QString exportSeparator(const ExportOptions &o)
 
 namespace {
 
-// A check-box cell is written as its mark, whatever text it holds.
-void appendField(QString &out, const model::TableModel &t, int row, int column)
+// The one character a field may not hold unquoted besides quotes and line breaks (0: none).
+char16_t separatorUnit(const ExportOptions &o)
 {
-    if (t.looks().isCheckBoxColumn(column))
-        out += Globals::gConvBS(t.check(row, column), true);
+    switch (o.sepKind) {
+    case 1: return u',';
+    case 2: return u'\t';
+    case 3: return o.spaceCount > 0 ? u' ' : char16_t(0);
+    default: return 0;
+    }
+}
+
+// Whether a field goes between quotes: by the rule the clipboard writes by, and, where commas
+// separate nothing, when it holds a comma the import would take for an escaped one ("\,", "¥,",
+// "＼,"), which only quotes keep as it stands.
+template <typename Text>
+bool exportNeedsQuotes(Text field, char16_t sep)
+{
+    char16_t before = 0;
+    for (const auto c : field) {
+        const char16_t ch = quotedfields::unitOf(c);
+        if (quotedfields::demandsQuotes(ch, sep) ||
+            (ch == u',' && (before == u'\\' || before == 0x00A5 || before == 0xFF3C)))
+            return true;
+        before = ch;
+    }
+    return false;
+}
+
+template <typename Text>
+void appendExportText(QString &out, Text field, char16_t sep)
+{
+    if (exportNeedsQuotes(field, sep))
+        quotedfields::appendQuoted(out, field);
     else
-        out += t.textView(row, column);
+        out += field;
+}
+
+// A check-box cell is written as its mark, whatever text it holds.
+void appendField(QString &out, const model::TableModel &t, int row, int column, char16_t sep)
+{
+    if (t.looks().isCheckBoxColumn(column)) {
+        out += Globals::gConvBS(t.check(row, column), true);
+        return;
+    }
+    const model::CellView v = t.textView(row, column);
+    switch (v.form()) {
+    case model::CellView::Form::Kana:
+        out += v; // the kana's page holds no quote, separator or line break
+        return;
+    case model::CellView::Form::Latin1:
+        appendExportText(out, v.latin1(), sep);
+        return;
+    case model::CellView::Form::Utf16:
+        break;
+    }
+    appendExportText(out, v.utf16(), sep);
 }
 
 } // namespace
@@ -40,6 +90,7 @@ bool exportPieces(const model::TableModel &t, const ExportOptions &o, qsizetype 
                   const ExportPieceTaker &take)
 {
     const QString sep = exportSeparator(o);
+    const char16_t sepUnit = separatorUnit(o);
     const QString lineEndComma = o.lineEndComma ? QStringLiteral(",") : QString();
     const int cols = t.columns();
     const int rows = t.rows();
@@ -70,7 +121,7 @@ bool exportPieces(const model::TableModel &t, const ExportOptions &o, qsizetype 
         for (int c = 0; c < cols; ++c) {
             if (c > 0)
                 out += sep;
-            out += t.heading(c);
+            appendExportText(out, QStringView(t.heading(c)), sepUnit);
             if (endOfField())
                 return false;
         }
@@ -81,9 +132,9 @@ bool exportPieces(const model::TableModel &t, const ExportOptions &o, qsizetype 
             if (k > 0)
                 out += sep;
             if (o.transpose)
-                appendField(out, t, k, l);
+                appendField(out, t, k, l, sepUnit);
             else
-                appendField(out, t, l, k);
+                appendField(out, t, l, k, sepUnit);
             if (endOfField())
                 return false;
         }

@@ -41,7 +41,11 @@ inline constexpr char16_t kLineEnd = u'\n';
 // The separator of the options ("" for a space count of 0 or less, or an unknown kind).
 QString exportSeparator(const ExportOptions &options);
 // The whole export file of a table as text, every line ended by the line end. A check-box
-// column (the column looks' kind 1) is written as marks.
+// column (the column looks' kind 1) is written as marks. A heading or cell that holds the
+// separator, a double quote or a line break is written between double quotes, its quotes
+// doubled (common/QuotedFields.h, as the clipboard writes), so that the import, spreadsheets and
+// CSV readers take it back whole; so is one holding a comma the import would read as escaped.
+// The add-on stream below stays as add-ons have always read it.
 QString exportText(const model::TableModel &table, const ExportOptions &options);
 // The same text in pieces: take gets the piece whenever it holds pieceChars characters or more
 // (after a field or a line end), and once more at the end with last true (that piece may be

@@ -24,6 +24,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace exchange {
 
@@ -163,8 +164,15 @@ void LineCutsAhead::find(QString &text, const FieldSplitter &split, int limit, q
         uint8_t kind = 1;
         if (!split.findCuts(QStringView(p + start, end - start), limit, cuts)) {
             cuts.resize(first);
-            split.rewriteEscapes(p + start, end - start, limit, cuts);
-            kind = 2;
+            if (split.readsQuotes()) {
+                // The line may lie inside a quoted field of a line before it, where its escapes
+                // are text: it is left as it stands, for the builder, which knows, to read the
+                // long way.
+                kind = 0;
+            } else {
+                split.rewriteEscapes(p + start, end - start, limit, cuts);
+                kind = 2;
+            }
         }
         starts.push_back(start), ends.push_back(end), from.push_back(first), plain.push_back(kind);
         i = end;
@@ -211,10 +219,19 @@ int fieldHolding(QStringView line, qsizetype pos, const std::vector<QStringView>
 
 } // namespace
 
-bool ImportTableBuilder::line(QStringView text, qint64 at, const FieldSplitter::Cuts *cuts)
+bool ImportTableBuilder::line(QStringView text, qint64 at, const FieldSplitter::Cuts *cuts, bool mayOpen)
 {
-    const bool heading = lines_++ == 0 && o_.header;
     const std::vector<QStringView> &f = cuts ? split_.split(text, kMaxImportColumns, *cuts) : split_.split(text, kMaxImportColumns);
+    if (mayOpen && split_.openQuote() >= 0) {
+        // A quoted field runs on past the line: the record is kept until its quote closes.
+        quoteOpen_ = true;
+        record_ = text.toString();
+        recordAt_ = at;
+        openLineEnd_ = openLineNext_ = record_.size();
+        openBreak_ = true;
+        return true;
+    }
+    const bool heading = lines_++ == 0 && o_.header;
     const int n = int(f.size());
     // The bad bytes of this line, placed while its fields are at hand.
     while (!pending_.isEmpty() && pending_.front().first < at + text.size()) {
@@ -237,6 +254,73 @@ bool ImportTableBuilder::line(QStringView text, qint64 at, const FieldSplitter::
     // Only a line past the kept columns is counted whole (the count rewrites the fields' views).
     widest_ = std::max(widest_, n < kMaxImportColumns ? n : split_.count(text));
     return true;
+}
+
+bool ImportTableBuilder::physical(QStringView text, qint64 at, const FieldSplitter::Cuts *cuts)
+{
+    if (!quoteOpen_)
+        return line(text, at, cuts);
+    // A line of a record whose quoted field is open: the field goes on until a quote closes it.
+    openBreak_ = false;
+    const qsizetype start = record_.size();
+    record_ += text;
+    const QStringView added = QStringView(record_).sliced(start);
+    const qsizetype close = FieldSplitter::closingQuote(added, 0);
+    if (close < 0)
+        return true;
+    if (close + 1 < added.size() && added[close + 1] != split_.separator())
+        return fallBack(); // text after the closing quote: no quoted field after all
+    // The line's further fields may open another.
+    if (close + 1 < added.size()) {
+        if (split_.openQuoteFrom(added, close + 2) >= 0) {
+            openLineEnd_ = openLineNext_ = record_.size();
+            openBreak_ = true;
+            return true;
+        }
+    }
+    quoteOpen_ = false;
+    const QString whole = std::exchange(record_, QString());
+    return line(whole, recordAt_, nullptr, false);
+}
+
+void ImportTableBuilder::lineBreak(QStringView chars)
+{
+    if (!quoteOpen_)
+        return;
+    record_ += chars;
+    if (openBreak_) // the break after the line whose quote is open (a CR LF may come in two)
+        openLineNext_ = record_.size();
+}
+
+bool ImportTableBuilder::fallBack()
+{
+    // The open quote was an ordinary character: its line ends the record, read as it stands,
+    // and the lines kept after it are read again, each on its own. None of those can open a
+    // quote that runs on (every quote in them is one of a pair), so nothing is read a third time.
+    quoteOpen_ = false;
+    const QString all = std::exchange(record_, QString());
+    const QStringView kept(all);
+    if (!line(kept.first(openLineEnd_), recordAt_, nullptr, false))
+        return false;
+    const qint64 at = recordAt_ + openLineNext_;
+    const QStringView rest = kept.sliced(openLineNext_);
+    const char16_t *p = rest.utf16();
+    const qsizetype n = rest.size();
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype i = nextLineBreak(p, start, n);
+        if (i >= n)
+            break;
+        if (!physical(rest.sliced(start, i - start), at + start))
+            return false;
+        const qsizetype breakAt = i;
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        lineBreak(rest.sliced(breakAt, i + 1 - breakAt));
+        start = i + 1;
+    }
+    // The last line, which the reading goes on after (or a final line break: no line).
+    return start >= n || physical(rest.sliced(start), at + start);
 }
 
 void ImportTableBuilder::warmAhead()
@@ -289,6 +373,7 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
     if (skipLf_ && !text.isEmpty()) {
         skipLf_ = false;
         if (text.front() == u'\n') {
+            lineBreak(text.first(1));
             text = text.sliced(1);
             ++base;
         }
@@ -319,20 +404,22 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
             const FieldSplitter::Cuts cuts{ahead->plain[next] == 1, ahead->plain[next] == 2,
                                            ahead->cuts.data() + ahead->from[next],
                                            ahead->from[next + 1] - ahead->from[next]};
-            go = line(text.sliced(start, i - start), base + start, &cuts);
+            go = physical(text.sliced(start, i - start), base + start, &cuts);
         } else if (carry_.isEmpty()) {
-            go = line(text.sliced(start, i - start), base + start);
+            go = physical(text.sliced(start, i - start), base + start);
         } else {
             carry_.append(text.sliced(start, i - start));
-            go = line(carry_, carryAt_);
+            go = physical(carry_, carryAt_);
             carry_.resize(0);
         }
+        const qsizetype breakAt = i;
         if (ch == u'\r') {
             if (i + 1 < n && p[i + 1] == u'\n')
                 ++i;
             else if (i + 1 == n)
                 skipLf_ = true;
         }
+        lineBreak(text.sliced(breakAt, i + 1 - breakAt));
         start = i + 1;
         if (!go || (task_ && !task_->step(share(from, to, i, n), kAll)))
             return false;
@@ -342,10 +429,16 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
         carryAt_ = base + start;
     carry_.append(text.sliced(start));
     if (last && (!carry_.isEmpty() || !anyLine_)) {
-        const bool go = line(carry_, carryAt_);
+        const bool go = physical(carry_, carryAt_);
         carry_ = QString();
-        return go;
+        if (!go)
+            return false;
     }
+    // A quote still open at the end of the text closes nothing: each fall back reads a shorter
+    // rest again.
+    while (last && quoteOpen_)
+        if (!fallBack())
+            return false;
     return true;
 }
 

@@ -60,7 +60,9 @@ ImportRead readImport(const QString &path, const ImportOptions &options, fw::Lon
 struct LineCutsAhead {
     std::vector<qsizetype> starts, ends; // each line's, in the piece's text
     std::vector<size_t> from;            // where each line's separators begin in cuts
-    std::vector<uint8_t> plain;          // 1: the line is plain; 2: its escapes were rewritten
+    // 1: the line is plain; 2: its escapes were rewritten; 0: neither (it holds a quote or an
+    // escape, and quoted fields are read), for the builder to read the long way
+    std::vector<uint8_t> plain;
     std::vector<qsizetype> cuts;         // from each line's start
     // Finds them in text, its lines' escaped commas rewritten where they stand as the builder
     // would (the same length: the bytes that were no text keep their places); only for the lines
@@ -96,7 +98,16 @@ public:
     ImportRead finish(bool whole, const QList<QByteArray> &unread = {});
 
 private:
-    bool line(QStringView text, qint64 at, const FieldSplitter::Cuts *cuts = nullptr);
+    // One record: its row (or the headings). mayOpen: a line whose quoted field runs on past its
+    // end starts a record of several lines instead (record_).
+    bool line(QStringView text, qint64 at, const FieldSplitter::Cuts *cuts = nullptr, bool mayOpen = true);
+    // One line of the text as cut at its line breaks: a record, or the next line of the open one.
+    bool physical(QStringView text, qint64 at, const FieldSplitter::Cuts *cuts = nullptr);
+    // The line break after a line: part of the open record's field.
+    void lineBreak(QStringView chars);
+    // The open record's quote is no quote (text follows its closing one, or none closes it):
+    // its first line is read as it stands, the lines after it again.
+    bool fallBack();
     void widen(int fields);
     // The room the next rows go into made resident on another thread, a few megabytes ahead.
     void warmAhead();
@@ -110,6 +121,15 @@ private:
     bool skipLf_ = false;    // the last piece ended in CR: a LF that comes next ends no line
     bool started_ = false;   // some text came in
     bool anyLine_ = false;   // some line end came in
+    // A record whose quoted field runs over lines (FieldSplitter::readsQuotes): its text so far
+    // (the lines with their line breaks), where it starts in the text, the end of the line whose
+    // quote is open and where the line after it starts. Bounded by the file, as a long line is.
+    bool quoteOpen_ = false;
+    QString record_;
+    qint64 recordAt_ = 0;
+    qsizetype openLineEnd_ = 0;
+    qsizetype openLineNext_ = 0;
+    bool openBreak_ = false; // the line break coming is the one after that line
     qsizetype lines_ = 0;
     int widest_ = 0;
     qint64 foreseen_ = -1;   // the rows room was made for; -1: none foreseen

@@ -36,6 +36,11 @@ SeparatorFlags separatorFlags(int32_t code)
     return {code / 100 >= 1, (code % 100) / 10 >= 1, code % 10 >= 1};
 }
 
+bool readsQuotedFields(const ImportOptions &o)
+{
+    return o.cutQuotes && (o.sepCode == -1 || o.sepCode == -2);
+}
+
 QString gReduceSpaceES(const QString &text)
 {
     // Most lines hold no escape character at all: nothing to copy then.
@@ -257,12 +262,139 @@ std::optional<QString> decodeText(const QByteArray &bytes, const QString &encodi
     return text;
 }
 
+namespace {
+
+bool escapeUnit(char16_t ch)
+{
+    return ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode();
+}
+
+bool holdsQuote(QStringView line)
+{
+    return line.contains(QChar(u'"'));
+}
+
+qsizetype quoteClosing(const char16_t *p, qsizetype from, qsizetype n)
+{
+    for (qsizetype i = from; i < n; ++i) {
+        if (p[i] != u'"')
+            continue;
+        if (i + 1 < n && p[i + 1] == u'"') {
+            ++i; // a pair: one quote of the text
+            continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
+// The separator that ends a field read as it stands, from its start on: a comma that an escape
+// character stands before ends none (gReduceSpaceES makes it part of the field).
+qsizetype plainFieldEnd(const char16_t *p, qsizetype from, qsizetype n, char16_t sep, bool escapes)
+{
+    const bool escaped = escapes && sep == u',';
+    for (qsizetype i = from; i < n; ++i)
+        if (p[i] == sep && !(escaped && i > from && escapeUnit(p[i - 1])))
+            return i;
+    return n;
+}
+
+// The fields of a text that holds a double quote, from the field that starts at `from`: each
+// field(quoted, begin, end), a quoted field's begin..end lying between its quotes (its pairs of
+// quotes still doubled). A quoted field is one whose closing quote is followed by the separator
+// or the text's end; a quote that has none is an ordinary character of its field. The answer:
+// where the quote stands that has no closing quote at all (the field runs on past the text),
+// or -1. Each field's quote is looked for at most once beyond the next lone quote, so the walk
+// takes the text's length, whatever quotes it holds.
+template <typename Field>
+qsizetype walkQuoted(const char16_t *p, qsizetype n, qsizetype from, char16_t sep, bool escapes, Field &&field)
+{
+    qsizetype open = -1;
+    qsizetype pos = from;
+    for (;;) {
+        if (pos < n && p[pos] == u'"') {
+            const qsizetype close = quoteClosing(p, pos + 1, n);
+            if (close >= 0 && (close + 1 == n || p[close + 1] == sep)) {
+                field(true, pos + 1, close);
+                if (close + 1 == n)
+                    return open;
+                pos = close + 2;
+                continue;
+            }
+            if (close < 0 && open < 0)
+                open = pos;
+        }
+        const qsizetype end = plainFieldEnd(p, pos, n, sep, escapes);
+        field(false, pos, end);
+        if (end == n)
+            return open;
+        pos = end + 1;
+    }
+}
+
+} // namespace
+
+qsizetype FieldSplitter::closingQuote(QStringView text, qsizetype from)
+{
+    return quoteClosing(text.utf16(), from, text.size());
+}
+
+qsizetype FieldSplitter::openQuoteFrom(QStringView line, qsizetype from) const
+{
+    return walkQuoted(line.utf16(), line.size(), from, direct_, o_.backslashComma, [](bool, qsizetype, qsizetype) {});
+}
+
+const std::vector<QStringView> &FieldSplitter::byQuotes(QStringView line, int limit)
+{
+    out_.clear();
+    if (scratch_.size() < size_t(std::max(limit, 0)))
+        scratch_.resize(size_t(limit));
+    const char16_t *p = line.utf16();
+    const bool zeros = o_.sepCode == -1 && o_.cutZeros;
+    size_t k = 0;
+    open_ = walkQuoted(p, line.size(), 0, direct_, o_.backslashComma, [&](bool quoted, qsizetype b, qsizetype e) {
+        if (k >= size_t(std::max(limit, 0)))
+            return;
+        const QStringView f = line.sliced(b, e - b);
+        QString &scratch = scratch_[k++];
+        if (quoted) {
+            // As it stands between the quotes (escapes and numbers too), each pair one quote.
+            if (!holdsQuote(f)) {
+                out_.push_back(f);
+                return;
+            }
+            scratch.resize(0);
+            for (qsizetype i = 0; i < f.size(); ++i) {
+                scratch += f[i];
+                if (f[i] == u'"')
+                    ++i;
+            }
+            out_.push_back(scratch);
+            return;
+        }
+        // Any other field as the first road reads it: its escapes, its quotes at both ends, its
+        // number.
+        bool asIs = !zeros;
+        for (qsizetype i = 0; asIs && i < f.size(); ++i)
+            asIs = f[i] != u'"' && !(o_.backslashComma && escapeUnit(f[i].unicode()));
+        if (asIs) {
+            out_.push_back(f);
+            return;
+        }
+        const QString text = f.toString();
+        scratch = LoadFileTextCSV(o_.backslashComma ? gReduceSpaceES(text) : text, o_);
+        out_.push_back(scratch);
+    });
+    return out_;
+}
+
 FieldSplitter::FieldSplitter(const ImportOptions &options) : o_(options), flags_(separatorFlags(options.sepCode))
 {
     if (flags_.comma && !flags_.tab && !flags_.space)
         direct_ = u',';
     else if (!flags_.comma && flags_.tab && !flags_.space)
         direct_ = u'\t';
+    quotes_ = direct_ != 0 && readsQuotedFields(options);
 }
 
 bool FieldSplitter::plain(QStringView line) const
@@ -284,6 +416,11 @@ bool FieldSplitter::plain(QStringView line) const
 
 int FieldSplitter::count(QStringView line)
 {
+    if (quotes_ && holdsQuote(line)) {
+        int fields = 0;
+        walkQuoted(line.utf16(), line.size(), 0, direct_, o_.backslashComma, [&](bool, qsizetype, qsizetype) { ++fields; });
+        return fields;
+    }
     if (plain(line)) {
         if (line.isEmpty())
             return 0;
@@ -339,29 +476,31 @@ QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape
     return f;
 }
 
-bool FieldSplitter::findCuts(QStringView line, int limit, std::vector<qsizetype> &cuts) const
+namespace {
+
+// findCuts's loop, made for each choice of what sends a line the long way, so that a line of a
+// file that quotes nothing pays for no look at quotes and no branch on what to look for.
+template <bool Escapes, bool Quotes>
+bool separatorsWhereTheyStand(const char16_t *p, qsizetype n, char16_t direct, size_t wanted, std::vector<qsizetype> &cuts)
 {
-    // One pass over the line finds its separators, up to the fields wanted, and (when escaped
-    // commas are read) any escape character, which sends the line the long way instead. Eight
-    // units at a time where the processor compares them together.
-    if (!direct_)
-        return false;
-    const char16_t *p = line.utf16();
-    const qsizetype n = line.size();
-    const bool escapes = o_.backslashComma;
-    const auto escape = [](char16_t ch) { return ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode(); };
-    const size_t first = cuts.size();
-    const size_t wanted = first + size_t(std::max(limit, 1));
+    const auto special = [](char16_t ch) {
+        return (Escapes && (ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode())) ||
+               (Quotes && ch == u'"');
+    };
     qsizetype i = 0;
 #if defined(__SSE2__)
-    const __m128i sep = _mm_set1_epi16(short(direct_));
+    const __m128i sep = _mm_set1_epi16(short(direct));
     const __m128i backslash = _mm_set1_epi16(short(u'\\')), yen = _mm_set1_epi16(short(kYen.unicode())),
-                  fullBackslash = _mm_set1_epi16(short(kFullBackslash.unicode()));
+                  fullBackslash = _mm_set1_epi16(short(kFullBackslash.unicode())), quote = _mm_set1_epi16(short(u'"'));
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        if (escapes) {
-            const __m128i e = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, yen)),
-                                           _mm_cmpeq_epi16(v, fullBackslash));
+        if constexpr (Escapes || Quotes) {
+            __m128i e = _mm_setzero_si128();
+            if constexpr (Escapes)
+                e = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, yen)),
+                                 _mm_cmpeq_epi16(v, fullBackslash));
+            if constexpr (Quotes)
+                e = _mm_or_si128(e, _mm_cmpeq_epi16(v, quote));
             if (_mm_movemask_epi8(e))
                 return false;
         }
@@ -375,21 +514,49 @@ bool FieldSplitter::findCuts(QStringView line, int limit, std::vector<qsizetype>
 #endif
     for (; i < n; ++i) {
         const char16_t ch = p[i];
-        if (ch == direct_) {
+        if (ch == direct) {
             if (cuts.size() < wanted)
                 cuts.push_back(i);
-        } else if (escapes && escape(ch)) {
+        } else if (special(ch)) {
             return false;
         }
     }
     return true;
 }
 
+} // namespace
+
+bool FieldSplitter::findCuts(QStringView line, int limit, std::vector<qsizetype> &cuts) const
+{
+    // One pass over the line finds its separators, up to the fields wanted, and (when escaped
+    // commas are read) any escape character, or (when quoted fields are) any double quote, each
+    // of which sends the line the long way instead. Eight units at a time where the processor
+    // compares them together.
+    if (!direct_)
+        return false;
+    const char16_t *p = line.utf16();
+    const qsizetype n = line.size();
+    const size_t wanted = cuts.size() + size_t(std::max(limit, 1));
+    if (o_.backslashComma)
+        return quotes_ ? separatorsWhereTheyStand<true, true>(p, n, direct_, wanted, cuts)
+                       : separatorsWhereTheyStand<true, false>(p, n, direct_, wanted, cuts);
+    return quotes_ ? separatorsWhereTheyStand<false, true>(p, n, direct_, wanted, cuts)
+                   : separatorsWhereTheyStand<false, false>(p, n, direct_, wanted, cuts);
+}
+
 const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit)
 {
+    open_ = -1;
     cuts_.clear();
     if (findCuts(line, limit, cuts_))
         return fromCuts(line, limit, cuts_.data(), cuts_.size());
+    return longRoad(line, limit);
+}
+
+const std::vector<QStringView> &FieldSplitter::longRoad(QStringView line, int limit)
+{
+    if (quotes_ && holdsQuote(line))
+        return byQuotes(line, limit);
     if (direct_) {
         // An escape in a line cut at its one separator: its escaped commas are rewritten in a
         // copy of the line (the same length), as those of the lines whose cuts come found ahead.
@@ -403,9 +570,10 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
 
 const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit, const Cuts &cuts)
 {
+    open_ = -1;
     if (cuts.plain || cuts.escapesRewritten)
         return fromCuts(line, limit, cuts.at, cuts.count, cuts.escapesRewritten);
-    return rewritten(line, limit);
+    return longRoad(line, limit);
 }
 
 void FieldSplitter::rewriteEscapes(char16_t *p, qsizetype n, int limit, std::vector<qsizetype> &cuts) const

@@ -32,6 +32,15 @@ struct ImportOptions {
     bool backslashComma = true;
 };
 
+// Whether the import reads double-quoted fields whole: "strip quotes" with the comma or the tab
+// button. A field that starts with a double quote then runs to its closing quote, separators
+// and line breaks inside it included, and its doubled quotes read as one; the rest is kept as it
+// stands (an escaped comma too: the quotes already keep the comma). The closing quote is the
+// first lone one, and must be followed by the separator or the line's end. A quote that never
+// closes so is an ordinary character, and its field is read as any other (to the next
+// separator, cleaned up as LoadFileTextCSV says): so are lines from programs that quote nothing.
+bool readsQuotedFields(const ImportOptions &options);
+
 // Escaped commas ("＼,", "\,", "¥,") become the placeholder "¥，".
 QString gReduceSpaceES(const QString &text);
 // Runs of blanks become one blank; leading and trailing blanks go.
@@ -112,7 +121,8 @@ public:
     const std::vector<QStringView> &split(QStringView line, int limit);
     // Where a line's separators stand, found ahead of split (by another splitter of the same
     // options, on another thread): whether the line is plain, and the first `limit` separators'
-    // places from the line's start when it is.
+    // places from the line's start when it is. Neither plain nor rewritten: the line was found
+    // to take the long road, and its separators were not looked for.
     struct Cuts {
         bool plain = false;
         bool escapesRewritten = false; // the line's escaped commas already made placeholders
@@ -131,6 +141,20 @@ public:
     // split, with the line's separators found ahead.
     const std::vector<QStringView> &split(QStringView line, int limit, const Cuts &cuts);
 
+    // Quoted fields (readsQuotedFields). A line that holds a double quote is never plain: its
+    // fields are read by the quotes (a record of several lines is split whole, its line breaks
+    // inside its quoted fields).
+    bool readsQuotes() const { return quotes_; }
+    char16_t separator() const { return direct_; }
+    // After split: where the quoted field opens that the line leaves open at its end (from the
+    // line's start; its field was read as an ordinary one), or -1.
+    qsizetype openQuote() const { return open_; }
+    // The same for the fields of a line from the field that starts at `from`.
+    qsizetype openQuoteFrom(QStringView line, qsizetype from) const;
+    // The first quote from `from` on that closes a quoted field (a pair of quotes is a quote of
+    // the text), or -1.
+    static qsizetype closingQuote(QStringView text, qsizetype from);
+
 private:
     // The line needs no rewriting: it can be cut at `direct` where it stands.
     bool plain(QStringView line) const;
@@ -138,12 +162,18 @@ private:
     const std::vector<QStringView> &fromCuts(QStringView line, int limit, const qsizetype *at, size_t count,
                                              bool escapesRewritten = false);
     const std::vector<QStringView> &rewritten(QStringView line, int limit);
+    // A line that is not plain: by its quotes, its escapes or its rewriting.
+    const std::vector<QStringView> &longRoad(QStringView line, int limit);
+    // A line (or record) that holds a double quote, read by the quotes.
+    const std::vector<QStringView> &byQuotes(QStringView line, int limit);
     // mayEscape: the field may hold an escaped comma's placeholder (a plain line holds none).
     QStringView clean(QStringView field, QString &scratch, bool mayEscape) const;
 
     ImportOptions o_;
     SeparatorFlags flags_;
     char16_t direct_ = 0; // the one separator, when only one is chosen
+    bool quotes_ = false; // readsQuotedFields
+    qsizetype open_ = -1;
     QString delimiter_;
     QString normal_;
     std::vector<QStringView> out_;

@@ -191,7 +191,8 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     g->columnLayout().tableModel().setText(0, 1, QStringLiteral("2"));
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g->columnLayout().tableModel().setCheck(0, 1, true);
-    EXPECT_EQ(exportWith(m, {}), QByteArray("A,B\nx\ry,true\n"));
+    // The cell's line break stays inside quotes, as the cell holds it.
+    EXPECT_EQ(exportWith(m, {}), QByteArray("A,B\n\"x\ry\",true\n"));
 }
 
 namespace {

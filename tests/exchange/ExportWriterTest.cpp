@@ -94,6 +94,45 @@ TEST(ExportWriter, CheckBoxColumnsAreWrittenAsTheirMarks)
     EXPECT_EQ(exportText(*modelOf(t), o), QStringLiteral("A,B\n1,true\n3,false\n"));
 }
 
+// A heading or cell that holds its separator, a double quote, a line break or (where commas
+// separate nothing) a comma the import reads as escaped goes between quotes, its quotes doubled;
+// anything else is written as it stands.
+TEST(ExportWriter, FieldsThatNeedQuotesAreQuoted)
+{
+    const struct {
+        int sepKind;
+        const char *cell;
+        const char *written;
+    } cases[] = {
+        {1, "a,b", "\"a,b\""},
+        {1, "a\tb", "a\tb"},
+        {2, "a\tb", "\"a\tb\""},
+        {2, "a,b", "a,b"},
+        {3, "a b", "\"a b\""},
+        {1, "say \"hi\"", "\"say \"\"hi\"\"\""},
+        {2, "\"", "\"\"\"\""},
+        {1, "x\ry", "\"x\ry\""},
+        {2, "x\r\ny", "\"x\r\ny\""},
+        {1, "x\ny", "\"x\ny\""},
+        {1, "", ""},
+        {1, "plain text", "plain text"},
+        {2, "C:\\dir\\,x", "\"C:\\dir\\,x\""},
+        {2, "¥,", "\"¥,\""},
+        {2, "¥100", "¥100"},
+        {0, "a\"", "\"a\"\"\""},
+    };
+    for (const auto &c : cases) {
+        MemTable t;
+        t.heads = {c.cell, "H"};
+        t.rows = {{c.cell, "z"}};
+        ExportOptions o;
+        o.sepKind = c.sepKind;
+        const QString sep = exportSeparator(o);
+        const QString field = QString::fromUtf8(c.written);
+        EXPECT_EQ(exportText(*modelOf(t), o), field + sep + u'H' + u'\n' + field + sep + u'z' + u'\n') << c.cell;
+    }
+}
+
 TEST(ExportWriter, EdgesOfShapeAndContent)
 {
     ExportOptions o;
@@ -116,7 +155,7 @@ TEST(ExportWriter, EdgesOfShapeAndContent)
     odd.rows[1] = {"", "\"q\""};
     ExportOptions plain;
     plain.header = false;
-    EXPECT_EQ(exportText(*modelOf(odd), plain), QStringLiteral("x,y,2\n,\"q\"\n"));
+    EXPECT_EQ(exportText(*modelOf(odd), plain), QStringLiteral("\"x,y\",2\n,\"\"\"q\"\"\"\n"));
 
     MemTable one;
     one.heads = {"H"};

@@ -45,7 +45,10 @@ QStringList split(FieldSplitter &s, const QString &line, int limit)
 void cutsAsTheOracle(const QString &line, int32_t code, const char *flags, int k)
 {
     const ImportOptions o = options(code, flags);
-    const QStringList expected = importoracle::fields(line, o);
+    // A line without line breaks is one row when quoted fields are read, its open quote (if any)
+    // an ordinary character.
+    const QStringList expected =
+        readsQuotedFields(o) ? importoracle::quotedRows(line, o).value(0) : importoracle::fields(line, o);
     FieldSplitter s(o);
     ASSERT_EQ(split(s, line, kMaxImportColumns), expected) << line.toStdString() << " " << code << flags;
     ASSERT_EQ(split(s, line, k), expected.mid(0, k)) << line.toStdString() << " " << code << flags;
@@ -60,7 +63,9 @@ void cutsAsTheOracle(const QString &line, int32_t code, const char *flags, int k
         std::vector<qsizetype> at;
         FieldSplitter::Cuts cuts;
         cuts.plain = ahead.findCuts(copy, wanted, at);
-        if (!cuts.plain) {
+        if (!cuts.plain && ahead.readsQuotes()) {
+            at.clear(); // found ahead as one for the long road (LineCutsAhead)
+        } else if (!cuts.plain) {
             at.clear();
             ahead.rewriteEscapes(reinterpret_cast<char16_t *>(copy.data()), copy.size(), wanted, at);
             cuts.escapesRewritten = true;
@@ -115,15 +120,29 @@ TEST(FieldSplitter, CutsEachLineBySeparatorChoiceAndCleansItsFields)
         {"表,b", -1, "e", {"表", "b"}},
         {"x¥，y,z", -1, "e", {"x,y", "z"}},
         {"x¥，y,z", -1, "", {"x¥，y", "z"}},
-        // Quotes and zeros go only under the comma button, not under a mixed comma (100) or tab.
-        {"\"007\",007,\"a\"\"b\",\"\",\"", -1, "dz", {"007", "7", "a\"\"b", "", ""}},
+        // Zeros go only under the comma button, quotes under the comma or tab button, neither
+        // under a mixed comma (100). A quoted field's pairs of quotes are one; the lone quote
+        // at the end closes nothing, and its field is cleaned as any other.
+        {"\"007\",007,\"a\"\"b\",\"\",\"", -1, "dz", {"007", "7", "a\"b", "", ""}},
         {"\"007\",007,\"a\"\"b\",\"\",\"", 100, "dz", {"\"007\"", "007", "\"a\"\"b\"", "\"\"", "\""}},
-        {"\"007\"⇥007", -2, "dz", {"\"007\"", "007"}},
+        {"\"007\"⇥007", -2, "dz", {"007", "007"}},
+        {"\"007\"⇥007", -2, "z", {"\"007\"", "007"}},
+        // Separators inside quotes belong to the field; a quote followed by more than the
+        // separator is no closing one, and its field is read as if it held no quotes.
+        {"\"a,b\",c", -1, "d", {"a,b", "c"}},
+        {"\"a⇥b\"⇥\"c,d\"", -2, "d", {"a⇥b", "c,d"}},
+        {"\"say \"\"hi\"\"\",\"\"\"\"", -1, "d", {"say \"hi\"", "\""}},
+        {"\"a\"b,c", -1, "d", {"\"a\"b", "c"}},
+        {"\"\"x\"\",y", -1, "d", {"\"x\"", "y"}},
+        {"\"a,\"b,c", -1, "d", {"\"a", "\"b", "c"}},
+        {"x,\"a,b", -1, "d", {"x", "\"a", "b"}},
+        {"\"a,b\",", -1, "d", {"a,b", ""}},
+        {"␣\"a,b\"", -1, "d", {"␣\"a", "b\""}},
         {"\"007\",1.50", -1, "d", {"007", "1.50"}},
         {"\"007\",1.50", -1, "z", {"\"007\"", "1.5"}},
         {"1.50,-2.50,.5,12abc,000,-0.0,0a,␣\"a\"", -1, "z", {"1.5", "-2.5", "0.5", "12", "0", "-0.0", "0a", "␣\"a\""}},
         {"東京,\"大阪\"", -1, "d", {"東京", "大阪"}},
-        {"\"a\\,b\",c", -1, "ed", {"a,b", "c"}},
+        {"\"a\\,b\",c", -1, "ed", {"a\\,b", "c"}}, // quotes keep it as it stands
         {"\"a\\,b\",c", -1, "e", {"\"a,b\"", "c"}},
         {"1\\,000,x", -1, "ez", {"1", "x"}},
     };
@@ -148,6 +167,7 @@ TEST(FieldSplitter, TakesOnlyTheFieldsAskedForAndCountsThemAll)
         {"a\\,b,c,d", -1, "e", 1, {"a,b"}, 3},
         {"a,b", -1, "", 5, {"a", "b"}, 2},
         {"a,b", -1, "", 0, {}, 2},
+        {"\"a,b\",\"c\",d", -1, "d", 1, {"a,b"}, 3},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.line);

@@ -1,5 +1,6 @@
 // The import's table built from text that comes in pieces: the same rows, headings and widest
 // line wherever the pieces are cut.
+#include "ImportOracle.h"
 #include "exchange/ImportLoad.h"
 #include "fw/LongTask.h"
 #include "fw/core/TextEncoding.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace exchange;
 
@@ -19,6 +21,12 @@ struct Built {
     int widest = 0;
     bool operator==(const Built &) const = default;
 };
+
+void PrintTo(const Built &b, std::ostream *os)
+{
+    *os << "widest " << b.widest << ", headings " << ::testing::PrintToString(b.headings) << ", rows "
+        << ::testing::PrintToString(b.rows);
+}
 
 Built builtOf(const ImportRead &r)
 {
@@ -240,4 +248,92 @@ TEST(ImportTable, ALargeTableWidenedLateHoldsEveryLine)
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < 5; ++c)
             ASSERT_EQ(got.table->text(r, c), c < 3 || r == kWideAt ? cell(r, c) : QString()) << r << "," << c;
+}
+
+namespace {
+
+// The table the whole text gives when read in one plain walk (importoracle::quotedRows), without
+// headings.
+Built quotedOracle(const QString &text, const ImportOptions &o)
+{
+    Built out;
+    const QList<QStringList> rows = importoracle::quotedRows(text, o);
+    for (const QStringList &r : rows)
+        out.widest = std::max(out.widest, int(r.size()));
+    if (out.widest == 0)
+        return out;
+    const int n = std::min(out.widest, kMaxImportColumns);
+    for (int c = 0; c < n; ++c)
+        out.headings << QString::number(c);
+    for (const QStringList &r : rows) {
+        QStringList cells = r.mid(0, n);
+        while (cells.size() < n)
+            cells << QString();
+        out.rows << cells;
+    }
+    return out;
+}
+
+} // namespace
+
+// Quoted fields that run over lines, quotes that close nothing, pairs, separators and line
+// breaks of every kind inside and outside quotes, escapes: the table is the one a plain walk over
+// the whole text gives, wherever the pieces are cut and whatever share of lines is cut ahead.
+TEST(ImportTable, QuotedFieldsOverLinesBuildTheTableOfTheWholeText)
+{
+    const QString alphabet = QStringLiteral("a表,\t\"\"\r\n\\0");
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> length(0, 40), pick(0, int(alphabet.size()) - 1);
+    const struct {
+        int32_t code;
+        bool escapes, zeros;
+    } choices[] = {{-1, false, false}, {-1, true, false}, {-1, true, true}, {-2, true, false}};
+    for (int i = 0; i < 600; ++i) {
+        QString text;
+        for (int n = length(random); n > 0; --n)
+            text += alphabet.at(pick(random));
+        for (const auto &choice : choices) {
+            ImportOptions o;
+            o.header = false;
+            o.sepCode = choice.code;
+            o.backslashComma = choice.escapes;
+            o.cutZeros = choice.zeros;
+            const Built expected = quotedOracle(text, o);
+            const FieldSplitter ahead(o);
+            for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(1000)}) {
+                SCOPED_TRACE(QString(text).replace(u'\r', QStringLiteral("<CR>")).replace(u'\n', QStringLiteral("<LF>")).toStdString() +
+                             " code " + std::to_string(choice.code) + " piece " + std::to_string(piece));
+                ASSERT_EQ(build(text, o, piece), expected);
+                ImportTableBuilder b(o);
+                for (qsizetype at = 0; at < text.size() || at == 0; at += piece) {
+                    QString part = text.mid(at, piece);
+                    LineCutsAhead cuts;
+                    cuts.find(part, ahead, kMaxImportColumns, part.size() * 11 / 16);
+                    ASSERT_TRUE(b.add(part, at + piece >= text.size(), 0, 0, &cuts));
+                }
+                ASSERT_EQ(builtOf(b.finish(true)), expected);
+            }
+        }
+    }
+}
+
+// A quote that nothing closes reads as an ordinary character and leaves the lines after it as
+// they are, each a row, however many there are; a field quoted over lines keeps its line breaks
+// as the file has them.
+TEST(ImportTable, AnUnclosedQuoteLeavesTheLinesAfterItAsRows)
+{
+    ImportOptions o;
+    o.header = false;
+    QString text = QStringLiteral("\"open,x\r\n");
+    for (int r = 0; r < 200000; ++r)
+        text += QStringLiteral("%1,y\n").arg(r);
+    for (const qsizetype piece : {qsizetype(4096), qsizetype(1) << 20}) {
+        const Built b = build(text, o, piece);
+        ASSERT_EQ(b.rows.size(), 200001);
+        EXPECT_EQ(b.rows[0], (QStringList{"\"open", "x"}));
+        EXPECT_EQ(b.rows[1], (QStringList{"0", "y"}));
+        EXPECT_EQ(b.rows[200000], (QStringList{"199999", "y"}));
+    }
+    const Built closed = build(QStringLiteral("\"a\r\nb\rc\nd\",e\r\nf,g"), o, 2);
+    EXPECT_EQ(closed.rows, (QList<QStringList>{{"a\r\nb\rc\nd", "e"}, {"f", "g"}}));
 }

@@ -1,5 +1,7 @@
 #include "document/editing/SharedClipboard.h"
 
+#include "common/QuotedFields.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -18,25 +20,11 @@ QByteArray marker()
 
 QString quoted(const QString &cell)
 {
-    bool special = false;
-    for (QChar c : cell) {
-        const char16_t u = c.unicode();
-        if (u == u'\t' || u == u'\r' || u == u'\n' || u == u'"') {
-            special = true;
-            break;
-        }
-    }
-    if (!special)
+    // The rule the text export writes by too (a TAB is the block's separator).
+    if (!quotedfields::needsQuotes(QStringView(cell), u'\t'))
         return cell;
     QString out;
-    out.reserve(cell.size() + 8);
-    out += QLatin1Char('"');
-    for (QChar c : cell) {
-        if (c == u'"')
-            out += QLatin1Char('"');
-        out += c == u'\r' ? QChar(u'\n') : c;
-    }
-    out += QLatin1Char('"');
+    quotedfields::appendQuoted(out, QStringView(cell), quotedfields::Breaks::AsLf);
     return out;
 }
 
