@@ -81,6 +81,13 @@ public:
     // height mode of the settings and the line height.
     RowFit rowFit() const { return RowFit{settings_.rowHeightMode(), lineHeight_}; }
 
+    // Fits what the program derives from the document and this machine rather than keeps: the
+    // heights of rows that follow the rule (for this font's line height), and the places of the
+    // decimal-point columns whose places are automatic (their widest fraction). A load runs it
+    // before it sets its save point, so that a file written for another font or by another
+    // program opens as it is, unchanged, and the next save writes what is shown.
+    void fitDerived();
+
     // The string settings as the document's file held them: one that still says the same is
     // written back as these bytes, whatever encoding the program that wrote them used.
     QList<QByteArray> &stringSettingsRead() { return stringSettingsRead_; }

@@ -3,6 +3,7 @@
 // file after lines are typed, taken back and the window resized meanwhile; and a document is
 // changed by what its person does, never by being opened or saved.
 #include "journeys/Journey.h"
+#include "support/ShownMessages.h"
 
 #include <QFile>
 
@@ -156,4 +157,101 @@ TEST_F(RowLinesJourney, RowsShownAndSavedAgreeWhenTheWindowIsResizedWhileLinesAr
     EXPECT_EQ(saved.cells.value(2), QStringLiteral("r1c0!"));
     EXPECT_EQ(savedHeights(path), (QList<int32_t>{one, one, one, 3 * one}));
     EXPECT_EQ(title(), QStringLiteral("行.qlm"));
+}
+
+TEST_F(RowLinesJourney, RowsReadAtAnotherFontsHeightsOpenUnchangedAndAreSavedFitted)
+{
+    // Every row of the file one height, its row of three lines too (another font, another
+    // program): the window shows the rows fitted to this font, and the document is as its file
+    // until its person changes it; the next save writes the rows as they are shown.
+    const QString path = byLines(12, 16);
+    const QByteArray written = fileBytes(path);
+    start({path});
+    const int one = shownHeight(0);
+    ASSERT_NE(one, 16);
+    EXPECT_EQ(shownHeight(3), 3 * one);
+    EXPECT_EQ(title(), QStringLiteral("行.qlm")) << "opening marked the document changed";
+    EXPECT_EQ(fileBytes(path), written);
+
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(title(), QStringLiteral("行.qlm"));
+    EXPECT_EQ(savedHeights(path), (QList<int32_t>{one, one, one, 3 * one}));
+    const QByteArray saved = fileBytes(path);
+
+    TearDown();
+    SetUp();
+    start({path});
+    EXPECT_EQ(title(), QStringLiteral("行.qlm"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fileBytes(path), saved);
+    EXPECT_EQ(testsupport::shownMessages(), QStringList{});
+}
+
+TEST_F(RowLinesJourney, ASaveLeavesTheDocumentUnmarkedWhateverTheRowsRule)
+{
+    // Rows stored at another font's height, one line a row (0), following their lines (1) or as
+    // dragged (2), in the edition that makes each window kind: an edit, a save, and nothing is
+    // left to save.
+    struct Case {
+        Edition edition;
+        int mode;
+    };
+    for (const Case &k : {Case{Edition::MultiLine, 0}, Case{Edition::MultiLine, 1}, Case{Edition::MultiLine, 2},
+                          Case{Edition::SingleLine, 0}}) {
+        SCOPED_TRACE(k.mode);
+        DocShape shape;
+        shape.rows = 5;
+        shape.rowHeightMode = k.mode;
+        shape.multiLine = k.edition == Edition::MultiLine;
+        shape.rowHeight = 16;
+        const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
+        start({path}, k.edition);
+        EXPECT_EQ(title(), QStringLiteral("表.qlm"));
+        click(1, 1);
+        type(QStringLiteral("z"));
+        click(2, 1);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(title(), QStringLiteral("表.qlm")) << "the save left the document marked";
+        EXPECT_EQ(readDocument(path).cells.value(1 * 3 + 1), QStringLiteral("r1c1z"));
+        const qsizetype asked = fw::testing::asked().size();
+        choose(QStringLiteral("ファイル"), QStringLiteral("閉じる"));
+        EXPECT_EQ(fw::testing::asked().size(), asked) << "closing asked about a saved document";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RowLinesJourney, AnAutomaticDecimalColumnShowsItsFractionsAsItOpens)
+{
+    // A column aligned on the point with automatic places, stored with none (another program):
+    // it shows its fractions at once, as it does after an edit of one of its cells, and the
+    // document opens unchanged.
+    for (const Kind &kind : kBothKinds) {
+        SCOPED_TRACE(kind.multiLine);
+        DocShape shape;
+        shape.columns = 2;
+        shape.rows = 3;
+        shape.multiLine = kind.multiLine;
+        shape.cell = [](int r, int c) {
+            return c == 0 ? QStringList{QStringLiteral("1.25"), QStringLiteral("3.5"), QString()}.value(r)
+                          : QStringLiteral("x");
+        };
+        shape.column = [](int c, docfile::ColumnInfo &info) {
+            if (c == 0) {
+                info.align = 3;
+                info.autoDecimals = true;
+                info.decimals = 0;
+            }
+        };
+        start({writeDocument(QStringLiteral("小数.qlm"), shape)}, kind.edition);
+        EXPECT_EQ(title(), QStringLiteral("小数.qlm"));
+        const QImage opened = gridPixels().copy(cellRect(1, 0));
+        click(2, 0);
+        type(QStringLiteral("7"));
+        click(0, 1);
+        settle();
+        EXPECT_TRUE(gridPixels().copy(cellRect(1, 0)) == opened) << "3.5 showed otherwise as the document opened";
+        TearDown();
+        SetUp();
+    }
 }
