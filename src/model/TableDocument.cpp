@@ -27,7 +27,7 @@ void TableDocument::tellViewsOfSettings() { table_->notifyLooksChanged(); }
 
 void TableDocument::fitDerived()
 {
-    if (auto *byColumn = dynamic_cast<ColumnTable *>(table_.get()))
+    if (auto *byColumn = dynamic_cast<ColumnTable *>(table_.get()); byColumn && lineHeightMeasured_)
         byColumn->fitRowHeights(rowFit());
     const ColumnLooks &looks = table_->looks();
     if (!looks.hasColumns())
