@@ -154,7 +154,9 @@ bool WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
         (fit.mode != was.mode || fit.lineHeight != was.lineHeight)) {
         task.emplace(QStringLiteral("行の高さを合わせています…"), &w_.window);
         const model::TableModel &t = document.table();
-        if (!task->passAheadFinal(fw::LongTask::cellsOf(t.rows(), t.columns())))
+        // Rows of one line a row take one height each; rows that follow their lines read every
+        // cell.
+        if (!task->passAheadFinal(fit.mode == 1 ? fw::LongTask::cellsOf(t.rows(), t.columns()) : t.rows()))
             return false;
     }
     g->setVerticalMargin(offset);
