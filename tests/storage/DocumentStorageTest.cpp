@@ -374,8 +374,8 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
             // were shown at; the others pass through unchanged, but where a multi-line window
             // opens rows of one line a row: they stand one line of its font high.
             const int32_t stored = grid.heights[r];
-            const bool fitted = multi && !GetParam().multi;
-            EXPECT_EQ(back.heights[r], fitted ? o->document().lineHeight() : stored < 1 ? grid.defHeight : stored);
+            const int32_t shown = stored < 1 ? grid.defHeight : stored;
+            EXPECT_EQ(back.heights[r], multi && !GetParam().multi ? o->document().lineHeight() : shown);
         }
         EXPECT_EQ(back.info[0].align, 3);
         EXPECT_EQ(back.info[0].decimals, 2);
