@@ -431,7 +431,7 @@ void MultiLineGridWidget::drawCellText(fw::Graphics &g, int row, int column, QSt
     // of which a screen shows a few dozen; the lines above that part are passed over by
     // counting line breaks.
     const int64_t reach = 2 * int64_t(std::max(s, 12));
-    const int64_t pitch = fw::linePitch(s);
+    const int64_t pitch = std::max(1, defaultRowHeight());
     int64_t clipTop = 0, clipBottom = g.Height();
     if (QPainter *p = g.painter(); p && p->hasClipping()) {
         const QRectF clip = p->clipBoundingRect();

@@ -1,6 +1,7 @@
 // The canvas grid: in-place editing in the owner's edit field. Cells keep their lines separated
 // by CR; the editor shows them as its own line breaks, and the text is converted at the boundary.
 #include "grid/MultiLineGridWidget.h"
+#include "grid/EditorLineLayout.h"
 
 #include "fw/Fonts.h"
 #include "fw/Graphics.h"
@@ -376,8 +377,7 @@ void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
 
 int MultiLineGridWidget::editorPageLines() const
 {
-    const qreal pitch = QFontMetricsF(editor_->font()).lineSpacing();
-    return int(editor_->viewport()->height() / std::max<qreal>(1, pitch)) + 1;
+    return editor_->viewport()->height() / std::max(1, defaultRowHeight()) + 1;
 }
 
 void MultiLineGridWidget::keepCaretInsideWindow()
@@ -514,6 +514,8 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     const QFont font = cellFont(column);
     if (editor_->font() != font)
         editor_->setFont(font);
+    if (auto *lines = dynamic_cast<EditorLineLayout *>(editor_->document()->documentLayout()))
+        lines->setPitch(defaultRowHeight());
     const QMargins margins(2, (textSize_ > 0 ? textSize_ : 12) - QFontMetrics(font).ascent(), 2, 0);
     if (EditorMargins::of(editor_) != margins)
         EditorMargins::set(editor_, margins);
@@ -556,9 +558,9 @@ int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
     // The point in the cell's interior, as drawCellOn lays the cell out.
     const int64_t cx = int64_t(x) - (columnLeft(column) - scrollX_);
     const int64_t cy = int64_t(y) - (table_.heights().top(row) + 1 - scrollY_);
-    // The line under the point: lines stand a line pitch apart, the first one's baseline
+    // The line under the point: lines stand one row line apart, the first one's baseline
     // textSize below the top; a point above or below the text takes the nearest line.
-    const int64_t pitch = fw::linePitch(textSize_);
+    const int64_t pitch = std::max(1, defaultRowHeight());
     const int wanted = int(std::clamp<int64_t>(cy < 0 ? 0 : cy / pitch, 0, text.count(QLatin1Char('\r'))));
     qsizetype start = 0;
     for (int i = 0; i < wanted; ++i)
@@ -588,6 +590,13 @@ int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
 
 void MultiLineGridWidget::matchCellLayout()
 {
+    // The editor's lines stand one row line apart, as the cell's are drawn (EditorLineLayout).
+    if (!dynamic_cast<EditorLineLayout *>(editor_->document()->documentLayout())) {
+        auto *lines = new QTextDocument(editor_);
+        lines->setDocumentLayout(new EditorLineLayout(lines));
+        lines->setDefaultFont(editor_->font());
+        editor_->setDocument(lines);
+    }
     editor_->document()->setDocumentMargin(0);
     followEditor();
     if (watchedEditor_ != editor_) {
@@ -794,6 +803,10 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
             Q_EMIT cellTextChanged(editRow_, editColumn_);
             if (redraw)
                 drawCell(editRow_, editColumn_, text);
+        } else {
+            // Lines typed and taken back again: the row grew for them and goes back to the lines
+            // its cells hold, on the screen and in the table alike.
+            fitStoredRow(editRow_);
         }
     }
     if (hide) {

@@ -1,5 +1,7 @@
 #include "model/TableDocument.h"
 #include "model/TableModel.h"
+#include "model/ColumnTable.h"
+#include "model/DecimalFit.h"
 
 #include <utility>
 
@@ -22,6 +24,30 @@ void TableDocument::replaceTable(std::unique_ptr<TableModel> content)
 }
 
 void TableDocument::tellViewsOfSettings() { table_->notifyLooksChanged(); }
+
+void TableDocument::fitDerived()
+{
+    if (auto *byColumn = dynamic_cast<ColumnTable *>(table_.get()); byColumn && lineHeightMeasured_)
+        byColumn->fitRowHeights(rowFit());
+    const ColumnLooks &looks = table_->looks();
+    if (!looks.hasColumns())
+        return;
+    std::unique_ptr<DecimalFit> fractions;
+    for (int c = 0; c < table_->columns() && c < looks.covered() && c < looks.width.size(); ++c) {
+        if (looks.align.value(c) != 3 || !looks.autoDecimals.value(c))
+            continue;
+        if (!fractions)
+            fractions = std::make_unique<DecimalFit>(*table_);
+        // A fraction past what a column shows is left to the first edit of the column, which
+        // tells its person that the column goes left-aligned.
+        const int widest = fractions->widest(c);
+        ColumnLook look = looks.at(c);
+        if (widest > 63 || look.decimals == widest)
+            continue;
+        look.decimals = widest;
+        table_->setColumnLook(c, look);
+    }
+}
 
 bool TableDocument::hasColumns() const { return table_->looks().hasColumns(); }
 

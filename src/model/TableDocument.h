@@ -76,10 +76,23 @@ public:
     // font changes; a save writes it. It is no setting of the document: measuring it again
     // changes nothing the document holds until its rows are fitted to it.
     int lineHeight() const { return lineHeight_; }
-    void setLineHeight(int h) { lineHeight_ = h < 1 ? 1 : h; }
+    void setLineHeight(int h)
+    {
+        lineHeight_ = h < 1 ? 1 : h;
+        lineHeightMeasured_ = true;
+    }
     // The rule the rows of a table kept by column follow (ColumnTable::fitRowHeights): the row
     // height mode of the settings and the line height.
     RowFit rowFit() const { return RowFit{settings_.rowHeightMode(), lineHeight_}; }
+
+    // Fits what the program derives from the document and this machine rather than keeps: the
+    // heights of rows that follow the rule (for this font's line height), and the places of the
+    // decimal-point columns whose places are automatic (their widest fraction). A load runs it
+    // before it sets its save point, so that a file written for another font or by another
+    // program opens as it is, unchanged, and the next save writes what is shown. The rows are
+    // fitted once a line height was measured for the document (a document read without a window
+    // keeps its rows as read).
+    void fitDerived();
 
     // The string settings as the document's file held them: one that still says the same is
     // written back as these bytes, whatever encoding the program that wrote them used.
@@ -131,6 +144,8 @@ private:
     fw::FileIdentity fileIdentity_;
     uint64_t revision_ = 0;
     int lineHeight_ = 17;
+    // Whether a window measured the line height (a document read without one keeps its rows).
+    bool lineHeightMeasured_ = false;
     // The save point: the table's stamp and the settings, and whether the settings differ from
     // it now (worked out when they change, not at every question).
     bool hasSavePoint_ = true;

@@ -621,6 +621,10 @@ void DocumentStorage::adopt(Reading &reading, std::unique_ptr<model::TableModel>
     doc_.setModifiedDate(QFileInfo(path).lastModified());
     doc_.setFileIdentity(reading.readId);
     doc_.replaceTable(std::move(table), reading.settings);
+    // What the program derives for this machine (heights for this font, automatic places) is
+    // fitted as the file is read: the document is what its file holds, and the next save writes
+    // what is shown.
+    doc_.fitDerived();
     // What was read is what the file holds, unless reading it had to change something.
     doc_.setSavePoint();
     if (changedByReading)

@@ -256,9 +256,8 @@ bool DocumentWindow::start()
             return false;
         }
     }
-    // The window taking its place changes nothing of the document: the load set its save point.
-    // Rows that follow their lines but were read at other heights are fitted now, a change like
-    // an edit, so the document says it differs from its file.
+    // The window taking its place changes nothing of the document: the load fitted the rows
+    // read at other heights and set its save point after.
     applyHeaderLook();
     applyGridLooks();
     return true;

@@ -156,9 +156,8 @@ void MultiLineWindow::onRedrawButton()
 void MultiLineWindow::applyGridLooks()
 {
     applyHighlight();
-    // Heights that follow the lines are the texts' business: a file may hold them as an older
-    // rule, another font or another program worked them out, so the rows are fitted at once
-    // instead of at the first command. A height that changes so changes the document.
+    // Heights that follow the lines are the texts' business: the rows of an imported table are
+    // fitted at once instead of at the first command (a load fitted them already).
     if (document().settings().rowHeightMode() == 1)
         grid()->followLines();
 }

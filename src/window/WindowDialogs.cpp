@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -122,10 +124,10 @@ void WindowDialogs::showColumnSum()
 
 void WindowDialogs::openDocumentSettings()
 {
-    const std::optional<DocumentSettings> chosen =
-        commands_->openDocumentSettingsDialog(w_.window.document().settings());
-    if (chosen)
-        applyChosenSettings(*chosen);
+    std::optional<DocumentSettings> chosen = commands_->openDocumentSettingsDialog(w_.window.document().settings());
+    // Given up as the fit's progress window came up: nothing changed.
+    if (chosen && !applyChosenSettings(*chosen))
+        chosen.reset();
     w_.applyKindSettings();
     // The stripes and the highlight colour are the window's, not the table's.
     if (chosen) {
@@ -136,20 +138,40 @@ void WindowDialogs::openDocumentSettings()
     w_.showEditedCellPlace();
 }
 
-void WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
+bool WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
 {
     ColumnLayout *g = w_.window.columns();
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
+    model::TableDocument &document = w_.window.document();
+    // A new rule for rows kept by column (another mode that sets heights, another line height)
+    // is a pass over every cell of a long table: its window stands ahead of it. The pass can be
+    // neither stopped nor put back, so キャンセル counts until it starts.
+    const model::RowFit was = document.rowFit();
+    const model::RowFit fit{chosen.rowHeightMode(), std::max(1, rowHeight)};
+    std::optional<fw::LongTask> task;
+    if (w_.window.kind() == DocumentWindow::KindMulti && fit.sets() &&
+        (fit.mode != was.mode || fit.lineHeight != was.lineHeight)) {
+        task.emplace(QStringLiteral("行の高さを合わせています…"), &w_.window);
+        const model::TableModel &t = document.table();
+        // Rows of one line a row take one height each; rows that follow their lines read every
+        // cell.
+        if (!task->passAheadFinal(fit.mode == 1 ? fw::LongTask::cellsOf(t.rows(), t.columns()) : t.rows()))
+            return false;
+    }
     g->setVerticalMargin(offset);
     w_.window.header()->setBackgroundStyle(chosen.headerLook());
     // A new font or border code reaches the grid's cells through the document; the same
     // settings confirmed change nothing. The line height of the chosen font and the chosen row
     // height mode reach the document together; the rows follow both in one fit, as after every
     // command.
-    model::TableDocument &document = w_.window.document();
     document.setLineHeight(rowHeight);
     document.editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
+    if (task) {
+        w_.grid().followLines();
+        task->stillWanted(); // a press meanwhile went to the greyed キャンセル
+    }
+    return true;
 }
 
 // ---- print and export --------------------------------------------------------------------------

@@ -68,8 +68,9 @@ public:
     void showColumnSum();
     // After the document settings dialog: the confirmed settings become the document's, with the
     // grid's font, row height, border codes and the header's look; then what only one kind's
-    // grid applies itself.
-    void applyChosenSettings(const DocumentSettings &chosen);
+    // grid applies itself. False when its person gave it up as the rows' fit came up: nothing
+    // changed.
+    bool applyChosenSettings(const DocumentSettings &chosen);
 
     // The print and export commands.
     void printDocument();

@@ -214,14 +214,16 @@ TEST(MultiLineGridWidgetDraw, TextBaselinesFollowTheTextSize)
     g.table().setRowHeight(0, 40);
     g.setCell(0, 0, "H\rH");
     g.setCell(0, 1, QString());
+    g.handLineHeight(17);
     const QImage img = o.render();
-    // Interior top is y 1; baselines at 12 and 27 of the interior; an "H" stands on its baseline.
+    // Interior top is y 1; baselines at 12 and 12 + 17 of the interior; an "H" stands on its
+    // baseline.
     const QRect first = inkBox(img, QRect(1, 1, 98, 14));
-    const QRect second = inkBox(img, QRect(1, 16, 98, 23));
+    const QRect second = inkBox(img, QRect(1, 18, 98, 21));
     ASSERT_TRUE(first.isValid());
     ASSERT_TRUE(second.isValid());
     EXPECT_EQ(first.bottom(), 1 + 12 - 1);
-    EXPECT_EQ(second.bottom(), 1 + 27 - 1);
+    EXPECT_EQ(second.bottom(), 1 + 29 - 1);
     EXPECT_EQ(first.left(), second.left());
 }
 
@@ -645,7 +647,7 @@ TEST(MultiLineGridWidgetDraw, AHugeCellShowsItsLinesAsASmallCellWould)
     // A cell of 200 000 lines whose first line is 100 000 characters long shows what a cell
     // holding only the lines and characters that fit would show: at its top, and scrolled into
     // its middle (where the picture painted in strips while scrolling equals a fresh one).
-    constexpr int kLines = 200000, kPitch = 15; // size 12: baselines 15 apart
+    constexpr int kLines = 200000, kPitch = 17; // one row line of the document apart
     auto lines = [](int from, int to) {
         QStringList l;
         for (int i = from; i <= to; ++i)
@@ -663,6 +665,7 @@ TEST(MultiLineGridWidgetDraw, AHugeCellShowsItsLinesAsASmallCellWould)
         explicit Grid(const QString &text)
         {
             o.fill(3, 2, 0);
+            o.grid->handLineHeight(kPitch);
             o.grid->table().setRowHeight(1, kLines * kPitch);
             o.grid->setCell(1, 0, text);
         }

@@ -1,5 +1,5 @@
-// Where the canvas grid puts things, read off rendered images: the line pitch of several text
-// sizes, and the highlight frame of a scrolled grid.
+// Where the canvas grid puts things, read off rendered images: the lines of several text sizes
+// and line heights, and the highlight frame of a scrolled grid.
 #include "grid/MultiLineGridWidgetOwner.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +19,27 @@ int inkBottom(const QImage &img, const QRect &band)
 
 } // namespace
 
-TEST(MultiLineGridWidgetGeometry, BaselinesStepByTheTextSizePlusThree)
+TEST(MultiLineGridWidgetGeometry, BaselinesStepByTheRowLineHeight)
 {
-    for (int size : {10, 12, 14, 18}) {
+    // Each size with a line height of its font's (the size and five more, as 12 pixels give 17),
+    // and one far taller: the lines stand one line height apart whatever the size.
+    struct Case {
+        int size, line;
+    };
+    for (const Case &k : {Case{10, 15}, Case{12, 17}, Case{14, 19}, Case{18, 23}, Case{12, 30}}) {
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(1, 1, 0);
-        g.setTextSize(size);
-        g.table().setRowHeight(0, 4 * (size + 3) + 4);
+        g.setTextSize(k.size);
+        g.handLineHeight(k.line);
+        g.table().setRowHeight(0, 4 * k.line + 4);
         g.setCell(0, 0, "H\rH\rH");
         const QImage img = o.render();
-        // Line i stands on y = size * i + 3 * (i - 1) of the interior, which begins at y 1.
+        // Line i stands on y = size + line * (i - 1) of the interior, which begins at y 1.
         for (int i = 1; i <= 3; ++i) {
-            const int baseline = 1 + size * i + 3 * (i - 1);
-            const QRect band(1, baseline - size + 1, 60, size - 1);
-            EXPECT_EQ(inkBottom(img, band), baseline - 1) << "size " << size << " line " << i;
+            const int baseline = 1 + k.size + k.line * (i - 1);
+            const QRect band(1, baseline - k.size + 1, 60, k.size - 1);
+            EXPECT_EQ(inkBottom(img, band), baseline - 1) << "size " << k.size << " line " << i;
         }
     }
 }

@@ -24,7 +24,7 @@ QByteArray documentBytes(const DocShape &shape)
     docfile::Document d;
     d.pref[docfile::SetRowHeightMode] =
         shape.rowHeightMode >= 0 ? shape.rowHeightMode : (shape.multiLine ? 2 : 0);
-    d.pref[docfile::SetFontSize] = 12;
+    d.pref[docfile::SetFontSize] = shape.fontSize;
     d.pref[docfile::SetDefaultRowHeight] = shape.rowHeight;
     d.prefS[0] = "osaka";
     d.resize(shape.columns, shape.rows);

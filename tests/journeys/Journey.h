@@ -56,6 +56,7 @@ struct DocShape {
         return QStringLiteral("r%1c%2").arg(r).arg(c);
     };
     int rowHeight = 0;                     // 0: the document's default row height
+    int fontSize = 12;                     // the document font's size
     int columnWidth = 100;
     // The rest of a column's settings (alignment, places...), set over the width above.
     std::function<void(int column, docfile::ColumnInfo &info)> column;

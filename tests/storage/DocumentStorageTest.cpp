@@ -373,9 +373,11 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
             EXPECT_EQ(back.cell(r, 2), grid.cell(r, 2));
             EXPECT_EQ(back.checks[size_t(r * 3 + 1)], grid.checks[size_t(r * 3 + 1)]);
             // Rows a single-line window never measured are saved at the default height they
-            // were shown at; the others pass through unchanged.
+            // were shown at; the others pass through unchanged, but where a multi-line window
+            // opens rows of one line a row: they stand one line of its font high.
             const int32_t stored = grid.heights[r];
-            EXPECT_EQ(back.heights[r], stored < 1 ? grid.defHeight : stored);
+            const int32_t shown = stored < 1 ? grid.defHeight : stored;
+            EXPECT_EQ(back.heights[r], multi && !GetParam().multi ? o->document().lineHeight() : shown);
         }
         EXPECT_EQ(back.info[0].align, 3);
         EXPECT_EQ(back.info[0].decimals, 2);

@@ -627,12 +627,12 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(looks(), opened);
 }
 
-TEST(WindowStorageMulti, RowsFittedToTheirLinesAreAChangeAndSaveTheSameBytesFromAnyWindow)
+TEST(WindowStorageMulti, RowsFittedToTheirLinesAsTheyOpenSaveTheSameBytesFromAnyWindow)
 {
     // A document whose rows follow their lines, written with heights that do not (by another
-    // font, or another program): the window fitting them changes what the document holds, so
-    // the document is changed, as by an edit, and asks to be saved. Saved, and opened again in
-    // windows of other sizes, nothing more changes and every window writes the same bytes.
+    // font, or another program): the rows are fitted as the file is read, and the document opens
+    // unchanged. Saved, and opened again in windows of other sizes, nothing more changes and
+    // every window writes the same bytes.
     testsupport::OwnSettings settings;
     settings.setDefaultFontSize(12);
     settings.setDefaultFontName(QStringLiteral("osaka"));
@@ -666,8 +666,10 @@ TEST(WindowStorageMulti, RowsFittedToTheirLinesAreAChangeAndSaveTheSameBytesFrom
         return w;
     };
 
+    // The rows are fitted as the file is read: the document is what its file holds until it is
+    // saved, which writes the rows as shown.
     auto first = open(QSize(500, 300));
-    EXPECT_TRUE(first->document().isModified());
+    EXPECT_FALSE(first->document().isModified());
     ASSERT_TRUE(DocumentWindowProbe(*first).storage().save(first->documentTitle(), false));
     EXPECT_FALSE(first->document().isModified());
     const QByteArray saved = bytes();

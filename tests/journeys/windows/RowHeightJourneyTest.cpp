@@ -279,28 +279,3 @@ TEST_F(RowHeightJourneyByLines, AFontAndARowModeChosenInTheSettingsAreFollowedBy
     EXPECT_EQ(readDocument(path).pref[docfile::SetRowHeightMode], 0);
     EXPECT_EQ(testsupport::shownMessages(), QStringList{});
 }
-
-TEST_F(RowHeightJourneyByLines, RowsReadAtOtherHeightsAreFittedAsAChangeToSave)
-{
-    // The file holds one height for every row, its row of three lines too (another font, another
-    // program). The window fits the rows on opening: the document then differs from its file,
-    // and says so, until it is saved; opened again it has nothing more to fit.
-    const QString path = openByLines();
-    const QByteArray written = fileBytes(path);
-    const int one = shownHeight(0);
-    ASSERT_EQ(shownHeight(3), 3 * one);
-    EXPECT_EQ(title(), QStringLiteral("行.qlm*")) << "the fitted heights are not shown as a change";
-    EXPECT_EQ(fileBytes(path), written);
-
-    key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(title(), QStringLiteral("行.qlm"));
-    EXPECT_EQ(savedHeights(path), (QList<int32_t>{one, one, one, 3 * one}));
-    const QByteArray saved = fileBytes(path);
-
-    TearDown();
-    SetUp();
-    start({path});
-    EXPECT_EQ(title(), QStringLiteral("行.qlm")) << "heights that follow their lines were fitted again";
-    key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(fileBytes(path), saved);
-}
