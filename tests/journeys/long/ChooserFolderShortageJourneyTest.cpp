@@ -23,21 +23,21 @@ namespace {
 
 enum class Move { TypedPath, DoubleClick, Parent };
 
-struct Case {
+struct FolderCase {
     Kind kind;
     Move move;
 };
 
-std::string chooserFolderCaseName(const ::testing::TestParamInfo<Case> &info)
+std::string chooserFolderCaseName(const ::testing::TestParamInfo<FolderCase> &info)
 {
     const Move m = info.param.move;
     return std::string(info.param.kind.multiLine ? "MultiLine" : "SingleLine")
            + (m == Move::TypedPath ? "TypedPath" : m == Move::DoubleClick ? "DoubleClick" : "Parent");
 }
 
-void PrintTo(const Case &c, std::ostream *os)
+void PrintTo(const FolderCase &c, std::ostream *os)
 {
-    *os << chooserFolderCaseName(::testing::TestParamInfo<Case>(c, 0));
+    *os << chooserFolderCaseName(::testing::TestParamInfo<FolderCase>(c, 0));
 }
 
 int chooserFolderSetting(const char *name, int otherwise)
@@ -93,7 +93,7 @@ void moveInto(QWidget *chooser, const QString &folder, Move move)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-class ChooserFolderShortageJourney : public Journey, public ::testing::WithParamInterface<Case> {};
+class ChooserFolderShortageJourney : public Journey, public ::testing::WithParamInterface<FolderCase> {};
 
 } // namespace
 
@@ -101,7 +101,7 @@ TEST_P(ChooserFolderShortageJourney, MovingIntoAFolderWithoutRoomRefusesTheComma
 {
     if (!inChild())
         return runInAChild();
-    const Case c = GetParam();
+    const FolderCase c = GetParam();
     const int rows = chooserFolderSetting("QUELMO_SQUEEZE_ROWS", 200000);
     const int files = chooserFolderSetting("QUELMO_SQUEEZE_FILES", 7000);
     const int spare = chooserFolderSetting("QUELMO_SQUEEZE_SPARE_MB", 5);
@@ -173,9 +173,9 @@ TEST_P(ChooserFolderShortageJourney, MovingIntoAFolderWithoutRoomRefusesTheComma
 }
 
 namespace {
-std::vector<Case> chooserFolderCases()
+std::vector<FolderCase> chooserFolderCases()
 {
-    std::vector<Case> all;
+    std::vector<FolderCase> all;
     for (const Kind &k : kBothKinds)
         for (Move m : {Move::TypedPath, Move::DoubleClick, Move::Parent})
             all.push_back({k, m});
