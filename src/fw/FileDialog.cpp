@@ -76,15 +76,23 @@ QString &typedBeforeAShortage()
     return typed;
 }
 
-// What was typed into a save chooser that a shortage closed, for the next one.
-void keepTypedName(const DialogRoom &room, const QFileDialog &dlg)
+// What was typed into a save chooser that a shortage closed, for the next one. Where the chooser
+// was moved to a folder without the room to list it, the name typed goes with the folder it opened
+// on instead: the next chooser would be refused in that folder again. A folder typed on the way to
+// another is no name to keep.
+void keepTypedName(const DialogRoom &room, const QFileDialog &dlg, const QString &startFolder)
 {
     if (!room.ranShort())
         return;
-    runsOutOfMemory([&dlg] {
+    runsOutOfMemory([&] {
         const auto *name = dlg.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (name && !name->text().isEmpty())
-            typedBeforeAShortage() = dlg.directory().filePath(name->text());
+        if (!name)
+            return;
+        const bool refused = room.refusedAListing();
+        const QString typed = refused ? QFileInfo(name->text()).fileName() : name->text();
+        const QString kept = (refused ? QDir(startFolder) : dlg.directory()).filePath(typed);
+        if (!typed.isEmpty() && !QFileInfo(kept).isDir())
+            typedBeforeAShortage() = kept;
     });
 }
 
@@ -116,7 +124,8 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
         // is there before the chooser is built, or the command is refused.
         const QFileInfo startInfo(start);
         const QString folder = startInfo.isDir() ? startInfo.absoluteFilePath() : startInfo.absolutePath();
-        DialogRoom room(chooserRoom(countEntries(folder, kMostEntriesCounted)));
+        DialogRoom room(chooserRoom(measureFolder(folder, kMostEntriesCounted)));
+        // Each folder the person moves the chooser to has its room checked as it is listed.
         QFileDialog dlg(parent, title, start, filter);
         room.watch(&dlg);
         dlg.setObjectName(QStringLiteral("FileDialog"));
@@ -149,7 +158,7 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
         else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             chosen = dlg.selectedFiles().constFirst();
         if (saving)
-            keepTypedName(room, dlg);
+            keepTypedName(room, dlg, folder);
         room.throwIfShort();
     }
     // The chooser is gone, and with it the thread that listed its folder: what they held goes back

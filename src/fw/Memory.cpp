@@ -2,6 +2,7 @@
 
 #include "fw/MessageDialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QTimer>
@@ -13,8 +14,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <thread>
 
 // The allocator's entries are the program's own (at the end of this file), where a thread's
@@ -101,6 +107,11 @@ std::atomic<bool> g_keepingOtherThreads{false};
 int g_commandDepth = 0;
 int g_reserveTakers = 0;
 DialogRoom *g_dialogRoom = nullptr;
+quint64 g_roomsMade = 0;
+
+// The number of the innermost DialogRoom while one lasts (0: none), for the threads that list
+// folders for its dialog.
+std::atomic<quint64> g_listingRoom{0};
 
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
 std::atomic<int> g_mainThreadAllocationsBeforeFailing{-1};
@@ -202,19 +213,32 @@ TakesTheReserve::~TakesTheReserve()
     --g_reserveTakers;
 }
 
+namespace {
+// Whether there are `needed` bytes of room beside the reserve where it is held (after a shortage
+// gave it back, what the shortage's work let go of is the room there is). Any thread.
+bool roomBesideTheReserve(qint64 needed)
+{
+    holdMemoryReserve();
+    const size_t room = size_t(std::max<qint64>(needed, 0));
+    if (room == 0)
+        return true;
+    void *probe = mapRoom(room);
+    if (!probe)
+        return false;
+    ::munmap(probe, room);
+    return true;
+}
+} // namespace
+
 DialogRoom::DialogRoom(qint64 needed)
 {
-    // Qt builds the dialog in the room asked for, with the reserve behind it where it is held
-    // (after a shortage gave it back, what the shortage's command let go of is the room there is).
-    holdMemoryReserve();
-    if (const size_t room = size_t(std::max<qint64>(needed, 0)); room > 0) {
-        void *probe = mapRoom(room);
-        if (!probe)
-            throw std::bad_alloc();
-        ::munmap(probe, room);
-    }
+    // Qt builds the dialog in the room asked for, with the reserve behind it.
+    if (!roomBesideTheReserve(needed))
+        throw std::bad_alloc();
     outer_ = g_dialogRoom;
     g_dialogRoom = this;
+    id_ = ++g_roomsMade;
+    g_listingRoom.store(id_);
     ++g_reserveTakers;
 }
 
@@ -222,6 +246,7 @@ DialogRoom::~DialogRoom()
 {
     --g_reserveTakers;
     g_dialogRoom = outer_;
+    g_listingRoom.store(outer_ ? outer_->id_ : 0);
 }
 
 void DialogRoom::watch(QDialog *dialog)
@@ -235,43 +260,79 @@ void DialogRoom::throwIfShort() const
         throw std::bad_alloc();
 }
 
+void DialogRoom::closeShort()
+{
+    short_ = true;
+    // Closed once the event loop is back, not from inside an event Qt may have left half-done;
+    // where even the timer finds no memory, at once.
+    if (QDialog *d = dialog_) {
+        if (runsOutOfMemory([d] { QTimer::singleShot(0, d, &QDialog::reject); }))
+            d->reject();
+    }
+}
+
 bool DialogRoom::takeDroppedEvent()
 {
     DialogRoom *room = g_dialogRoom;
     if (!room)
         return false;
-    room->short_ = true;
-    // Closed once the event loop is back, not from inside the event Qt left half-done; where
-    // even the timer finds no memory, at once.
-    if (QDialog *d = room->dialog_) {
-        if (runsOutOfMemory([d] { QTimer::singleShot(0, d, &QDialog::reject); }))
-            d->reject();
-    }
+    room->closeShort();
     return true;
 }
 
-qint64 chooserRoom(qint64 entries)
+void DialogRoom::takeRefusedListing(quint64 room)
 {
-    // Measured with Qt's own chooser: 1.3 MB of heap to draw it on an empty folder, and for each
-    // entry listed its node, its file information and the texts of its columns, 1.1 KB (33 MB
-    // for 30 000 files). The reserve stands behind what that leaves out.
+    for (DialogRoom *r = g_dialogRoom; r; r = r->outer_) {
+        if (r->id_ == room) {
+            r->refusedListing_ = true;
+            r->closeShort();
+            return;
+        }
+    }
+}
+
+qint64 listingRoom(const FolderSize &size)
+{
+    // Measured with Qt's own chooser, for each entry listed (its node, its file information, the
+    // texts of its columns and of the completion offered as a path is typed): 1.2 KB with names
+    // of 18 bytes, 2.2 KB with names of 180, 2.7 KB with names of 231 (and 33 MB for 30 000
+    // files of 18). The reserve stands behind what that leaves out.
+    constexpr qint64 kPerEntry = 1088;
+    return size.entries * kPerEntry + size.nameBytes * 13 / 2;
+}
+
+qint64 chooserRoom(const FolderSize &size)
+{
+    // Measured with Qt's own chooser: 1.3 MB of heap to draw it on an empty folder.
     // Qt lists the folder on a thread of its own, which starts as the chooser is built: a thread
     // that cannot start leaves the chooser empty without a word, so its stack is part of the room.
     constexpr qint64 kEmpty = qint64(2) << 20;
-    constexpr qint64 kPerEntry = 1152;
-    return kEmpty + kThreadRoom + entries * kPerEntry;
+    return kEmpty + kThreadRoom + listingRoom(size);
 }
 
-qint64 countEntries(const QString &folder, qint64 limit)
+namespace {
+FolderSize measureOpenFolder(DIR *d, qint64 limit)
+{
+    FolderSize size;
+    while (size.entries < limit) {
+        const dirent *e = ::readdir(d);
+        if (!e)
+            break;
+        ++size.entries;
+        size.nameBytes += qint64(std::strlen(e->d_name));
+    }
+    return size;
+}
+} // namespace
+
+FolderSize measureFolder(const QString &folder, qint64 limit)
 {
     DIR *d = ::opendir(QFile::encodeName(folder).constData());
     if (!d)
-        return 0;
-    qint64 n = 0;
-    while (n < limit && ::readdir(d))
-        ++n;
+        return {};
+    const FolderSize size = measureOpenFolder(d, limit);
     ::closedir(d);
-    return n;
+    return size;
 }
 
 void allocateEveryThreadFromOneArena()
@@ -387,7 +448,85 @@ void *tryUntilThereIsRoom(Attempt attempt)
 } // namespace
 } // namespace fw
 
+// A chooser lists each folder it opens on, or the person moves it to (a path typed, a folder
+// double-clicked, back, up, the side bar, the completion of a typed path), on a thread of its
+// own, which opens the folder with opendir: there, while one of Qt's dialogs is up (DialogRoom),
+// the folder is first measured and listed only where its listing has room beside the reserve.
+// Refused, it shows empty, and the dialog closes with the shortage told: listed all the same, it
+// would take the reserve and then more, and Qt, which takes a null from malloc for memory it may
+// use, ends the program, on the main thread as the listing arrives or as the dialog closes.
+namespace fw {
+namespace {
+// Past this many entries no machine short of memory has the room to list a folder.
+constexpr qint64 kMostEntriesListed = 10'000'000;
+
+using OpenFolder = DIR *(*)(const char *);
+
+DIR *openFolderOnItsOwn(const char *path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NDELAY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return d;
+}
+
+DIR *systemOpenFolder(const char *path)
+{
+    static const auto system = reinterpret_cast<OpenFolder>(::dlsym(RTLD_NEXT, "opendir"));
+    return system ? system(path) : openFolderOnItsOwn(path);
+}
+
+// On the main thread, for the dialog shown in the room numbered `room`.
+void tellListingRefused(quint64 room)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    runsOutOfMemory([app, room] {
+        QMetaObject::invokeMethod(app, [room] { DialogRoom::takeRefusedListing(room); }, Qt::QueuedConnection);
+    });
+}
+
+DIR *openFolderWithRoom(const char *path)
+{
+    DIR *d = systemOpenFolder(path);
+    if (!d || !g_keepingOtherThreads.load() || std::this_thread::get_id() == g_mainThread)
+        return d;
+    const quint64 room = g_listingRoom.load();
+    if (room == 0)
+        return d;
+    const int error = errno;
+    // Where the reserve was spent inside the dialog already (Qt drew on it), the listing leaves
+    // as much room again: the dialog closes in it.
+    qint64 needed = listingRoom(measureOpenFolder(d, kMostEntriesListed));
+    holdMemoryReserve();
+    if (!g_reserve.load())
+        needed += qint64(kReserveBytes);
+    if (roomBesideTheReserve(needed)) {
+        ::rewinddir(d);
+        errno = error;
+        return d;
+    }
+    ::closedir(d);
+    tellListingRefused(room);
+    errno = ENOMEM;
+    return nullptr;
+}
+} // namespace
+} // namespace fw
+
 extern "C" {
+DIR *opendir(const char *path) noexcept
+{
+    return fw::openFolderWithRoom(path);
+}
+
 // The C library's allocator itself, under the names it keeps for those who wrap it.
 void *__libc_malloc(size_t size) noexcept;
 void *__libc_calloc(size_t count, size_t size) noexcept;

@@ -80,31 +80,46 @@ public:
 
 // Around one of Qt's own dialogs (a file chooser, the print dialog) shown by a command. Made
 // before the dialog is built, it makes sure there is room to build, show and fill it: `needed`
-// bytes, beside the reserve where it is held (its room is what Qt draws on when memory runs out
-// inside the dialog all the same). Where there is not, it throws std::bad_alloc: the command is refused with
-// 「メモリが足りません。」 naming it, and nothing of it is done. While it lasts, an event that runs
-// out of memory inside the dialog (Application::notify) closes the dialog instead of leaving Qt
-// half-updated, and throwIfShort() then stops the command the same way.
+// bytes, beside the reserve where it is held (the reserve stays the room to close the dialog in,
+// and what Qt draws on when memory runs out inside it all the same). Where there is not, it
+// throws std::bad_alloc: the command is refused with 「メモリが足りません。」 naming it, and
+// nothing of it is done. While it lasts:
+// - every folder listed on a thread other than the main one (a chooser lists the folder it opens
+//   on, and each one the person moves it to, on a thread of its own) first has its room,
+//   listingRoom() beside the reserve; a folder without it is not listed (it shows empty) and the
+//   dialog closes;
+// - an event that runs out of memory inside the dialog (Application::notify) closes the dialog
+//   instead of leaving Qt half-updated;
+// and throwIfShort() then stops the command the same way.
 class DialogRoom {
 public:
     explicit DialogRoom(qint64 needed);
     ~DialogRoom();
     DialogRoom(const DialogRoom &) = delete;
     DialogRoom &operator=(const DialogRoom &) = delete;
-    // The dialog closed (rejected) when an event inside it runs out of memory.
+    // The dialog closed (rejected) when memory runs short inside it.
     void watch(QDialog *dialog);
-    // Whether an event inside the dialog ran out of memory (and closed it).
+    // Whether memory ran short inside the dialog (and closed it).
     bool ranShort() const { return short_; }
-    // Throws std::bad_alloc when one did.
+    // Whether that was a folder it was not given the room to list.
+    bool refusedAListing() const { return refusedListing_; }
+    // Throws std::bad_alloc when memory ran short.
     void throwIfShort() const;
     // Called by the application for an event dropped for want of memory: true when a dialog
     // shown this way took it (it closes, and its command tells the user).
     static bool takeDroppedEvent();
+    // Called on the main thread for a folder the dialog shown in the room numbered `room` was
+    // not given the room to list: when that dialog is still up, it closes.
+    static void takeRefusedListing(quint64 room);
 
 private:
+    void closeShort();
+
     DialogRoom *outer_ = nullptr;
     QDialog *dialog_ = nullptr;
+    quint64 id_ = 0;
     bool short_ = false;
+    bool refusedListing_ = false;
 };
 
 // The address space a thread takes whole as it starts: its stack (every thread started after the
@@ -112,12 +127,18 @@ private:
 inline constexpr qint64 kThreadStackBytes = qint64(2) << 20;
 inline constexpr qint64 kThreadRoom = kThreadStackBytes + (qint64(64) << 10);
 
-// The room a file chooser needs to list a folder of `entries` entries, beside what it needs
-// empty (the thread it lists the folder on included).
-qint64 chooserRoom(qint64 entries);
-// How many entries the folder holds, counted up to `limit` without reading more than their
-// names.
-qint64 countEntries(const QString &folder, qint64 limit);
+// What listing a folder costs a chooser: its entries and the bytes of their names.
+struct FolderSize {
+    qint64 entries = 0;
+    qint64 nameBytes = 0;
+};
+// The room a file chooser takes to list a folder of that size.
+qint64 listingRoom(const FolderSize &size);
+// The room a file chooser needs to come up on a folder of that size: built and drawn empty, the
+// thread it lists the folder on, and the listing.
+qint64 chooserRoom(const FolderSize &size);
+// The size of a folder, its entries counted up to `limit` without reading more than their names.
+FolderSize measureFolder(const QString &folder, qint64 limit);
 
 // Every thread allocates from an arena of the allocator's. By default a thread that finds none
 // free has one made, and the making maps a large block of address space, aligned, beside what

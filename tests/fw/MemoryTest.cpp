@@ -1,7 +1,11 @@
 #include "fw/Memory.h"
 #include "support/AddressSpace.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdlib>
@@ -163,18 +167,93 @@ TEST(Memory, ADialogWithoutRoomForWhatItListsIsRefused)
     capAddressSpace(qint64(8) << 20);
     bool refusedThousands = false, refusedAFew = false;
     try {
-        const fw::DialogRoom room(fw::chooserRoom(30000));
+        const fw::DialogRoom room(fw::chooserRoom({30000, 30000 * 18}));
     } catch (const std::bad_alloc &) {
         refusedThousands = true;
     }
     try {
-        const fw::DialogRoom room(fw::chooserRoom(10));
+        const fw::DialogRoom room(fw::chooserRoom({10, 10 * 18}));
     } catch (const std::bad_alloc &) {
         refusedAFew = true;
     }
     liftCap();
     EXPECT_TRUE(refusedThousands);
     EXPECT_FALSE(refusedAFew);
+}
+
+namespace {
+// 0 where a folder opened for listing on another thread is refused inside a dialog's room under
+// a cap, and only there, and the dialog closed for it; 1 otherwise.
+int listingRefusedInsideADialog(const QByteArray &path)
+{
+    const auto opens = [&path] {
+        DIR *d = ::opendir(path.constData());
+        if (d)
+            ::closedir(d);
+        return d != nullptr;
+    };
+    // The lister is started while there is room for its stack.
+    std::atomic<int> asked{0};
+    std::atomic<int> answered{0};
+    std::atomic<bool> openedWithout{false};
+    std::atomic<bool> openedWithin{true};
+    std::thread lister([&] {
+        for (int turn = 1; turn <= 2; ++turn) {
+            while (asked.load() < turn)
+                std::this_thread::yield();
+            (turn == 1 ? openedWithout : openedWithin).store(opens());
+            answered.store(turn);
+        }
+    });
+    const auto listOnTheLister = [&](int turn) {
+        asked.store(turn);
+        while (answered.load() < turn)
+            std::this_thread::yield();
+    };
+    fw::holdMemoryReserve();
+    QDialog dialog;
+    dialog.show();
+    capAddressSpace(qint64(2) << 20);
+    listOnTheLister(1);
+    bool onTheMainThread = false;
+    bool closed = false;
+    bool ranShort = false;
+    bool refused = false;
+    {
+        fw::DialogRoom room(0);
+        room.watch(&dialog);
+        listOnTheLister(2);
+        onTheMainThread = opens();
+        closed = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000);
+        ranShort = room.ranShort();
+        refused = room.refusedAListing();
+    }
+    lister.join();
+    liftCap();
+    return openedWithout.load() && !openedWithin.load() && onTheMainThread && closed && ranShort && refused ? 0 : 1;
+}
+} // namespace
+
+// A chooser lists each folder it moves to on a thread of its own. While a dialog is up, a folder
+// opened for listing on such a thread without the room its listing takes beside the reserve is not
+// opened (it lists empty) and the dialog closes, its command to be told of the shortage; without
+// a dialog, or on the main thread, the folder opens as ever.
+TEST(Memory, AFolderListedForADialogWithoutRoomIsNotListedAndTheDialogCloses)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    QTemporaryDir crowded;
+    ASSERT_TRUE(crowded.isValid());
+    const QString longName(180, QLatin1Char('n'));
+    for (int i = 0; i < 2000; ++i) {
+        QFile f(crowded.filePath(longName + QString::number(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_GT(fw::listingRoom(fw::measureFolder(crowded.path(), 10000)), qint64(4) << 20);
+    const QByteArray path = QFile::encodeName(crowded.path());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(listingRefusedInsideADialog(path)), ::testing::ExitedWithCode(0), "");
 }
 
 // The room a chooser is given holds the thread Qt lists the folder on: where the room is there,
@@ -185,7 +264,7 @@ TEST(Memory, AChoosersRoomHoldsTheThreadItListsOn)
     GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
 #endif
     fw::holdMemoryReserve();
-    const qint64 room = fw::chooserRoom(0);
+    const qint64 room = fw::chooserRoom({});
     capAddressSpace(room);
     bool given = false, started = false;
     try {
