@@ -317,18 +317,21 @@ void App::runAddon(int32_t index)
     }
     if (!info.isExport())
         return;
+    // The document of the window whose menu bar the add-on was chosen in, else the one in front.
+    DocumentWindow *w = qobject_cast<DocumentWindow *>(AppMenuBar::instance()->commandWindow());
     const int32_t row = checkedWindowMenuRow();
-    if (row < 0 || row >= windows_.menuRows.size()) {
+    if (!w && (row < 0 || row >= windows_.menuRows.size())) {
         Globals::gShowCaution(nullptr, QStringLiteral("書類が開かれていない状態では利用できません。"),
                               QStringLiteral("まず、書類を開いてください。"));
         return;
     }
-    const auto [windowIndex, kind] = windows_.menuRows[row];
-    DocumentWindow *w = nullptr;
-    if (kind == 1)
-        w = windows_.singleLine.value(windowIndex).data();
-    else if (kind == 2)
-        w = windows_.multiLine.value(windowIndex).data();
+    if (!w) {
+        const auto [windowIndex, kind] = windows_.menuRows[row];
+        if (kind == 1)
+            w = windows_.singleLine.value(windowIndex).data();
+        else if (kind == 2)
+            w = windows_.multiLine.value(windowIndex).data();
+    }
     if (w) {
         // The add-on reads the model: what is being typed in one of its cells goes there first.
         w->storeEditor();
