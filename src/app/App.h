@@ -167,6 +167,10 @@ public:
     // reads, and (in the single-line edition) the user agrees to open a multi-line document.
     // Tells the user why not.
     bool acceptsDocumentHeader(const QString &path);
+    // The documents named from outside that fit the other edition better (in the single-line
+    // edition: multi-line documents) handed to that edition's installed program; returns the
+    // ones handed over (none where that program is not installed or does not start).
+    QStringList handOverToFittingEdition(const QStringList &paths);
     // A new document window joins the application before it loads its document: listed by kind,
     // given the settings, the start date and the edition, and told of the list of documents with
     // the Window-menu row it will take.
