@@ -488,8 +488,11 @@ void App::prepareDocumentWindow(DocumentWindow *w)
 void App::placeNewWindow(QWidget *w)
 {
     // A window given its stored place has been moved there; only one without takes a new one.
+    // Where the stored place would hide another window whole, it steps aside as the cascade does.
     if (!w->testAttribute(Qt::WA_Moved))
         cascade_.place(w);
+    else
+        cascade_.keepOthersInSight(w);
 }
 
 void App::openSingleLineWindow(const QString &path)
