@@ -232,7 +232,7 @@ void runImportAddon(int index, const ImportOptions &o, const AppSettings &settin
     openAddonOutput(index, file.fileName(), o, QFileInfo(input).fileName());
 }
 
-void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings)
+void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const QString &folder)
 {
     auto dlg = std::make_unique<ExportOptionsDialog>(ExportOptionsDialog::For::Addon, owner);
     const std::optional<ExportAnswer> answer = dlg->ask();
@@ -242,7 +242,7 @@ void exportThroughAddon(QWidget *owner, const model::TableModel &table, int inde
     const QString program = addonProgram(index, owner);
     if (program.isEmpty())
         return;
-    const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder(settings));
+    const QString output = fw::GetSaveFile(owner, QString(), folder);
     if (output.isEmpty())
         return;
     const ExportOptions &o = answer->options;
@@ -335,7 +335,8 @@ void App::runAddon(int32_t index)
     if (w) {
         // The add-on reads the model: what is being typed in one of its cells goes there first.
         w->storeEditor();
-        exchange::exportThroughAddon(w, w->columns()->tableModel(), index, settings_);
+        exchange::exportThroughAddon(w, w->columns()->tableModel(), index,
+                                     exchange::exportFolder(settings_, w->document().path()));
     }
 }
 

@@ -34,8 +34,8 @@ void openAddonOutput(int index, const QString &outputFile, const ImportOptions &
                      const QString &inputName);
 
 // The export of a document's table through the add-on of the Addon menu's index-th entry: its
-// options dialog, the program, the file it writes (the chooser opens in the settings' folder),
-// then the run, with the messages over owner, the document's window.
-void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings);
+// options dialog, the program, the file it writes (the chooser opens in folder), then the run,
+// with the messages over owner, the document's window.
+void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const QString &folder);
 
 } // namespace exchange

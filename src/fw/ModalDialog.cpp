@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrintDialog>
@@ -34,6 +36,17 @@ void unfoldPrintOptions(QPrintDialog &dlg)
             folds << b;
     if (folds.size() == 1)
         folds.constFirst()->click();
+}
+
+// Qt's print dialog proposes a print to a file in the home folder (or the folder the program was
+// started in): the name it makes stays, in the folder given instead.
+void proposeFileFolder(QPrintDialog &dlg, const QPrinter &printer, const QString &folder)
+{
+    auto *name = dlg.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (folder.isEmpty() || !printer.outputFileName().isEmpty() || !name)
+        return;
+    const QString file = QFileInfo(name->text()).fileName();
+    name->setText(folder.endsWith(u'/') ? folder + file : folder + u'/' + file);
 }
 
 // What Qt's print dialog takes to be built and drawn, with the printers' list and their options,
@@ -105,7 +118,8 @@ int ExecModal(QDialog *dialog, const ModalScript &script)
     return decided && accepted ? QDialog::Accepted : QDialog::Rejected;
 }
 
-bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages)
+bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages,
+                     const QString &fileFolder)
 {
     const OwnerComesBack back(window);
     // The room to build and show the dialog is there first, or the print is refused.
@@ -116,6 +130,7 @@ bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetu
     if (pages > 0)
         dlg.setMinMax(1, pages);
     unfoldPrintOptions(dlg);
+    proposeFileFolder(dlg, printer, fileFolder);
     if (!testing::scripted()) {
         const bool accepted = dlg.exec() == QDialog::Accepted;
         room.throwIfShort();
