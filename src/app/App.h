@@ -215,6 +215,10 @@ private:
     void bringToFront(QWidget *w);
     // The document window of a Window-menu row, or null when the row holds none (any more).
     QWidget *windowOfRow(int32_t row) const;
+    // The window an application command is used from, which its dialogs open over: the window
+    // whose menu bar it was chosen in (a document's, or the small menu window), else the
+    // document in front; null when none stands.
+    QWidget *windowInUse() const;
     // A document came to the front: it goes first in the order of the documents in front.
     void documentInFront(int32_t row);
     // A document closed: its entry goes, and when it was the window in front, the document in

@@ -181,9 +181,9 @@ void importChosenTextFile(const ImportOptions &o, const AppSettings &settings)
     openTextImport(o, path, Globals::gExtractBody(QFileInfo(path).fileName()));
 }
 
-void importThroughAddon(int index, const AppSettings &settings)
+void importThroughAddon(int index, const AppSettings &settings, QWidget *owner)
 {
-    auto dlg = std::make_unique<ImportOptionsDialog>(ImportOptionsDialog::For::Addon);
+    auto dlg = std::make_unique<ImportOptionsDialog>(ImportOptionsDialog::For::Addon, owner);
     const std::optional<ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
@@ -301,7 +301,7 @@ void App::loadAddons()
 
 void App::showImportDialog()
 {
-    auto dlg = std::make_unique<exchange::ImportOptionsDialog>();
+    auto dlg = std::make_unique<exchange::ImportOptionsDialog>(exchange::ImportOptionsDialog::For::Text, windowInUse());
     const std::optional<exchange::ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
@@ -312,7 +312,7 @@ void App::runAddon(int32_t index)
 {
     const exchange::AddonInfoLine info = exchange::addonInfo(index);
     if (info.isImport()) {
-        exchange::importThroughAddon(index, settings_);
+        exchange::importThroughAddon(index, settings_, windowInUse());
         return;
     }
     if (!info.isExport())

@@ -26,7 +26,8 @@ SingleLineWindow *openTextImport(const ImportOptions &options, const QString &pa
 void importChosenTextFile(const ImportOptions &options, const AppSettings &settings);
 
 // The import through an add-on: its dialog, the run, and the opening of what it wrote.
-void importThroughAddon(int index, const AppSettings &settings);
+// Its options dialog opens over owner.
+void importThroughAddon(int index, const AppSettings &settings, QWidget *owner);
 void runImportAddon(int index, const ImportOptions &options, const AppSettings &settings);
 // Opens what the add-on wrote into outputFile, read in the add-on's own encoding and titled after
 // the input file.

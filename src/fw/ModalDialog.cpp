@@ -2,6 +2,7 @@
 
 #include "fw/Memory.h"
 #include "fw/Testing.h"
+#include "fw/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace fw {
@@ -49,6 +51,48 @@ void proposeFileFolder(QPrintDialog &dlg, const QPrinter &printer, const QString
     name->setText(folder.endsWith(u'/') ? folder + file : folder + u'/' + file);
 }
 
+// A dialog with an owner opens centred over the owner's window and whole on its screen, where the
+// person is looking. Qt's own placing guesses the frame the window manager will add (a title bar
+// of 40) and, without one, opens the dialog that much too high, against the top of the screen
+// over the window's menu bar when the window stands high. The dialog is placed as it shows, with
+// its size, before it reaches the screen, its frame taken to be as its owner's is. (Qt's print
+// dialog grows further once shown: it stands over its window, not quite centred.)
+class PlacedOverOwner : public QObject {
+public:
+    explicit PlacedOverOwner(QDialog *dialog) : QObject(dialog)
+    {
+        setObjectName(QString::fromUtf16(kName));
+        dialog->installEventFilter(this);
+    }
+    // Its name among the dialog's children (it has no class of its own to be found by).
+    static constexpr char16_t kName[] = u"placedOverOwner";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (e->type() != QEvent::Show || e->spontaneous() || !dialog || dialog != parent() || !dialog->isWindow())
+            return false;
+        QWidget *parent = dialog->parentWidget();
+        QWidget *owner = parent ? parent->window() : nullptr;
+        if (!owner || !owner->isVisible())
+            return false;
+        const QRect ownerFrame = owner->frameGeometry(), ownerInside = owner->geometry();
+        const QMargins frame(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+                             ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+        const QScreen *screen = owner->screen();
+        // A window's place is its frame's.
+        dialog->move(placeOver(dialog->size().grownBy(frame), ownerFrame, screen ? screen->availableGeometry() : QRect()));
+        return false;
+    }
+};
+
+void placeOverOwner(QDialog *dialog)
+{
+    if (!dialog->findChild<QObject *>(QString::fromUtf16(PlacedOverOwner::kName), Qt::FindDirectChildrenOnly))
+        new PlacedOverOwner(dialog);
+}
+
 // What Qt's print dialog takes to be built and drawn, with the printers' list and their options,
 // and the thread its file name's completer lists folders on, which starts as the dialog is built
 // (a thread that cannot start leaves the dialog up without it, and without a word).
@@ -82,6 +126,7 @@ OwnerComesBack::~OwnerComesBack()
 int ExecModal(QDialog *dialog, const ModalScript &script)
 {
     const OwnerComesBack back(dialog->parentWidget());
+    placeOverOwner(dialog);
     if (!testing::scripted())
         return dialog->exec();
     testing::Request r;
@@ -131,6 +176,7 @@ bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetu
         dlg.setMinMax(1, pages);
     unfoldPrintOptions(dlg);
     proposeFileFolder(dlg, printer, fileFolder);
+    placeOverOwner(&dlg);
     if (!testing::scripted()) {
         const bool accepted = dlg.exec() == QDialog::Accepted;
         room.throwIfShort();
