@@ -29,6 +29,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #ifndef QUELMO_EDITION
 #define QUELMO_EDITION MultiLine
@@ -180,14 +181,22 @@ void App::openStartupDocuments(const QStringList &documents)
         runStartupAction();
         return;
     }
-    for (const QString &d : documents) {
-        const QString path = commandLinePath(d);
+    QStringList paths;
+    for (const QString &d : documents)
+        paths << commandLinePath(d);
+    const QStringList handed = handOverToFittingEdition(paths);
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const QString &d = documents[i], &path = paths[i];
         // Refused by the name the user gave: among several files, the one that did not open.
         if (path.isEmpty() && !d.isEmpty())
             Globals::gShowCaution(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), d);
-        else
+        else if (!handed.contains(path))
             openNamedDocument(path);
     }
+    // Every document went to the other edition: this start has nothing left to show.
+    const auto wentOver = [&handed](const QString &p) { return handed.contains(p); };
+    if (!handed.isEmpty() && std::all_of(paths.cbegin(), paths.cend(), wentOver))
+        quit();
 }
 
 QStringList App::commandLineDocuments(int argc, char **argv)

@@ -167,6 +167,10 @@ public:
     // reads, and (in the single-line edition) the user agrees to open a multi-line document.
     // Tells the user why not.
     bool acceptsDocumentHeader(const QString &path);
+    // The documents named from outside that fit the other edition better (in the single-line
+    // edition: multi-line documents) handed to that edition's installed program; returns the
+    // ones handed over (none where that program is not installed or does not start).
+    QStringList handOverToFittingEdition(const QStringList &paths);
     // A new document window joins the application before it loads its document: listed by kind,
     // given the settings, the start date and the edition, and told of the list of documents with
     // the Window-menu row it will take.
@@ -211,6 +215,10 @@ private:
     void bringToFront(QWidget *w);
     // The document window of a Window-menu row, or null when the row holds none (any more).
     QWidget *windowOfRow(int32_t row) const;
+    // The window an application command is used from, which its dialogs open over: the window
+    // whose menu bar it was chosen in (a document's, or the small menu window), else the
+    // document in front; null when none stands.
+    QWidget *windowInUse() const;
     // A document came to the front: it goes first in the order of the documents in front.
     void documentInFront(int32_t row);
     // A document closed: its entry goes, and when it was the window in front, the document in

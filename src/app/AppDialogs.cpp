@@ -1,5 +1,7 @@
 // The application's preference and key-assignment dialogs, as the application starts them.
 #include "app/App.h"
+#include "app/AppHostWindow.h"
+#include "common/AppMenuBar.h"
 #include "model/ValueCodes.h"
 #include "dialogs/PreferencesDialog.h"
 #include "dialogs/ShortcutDialog.h"
@@ -7,6 +9,18 @@
 #include "printing/PrintJob.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
+
+QWidget *App::windowInUse() const
+{
+    // Never a tool window (the find window) or a dialog: the windows with a menu bar.
+    QWidget *w = AppMenuBar::instance()->commandWindow();
+    if (qobject_cast<QMainWindow *>(w) && w->isVisible())
+        return w;
+    if (QWidget *front = windowOfRow(checkedWindowMenuRow()))
+        return front;
+    return hostWindow_ && hostWindow_->isVisible() ? hostWindow_.data() : nullptr;
+}
 
 void App::showPreferencesDialog()
 {
@@ -43,7 +57,7 @@ void App::showPreferencesDialog()
     defaults.fontSize = settings_.defaultFontSize();
     defaults.fontName = settings_.defaultFontName();
 
-    const std::optional<Preferences> chosen = PreferencesDialog::Ask(current);
+    const std::optional<Preferences> chosen = PreferencesDialog::Ask(current, windowInUse());
     if (!chosen)
         return;
     settings_.setStartupAction(int32_t(chosen->startupAction));

@@ -181,9 +181,9 @@ void importChosenTextFile(const ImportOptions &o, const AppSettings &settings)
     openTextImport(o, path, Globals::gExtractBody(QFileInfo(path).fileName()));
 }
 
-void importThroughAddon(int index, const AppSettings &settings)
+void importThroughAddon(int index, const AppSettings &settings, QWidget *owner)
 {
-    auto dlg = std::make_unique<ImportOptionsDialog>(ImportOptionsDialog::For::Addon);
+    auto dlg = std::make_unique<ImportOptionsDialog>(ImportOptionsDialog::For::Addon, owner);
     const std::optional<ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
@@ -232,7 +232,7 @@ void runImportAddon(int index, const ImportOptions &o, const AppSettings &settin
     openAddonOutput(index, file.fileName(), o, QFileInfo(input).fileName());
 }
 
-void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings)
+void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const QString &folder)
 {
     auto dlg = std::make_unique<ExportOptionsDialog>(ExportOptionsDialog::For::Addon, owner);
     const std::optional<ExportAnswer> answer = dlg->ask();
@@ -242,7 +242,7 @@ void exportThroughAddon(QWidget *owner, const model::TableModel &table, int inde
     const QString program = addonProgram(index, owner);
     if (program.isEmpty())
         return;
-    const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder(settings));
+    const QString output = fw::GetSaveFile(owner, QString(), folder);
     if (output.isEmpty())
         return;
     const ExportOptions &o = answer->options;
@@ -301,7 +301,7 @@ void App::loadAddons()
 
 void App::showImportDialog()
 {
-    auto dlg = std::make_unique<exchange::ImportOptionsDialog>();
+    auto dlg = std::make_unique<exchange::ImportOptionsDialog>(exchange::ImportOptionsDialog::For::Text, windowInUse());
     const std::optional<exchange::ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
@@ -312,27 +312,31 @@ void App::runAddon(int32_t index)
 {
     const exchange::AddonInfoLine info = exchange::addonInfo(index);
     if (info.isImport()) {
-        exchange::importThroughAddon(index, settings_);
+        exchange::importThroughAddon(index, settings_, windowInUse());
         return;
     }
     if (!info.isExport())
         return;
+    // The document of the window whose menu bar the add-on was chosen in, else the one in front.
+    DocumentWindow *w = qobject_cast<DocumentWindow *>(AppMenuBar::instance()->commandWindow());
     const int32_t row = checkedWindowMenuRow();
-    if (row < 0 || row >= windows_.menuRows.size()) {
+    if (!w && (row < 0 || row >= windows_.menuRows.size())) {
         Globals::gShowCaution(nullptr, QStringLiteral("書類が開かれていない状態では利用できません。"),
                               QStringLiteral("まず、書類を開いてください。"));
         return;
     }
-    const auto [windowIndex, kind] = windows_.menuRows[row];
-    DocumentWindow *w = nullptr;
-    if (kind == 1)
-        w = windows_.singleLine.value(windowIndex).data();
-    else if (kind == 2)
-        w = windows_.multiLine.value(windowIndex).data();
+    if (!w) {
+        const auto [windowIndex, kind] = windows_.menuRows[row];
+        if (kind == 1)
+            w = windows_.singleLine.value(windowIndex).data();
+        else if (kind == 2)
+            w = windows_.multiLine.value(windowIndex).data();
+    }
     if (w) {
         // The add-on reads the model: what is being typed in one of its cells goes there first.
         w->storeEditor();
-        exchange::exportThroughAddon(w, w->columns()->tableModel(), index, settings_);
+        exchange::exportThroughAddon(w, w->columns()->tableModel(), index,
+                                     exchange::exportFolder(settings_, w->document().path()));
     }
 }
 

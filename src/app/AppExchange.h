@@ -26,7 +26,8 @@ SingleLineWindow *openTextImport(const ImportOptions &options, const QString &pa
 void importChosenTextFile(const ImportOptions &options, const AppSettings &settings);
 
 // The import through an add-on: its dialog, the run, and the opening of what it wrote.
-void importThroughAddon(int index, const AppSettings &settings);
+// Its options dialog opens over owner.
+void importThroughAddon(int index, const AppSettings &settings, QWidget *owner);
 void runImportAddon(int index, const ImportOptions &options, const AppSettings &settings);
 // Opens what the add-on wrote into outputFile, read in the add-on's own encoding and titled after
 // the input file.
@@ -34,8 +35,8 @@ void openAddonOutput(int index, const QString &outputFile, const ImportOptions &
                      const QString &inputName);
 
 // The export of a document's table through the add-on of the Addon menu's index-th entry: its
-// options dialog, the program, the file it writes (the chooser opens in the settings' folder),
-// then the run, with the messages over owner, the document's window.
-void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const AppSettings &settings);
+// options dialog, the program, the file it writes (the chooser opens in folder), then the run,
+// with the messages over owner, the document's window.
+void exportThroughAddon(QWidget *owner, const model::TableModel &table, int index, const QString &folder);
 
 } // namespace exchange

@@ -2,6 +2,7 @@
 #include "app/App.h"
 
 #include "app/DocumentWindows.h"
+#include "app/EditionHandOver.h"
 #include "common/AliasPath.h"
 #include "common/AppHost.h"
 #include "common/FileTypes.h"
@@ -405,6 +406,32 @@ bool App::acceptsDocumentHeader(const QString &path)
     return true;
 }
 
+QStringList App::handOverToFittingEdition(const QStringList &paths)
+{
+    // The multi-line edition opens both kinds alike: only the single-line one hands over.
+    if (!isEdition(Edition::SingleLine))
+        return {};
+    QStringList fitting;
+    for (const QString &path : paths) {
+        // What cannot be read here is left to the ordinary road, which tells why.
+        QFile f;
+        if (path.isEmpty() || !handover::passesAsArgument(absolute(path)) || !fw::openRegularFile(path, f).ok())
+            continue;
+        const docfile::HeaderInfo head = docfile::peekHeader(f.read(kHeaderBytes));
+        if (head.versionOk && head.pref[docfile::SetRowHeightMode] != 0 && !fitting.contains(path))
+            fitting << path;
+    }
+    if (fitting.isEmpty())
+        return {};
+    const QString program = handover::installedProgram(programName(Edition::MultiLine));
+    QStringList named;
+    for (const QString &path : fitting)
+        named << absolute(path);
+    if (program.isEmpty() || !handover::startProgram(program, named))
+        return {};
+    return fitting;
+}
+
 template <class W>
 void App::createDocumentWindow(const QString &path, int32_t kind)
 {
@@ -461,8 +488,11 @@ void App::prepareDocumentWindow(DocumentWindow *w)
 void App::placeNewWindow(QWidget *w)
 {
     // A window given its stored place has been moved there; only one without takes a new one.
+    // Where the stored place would hide another window whole, it steps aside as the cascade does.
     if (!w->testAttribute(Qt::WA_Moved))
         cascade_.place(w);
+    else
+        cascade_.keepOthersInSight(w);
 }
 
 void App::openSingleLineWindow(const QString &path)

@@ -23,7 +23,53 @@ QMargins frameMargins()
     return QGuiApplication::platformName() == QLatin1String("offscreen") ? QMargins() : QMargins(4, 32, 4, 4);
 }
 
+// The step between two windows of the cascade: a title bar's height.
+int cascadeStep(const QMargins &frame)
+{
+    return std::max(frame.top(), 24);
+}
+
+// The document windows that stand open, besides w.
+QList<QWidget *> otherDocumentWindows(const QWidget *w)
+{
+    QList<QWidget *> others;
+    for (QWidget *other : QApplication::topLevelWidgets())
+        if (other != w && other->isVisible() && qobject_cast<DocumentWindow *>(other))
+            others << other;
+    return others;
+}
+
 } // namespace
+
+void WindowCascade::keepOthersInSight(QWidget *w)
+{
+    const QList<QWidget *> others = otherDocumentWindows(w);
+    const auto hidesOneWhole = [&others](const QRect &r) {
+        return std::any_of(others.cbegin(), others.cend(), [&r](const QWidget *o) { return r.contains(o->geometry()); });
+    };
+    const QRect stored = w->geometry();
+    if (!hidesOneWhole(stored))
+        return;
+    QScreen *screen = QGuiApplication::screenAt(stored.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QMargins frame = frameMargins();
+    // On the screen, or at least no further off it than the stored place stands.
+    const QRect room = screen ? screen->availableGeometry().united(stored.marginsAdded(frame)) : QRect();
+    const int step = cascadeStep(frame);
+    // Down and right first, as the cascade goes; where the screen ends, up and left.
+    for (const int direction : {1, -1}) {
+        for (int k = 1;; ++k) {
+            const QRect r = stored.translated(direction * k * step, direction * k * step);
+            if (!room.isValid() || !room.contains(r.marginsAdded(frame)))
+                break;
+            if (!hidesOneWhole(r)) {
+                w->setGeometry(r);
+                return;
+            }
+        }
+    }
+}
 
 void WindowCascade::place(QWidget *w)
 {
@@ -34,7 +80,7 @@ void WindowCascade::place(QWidget *w)
         return;
     const QMargins frame = frameMargins();
     const QRect avail = screen->availableGeometry();
-    const int step = std::max(frame.top(), 24);
+    const int step = cascadeStep(frame);
     const QPoint first = avail.topLeft() + QPoint(frame.left(), frame.top());
     const QSize size = w->size();
     const auto fitsDown = [&](QPoint p) { return p.y() + size.height() + frame.bottom() <= avail.bottom() + 1; };
@@ -56,9 +102,8 @@ void WindowCascade::place(QWidget *w)
     // A place another document window already stands at (one that opened at the place its
     // document kept) is passed over: the new window would hide that one exactly.
     QList<QPoint> taken;
-    for (QWidget *other : QApplication::topLevelWidgets())
-        if (other != w && other->isVisible() && qobject_cast<DocumentWindow *>(other))
-            taken << other->geometry().topLeft();
+    for (const QWidget *other : otherDocumentWindows(w))
+        taken << other->geometry().topLeft();
     QPoint p = last_ ? after(*last_) : first;
     for (qsizetype tries = 0; tries < taken.size() && taken.contains(p); ++tries)
         p = after(p);

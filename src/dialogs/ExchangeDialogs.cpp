@@ -109,6 +109,14 @@ QString exchangeFolder(const AppSettings &settings)
     return QDir::homePath();
 }
 
+QString exportFolder(const AppSettings &settings, const QString &documentPath)
+{
+    if (!documentPath.isEmpty())
+        if (const QFileInfo folder(QFileInfo(documentPath).absolutePath()); folder.isDir())
+            return folder.absoluteFilePath();
+    return exchangeFolder(settings);
+}
+
 void fillEncodingPopup(QComboBox *popup)
 {
     bool line = false;

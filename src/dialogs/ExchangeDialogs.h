@@ -29,6 +29,9 @@ namespace exchange {
 // The folder the import and export file choosers open in: where the user last chose a file this
 // session, else the documents folder of the preferences, else home (each only while it exists).
 QString exchangeFolder(const AppSettings &settings);
+// The folder a file made from a document is proposed in (an export, a print to a file): the
+// document's own folder, or for a document with no file yet, the folder above.
+QString exportFolder(const AppSettings &settings, const QString &documentPath);
 
 // What stands over an add-on's run: owner's window comes back when it ends, and a run without a
 // time limit has a progress window over owner ("AddonProgress"), shown once the run takes half a

@@ -42,9 +42,12 @@ PreferencesDialog::PreferencesDialog(const Preferences &current) : given_(curren
     createControls();
 }
 
-std::optional<Preferences> PreferencesDialog::Ask(const Preferences &current)
+std::optional<Preferences> PreferencesDialog::Ask(const Preferences &current, QWidget *owner)
 {
     auto *d = new PreferencesDialog(current);
+    // A window of its own, centred over the owner's window as it shows.
+    if (owner)
+        d->setParent(owner->window(), d->windowFlags());
     d->preset(current);
     d->showModal(d->cancelButton_, d->saveButton_);
     std::optional<Preferences> out;

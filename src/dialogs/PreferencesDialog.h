@@ -63,8 +63,9 @@ class PreferencesDialog : public SaveCancelDialog {
 public:
     // One whole exchange with a fresh dialog showing current, shown modally, then closed. The
     // preferences as the dialog holds them when "保存" ended it, else nothing. In scripted mode
-    // the test's answer acts on the dialog (request kind "dialog:PreferencesDialog").
-    static std::optional<Preferences> Ask(const Preferences &current);
+    // the test's answer acts on the dialog (request kind "dialog:PreferencesDialog"). With an
+    // owner, the dialog opens over the owner's window (the document in use).
+    static std::optional<Preferences> Ask(const Preferences &current, QWidget *owner = nullptr);
 
     // The rows of the folder popup for an absolute folder path: the folder's own name first,
     // then each enclosing folder, the root last (shown as the separator itself).

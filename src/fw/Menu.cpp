@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <utility>
 
 namespace fw {
 
@@ -421,7 +423,8 @@ QMenu *MenuBar::buildMenu(const Node *menu, QWidget *parent, Installed &inst)
 {
     auto *m = new QMenu(menu->action->text(), parent);
     m->setObjectName(menu->name);
-    connect(m, &QMenu::aboutToShow, this, &MenuBar::EnableMenuItems);
+    connect(m, &QMenu::aboutToShow, this, [this, window = inst.window] { menuOpening(window); });
+    connect(m, &QMenu::aboutToHide, this, &MenuBar::menuClosing);
     inst.menus[menu] = m;
     for (const auto &c : menu->children) {
         if (c->isMenu)
@@ -498,6 +501,38 @@ MenuTarget *MenuBar::frontmostTarget() const
     return dynamic_cast<MenuTarget *>(frontmostWindow());
 }
 
+QWidget *MenuBar::commandWindow() const
+{
+    if (running_)
+        return running_;
+    if (menuOwner_)
+        return menuOwner_;
+    return frontmostWindow();
+}
+
+void MenuBar::menuOpening(QMainWindow *window)
+{
+    // The bar a person opened a menu of may belong to a window behind the active one (the
+    // toolkit hears of the click's activation late, or never while the menu holds the pointer):
+    // the menu is enabled for that window, and what is chosen in it runs there.
+    menuOwner_ = window;
+    keyTriggered_ = nullptr;
+    EnableMenuItems();
+}
+
+void MenuBar::menuClosing()
+{
+    // The choice, if any, is triggered right after the menu closes, in the same turn of the
+    // event loop; after it the window is forgotten, unless another of its menus is open.
+    QTimer::singleShot(0, this, [this] {
+        for (const auto &inst : installed_)
+            for (const auto &[node, menu] : inst->menus)
+                if (menu && menu->isVisible())
+                    return;
+        menuOwner_ = nullptr;
+    });
+}
+
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
 void MenuBar::setFrontmostOverride(QWidget *window)
 {
@@ -507,12 +542,23 @@ void MenuBar::setFrontmostOverride(QWidget *window)
 
 bool MenuBar::dispatch(const QString &name, int index)
 {
+    return dispatchIn(frontmostWindow(), name, index);
+}
+
+bool MenuBar::dispatchIn(QWidget *window, const QString &name, int index)
+{
     bool result = false;
-    MenuTarget *front = frontmostTarget();
-    if (front)
-        front->Event_BeforeMenuCommand();
-    if (front && front->hasMenuHandler(name))
-        result = front->runMenuHandler(name, index);
+    // The command's window, for what the application's handlers ask of it, until it returns.
+    struct Running {
+        QPointer<QWidget> &now;
+        QPointer<QWidget> before;
+        ~Running() { now = before; }
+    } running{running_, std::exchange(running_, QPointer<QWidget>(window))};
+    MenuTarget *target = dynamic_cast<MenuTarget *>(window);
+    if (target)
+        target->Event_BeforeMenuCommand();
+    if (target && target->hasMenuHandler(name))
+        result = target->runMenuHandler(name, index);
     else if (app_ && app_->hasMenuHandler(name))
         result = app_->runMenuHandler(name, index);
     if (!result) {
@@ -538,9 +584,12 @@ bool MenuBar::choose(const QString &name, int index)
 void MenuBar::onTriggered(QAction *a)
 {
     const Node *n = findNode(a);
+    const bool byKey = std::exchange(keyTriggered_, nullptr) == a;
     if (!n)
         return;
-    dispatch(n->name, indexOf(a));
+    // A shortcut key acts on the active window; an item chosen in a menu, on the window whose
+    // bar holds that menu.
+    dispatchIn(byKey || !menuOwner_ ? frontmostWindow() : menuOwner_.data(), n->name, indexOf(a));
 }
 
 void MenuBar::EnableMenuItems()
@@ -555,14 +604,23 @@ void MenuBar::EnableMenuItems()
     });
     if (app_)
         app_->Event_EnableMenuItems();
-    if (MenuTarget *front = frontmostTarget(); front && front != app_)
+    if (auto *front = dynamic_cast<MenuTarget *>(commandWindow()); front && front != app_)
         front->Event_EnableMenuItems();
     inPass_ = false;
 }
 
 bool MenuBar::eventFilter(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::Shortcut) {
+        // The item's key: it triggers the item right after this, for the active window.
+        if (auto *a = qobject_cast<QAction *>(watched); a && findNode(a))
+            keyTriggered_ = a;
+    }
     if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+        // A key typed while none of the bars' menus is open is the active window's: a menu that
+        // closed without a choice leaves nothing behind for it.
+        if (!qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            menuOwner_ = nullptr;
         // Only a key that some item answers to needs the items brought up to date; ordinary
         // typing does not run the pass.
         const auto *k = static_cast<QKeyEvent *>(e);

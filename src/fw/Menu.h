@@ -4,12 +4,14 @@
 // its own (install()); changes to an item (text, enabled, visible, checked, shortcut) show in
 // every window at once, and items added to or removed from a menu later appear in every bar.
 //
-// Commands: a chosen item goes to the frontmost window when that window binds a handler under
-// the item's name, otherwise to the application's handlers (setApplicationTarget).
+// Commands: an item chosen in a window's menu bar goes to that window, whether or not it is the
+// active one (a person may click the bar of a window behind another); a shortcut key goes to the
+// active window. The window takes the command when it binds a handler under the item's name,
+// otherwise the application's handlers do (setApplicationTarget).
 //
 // Enabling: before a menu opens and before a key is matched against the shortcuts, every item is
-// set to its AutoEnable value, then the application's Event_EnableMenuItems runs, then the
-// frontmost window's. Handlers only switch items on (or hide what they must); nothing else needs
+// set to its AutoEnable value, then the application's Event_EnableMenuItems runs, then that of
+// the window the menu or the key belongs to. Handlers only switch items on (or hide what they must); nothing else needs
 // to disable an item. A disabled item's shortcut does not fire: the key goes to the focused
 // widget as usual.
 
@@ -144,9 +146,14 @@ public:
     // What to do after the handlers when none of them reported the command as handled (true):
     // the quit item's own action, for instance.
     void setFallbackAction(const QString &name, std::function<void()> action);
-    // The window commands go to: the active window, or a window set for tests.
+    // The active window, or a window set for tests: where shortcut keys and commands run from
+    // code go.
     QWidget *frontmostWindow() const;
     MenuTarget *frontmostTarget() const;
+    // The window a command is for: while a command chosen in a window's menu bar runs (or the
+    // menu is open), that window; otherwise the frontmost one. An application command that acts
+    // on a document (an add-on's export, a dialog placed over its document) asks here.
+    QWidget *commandWindow() const;
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
     // Tests have no window manager to make a window active; this stands in (null = the active).
     void setFrontmostOverride(QWidget *window);
@@ -176,6 +183,11 @@ private:
     Node *addNode(Node *parent, const QString &name, QAction *a, bool autoEnable, bool isMenu,
                   int at = -1);
     void onTriggered(QAction *a);
+    // Runs the command in the window (its handler, else the application's, then the fallback).
+    bool dispatchIn(QWidget *window, const QString &name, int index);
+    // A menu of the window's bar opens, or closes (its choice, if any, is triggered right after).
+    void menuOpening(QMainWindow *window);
+    void menuClosing();
     void rebuildMenu(const Node *menu);
     QMenu *buildMenu(const Node *menu, QWidget *parent, Installed &inst);
     void forEachNode(const std::function<void(Node *)> &f) const;
@@ -186,6 +198,12 @@ private:
     MenuTarget *app_ = nullptr;
     std::map<QString, std::function<void()>> fallbacks_;
     QPointer<QWidget> frontOverride_;
+    // The window whose menu bar's menu is open or has just closed on a choice, and the window of
+    // the command running now.
+    QPointer<QMainWindow> menuOwner_;
+    QPointer<QWidget> running_;
+    // The action a shortcut key is triggering right now: it acts on the active window.
+    QAction *keyTriggered_ = nullptr;
     int passes_ = 0;
     bool inPass_ = false;
 };

@@ -2,16 +2,20 @@
 
 #include "fw/Memory.h"
 #include "fw/Testing.h"
+#include "fw/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace fw {
@@ -34,6 +38,59 @@ void unfoldPrintOptions(QPrintDialog &dlg)
             folds << b;
     if (folds.size() == 1)
         folds.constFirst()->click();
+}
+
+// Qt's print dialog proposes a print to a file in the home folder (or the folder the program was
+// started in): the name it makes stays, in the folder given instead.
+void proposeFileFolder(QPrintDialog &dlg, const QPrinter &printer, const QString &folder)
+{
+    auto *name = dlg.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (folder.isEmpty() || !printer.outputFileName().isEmpty() || !name)
+        return;
+    const QString file = QFileInfo(name->text()).fileName();
+    name->setText(folder.endsWith(u'/') ? folder + file : folder + u'/' + file);
+}
+
+// A dialog with an owner opens centred over the owner's window and whole on its screen, where the
+// person is looking. Qt's own placing guesses the frame the window manager will add (a title bar
+// of 40) and, without one, opens the dialog that much too high, against the top of the screen
+// over the window's menu bar when the window stands high. The dialog is placed as it shows, with
+// its size, before it reaches the screen, its frame taken to be as its owner's is. (Qt's print
+// dialog grows further once shown: it stands over its window, not quite centred.)
+class PlacedOverOwner : public QObject {
+public:
+    explicit PlacedOverOwner(QDialog *dialog) : QObject(dialog)
+    {
+        setObjectName(QString::fromUtf16(kName));
+        dialog->installEventFilter(this);
+    }
+    // Its name among the dialog's children (it has no class of its own to be found by).
+    static constexpr char16_t kName[] = u"placedOverOwner";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (e->type() != QEvent::Show || e->spontaneous() || !dialog || dialog != parent() || !dialog->isWindow())
+            return false;
+        QWidget *parent = dialog->parentWidget();
+        QWidget *owner = parent ? parent->window() : nullptr;
+        if (!owner || !owner->isVisible())
+            return false;
+        const QRect ownerFrame = owner->frameGeometry(), ownerInside = owner->geometry();
+        const QMargins frame(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+                             ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+        const QScreen *screen = owner->screen();
+        // A window's place is its frame's.
+        dialog->move(placeOver(dialog->size().grownBy(frame), ownerFrame, screen ? screen->availableGeometry() : QRect()));
+        return false;
+    }
+};
+
+void placeOverOwner(QDialog *dialog)
+{
+    if (!dialog->findChild<QObject *>(QString::fromUtf16(PlacedOverOwner::kName), Qt::FindDirectChildrenOnly))
+        new PlacedOverOwner(dialog);
 }
 
 // What Qt's print dialog takes to be built and drawn, with the printers' list and their options,
@@ -69,6 +126,7 @@ OwnerComesBack::~OwnerComesBack()
 int ExecModal(QDialog *dialog, const ModalScript &script)
 {
     const OwnerComesBack back(dialog->parentWidget());
+    placeOverOwner(dialog);
     if (!testing::scripted())
         return dialog->exec();
     testing::Request r;
@@ -105,7 +163,8 @@ int ExecModal(QDialog *dialog, const ModalScript &script)
     return decided && accepted ? QDialog::Accepted : QDialog::Rejected;
 }
 
-bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages)
+bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages,
+                     const QString &fileFolder)
 {
     const OwnerComesBack back(window);
     // The room to build and show the dialog is there first, or the print is refused.
@@ -116,6 +175,8 @@ bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetu
     if (pages > 0)
         dlg.setMinMax(1, pages);
     unfoldPrintOptions(dlg);
+    proposeFileFolder(dlg, printer, fileFolder);
+    placeOverOwner(&dlg);
     if (!testing::scripted()) {
         const bool accepted = dlg.exec() == QDialog::Accepted;
         room.throwIfShort();

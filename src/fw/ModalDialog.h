@@ -57,12 +57,14 @@ struct ModalScript {
 int ExecModal(QDialog *dialog, const ModalScript &script = {});
 
 // The print dialog for a printer, over the window; false when it is cancelled. pages, when above
-// 0, is the number of pages the print has, which the dialog's page range offers. In scripted mode
-// the request "dialog:PrintDialog" carries the document name as title and the page setup as
+// 0, is the number of pages the print has, which the dialog's page range offers. A print to a
+// file is proposed in fileFolder, when given, under the name the dialog makes of the document's.
+// In scripted mode the request "dialog:PrintDialog" carries the document name as title and the page setup as
 // message and the dialog to look at; an answer's act runs on the dialog, shown, as a person's
 // hands would, and an accepting answer then applies the dialog's choices to the printer as its
 // OK button does. An accepting answer with a text prints to that PDF file.
-bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages = 0);
+bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages = 0,
+                     const QString &fileFolder = QString());
 
 // An application-modal progress window with a cancel button over the window, hidden until the
 // caller shows it (or its minimum duration passes), for work a person may want to stop. In

@@ -4,6 +4,20 @@
 
 namespace fw {
 
+namespace {
+
+// The place moved into the area as far as it takes (its top left corner first).
+QPoint keptInside(QPoint at, QSize size, const QRect &area)
+{
+    if (area.isValid()) {
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    return at;
+}
+
+} // namespace
+
 QPoint placeBeside(QSize size, const QRect &other, const QRect &area, std::initializer_list<Side> sides,
                    QPoint fallback)
 {
@@ -22,11 +36,14 @@ QPoint placeBeside(QSize size, const QRect &other, const QRect &area, std::initi
             break;
         }
     }
-    if (area.isValid()) {
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-    }
-    return at;
+    return keptInside(at, size, area);
+}
+
+QPoint placeOver(QSize size, const QRect &other, const QRect &area)
+{
+    const QPoint centred(other.left() + (other.width() - size.width()) / 2,
+                         other.top() + (other.height() - size.height()) / 2);
+    return keptInside(centred, size, area);
 }
 
 } // namespace fw

@@ -1,6 +1,7 @@
 #pragma once
-// Where a window stands beside another so that it covers none of it: the find window beside its
-// document, a message beside the small dialog whose field it is about.
+// Where a window stands beside another so that it covers none of it (the find window beside its
+// document, a message beside the small dialog whose field it is about), or over it (a dialog over
+// the window it belongs to).
 
 #include <QPoint>
 #include <QRect>
@@ -17,5 +18,10 @@ enum class Side { Right, Left, Below, Above };
 // is kept inside the area (an invalid area: no screen is known, any place goes).
 QPoint placeBeside(QSize size, const QRect &other, const QRect &area, std::initializer_list<Side> sides,
                    QPoint fallback);
+
+// Where a window of the size stands centred over the other window, moved only as far as it takes
+// to stand whole inside the area (its top left corner inside, where it is larger than the area;
+// an invalid area: no screen is known, centred as it is).
+QPoint placeOver(QSize size, const QRect &other, const QRect &area);
 
 } // namespace fw

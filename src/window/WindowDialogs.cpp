@@ -13,6 +13,7 @@
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 #include "grid/GridView.h"
+#include "model/TableDocument.h"
 #include "model/TableModel.h"
 #include "printing/PrintDocument.h"
 #include "window/DocumentWindow.h"
@@ -51,7 +52,8 @@ private:
 // A print's questions, asked over the window it prints.
 class PrintQuestions : public printing::PrintAsking {
 public:
-    explicit PrintQuestions(QWidget *window) : window_(window) {}
+    // A print to a file is proposed in fileFolder (empty: where the print dialog proposes it).
+    PrintQuestions(QWidget *window, const QString &fileFolder) : window_(window), fileFolder_(fileFolder) {}
 
     std::optional<printing::PrintOptions> chooseOptions(const printing::PrintOptions &preset) override
     {
@@ -60,7 +62,7 @@ public:
     // The print dialog, over the window.
     bool choosePrinter(QPrinter &printer, const QString &pageSetup) override
     {
-        return fw::ExecPrintDialog(printer, window_, pageSetup);
+        return fw::ExecPrintDialog(printer, window_, pageSetup, 0, fileFolder_);
     }
     bool windowStands() const override { return !window_.isNull(); }
     std::unique_ptr<printing::PrintProgress> progress() override
@@ -70,7 +72,15 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    QString fileFolder_;
 };
+
+// The folder of the document's file; empty for a document that has none yet.
+QString documentFolder(const DocumentWindow &window)
+{
+    const QString path = window.document().path();
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
 
 } // namespace
 
@@ -207,7 +217,7 @@ void WindowDialogs::printDocument()
     } restore{self, w_.grid, previousMode};
     // The print reads the model: what is being typed in a cell goes there first.
     window->storeEditor();
-    PrintQuestions questions(window);
+    PrintQuestions questions(window, documentFolder(*window));
     const auto trouble = printing::printDocument(questions, window->documentTitle(), window->document(),
                                                  printMetrics(), w_.appSettings());
     // A window that went meanwhile has nobody to tell.
@@ -235,8 +245,8 @@ void WindowDialogs::openExportDialog()
     // The file the person names, its name proposed after the document's.
     const model::TableModel &table = window->columns()->tableModel();
     const QString name = exchange::exportFileName(window->documentTitle(), o.sepKind);
-    const QString path = fw::GetSaveFile(window, QStringLiteral("テキスト書き出し"),
-                                         QDir(exchange::exchangeFolder(w_.appSettings())).filePath(name));
+    const QString folder = exchange::exportFolder(w_.appSettings(), window->document().path());
+    const QString path = fw::GetSaveFile(window, QStringLiteral("テキスト書き出し"), QDir(folder).filePath(name));
     if (path.isEmpty())
         return;
     exchange::Exported done;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcutEvent>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -237,6 +238,38 @@ TEST_F(MenuBarTest, CommandsGoToTheFrontWindowElseTheApplication)
     bar->item("WinDoc", 1)->trigger();
     EXPECT_EQ(w.calls, (QStringList{"FileClose:0"}));
     EXPECT_EQ(app.calls, (QStringList{"FileClose:0", "FileNew:0", "WinDoc:1"}));
+    bar->setFrontmostOverride(nullptr);
+}
+
+TEST_F(MenuBarTest, AMenuActsOnTheWindowOfItsBarAndAKeyOnTheActiveWindow)
+{
+    // A person may open a menu in the bar of a window behind the active one: that menu is
+    // enabled for its own window, and what is chosen there runs there. A shortcut key, even right
+    // after, acts on the active window.
+    Target app;
+    bar->setApplicationTarget(&app);
+    Window active, behind;
+    for (Window *w : {&active, &behind}) {
+        w->bind("FileSave");
+        bar->install(w);
+    }
+    behind.enables = {"FileSave"};
+    bar->setFrontmostOverride(&active);
+    QMenu *file = behind.menuBar()->findChild<QMenu *>("File");
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QAction *save = bar->item("FileSave");
+    EXPECT_TRUE(save->isEnabled()); // the enabling of the window behind
+    emit file->aboutToHide();
+    save->trigger();
+    EXPECT_EQ(behind.calls, (QStringList{"FileSave:0"}));
+    EXPECT_TRUE(active.calls.isEmpty());
+    emit file->aboutToShow();
+    emit file->aboutToHide();
+    QShortcutEvent key(save->shortcut(), 0);
+    QApplication::sendEvent(save, &key);
+    EXPECT_EQ(active.calls, (QStringList{"FileSave:0"}));
+    EXPECT_EQ(behind.calls.size(), 1);
     bar->setFrontmostOverride(nullptr);
 }
 

@@ -1,7 +1,8 @@
 // Windows in front of each other on a real X server without a window manager, as a person sees
 // them: a click on a document window behind another brings it to the front (its menu bar then
-// acts on the document the person sees), and a document's dialogs open over that document
-// window, whatever corner of the screen it stands in, and a message about a dialog's field leaves
+// acts on the document the person sees), and a document's dialogs, and the application's used
+// from it, open centred over that document window, whatever corner of the screen it stands in,
+// whole on the screen, and a message about a dialog's field leaves
 // the field in sight. The pointer is moved and pressed through
 // the server's test extension, as a mouse does; what stands in front is read back from the
 // server's stacking order, and where a dialog stands from the server's own geometry.
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #if __has_include(<xcb/xcbext.h>)
@@ -141,14 +143,16 @@ TEST_P(WindowFrontOnX11, AClickOnADocumentBehindAnotherBringsItToTheFront)
 #endif
 }
 
-// The dialogs of a document's commands, each reached from the document's menu bar, in either
-// kind of window; the dialog in question is looked at, the ones on the way to it answered.
+// The dialogs of a document's commands, and those of the application's commands used from the
+// document (its preferences, the text import), each reached from the document's menu bar, in
+// either kind of window; the dialog in question is looked at, the ones on the way to it answered.
 struct DialogRoad {
     const char *name;
     const char *menu, *item;
     std::vector<int> before; // the buttons that answer the dialogs on the way
     const char *kind;        // the request kind of the dialog looked at
     bool onColumn = false;   // the command needs a chosen column: column 0's heading is clicked
+    bool byHeading = false;  // opened by a double click on column 0's heading, not from the menu
 };
 
 const DialogRoad kRoads[] = {
@@ -160,8 +164,11 @@ const DialogRoad kRoads[] = {
     {"Print", "ファイル", "プリント...", {}, "dialog:PrintDialog"},
     {"DocumentSettings", "操作", "文書設定...", {}, "dialog:DocumentSettingsDialog"},
     {"ColumnSettings", "操作", "列設定...", {}, "dialog:ColumnSettingsDialog", true},
+    {"ColumnSettingsByHeading", "", "", {}, "dialog:ColumnSettingsDialog", true, true},
     {"AutoInsert", "操作", "自動挿入...", {}, "dialog:AutoInsertDialog", true},
     {"ColumnWidths", "操作", "列幅をリセット...", {}, "dialog:ColumnWidthDialog"},
+    {"Preferences", "編集", "環境設定...", {}, "dialog:PreferencesDialog"},
+    {"ImportOptions", "ファイル", "テキスト読み込み...", {}, "dialog:ImportOptionsDialog"},
 };
 
 struct DialogCase {
@@ -190,7 +197,7 @@ void PrintTo(const DialogCase &c, std::ostream *os)
 
 class DialogPlaceOnX11 : public journey::Journey, public ::testing::WithParamInterface<DialogCase> {};
 
-TEST_P(DialogPlaceOnX11, TheDialogOpensOverItsDocumentWindowShowingWhatItOffers)
+TEST_P(DialogPlaceOnX11, TheDialogOpensCentredOverItsDocumentWindowShowingWhatItOffers)
 {
     if (!testsupport::onRealX11())
         GTEST_SKIP() << "needs an X server";
@@ -211,12 +218,11 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensOverItsDocumentWindowShowingWhatItOffers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(doc) == placed && doc->geometry() == placed; }, kPatience))
         << "the window did not go to " << ::testing::PrintToString(placed);
 
-    if (road.onColumn) {
-        auto *head = doc->findChild<QWidget *>(QStringLiteral("head"));
-        ASSERT_NE(head, nullptr);
-        const QPoint heading = head->mapFrom(doc, gridSurface()->mapTo(doc, cellRect(0, 0).center()));
-        clickAt(head, QPoint(heading.x(), head->height() / 2));
-    }
+    auto *head = doc->findChild<QWidget *>(QStringLiteral("head"));
+    ASSERT_NE(head, nullptr);
+    const QPoint heading(head->mapFrom(doc, gridSurface()->mapTo(doc, cellRect(0, 0).center())).x(), head->height() / 2);
+    if (road.onColumn)
+        clickAt(head, heading);
     for (const int button : road.before) {
         fw::testing::Answer a;
         a.button = button;
@@ -239,14 +245,32 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensOverItsDocumentWindowShowingWhatItOffers)
         d->hide();
     };
     fw::testing::push(look);
-    choose(QString::fromUtf8(road.menu), QString::fromUtf8(road.item));
+    if (road.byHeading)
+        clickAt(head, heading);
+    else
+        choose(QString::fromUtf8(road.menu), QString::fromUtf8(road.item));
     ASSERT_TRUE(dialogPlace.isValid()) << "the dialog was not shown";
-    EXPECT_TRUE(placed.contains(dialogPlace.center()))
-        << "the dialog stands at " << ::testing::PrintToString(dialogPlace) << ", the document window at "
-        << ::testing::PrintToString(placed);
+    const QRect free = doc->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(dialogPlace)) << ::testing::PrintToString(dialogPlace);
     EXPECT_EQ(unseen, QStringList()) << "the dialog opens at " << dialogPlace.width() << " × " << dialogPlace.height();
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_EQ(fw::testing::unanswered(), 0);
+    // The toolkit's own file chooser places itself over the window; its print dialog grows once
+    // shown, over the window.
+    if (QString::fromUtf8(road.kind) == QLatin1String("save") || QString::fromUtf8(road.kind) == QLatin1String("dialog:PrintDialog")) {
+        EXPECT_TRUE(placed.contains(dialogPlace.center()))
+            << "the chooser stands at " << ::testing::PrintToString(dialogPlace) << ", the document window at "
+            << ::testing::PrintToString(placed);
+        return;
+    }
+    // Centred over the window, moved only as far as it takes to stand whole on the screen.
+    QRect centred(QPoint(), dialogPlace.size());
+    centred.moveCenter(placed.center());
+    centred.moveLeft(std::clamp(centred.left(), free.left(), free.right() + 1 - centred.width()));
+    centred.moveTop(std::clamp(centred.top(), free.top(), free.bottom() + 1 - centred.height()));
+    EXPECT_LE((dialogPlace.topLeft() - centred.topLeft()).manhattanLength(), 2)
+        << "the dialog stands at " << ::testing::PrintToString(dialogPlace) << ", the document window at "
+        << ::testing::PrintToString(placed);
 #endif
 }
 

@@ -1,6 +1,7 @@
-// A person exports a document as text and imports text, one after the other: each file chooser
-// opens in the folder where the last file was chosen, and the export proposes the document's
-// name with the extension of the format chosen.
+// A person exports a document as text and imports text, one after the other: the export of a
+// document opens in the document's folder, the import and the export of what came in (which has
+// no folder) in the folder where the last file was chosen, and the export proposes the
+// document's name with the extension of the format chosen.
 #include "journeys/Journey.h"
 
 #include <QAbstractButton>
@@ -82,14 +83,16 @@ TEST_P(ExchangeFolderJourney, ChoosersOpenWhereTheLastFileWasChosenAndExportsPro
     }
     start({document}, GetParam().edition);
 
-    // Nothing chosen yet: home. Comma-separated text is a CSV file named after the document.
+    // The document's folder. Comma-separated text is a CSV file named after the document.
+    const QString documentFolder = QFileInfo(document).absolutePath();
     const Shown first = exportAs(QStringLiteral("カンマ"), QDir(out).filePath(QStringLiteral("売上.csv")));
-    EXPECT_EQ(first.folder, QDir::home().absolutePath());
+    EXPECT_EQ(first.folder, documentFolder);
     EXPECT_EQ(first.name, QStringLiteral("売上.csv"));
     EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("売上.csv"))));
-    // Then where that file went; tab- and space-separated text are text files.
+    // Still the document's folder after a file went elsewhere; tab- and space-separated text
+    // are text files.
     const Shown tabs = exportAs(QStringLiteral("タブ"), QString());
-    EXPECT_EQ(tabs.folder, out);
+    EXPECT_EQ(tabs.folder, documentFolder);
     EXPECT_EQ(tabs.name, QStringLiteral("売上.txt"));
     EXPECT_EQ(exportAs(QStringLiteral("スペース"), QString()).name, QStringLiteral("売上.txt"));
 

@@ -1,7 +1,8 @@
 // A person opens documents together and makes new ones: each window that has no place of its own
 // opens a step right of and below the last one, as desktop editors cascade them, staying on the
-// screen however many there are; a document that kept its window's place opens there, and a new
-// window passes over a place another window already stands at.
+// screen however many there are; a document that kept its window's place opens there, unless
+// it would hide another window whole, and a new window passes over a place another window
+// already stands at.
 #include "journeys/Journey.h"
 
 #include "docfile/DocumentFileWPos.h"
@@ -117,6 +118,35 @@ TEST_P(WindowCascadeJourney, ANewWindowPassesOverAPlaceAnotherWindowStandsAt)
             << at.x() << "," << at.y();
     // It takes the cascade's next place instead.
     EXPECT_EQ(at, next + step);
+}
+
+TEST_P(WindowCascadeJourney, AStoredPlaceThatWouldHideAnOpenWindowStepsAside)
+{
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    start({writeDocument(QStringLiteral("a.qlm"), shape), writeDocument(QStringLiteral("b.qlm"), shape)},
+          GetParam().edition);
+    DocumentWindow *first = titled(QStringLiteral("a.qlm")), *second = titled(QStringLiteral("b.qlm"));
+    ASSERT_TRUE(first && second);
+    const QPoint step = second->geometry().topLeft() - first->geometry().topLeft();
+    // A document that kept its window exactly where the first one stands now (it was saved
+    // there while the first was elsewhere, or in another session).
+    const QString placed = writeDocument(QStringLiteral("placed.qlm"), shape);
+    const QRect there = first->geometry();
+    const QByteArray bounds =
+        QStringLiteral("%1\t%2\t%3\t%4").arg(there.x()).arg(there.y()).arg(there.width()).arg(there.height()).toLatin1();
+    if (!docfile::writeWPos(placed, docfile::kWPosBounds, bounds))
+        GTEST_SKIP() << "the file system keeps no extended attributes";
+    fw::testing::pushText(placed);
+    choose(QStringLiteral("ファイル"), QStringLiteral("開く..."));
+    settle();
+    DocumentWindow *kept = titled(QStringLiteral("placed.qlm"));
+    ASSERT_TRUE(kept);
+    for (DocumentWindow *w : windows())
+        EXPECT_TRUE(w == kept || !kept->frameGeometry().contains(w->frameGeometry()))
+            << "placed.qlm hides " << qPrintable(w->documentTitle());
+    // A step aside, as the cascade goes; the first step would hide the second window, so two.
+    EXPECT_EQ(kept->geometry(), there.translated(step * 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, WindowCascadeJourney, ::testing::ValuesIn(kBothKinds), kindName);
