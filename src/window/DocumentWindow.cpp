@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -31,11 +32,27 @@ namespace {
 // arrive as keys, as they do without an input method.
 class KeyHolderField : public QPlainTextEdit {
 public:
-    KeyHolderField() { setAttribute(Qt::WA_InputMethodEnabled, false); }
+    KeyHolderField()
+    {
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+        setUndoRedoEnabled(false);
+    }
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
         return query == Qt::ImEnabled ? QVariant(false) : QPlainTextEdit::inputMethodQuery(query);
     }
+
+protected:
+    // It only holds the keys while no cell is open: what is typed there goes nowhere, so that no
+    // later select-all and copy or cut takes it.
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        QPlainTextEdit::keyPressEvent(e);
+        if (!document()->isEmpty())
+            clear();
+    }
+    bool canInsertFromMimeData(const QMimeData *) const override { return false; }
+    void insertFromMimeData(const QMimeData *) override {}
 };
 
 } // namespace
