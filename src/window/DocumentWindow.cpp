@@ -98,7 +98,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
                     return editSession_->gridEditorOn(row, column);
                 },
                 [this](qsizetype anchor, int32_t caret) { editSession_->keepSelection(anchor, caret); }}),
-      commandHost_(*this, *this, editSession_->cursor(), decimalPlaces_),
+      commandHost_(*this, *this, *editSession_, decimalPlaces_),
       decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
     document_->setObserver(this);
