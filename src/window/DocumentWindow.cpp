@@ -88,16 +88,10 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
       storage_(makeStorage()),
       document_(std::make_unique<model::TableDocument>(std::move(table))),
       editSession_(std::make_unique<EditSession>(document_->table(), decimalPlaces_, editSessionControls())),
-      dialogs_({*this, editSession_->cursor(), [this]() -> GridView & { return view(); },
+      dialogs_({*this, *editSession_, [this]() -> GridView & { return view(); },
                 [this]() -> const AppSettings & { return appSettings(); },
                 [this] { headerDrawCanvas(); }, [this] { applyDocumentSettings(); }, [this] { repaintGridView(); },
-                [this] { statusLine_.showEditedCellPlace(); },
-                [this](int32_t row, int32_t column) { editSession_->gridRevealCell(row, column); },
-                [this](int32_t row, int32_t column) {
-                    editSession_->gridEditCell(row, column);
-                    return editSession_->gridEditorOn(row, column);
-                },
-                [this](qsizetype anchor, int32_t caret) { editSession_->keepSelection(anchor, caret); }}),
+                [this] { statusLine_.showEditedCellPlace(); }}),
       commandHost_(*this, *this, *editSession_, decimalPlaces_),
       decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {

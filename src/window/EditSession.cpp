@@ -180,6 +180,20 @@ bool EditSession::backToEditAfterCommand(bool endsForGood)
     return true;
 }
 
+bool EditSession::openWithSelection(int32_t row, int32_t column, qsizetype anchor, qsizetype caret)
+{
+    // The editor now stands there: the cell keys, and the reopening of the editor when the
+    // window comes back to the front, start from there.
+    cursor_.moveEditor(row, column);
+    gridRevealCell(row, column);
+    gridEditCell(row, column);
+    if (!gridEditorOn(row, column))
+        return false;
+    grid().setEditorSelection(anchor, caret);
+    keepSelection(anchor, caret);
+    return true;
+}
+
 // ---- the caret kept while the window is behind ---------------------------------------------------
 
 void EditSession::keepCaret()

@@ -129,6 +129,11 @@ public:
     // good, and the keys go to the window.
     bool backToEditAfterCommand(bool endsForGood);
 
+    // Opens the editor on a cell scrolled into view with a selection (a find's match), which the
+    // window's return to the front keeps; the cell keys move on from it. False when no editor
+    // stands there.
+    bool openWithSelection(int32_t row, int32_t column, qsizetype anchor, qsizetype caret);
+
     // ---- the caret kept while the window is behind ---------------------------------------------
     // The window goes behind: the editor's caret and selection are kept for its return.
     void keepCaret();
