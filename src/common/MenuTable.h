@@ -42,18 +42,23 @@ enum class Result : uint8_t {
 };
 
 // What a command needs before it runs; the host that runs it provides it, or refuses the command.
+// A document window's command changes the table unless its entry says it keeps the editor open,
+// so by default it runs with the edit left (NeedsEditKept).
 enum Needs : uint8_t {
     NeedsNothing = 0,
-    // The cell editor's text stored in its cell and the editor closed: the command writes cells
-    // the editor may stand on, or shows a dialog whose answer changes them.
+    // The edit ends for good when the command changed the table (it writes cells the editor may
+    // stand on, or empties them): the editor's text is stored and the editor closed before it,
+    // and afterwards the keys go to the window and the status line names no cell. A command that
+    // changed nothing (declined, cancelled) leaves the edit as it was.
     NeedsEditorClosed = 1,
     // A column of the table selected: without one the command is refused, silently.
     NeedsSelectedColumn = 2,
-    // The edit kept on its cell across the command, which moves rows or columns: the editor's
-    // text stored and the editor closed before it, and opened again after it (whatever became of
-    // the command) on that cell at its new place, the caret where it was, so that what is typed
-    // next goes on into the cell the person was on. When the command took the cell away, the
-    // keys go to the window.
+    // The edit kept on its cell across the command: the editor's text stored and the editor
+    // closed before it, and opened again after it (whatever became of the command) on that cell
+    // at its new place, the caret and selection where they were, so that what is typed next
+    // goes on into the cell the person was on. When the command took the cell's row away, the
+    // keys go to the window; when it took its column, the edit goes on in the cell that came
+    // into its place (the new last one after the last), the caret at the end.
     NeedsEditKept = 4,
     // The highlighted block dropped before the command: it moves the cells the block stood on.
     NeedsBlockDropped = 8,
@@ -95,6 +100,13 @@ struct Entry {
         e.needs = uint8_t(e.needs | what);
         return e;
     }
+    // The command works on the open editor, or changes no cell: the editor stays open through it.
+    constexpr Entry keepingEditor() const
+    {
+        Entry e = *this;
+        e.needs = uint8_t(e.needs & ~(NeedsEditKept | NeedsEditorClosed));
+        return e;
+    }
     constexpr Entry asking(const char *what) const
     {
         Entry e = *this;
@@ -133,16 +145,16 @@ constexpr Entry appCommand(const char *item, const char *text, const char *short
 {
     return {Row::Item, "", item, text, shortcut, when, nullptr, false, when == When::ByBar, run};
 }
-// A document window's command.
+// A document window's command: it runs with the edit left, unless its entry keeps the editor.
 constexpr Entry command(const char *parent, const char *item, const char *text, const char *shortcut, When when,
                         Run run, bool gridKind = false)
 {
-    return {Row::Item, parent, item, text, shortcut, when, run, gridKind, when == When::ByBar};
+    return {Row::Item, parent, item, text, shortcut, when, run, gridKind, when == When::ByBar, nullptr, NeedsEditKept};
 }
 // A document window's command that only its context menus offer.
 constexpr Entry contextCommand(const char *item, const char *text, When when, Run run)
 {
-    return {Row::ContextOnly, "", item, text, "", when, run};
+    return {Row::ContextOnly, "", item, text, "", when, run, false, false, nullptr, NeedsEditKept};
 }
 
 } // namespace menus

@@ -10,16 +10,22 @@
 #include "model/CellRollback.h"
 #include "window/CommandTable.h"
 #include "window/DocumentWindow.h"
+#include "window/EditSession.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
 #include <vector>
 
-CommandHost::CommandHost(DocumentWindow &window, CommandWindow &side, WindowCursor &cursor,
+CommandHost::CommandHost(DocumentWindow &window, CommandWindow &side, EditSession &session,
                          DecimalPlacesFit &decimalPlaces)
-    : window_(window), side_(side), cursor_(cursor), decimalPlaces_(decimalPlaces)
+    : window_(window), side_(side), session_(session), decimalPlaces_(decimalPlaces)
 {
+}
+
+WindowCursor &CommandHost::cursor() const
+{
+    return session_.cursor();
 }
 
 // ---- the menu bar -------------------------------------------------------------------------------
@@ -53,27 +59,28 @@ menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKin
                                const std::function<menus::Result(CommandContext &)> &body)
 {
     // The host provides what the entry says its command needs, in this order: the selected
-    // column, the person's answer to its question, then the editor's text stored and the editor
-    // closed (or left, to be opened again on its cell after the command), then the block
-    // dropped. An editor closed for good hands the keys to the window's key holder, in both
-    // kinds: else they stay with the editor out of sight (whose old text a copy then takes) or
-    // fall to the grid, and the cell keys no longer go on from the cell that was edited. What
-    // it runs reaches the grid kind only where its entry says so. After it, the edit is back on
-    // its cell, and rows whose heights follow their lines fit what it wrote.
+    // column, the person's answer to its question, then the edit left (the editor's text stored,
+    // the editor closed, its cell, caret and selection kept in the session), then the block
+    // dropped. What it runs reaches the grid kind only where its entry says so. After it, the
+    // edit goes on on its cell at its new place, the caret where it was, unless it ended for
+    // good (its row went, or the entry ends it and the command changed the table): then the keys
+    // go to the window's key holder, in both kinds, and the status line names no cell. Else they
+    // would stay with the editor out of sight or fall to the grid. Rows whose heights follow
+    // their lines fit what it wrote.
     const QPointer<DocumentWindow> alive(&window_);
     CommandContext context(*this, gridKind);
+    const bool leavesEdit = needs & (menus::NeedsEditorClosed | menus::NeedsEditKept);
+    const uint64_t stampBefore = window_.document().table().stamp();
+    bool left = false;
     const auto provideAndRun = [&] {
         if ((needs & menus::NeedsSelectedColumn) && side_.commandColumn() < 0)
             return menus::Result::Refused;
         if (*question && !context.confirmed(QString::fromUtf8(question)))
             return menus::Result::Refused;
-        if (needs & menus::NeedsEditorClosed) {
-            context.endEdit();
-            if (!(needs & menus::NeedsEditKept))
-                side_.keysToWindow();
+        if (leavesEdit) {
+            session_.leaveEditForCommand();
+            left = true;
         }
-        if (needs & menus::NeedsEditKept)
-            context.leaveEdit();
         if (needs & menus::NeedsBlockDropped)
             context.dropBlock();
         return body(context);
@@ -81,8 +88,11 @@ menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKin
     const menus::Result result = provideAndRun();
     if (!alive)
         return result;
-    if (needs & menus::NeedsEditKept)
-        context.backToEdit();
+    if (left) {
+        const bool endsForGood = (needs & menus::NeedsEditorClosed) && window_.document().table().stamp() != stampBefore;
+        if (!session_.backToEditAfterCommand(endsForGood))
+            side_.keysToWindow();
+    }
     side_.commandGrid().followLines();
     return result;
 }
@@ -105,7 +115,7 @@ bool CommandHost::offers(const menus::Entry &e) const
     case menus::When::HasColumns: return window_.document().hasColumns();
     // A change is always worth saving, also one that took the last column away.
     case menus::When::Savable: return window_.document().hasColumns() || window_.document().isModified();
-    case menus::When::EditOrBlock: return side_.editorShown() || cursor_.blockShown;
+    case menus::When::EditOrBlock: return side_.editorShown() || cursor().blockShown;
     case menus::When::ColumnSelected: {
         const ColumnLayout &columns = *window_.columns();
         const int32_t heading = columns.selectedColumn();

@@ -16,6 +16,7 @@ class ClipboardCommands;
 class CommandContext;
 class DecimalPlacesFit;
 class DocumentWindow;
+class EditSession;
 class GridView;
 class QMenu;
 class SettingsCommands;
@@ -74,14 +75,15 @@ protected:
 class CommandHost {
 public:
     // The window whose commands it runs (its menu target, its document), the window's side for
-    // them, the cursor they move and the decimal places that fit when the editor closes.
-    CommandHost(DocumentWindow &window, CommandWindow &side, WindowCursor &cursor, DecimalPlacesFit &decimalPlaces);
+    // them, the edit session (the cursor they move, the edit left across them) and the decimal
+    // places that fit when the editor closes.
+    CommandHost(DocumentWindow &window, CommandWindow &side, EditSession &session, DecimalPlacesFit &decimalPlaces);
     CommandHost(const CommandHost &) = delete;
     CommandHost &operator=(const CommandHost &) = delete;
 
     DocumentWindow &window() const { return window_; }
     CommandWindow &side() const { return side_; }
-    WindowCursor &cursor() const { return cursor_; }
+    WindowCursor &cursor() const;
     DecimalPlacesFit &decimalPlaces() const { return decimalPlaces_; }
 
     // Binds every command of the table of menus under its item's name.
@@ -120,7 +122,7 @@ private:
 
     DocumentWindow &window_;
     CommandWindow &side_;
-    WindowCursor &cursor_;
+    EditSession &session_;
     DecimalPlacesFit &decimalPlaces_;
     QMenu *contextMenu_ = nullptr;
     int cellsLeftBeforeCommand_ = 0; // cells left unput-back before the running command

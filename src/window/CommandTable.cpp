@@ -50,19 +50,19 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     applicationItem("File", "FileNew"),
     applicationItem("File", "FileOpen"),
     command("File", "FileClose", "閉じる", "Cmd+W", When::Always,
-            [](CommandContext &c) { c.window().close(); return Result::Done; }),
+            [](CommandContext &c) { c.window().close(); return Result::Done; }).keepingEditor(),
     command("File", "FileSave", "保存", "Cmd+S", When::Savable,
-            [](CommandContext &c) { c.save(false); return Result::Done; }),
+            [](CommandContext &c) { c.save(false); return Result::Done; }).keepingEditor(),
     command("File", "FileSaveAs", "別名で保存...", "Cmd+Shift+S", When::Savable,
-            [](CommandContext &c) { c.save(true); return Result::Done; }),
+            [](CommandContext &c) { c.save(true); return Result::Done; }).keepingEditor(),
     separator("File", "FileSepText", true),
     applicationItem("File", "FileImport"),
     command("File", "FileExport", "テキスト書き出し...", "", When::HasColumns,
-            [](CommandContext &c) { c.openExportDialog(); return Result::Done; }),
+            [](CommandContext &c) { c.openExportDialog(); return Result::Done; }).keepingEditor(),
     separator("File", "FileSepPrint"),
     applicationItem("File", "FilePageSetup"),
     command("File", "FilePrint", "プリント...", "Cmd+P", When::HasColumns,
-            [](CommandContext &c) { c.printDocument(); return Result::Done; }),
+            [](CommandContext &c) { c.printDocument(); return Result::Done; }).keepingEditor(),
     separator("File", "FileSepQuit"),
     applicationItem("File", "FileQuit"),
 
@@ -70,31 +70,31 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     barItem("Edit", "EditUndo", "取り消し", "Cmd+Z"),
     separator("Edit", "EditSepClipboard"),
     command("Edit", "EditCut", "カット", "Cmd+X", When::EditOrBlock,
-            [](CommandContext &c) { c.editCut(); return Result::Done; }),
+            [](CommandContext &c) { c.editCut(); return Result::Done; }).keepingEditor(),
     command("Edit", "EditCopy", "コピー", "Cmd+C", When::EditOrBlock,
-            [](CommandContext &c) { c.editCopy(); return Result::Done; }),
+            [](CommandContext &c) { c.editCopy(); return Result::Done; }).keepingEditor(),
     // Two Paste items share one text: the plain one while no document is in front, the window's
     // own (its key given when a document comes to the front) while one is.
     barItem("Edit", "EditPaste", "ペースト", "Cmd+V"),
     command("Edit", "EditPasteDoc", "ペースト", "", When::EditOrBlock,
-            [](CommandContext &c) { return c.editPaste(); }),
+            [](CommandContext &c) { return c.editPaste(); }).keepingEditor(),
     command("Edit", "EditClear", "クリア", "", When::EditOrBlock,
-            [](CommandContext &c) { c.editClear(); return Result::Done; }),
+            [](CommandContext &c) { c.editClear(); return Result::Done; }).keepingEditor(),
     separator("Edit", "EditSepPref"),
     applicationItem("Edit", "EditPref"),
     separator("Edit", "EditSepKey"),
     applicationItem("Edit", "EditKey"),
 
     menu("Table", "表"),
-    command("Table", "TableAddCol", "一列生成", "Cmd+J", When::Always, tablerun::addColumn, true).needing(NeedsEditKept),
-    command("Table", "TableGenCol", "ｎ列生成...", "", When::Always, tablerun::generateColumns, true).needing(NeedsEditKept),
-    command("Table", "TableInsCol", "一列挿入", "", When::HasColumns, tablerun::insertColumn, true).needing(NeedsEditKept),
-    command("Table", "TableDelCol", "一列削除", "", When::HasColumns, tablerun::removeColumn, true).needing(NeedsEditKept),
+    command("Table", "TableAddCol", "一列生成", "Cmd+J", When::Always, tablerun::addColumn, true),
+    command("Table", "TableGenCol", "ｎ列生成...", "", When::Always, tablerun::generateColumns, true),
+    command("Table", "TableInsCol", "一列挿入", "", When::HasColumns, tablerun::insertColumn, true),
+    command("Table", "TableDelCol", "一列削除", "", When::HasColumns, tablerun::removeColumn, true),
     separator("Table", "TableSepRow"),
     command("Table", "TableAddRow", "一行生成", "Cmd+H", When::HasColumns, tablerun::addRow, true),
     command("Table", "TableGenRow", "ｎ行生成...", "", When::HasColumns, tablerun::generateRows, true),
-    command("Table", "TableInsRow", "一行挿入", "", When::HasColumns, tablerun::insertRow, true).needing(NeedsEditKept),
-    command("Table", "TableDelRow", "一行削除", "", When::HasColumns, tablerun::removeRow, true).needing(NeedsEditKept),
+    command("Table", "TableInsRow", "一行挿入", "", When::HasColumns, tablerun::insertRow, true),
+    command("Table", "TableDelRow", "一行削除", "", When::HasColumns, tablerun::removeRow, true),
     separator("Table", "TableSepDelAll"),
     command("Table", "TableDelAllRow", "全行削除", "", When::HasColumns, tablerun::removeAllRows, true)
         .asking("本当に全ての行を削除しますか？").needing(NeedsEditorClosed),
@@ -106,11 +106,11 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
             [](CommandContext &c) { c.openDocumentSettings(); return Result::Done; }),
     separator("Op", "OpSepCol"),
     command("Op", "OpSetCol", "列設定...", "", When::ColumnSelected,
-            [](CommandContext &c) { c.openColumnSettings(); return Result::Done; }).needing(NeedsEditorClosed),
+            [](CommandContext &c) { c.openColumnSettings(); return Result::Done; }),
     command("Op", "OpAutoIns", "自動挿入...", "", When::ColumnSelected,
             [](CommandContext &c) { c.openAutoInsert(); return Result::Done; }).needing(NeedsEditorClosed),
     command("Op", "OpCalc", "列の値を合計", "", When::ColumnSelected,
-            [](CommandContext &c) { c.showColumnSum(); return Result::Done; }),
+            [](CommandContext &c) { c.showColumnSum(); return Result::Done; }).keepingEditor(),
     submenu("Op", "OpSortCol", "列の並べ替え"),
     command("OpSortCol", "OpSortColA", "昇順にソート", "", When::ByBar,
             [](CommandContext &c) { return tablerun::sortColumns(c, true, false); }, true).needing(kMovesCells),
@@ -133,9 +133,9 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
         .asking("本当に行列の全ての内容をクリアしますか？").needing(NeedsEditorClosed),
     separator("Op", "OpSepFind"),
     command("Op", "OpFind", "検索...", "Cmd+F", When::HasColumns,
-            [](CommandContext &c) { c.openFindDialog(); return Result::Done; }),
+            [](CommandContext &c) { c.openFindDialog(); return Result::Done; }).keepingEditor(),
     command("Op", "OpFindNext", "次を検索...", "Cmd+G", When::FoundMatch,
-            [](CommandContext &c) { c.findNext(); return Result::Done; }),
+            [](CommandContext &c) { c.findNext(); return Result::Done; }).keepingEditor(),
 
     menu("Addon", "アドオン"),
     applicationItem("Addon", "AddonInfo"),
@@ -151,11 +151,11 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     // Offered by the context menus alone: the cells' menu acts on the cell last clicked, the
     // header's on the selected column.
     contextCommand("CellAccess", "アクセス", When::Always,
-                   [](CommandContext &c) { c.openClickedLink(); return Result::Done; }),
+                   [](CommandContext &c) { c.openClickedLink(); return Result::Done; }).keepingEditor(),
     contextCommand("CellSelectRow", "行を選択", When::Always,
-                   [](CommandContext &c) { c.selectClickedRow(); return Result::Done; }),
+                   [](CommandContext &c) { c.selectClickedRow(); return Result::Done; }).keepingEditor(),
     contextCommand("CellSelectColumn", "列を選択", When::Always,
-                   [](CommandContext &c) { c.selectClickedColumn(); return Result::Done; }),
+                   [](CommandContext &c) { c.selectClickedColumn(); return Result::Done; }).keepingEditor(),
     contextCommand("ColCheckAll", "全てチェックする", When::ColumnSelected,
                    [](CommandContext &c) { c.checkColumn(true); return Result::Done; }),
     contextCommand("ColUncheckAll", "全てクリアする", When::ColumnSelected,
@@ -236,65 +236,9 @@ commands::GoOn CommandContext::progressOf(fw::LongTask &task)
     return [&task](qint64 done, qint64 total) { return done >= total ? task.stillWanted() : task.step(done, total); };
 }
 
-int32_t CommandContext::editorRow() const
-{
-    return host_.cursor().editRow;
-}
-
-int32_t CommandContext::editorColumn() const
-{
-    return host_.cursor().editColumn;
-}
-
-void CommandContext::leaveEdit()
-{
-    EditPlace &place = keptEdit_;
-    GridView &grid = window_.commandGrid();
-    place.open = window_.editorShown() && grid.editRow() == editorRow() && grid.editColumn() == editorColumn() &&
-                 grid.editRow() >= 0 && grid.editColumn() >= 0;
-    if (place.open && !grid.readEditorCaret(place.caret))
-        place.caret = 0;
-    endEdit();
-}
-
-void CommandContext::editedCellGoes()
-{
-    keptEdit_.cellGone = true;
-}
-
-void CommandContext::editGoesOnAtEnd()
-{
-    keptEdit_.caret = EditPlace::kEnd;
-}
-
-void CommandContext::backToEdit() const
-{
-    const EditPlace &place = keptEdit_;
-    if (!place.open)
-        return;
-    const int32_t row = editorRow(), column = editorColumn();
-    if (place.cellGone || row < 0 || column < 0 || row >= table().rows() || column >= tableColumns()) {
-        // No cell is left where the edit was: the keys no longer go to the closed editor.
-        window_.keysToWindow();
-        return;
-    }
-    window_.reopenEditor(row, column);
-    window_.commandGrid().placeEditorCaret(
-        place.caret == EditPlace::kEnd ? int32_t(std::min<qsizetype>(table().textView(row, column).size(), INT32_MAX - 1))
-                                       : place.caret);
-}
-
 void CommandContext::save(bool saveAs) const
 {
     window_.saveDocument(saveAs);
-}
-
-void CommandContext::endEdit() const
-{
-    // The editor's text is stored before the cells it may stand on go, move or change under it.
-    columns().grid().commitEdit();
-    // Before the columns the command may move take another place.
-    host_.decimalPlaces().fitNoted();
 }
 
 void CommandContext::dropBlock() const

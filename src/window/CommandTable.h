@@ -78,28 +78,14 @@ public:
     // The document has real columns (a table without them shows a placeholder).
     bool documentHasColumns() const { return document().hasColumns(); }
 
-    // ---- the edit kept on its cell (entries needing NeedsEditKept) ----
-    // The host closes the editor of the cell being edited (its text stored) before the command,
-    // and opens it again after it on that cell at its new place, the caret where it was. A
-    // command that takes cells away says what became of the edited one, before they go:
-    // it went with its row, and the edit does not go on;
-    void editedCellGoes();
-    // or it went with its column, and the edit goes on in the cell that came into its place, the
-    // caret at the end of its text.
-    void editGoesOnAtEnd();
-    // The host's steps around the command.
-    void leaveEdit();
-    void backToEdit() const;
-    // Stores and closes the cell editor.
-    void endEdit() const;
+    // ---- the cursor around the command ----
+    // (The host leaves the edit before the command and goes back to it after, as its entry
+    // says; the cursor follows the rows and columns by itself.)
     // The block is no longer shown.
     void dropBlock() const;
     // Drops what names columns a table without real columns no longer has, and a selected column
     // past the table. (The cursor itself follows the rows and columns as they change.)
     void dropStaleSelection() const;
-    // The row and column the editor stands on or last stood on (-1 none).
-    int32_t editorRow() const;
-    int32_t editorColumn() const;
     // Nothing selected any more: no cell, no block, no editor.
     void dropCursor() const;
     // "一列挿入" and the column move need a selected column and rows to carry (-1 after the
@@ -160,15 +146,6 @@ private:
     CommandHost &host_;
     CommandWindow &window_; // the window's side for its commands
     bool gridKind_;
-    // The edit the host keeps across the command.
-    struct EditPlace {
-        // The caret at the end of the cell's text, whatever its length.
-        static constexpr int32_t kEnd = INT32_MAX;
-        bool open = false;
-        bool cellGone = false;
-        int32_t caret = 0;
-    };
-    EditPlace keptEdit_;
 };
 
 // The commands of the table that are more than a call into src/commands: the window's

@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -31,11 +32,27 @@ namespace {
 // arrive as keys, as they do without an input method.
 class KeyHolderField : public QPlainTextEdit {
 public:
-    KeyHolderField() { setAttribute(Qt::WA_InputMethodEnabled, false); }
+    KeyHolderField()
+    {
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+        setUndoRedoEnabled(false);
+    }
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
         return query == Qt::ImEnabled ? QVariant(false) : QPlainTextEdit::inputMethodQuery(query);
     }
+
+protected:
+    // It only holds the keys while no cell is open: what is typed there goes nowhere, so that no
+    // later select-all and copy or cut takes it.
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        QPlainTextEdit::keyPressEvent(e);
+        if (!document()->isEmpty())
+            clear();
+    }
+    bool canInsertFromMimeData(const QMimeData *) const override { return false; }
+    void insertFromMimeData(const QMimeData *) override {}
 };
 
 } // namespace
@@ -71,17 +88,11 @@ DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget
       storage_(makeStorage()),
       document_(std::make_unique<model::TableDocument>(std::move(table))),
       editSession_(std::make_unique<EditSession>(document_->table(), decimalPlaces_, editSessionControls())),
-      dialogs_({*this, editSession_->cursor(), [this]() -> GridView & { return view(); },
+      dialogs_({*this, *editSession_, [this]() -> GridView & { return view(); },
                 [this]() -> const AppSettings & { return appSettings(); },
                 [this] { headerDrawCanvas(); }, [this] { applyDocumentSettings(); }, [this] { repaintGridView(); },
-                [this] { statusLine_.showEditedCellPlace(); },
-                [this](int32_t row, int32_t column) { editSession_->gridRevealCell(row, column); },
-                [this](int32_t row, int32_t column) {
-                    editSession_->gridEditCell(row, column);
-                    return editSession_->gridEditorOn(row, column);
-                },
-                [this](qsizetype anchor, int32_t caret) { editSession_->keepSelection(anchor, caret); }}),
-      commandHost_(*this, *this, editSession_->cursor(), decimalPlaces_),
+                [this] { statusLine_.showEditedCellPlace(); }}),
+      commandHost_(*this, *this, *editSession_, decimalPlaces_),
       decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
 {
     document_->setObserver(this);

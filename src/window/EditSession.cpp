@@ -3,10 +3,12 @@
 #include "commands/RowCommands.h"
 #include "grid/ColumnLayout.h"
 #include "grid/GridView.h"
+#include "model/CellView.h"
 #include "model/TableModel.h"
 #include "window/DecimalPlacesFit.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 EditSession::EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlaces, Controls controls)
     : table_(table), decimalPlaces_(decimalPlaces), controls_(std::move(controls)), cursor_(table)
@@ -136,6 +138,60 @@ void EditSession::endEditBeforeCommand()
     storeEditor();
     grid().columnLayout().grid().commitEdit();
     decimalPlaces_.fitNoted();
+}
+
+// ---- the edit left for a command -------------------------------------------------------------
+
+void EditSession::leaveEditForCommand()
+{
+    // The caret and selection are read before the editor closes, and kept where the window's
+    // return to the front reads them: a dialog of the command takes the front, and its close
+    // gives it back after the editor opened again.
+    leftForCommand_ = editorOpen_ && gridEditorOn(cursor_.editRow, cursor_.editColumn);
+    if (leftForCommand_)
+        keepCaret();
+    cursor_.watchEditedCell();
+    // The editor's text is stored before the cells it may stand on go, move or change under it.
+    grid().columnLayout().grid().commitEdit();
+    // Before the columns the command may move take another place.
+    decimalPlaces_.fitNoted();
+}
+
+bool EditSession::backToEditAfterCommand(bool endsForGood)
+{
+    if (!leftForCommand_)
+        return true;
+    leftForCommand_ = false;
+    const int32_t row = cursor_.editRow, column = cursor_.editColumn;
+    const bool cellStands = row >= 0 && column >= 0 && row < table_.rows() && column < table_.columns() &&
+                            !cursor_.editedRowWent() && !grid().columnLayout().looks().isCheckBoxColumn(column);
+    if (endsForGood || !cellStands)
+        return false;
+    gridRevealCell(row, column);
+    gridEditCell(row, column);
+    if (!gridEditorOn(row, column))
+        return false;
+    if (cursor_.editedColumnWent()) {
+        // Another cell's text: the edit goes on after it.
+        const qsizetype end = std::min<qsizetype>(table_.textView(row, column).size(), INT32_MAX - 1);
+        keepSelection(end, end);
+    }
+    grid().setEditorSelection(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
+    return true;
+}
+
+bool EditSession::openWithSelection(int32_t row, int32_t column, qsizetype anchor, qsizetype caret)
+{
+    // The editor now stands there: the cell keys, and the reopening of the editor when the
+    // window comes back to the front, start from there.
+    cursor_.moveEditor(row, column);
+    gridRevealCell(row, column);
+    gridEditCell(row, column);
+    if (!gridEditorOn(row, column))
+        return false;
+    grid().setEditorSelection(anchor, caret);
+    keepSelection(anchor, caret);
+    return true;
 }
 
 // ---- the caret kept while the window is behind ---------------------------------------------------

@@ -116,6 +116,24 @@ public:
     // write its text back over the command's result when it leaves its cell.
     void endEditBeforeCommand();
 
+    // ---- the edit left for a command ----------------------------------------------------------
+    // A command that changes the table runs with the editor's text stored and the editor closed:
+    // the cell, its caret and selection are kept here (they are what the window's return to the
+    // front restores too), and the cursor follows the cell while the table changes.
+    void leaveEditForCommand();
+    // After the command the edit goes on on its cell at its new place, the caret and selection
+    // where they were, unless it ends for good: endsForGood (the command's entry says so, and the
+    // command changed the table), or its row went, or no cell of text stands there any more.
+    // When the edited column went, the edit goes on in the cell that came into its place, or in
+    // the new last column when it was the last, the caret at the end. False: the edit ended for
+    // good, and the keys go to the window.
+    bool backToEditAfterCommand(bool endsForGood);
+
+    // Opens the editor on a cell scrolled into view with a selection (a find's match), which the
+    // window's return to the front keeps; the cell keys move on from it. False when no editor
+    // stands there.
+    bool openWithSelection(int32_t row, int32_t column, qsizetype anchor, qsizetype caret);
+
     // ---- the caret kept while the window is behind ---------------------------------------------
     // The window goes behind: the editor's caret and selection are kept for its return.
     void keepCaret();
@@ -136,6 +154,7 @@ private:
     WindowCursor cursor_;
     Selection selection_;
     bool editorOpen_ = false;           // written by gridEditorOpened only
+    bool leftForCommand_ = false;       // an edit was left for the running command
     int32_t caretWhenInactive_ = 0;     // caret of the cell editor across deactivation
     qsizetype anchorWhenInactive_ = -1; // the anchor of its selection then (-1: at the caret)
 };

@@ -126,10 +126,8 @@ menus::Result tablerun::removeColumn(CommandContext &c)
         return Result::Refused;
     }
     // The edit goes on afterwards (the entry says so), so that what is typed next is not lost:
-    // in its cell, moved left when a column before it went; in the cell that came into its place,
-    // the caret at the end, when its own column went (none after the rightmost one).
-    if (c.editorColumn() == column)
-        c.editGoesOnAtEnd();
+    // in its cell, moved left when a column before it went; in the cell that came into its place
+    // (the new last one after the last), the caret at the end, when its own column went.
     fw::LongTask task(QStringLiteral("列を削除しています…"), c.owner());
     // The column's cells go past taking back: キャンセル counts only until they start going.
     if (c.rowBlocks())

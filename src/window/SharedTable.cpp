@@ -102,9 +102,7 @@ menus::Result tablerun::removeRow(CommandContext &c)
         return Result::Refused;
     }
     // The cell being edited goes on at its new place (the entry says so), unless it goes with its
-    // row.
-    if (c.editorRow() == row)
-        c.editedCellGoes();
+    // row: the cursor hears which.
     {
         // In the multi-line grid every row after it moves up (each column's cells and the rows'
         // heights), a step without progress of its own that a busy machine stretches past the

@@ -45,6 +45,8 @@ void WindowCursor::rowsInserted(int at, int count)
 void WindowCursor::rowsRemoved(int at, int count)
 {
     const int end = at + count;
+    if (editRow_ >= at && editRow_ < end)
+        editedRowWent_ = true;
     // On a row that went, a position stays where it was: on the row that came up in its place.
     for (int32_t *row : {&currentRow_, &editRow_})
         if (*row >= end)
@@ -75,10 +77,16 @@ void WindowCursor::rowsPermuted(const model::RowOrder &order)
 
 void WindowCursor::columnsChanged(const model::ColumnMoves &moves)
 {
-    // A position on a column that went stays where it was: on the column that came in its place.
-    for (int32_t *column : {&currentColumn_, &editColumn_})
+    // A position on a column that went stays where it was: on the column that came in its place,
+    // or on the new last one when the last went.
+    if (editColumn_ >= 0 && moves.newColumn(editColumn_) < 0)
+        editedColumnWent_ = true;
+    for (int32_t *column : {&currentColumn_, &editColumn_}) {
         if (const int moved = moves.newColumn(*column); moved >= 0)
             *column = moved;
+        else if (*column >= moves.columns() && moves.columns() > 0)
+            *column = moves.columns() - 1;
+    }
     if (blockShown_) {
         // The block stays on its cells while those left of it stand side by side in their order
         // with nothing new among them.

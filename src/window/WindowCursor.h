@@ -55,6 +55,11 @@ public:
         editRow_ = row;
         editColumn_ = column;
     }
+    // Whether the editor's cell went with its row or its column since the last watch began: the
+    // table's notifications say so, whatever command or view changed it.
+    void watchEditedCell() { editedRowWent_ = editedColumnWent_ = false; }
+    bool editedRowWent() const { return editedRowWent_; }
+    bool editedColumnWent() const { return editedColumnWent_; }
     // No current cell and no editor's cell.
     void forgetCells() { currentRow_ = currentColumn_ = editRow_ = editColumn_ = -1; }
     // A Shift-click, or a row or column chosen, shows the block.
@@ -99,4 +104,6 @@ private:
     int32_t blockLastRow_ = 0;
     int32_t blockLastColumn_ = 0;
     int32_t blockCheckColumn_ = -1;
+    bool editedRowWent_ = false;
+    bool editedColumnWent_ = false;
 };

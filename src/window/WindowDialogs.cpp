@@ -2,6 +2,7 @@
 // the grid; print, export and find hand the window's table to the printing, exchange and find
 // code, and tell the person what stopped them.
 #include "window/WindowDialogs.h"
+#include "window/EditSession.h"
 
 #include "common/CautionDialog.h"
 #include "common/FontDescent.h"
@@ -119,7 +120,7 @@ void WindowDialogs::openAutoInsert()
 bool WindowDialogs::openAutoInsertDialog()
 {
     // The editor was closed by the host: the entry says the command needs it.
-    const WindowCursor &cursor = w_.cursor;
+    const WindowCursor &cursor = w_.session.cursor();
     if (cursor.blockShown)
         return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
     return commands_->openAutoInsertDialog(0, w_.window.columns()->tableModel().rows() - 1).has_value();
@@ -127,7 +128,7 @@ bool WindowDialogs::openAutoInsertDialog()
 
 void WindowDialogs::showColumnSum()
 {
-    const WindowCursor &cursor = w_.cursor;
+    const WindowCursor &cursor = w_.session.cursor();
     commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn,
                              cursor.blockLastColumn);
 }
@@ -277,14 +278,7 @@ void WindowDialogs::findNext()
 
 void WindowDialogs::showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
 {
-    // The editor now stands on the match: the cell keys, and the reopening of the editor when
-    // the window comes back to the front, start from there.
-    w_.cursor.moveEditor(row, column);
-    w_.revealCell(row, column);
     // The match shows selected, the caret at its end: what is found is what the person looks
     // at. The window may come to the front only after this: its editor comes back so too.
-    if (w_.editCell(row, column)) {
-        w_.grid().setEditorSelection(from, from + length);
-        w_.keepEditorSelection(from, int32_t(from + length));
-    }
+    w_.session.openWithSelection(row, column, from, from + length);
 }

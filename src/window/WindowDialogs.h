@@ -16,6 +16,7 @@
 
 struct AppSettings;
 class DocumentWindow;
+class EditSession;
 class GridView;
 class SettingsCommands;
 class WindowCursor;
@@ -29,7 +30,8 @@ public:
     // columns, header, kind and the storing of its editor).
     struct Window {
         DocumentWindow &window;
-        WindowCursor &cursor;
+        // The cursor, and the editor a find's match opens in.
+        EditSession &session;
         std::function<GridView &()> grid;
         std::function<const AppSettings &()> appSettings;
         // The header drawn again, after a dialog that changed the columns.
@@ -40,12 +42,6 @@ public:
         std::function<void()> repaintGrid;
         // The status line names the cell being edited.
         std::function<void()> showEditedCellPlace;
-        // The cell scrolled into view.
-        std::function<void(int32_t row, int32_t column)> revealCell;
-        // The grid's editor opened on the cell: whether it stands there now.
-        std::function<bool(int32_t row, int32_t column)> editCell;
-        // The editor's selection kept for when the window comes back to the front.
-        std::function<void(qsizetype anchor, int32_t caret)> keepEditorSelection;
     };
 
     explicit WindowDialogs(Window window);

@@ -15,6 +15,8 @@
 void DocumentWindow::keysToWindow()
 {
     focusSink->setFocus(Qt::OtherFocusReason);
+    // No cell stands where the keys go: the line names none.
+    statusLine_.showEditedCellPlace();
 }
 
 void DocumentWindow::saveDocument(bool saveAs)

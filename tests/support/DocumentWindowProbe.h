@@ -36,6 +36,8 @@ public:
     std::optional<Cell> editorCell() const { return w_.editSession().editorCell(); }
     std::optional<Cell> currentCheckBox() const { return w_.editSession().currentCheckBox(); }
     int32_t blockCheckBoxColumn() const { return w_.editSession().blockCheckBoxColumn(); }
+    // The open editor's selection, positions in its cell's text (false: no editor is open).
+    bool editorSelection(qsizetype &anchor, qsizetype &caret) const { return w_.view().editorSelection(anchor, caret); }
     bool placeChangedSinceStored() const { return w_.storage().placeChangedSinceStored(); }
     // The window's storage: saving, loading, closing and its place kept with the file.
     WindowStorage &storage() const { return w_.storage(); }
@@ -52,7 +54,24 @@ public:
     void resizeContent(int width, int height) { w_.contentArea().resize(width, height); }
 
     // ---- menus ----
-    bool runMenuCommand(const QString &item, bool *handled = nullptr) { return host().runMenuCommand(item, handled); }
+    // Runs the item as the menu bar does: only while the enabling pass leaves it on. A disabled
+    // item runs nothing (false, and *handled false), as a person cannot choose it.
+    bool runMenuCommand(const QString &item, bool *handled = nullptr)
+    {
+        if (!enabledInBar(item)) {
+            if (handled)
+                *handled = false;
+            return false;
+        }
+        return host().runMenuCommand(item, handled);
+    }
+    // Whether the menu bar's enabling pass leaves the item on with this window in front: the
+    // window offers its command now (the entry's When), or the bar enables it itself.
+    bool enabledInBar(const QString &item) const
+    {
+        const menus::Entry *e = commandtable::find(item);
+        return e && e->inBar() && (e->autoEnable || host().offers(*e));
+    }
     QStringList enabledMenuItems() const { return host().enabledMenuItems(); }
     bool offers(const menus::Entry &e) const { return host().offers(e); }
     void refreshTableSize() { w_.statusLine().refreshTableSize(); }

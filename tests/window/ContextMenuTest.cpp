@@ -236,12 +236,12 @@ TEST_P(ContextMenus, AnItemRunsTheCommandOfTheMenuBarsItem)
 
 TEST_P(ContextMenus, TheHostClosesTheEditorBeforeACommandThatNeedsIt)
 {
-    // The column settings show a dialog whose answer changes the column's cells: the entry says
-    // the command needs the editor's text stored and the editor closed, and the command itself
-    // no longer does it.
+    // The column settings show a dialog whose answer changes the column's cells: as every
+    // command that changes the table, it runs with the editor's text stored and the editor
+    // closed, which the host provides (the command itself does not), and the edit goes on after.
     const menus::Entry *e = commandtable::find(QStringLiteral("OpSetCol"));
     ASSERT_NE(e, nullptr);
-    EXPECT_TRUE(e->needs & menus::NeedsEditorClosed);
+    EXPECT_TRUE(e->needs & menus::NeedsEditKept);
     for (const bool fromBar : {true, false}) {
         SCOPED_TRACE(fromBar ? "from the bar" : "from the header's menu");
         scenes::clickCell(w, 2, 0);
@@ -267,6 +267,7 @@ TEST_P(ContextMenus, TheHostClosesTheEditorBeforeACommandThatNeedsIt)
         }
         EXPECT_FALSE(editorOpen) << "the dialog came with the editor still open";
         EXPECT_TRUE(cellText.endsWith(QStringLiteral("typed"))) << cellText.toStdString();
+        EXPECT_EQ(DocumentWindowProbe(*w).editedCell(), (DocumentWindow::Cell{2, 0})) << "the edit did not go on";
     }
 }
 

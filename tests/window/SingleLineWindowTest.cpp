@@ -1162,6 +1162,8 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
 {
     QTemporaryDir dir;
     DocumentWindow *w = open();
+    // A row is offered once the table has a column.
+    ASSERT_TRUE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol")));
     w->document().dropSavePoint();
     const QString path = dir.filePath(QStringLiteral("表.qlm"));
     fw::testing::pushText(path, 1);
@@ -1169,7 +1171,7 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
-    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
+    ASSERT_TRUE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow")));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }

@@ -809,10 +809,13 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         const int at = texts(0).indexOf(QStringLiteral("0"));
         EXPECT_TRUE(bool(w->grid()->table().check(at, 0)));
     }
+    // Without a selected column the sorts are not offered: choosing one runs nothing.
     w->grid()->columnLayout().setSelectedColumn(-1);
-    fw::testing::pushButton(2);
-    DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA"));
-    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
+    w->document().setSavePoint();
+    const qsizetype asked = fw::testing::asked().size();
+    EXPECT_FALSE(DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortA")));
+    EXPECT_EQ(fw::testing::asked().size(), asked);
+    EXPECT_FALSE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)

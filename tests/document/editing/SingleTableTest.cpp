@@ -363,12 +363,14 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     EXPECT_TRUE(win->document().isModified());
 }
 
-TEST_F(SingleTable, RowSortWithoutColumnAsks)
+// Without a selected column the row sorts are not offered: choosing one runs nothing and says
+// nothing.
+TEST_F(SingleTable, RowSortWithoutColumnIsNotOffered)
 {
     table(2, 2);
-    fw::testing::pushButton(Globals::CautionAction);
-    DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortA"));
-    EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
+    g()->columnLayout().setSelectedColumn(-1);
+    EXPECT_FALSE(DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortA")));
+    EXPECT_EQ(lastMessage(), QString());
     EXPECT_FALSE(win->document().isModified());
 }
 

@@ -123,5 +123,26 @@ TEST_P(ClipboardJourney, APasteIntoTheEditorLeavesASingleLineCellOnOneLine)
     EXPECT_EQ(saved.cells.value(5 * 3), QStringLiteral("r5c0"));
 }
 
+// What is typed while no cell is open goes nowhere: no later select-all and copy takes it, and
+// the clipboard stays as the person left it.
+TEST_P(ClipboardJourney, KeysTypedWithNoCellOpenReachNoCopy)
+{
+    const QString path = open(QStringLiteral("none.qlm"));
+    ASSERT_EQ(editor(), nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    type(QStringLiteral("hello"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QStringLiteral("before"));
+    // Nor does a cut.
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QStringLiteral("before"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.rows(), 6);
+    for (const QString &cell : saved.cells)
+        EXPECT_FALSE(cell.contains(QStringLiteral("hello")));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, ClipboardJourney,
                          ::testing::ValuesIn(kBothKinds), kindName);

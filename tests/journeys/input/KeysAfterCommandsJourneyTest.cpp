@@ -3,7 +3,7 @@
 // put the caret at the end of the cell they reach, and after inserting, sorting, moving or
 // making columns, or confirming the document's settings, what is typed goes on into the cell the
 // person was on, at its new place. The status line names the cell being edited after each. A
-// command that ends the edit for good (clearing, removing every row, the column's dialogs)
+// command that ends the edit for good (clearing, removing every row)
 // leaves the keys with the window: the cell keys go on from the cell the edit was on.
 #include "journeys/Journey.h"
 #include "common/CautionDialog.h"
@@ -272,36 +272,6 @@ TEST_P(CommandJourney, KeysAndTheStatusLineFollowTheEditedCellToItsNewPlace)
 INSTANTIATE_TEST_SUITE_P(Commands, CommandJourney, ::testing::ValuesIn(kCommandCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// ---- the edited cell removed ------------------------------------------------------------------
-
-class EditedCellGoneJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<Kind> {};
-
-// The rightmost column removed while one of its cells is edited leaves no cell for the edit to go
-// on in: the keys go to the window, no longer to an editor out of sight, and what is typed then
-// lands in no cell.
-TEST_P(EditedCellGoneJourney, RemovingTheRightmostEditedColumnHandsTheKeysToTheWindow)
-{
-    open(GetParam().multiLine);
-    click(3, 2);
-    type(QStringLiteral("A"));
-    pause();
-    clickAt(head(), heading(2));
-    choose(QStringLiteral("表"), QStringLiteral("一列削除"));
-    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
-    EXPECT_EQ(editor(), nullptr) << "an editor is open";
-    QWidget *keys = QApplication::focusWidget();
-    ASSERT_NE(keys, nullptr) << "nothing has the keyboard focus";
-    EXPECT_EQ(keys->objectName(), QStringLiteral("focusSink"));
-    type(QStringLiteral("B"));
-    const docfile::Document d = saved();
-    ASSERT_EQ(d.columns(), 2);
-    EXPECT_EQ(cellsHolding(d, QLatin1Char('A')), 0);
-    EXPECT_EQ(cellsHolding(d, QLatin1Char('B')), 0);
-    EXPECT_EQ(d.cells.value(3 * 2 + 1), QStringLiteral("r3c1"));
-}
-
-INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditedCellGoneJourney, ::testing::ValuesIn(kBothKinds), kindName);
-
 // ---- commands that end the edit ---------------------------------------------------------------
 
 enum class Reply { Confirm, Ok, Cancel };
@@ -325,10 +295,6 @@ const EditEndingCase kEditEndingCases[] = {
     {"SingleLineClearAll", false, "操作", "全クリア", false, Reply::Confirm, 3, 5, "B"},
     {"MultiLineClearColumn", true, "操作", "列クリア", true, Reply::Confirm, 3, 5, "Br3c2"},
     {"SingleLineClearColumn", false, "操作", "列クリア", true, Reply::Confirm, 3, 5, "r3c2B"},
-    {"MultiLineColumnSettings", true, "操作", "列設定...", true, Reply::Ok, 3, 5, "Br3c2"},
-    {"SingleLineColumnSettings", false, "操作", "列設定...", true, Reply::Ok, 3, 5, "r3c2B"},
-    {"MultiLineAutoInsertCancelled", true, "操作", "自動挿入...", true, Reply::Cancel, 3, 5, "Br3c2"},
-    {"SingleLineAutoInsertCancelled", false, "操作", "自動挿入...", true, Reply::Cancel, 3, 5, "r3c2B"},
     {"MultiLineRemoveAllRows", true, "表", "全行削除", false, Reply::Confirm, 3, 0, nullptr},
     {"SingleLineRemoveAllRows", false, "表", "全行削除", false, Reply::Confirm, 3, 0, nullptr},
     {"MultiLineRemoveAll", true, "表", "全削除", false, Reply::Confirm, 0, 0, nullptr},
@@ -342,9 +308,9 @@ void PrintTo(const EditEndingCase &c, std::ostream *os)
 
 class EditEndingJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<EditEndingCase> {};
 
-// Once the editor is gone no text stands where the keys go: select-all and copy take nothing,
-// what is typed lands nowhere, and Tab opens the cell right of the one edited, which then takes
-// what is typed.
+// Once the editor is gone no text stands where the keys go: the line names no cell, what is
+// typed lands nowhere (select-all and copy take nothing of it), and Tab opens the cell right of
+// the one edited, which then takes what is typed.
 TEST_P(EditEndingJourney, TheKeysGoToTheWindowAndTheCellKeysGoOnFromTheEditedCell)
 {
     const EditEndingCase &k = GetParam();
@@ -370,11 +336,12 @@ TEST_P(EditEndingJourney, TheKeysGoToTheWindowAndTheCellKeysGoOnFromTheEditedCel
     EXPECT_EQ(fw::testing::pending(), 0) << "the command asked nothing";
     EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
     EXPECT_EQ(editor(), nullptr) << "an editor is open";
+    EXPECT_TRUE(statusLine().startsWith(QStringLiteral("[0,0] "))) << statusLine().toStdString();
     QApplication::clipboard()->setText(QStringLiteral("before"));
+    type(QStringLiteral("Z"));
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard(), QStringLiteral("before"));
-    type(QStringLiteral("Z"));
     key(Qt::Key_Tab);
     if (k.next) {
         expectEditorOn(3, 2);
