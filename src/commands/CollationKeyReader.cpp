@@ -78,10 +78,9 @@ const ContextSet &contextSet()
                         s->chars.set(size_t(c));
                     continue;
                 }
-                // The first unit of a contraction, every unit of a prefix's string: a prefix's
-                // own characters keep their weights, but marking them costs little.
-                for (int32_t k = 0; k < (firstOnly ? 1 : len); ++k)
-                    s->chars.set(buf[size_t(k)]);
+                // Where a contraction begins; the character a prefix decides (its last: the
+                // prefix's own characters keep their weights).
+                s->chars.set(buf[size_t(firstOnly ? 0 : len - 1)]);
             }
             uset_close(set);
             return ok;
@@ -212,9 +211,10 @@ PrimaryTable &primaryTable()
 
 } // namespace
 
-CollationKeyReader::CollationKeyReader(model::CellView t) : text_(t), col_(sortCollator())
+CollationKeyReader::CollationKeyReader(model::CellView t, bool table) : text_(t), col_(sortCollator())
 {
-    tableDone_ = !col_;
+    if (!col_ || !table)
+        startIcu();
 }
 
 void CollationKeyReader::startIcu()

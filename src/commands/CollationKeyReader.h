@@ -28,7 +28,9 @@ UCollator *sortCollator();
 
 class CollationKeyReader {
 public:
-    explicit CollationKeyReader(model::CellView t);
+    // table: the primary level from the table of weights where it can (the table costs some
+    // 40 ms to set up once a process, worth it for a long column of long texts); else ICU alone.
+    explicit CollationKeyReader(model::CellView t, bool table = true);
     CollationKeyReader(const CollationKeyReader &) = delete;
     CollationKeyReader &operator=(const CollationKeyReader &) = delete;
 

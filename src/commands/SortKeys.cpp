@@ -386,9 +386,9 @@ uint64_t chunkOf(const uint8_t *b, size_t got, int direction)
     return direction == -1 ? ~c : c;
 }
 
-uint64_t keyChunk(model::CellView t, size_t from, int direction)
+uint64_t keyChunk(model::CellView t, size_t from, int direction, bool table = false)
 {
-    CollationKeyReader key(t);
+    CollationKeyReader key(t, table);
     uint8_t b[kChunkBytes + 1] = {};
     return chunkOf(b, key.readFrom(from, b, sizeof b), direction);
 }
@@ -413,9 +413,11 @@ public:
     using TextOf = std::function<model::CellView(int id)>;
     using Ask = std::function<bool(int64_t done, int64_t total)>;
 
+    // table: keys read through the table of primary weights (CollationKeyReader).
     CollationOrder(uint64_t *bits, int *ids, size_t n, const TextOf &textOf, int direction, const Ask &ask,
-                   std::vector<uint8_t> *tied)
-        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), direction_(direction), ask_(ask), tied_(tied)
+                   std::vector<uint8_t> *tied, bool table = false)
+        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), direction_(direction), ask_(ask), tied_(tied),
+          table_(table)
     {
     }
     bool run()
@@ -504,7 +506,7 @@ private:
         for (size_t k = 0; k < count; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            CollationKeyReader key(textOf_(ids_[lo + k]));
+            CollationKeyReader key(textOf_(ids_[lo + k]), table_);
             key.stopAtLevels(from);
             size_t asked = std::min(part.size(), most + 1), got = key.readFrom(from, part.data(), asked);
             for (size_t taken = 0;;) {
@@ -572,7 +574,7 @@ private:
         for (size_t k = lo; k < hi; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            CollationKeyReader key(textOf_(ids_[k]));
+            CollationKeyReader key(textOf_(ids_[k]), table_);
             uint8_t b[kLook] = {};
             const size_t got = key.readFrom(from, b, kLook);
             if (k == lo) {
@@ -601,6 +603,7 @@ private:
     int direction_;
     const Ask &ask_;
     std::vector<uint8_t> *tied_;
+    bool table_;
     size_t settled_ = 0;
 };
 
@@ -705,11 +708,13 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
         return progress && (r & 0xFFF) == 0 &&
                !progress(int64_t(rowsRead + r * (n - rowsRead) / n), int64_t(2 * n));
     };
+    // The table of primary weights pays for its setting up on a long column.
+    const bool table = n >= 30000;
     std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
     for (size_t r = 0; r < n; ++r) {
         if (stops(r))
             return {};
-        bits[r] = keyChunk(textAt(r), 0, direction);
+        bits[r] = keyChunk(textAt(r), 0, direction, table);
     }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -717,7 +722,7 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
-    if (!CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr).run())
+    if (!CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr, table).run())
         return {};
     return order;
 }
