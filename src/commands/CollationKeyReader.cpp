@@ -40,7 +40,15 @@ constexpr uint8_t kCompressionLow = 3, kCompressionHigh = 0xFF;
 // digits as numbers): every character then goes to ICU.
 struct ContextSet {
     std::bitset<0x10000> chars;
+    // Where a contraction may begin, with the unit that must follow for it to (first << 16 |
+    // second, sorted): anything else after it, and the character weighs as it does alone.
+    std::bitset<0x10000> starts;
+    std::vector<uint32_t> pairs;
     bool usable = false;
+    bool continues(char16_t first, char16_t second) const
+    {
+        return std::binary_search(pairs.begin(), pairs.end(), uint32_t(first) << 16 | second);
+    }
 };
 
 const ContextSet &contextSet()
@@ -80,12 +88,18 @@ const ContextSet &contextSet()
                 }
                 // Where a contraction begins; the character a prefix decides (its last: the
                 // prefix's own characters keep their weights).
-                s->chars.set(buf[size_t(firstOnly ? 0 : len - 1)]);
+                if (firstOnly && len >= 2 && !U16_IS_SURROGATE(buf[0])) {
+                    s->starts.set(buf[0]);
+                    s->pairs.push_back(uint32_t(buf[0]) << 16 | buf[1]);
+                } else {
+                    s->chars.set(buf[size_t(firstOnly ? 0 : len - 1)]);
+                }
             }
             uset_close(set);
             return ok;
         };
         s->usable = mark(false, true) && mark(true, false);
+        std::sort(s->pairs.begin(), s->pairs.end());
         return s;
     }();
     return *set;
@@ -99,7 +113,7 @@ struct Weight {
     uint8_t length = 0;
     uint8_t flags = 0;
 };
-enum : uint8_t { kKnown = 1, kCompressible = 2, kToIcu = 4, kTrailingMarks = 8 };
+enum : uint8_t { kKnown = 1, kCompressible = 2, kToIcu = 4, kTrailingMarks = 8, kContractionStart = 16 };
 
 class PrimaryTable {
 public:
@@ -194,6 +208,8 @@ private:
         }
         if (u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0)
             w.flags |= kTrailingMarks;
+        if (context.starts.test(c))
+            w.flags |= kContractionStart;
         return w;
     }
 
@@ -259,8 +275,14 @@ size_t CollationKeyReader::readTable(uint8_t *to, size_t count)
         const Weight &w = table.of(c);
         if (w.flags & kToIcu)
             break;
-        if ((w.flags & kTrailingMarks) && next_ + 1 < n && (table.of(text_.at(next_ + 1)).flags & kToIcu))
-            break; // a mark after it may be reordered into it
+        if ((w.flags & (kTrailingMarks | kContractionStart)) && next_ + 1 < n) {
+            // A mark after it may be reordered into it, or a contraction go on from it.
+            const char16_t after = text_.at(next_ + 1);
+            if (table.of(after).flags & kToIcu)
+                break;
+            if ((w.flags & kContractionStart) && contextSet().continues(c, after))
+                break;
+        }
         ++next_;
         if (w.length == 0)
             continue;

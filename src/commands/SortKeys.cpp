@@ -498,7 +498,9 @@ private:
         const size_t room = kRunBytes / count;
         if (room < 16 + 32)
             return splitRun(lo, hi, from);
-        const size_t most = room - 16;
+        // Read from the table, a key's next bytes cost little to make again: the few that tell
+        // most keys apart are held, not the rest (where ICU may have to take over).
+        const size_t most = table_ ? std::min<size_t>(room - 16, 48) : room - 16;
         std::vector<uint8_t> bytes;
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);

@@ -31,7 +31,8 @@ QByteArray wholeKey(const QString &t)
 
 // Texts that take every road: kanji, kana of both widths with voicing and long-vowel marks,
 // digits of both widths, Latin with accents composed and combining, a combining mark after a
-// voiced kana, surrogate pairs, lone surrogates, control characters, a contraction's start.
+// voiced kana, surrogate pairs, lone surrogates, control characters, contractions' starts with
+// and without what continues them.
 QStringList hostileTexts()
 {
     QStringList texts = {QString(), QStringLiteral("東京都新宿区西新宿二丁目８番１号"), QStringLiteral("コーポ桜101"),
@@ -41,7 +42,8 @@ QStringList hostileTexts()
                          QStringLiteral("\uFDD1か"), QStringLiteral("ゝゞヽヾ々〃"), QStringLiteral("ﾊﾞﾊﾞ ﾊﾟﾊﾟ"),
                          QStringLiteral("１２３-4５6"), QStringLiteral("ÄÖÜäöüß"), QStringLiteral("\uFFFE\uFFFF"),
                          QStringLiteral("Ⅲ①㍻㌀"), QStringLiteral("a").repeated(700),
-                         QStringLiteral("大阪府大阪市北区梅田").repeated(60)};
+                         QStringLiteral("大阪府大阪市北区梅田").repeated(60), QStringLiteral("4\u20E34-4"),
+                         QStringLiteral("大字\U000E0100上野字中"), QStringLiteral("L·l·L4")};
     std::mt19937 rnd(11);
     const QString pieces = QStringLiteral("東京あアｱーが゛゜\u3099aA1１-　 éÉ\u0301𠮷");
     for (int k = 0; k < 300; ++k) {
