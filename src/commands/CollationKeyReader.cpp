@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace commands {
@@ -62,6 +64,7 @@ const ContextSet &contextSet()
         if (ucol_getAttribute(col, UCOL_ALTERNATE_HANDLING, &err) != UCOL_NON_IGNORABLE ||
             ucol_getAttribute(col, UCOL_NUMERIC_COLLATION, &err) != UCOL_OFF || U_FAILURE(err))
             return s;
+        std::set<std::u16string> contractions;
         const auto mark = [&](UBool prefixes, bool firstOnly) {
             USet *set = uset_openEmpty();
             UErrorCode e = U_ZERO_ERROR;
@@ -87,7 +90,13 @@ const ContextSet &contextSet()
                     continue;
                 }
                 // Where a contraction begins; the character a prefix decides (its last: the
-                // prefix's own characters keep their weights).
+                // prefix's own characters keep their weights). The strings with prefixes hold
+                // the contractions again.
+                const std::u16string text(reinterpret_cast<const char16_t *>(buf.data()), size_t(len));
+                if (firstOnly)
+                    contractions.insert(text);
+                else if (contractions.count(text))
+                    continue;
                 if (firstOnly && len >= 2 && !U16_IS_SURROGATE(buf[0])) {
                     s->starts.set(buf[0]);
                     s->pairs.push_back(uint32_t(buf[0]) << 16 | buf[1]);
