@@ -226,15 +226,21 @@ private:
     UCollationElements *elements_ = nullptr;
 };
 
+thread_local std::unique_ptr<PrimaryTable> tPrimaryTable;
+
 PrimaryTable &primaryTable()
 {
-    thread_local std::unique_ptr<PrimaryTable> table;
-    if (!table)
-        table = std::make_unique<PrimaryTable>();
-    return *table;
+    if (!tPrimaryTable)
+        tPrimaryTable = std::make_unique<PrimaryTable>();
+    return *tPrimaryTable;
 }
 
 } // namespace
+
+void CollationKeyReader::releaseTable()
+{
+    tPrimaryTable.reset();
+}
 
 CollationKeyReader::CollationKeyReader(model::CellView t, bool table) : text_(t), col_(sortCollator())
 {

@@ -724,7 +724,11 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
-    if (!CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr, table).run())
+    const bool ordered = CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr, table).run();
+    bits.reset();
+    if (table)
+        CollationKeyReader::releaseTable();
+    if (!ordered)
         return {};
     return order;
 }
