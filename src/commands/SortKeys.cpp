@@ -1,8 +1,9 @@
 #include "commands/SortKeys.h"
 
+#include "commands/CollationKeyReader.h"
+
 #include <QHash>
 #include <unicode/ucol.h>
-#include <unicode/uiter.h>
 
 #include <algorithm>
 #include <charconv>
@@ -15,23 +16,6 @@
 
 namespace commands {
 
-namespace {
-
-UCollator *collator()
-{
-    static UCollator *c = [] {
-        UErrorCode err = U_ZERO_ERROR;
-        UCollator *col = ucol_open("ja", &err);
-        if (U_FAILURE(err)) {
-            err = U_ZERO_ERROR;
-            col = ucol_open("", &err);
-        }
-        return col;
-    }();
-    return c;
-}
-
-} // namespace
 
 TextSortKeys::TextSortKeys(const std::vector<const QString *> &texts)
     : TextSortKeys([&texts] {
@@ -46,7 +30,7 @@ TextSortKeys::TextSortKeys(const std::vector<const QString *> &texts)
 
 TextSortKeys::TextSortKeys(const std::vector<QStringView> &texts, const std::function<bool(size_t)> &keepGoing)
 {
-    UCollator *col = collator();
+    UCollator *col = sortCollator();
     offsets_.reserve(texts.size() + 1);
     offsets_.push_back(0);
     bytes_.reserve(texts.size() * 16);
@@ -385,66 +369,6 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 
 namespace {
 
-// A text's collation key read a part at a time (ICU makes such keys a part at a time; compared
-// as bytes they give the collation's order, as TextSortKeys's whole keys do), so that the first
-// few bytes cost only the characters they come from and no key need be held whole beside the
-// others.
-class KeyReader {
-public:
-    explicit KeyReader(model::CellView t) : wide_(t), col_(collator())
-    {
-        const QStringView s = wide_.view();
-        if (col_)
-            uiter_setString(&it_, reinterpret_cast<const UChar *>(s.isEmpty() ? u"" : s.utf16()), int32_t(s.size()));
-    }
-    KeyReader(const KeyReader &) = delete;
-    KeyReader &operator=(const KeyReader &) = delete;
-    // The key's next bytes, up to count of them, into to: fewer where the key ends.
-    size_t read(uint8_t *to, size_t count)
-    {
-        if (!col_) {
-            // Without a collation the keys are the texts' bytes as they lie.
-            const QStringView s = wide_.view();
-            const size_t len = size_t(s.size()) * 2, k = std::min(count, len - std::min(len, at_));
-            if (k > 0)
-                std::memcpy(to, reinterpret_cast<const uint8_t *>(s.utf16()) + at_, k);
-            at_ += k;
-            return k;
-        }
-        UErrorCode err = U_ZERO_ERROR;
-        const int32_t got = ucol_nextSortKeyPart(col_, &it_, state_, to, int32_t(count), &err);
-        // The collation itself short of memory: the sort stops as for any other shortage.
-        if (U_FAILURE(err))
-            throw std::bad_alloc();
-        return size_t(std::max(0, got));
-    }
-    // The key's bytes from..from+count-1 into to (fewer where it ends before), as the first
-    // read: the bytes before them are made in the same go where they are few, since each read
-    // costs about as much as making the key from its start up to where the read ends.
-    size_t readFrom(size_t from, uint8_t *to, size_t count)
-    {
-        uint8_t head[512];
-        for (; from >= sizeof head; from -= sizeof head)
-            if (read(head, sizeof head) < sizeof head)
-                return 0;
-        const size_t asked = std::min(sizeof head, from + count), got = read(head, asked);
-        if (got <= from)
-            return 0;
-        size_t done = std::min(got - from, count);
-        std::memcpy(to, head + from, done);
-        if (got == asked && done < count)
-            done += read(to + done, count - done);
-        return done;
-    }
-
-private:
-    model::CellUtf16 wide_;
-    UCollator *col_;
-    UCharIterator it_{};
-    uint32_t state_[2] = {0, 0};
-    size_t at_ = 0;
-};
-
 // A chunk of a key as one number: seven of its bytes from byte `from` on, big-endian,
 // zero-padded, and below them how many of the seven the key has, or kGoesOn where it has more.
 // Where the bytes before `from` are equal the chunks' order is the keys' order, and equal
@@ -462,9 +386,9 @@ uint64_t chunkOf(const uint8_t *b, size_t got, int direction)
     return direction == -1 ? ~c : c;
 }
 
-uint64_t keyChunk(model::CellView t, size_t from, int direction)
+uint64_t keyChunk(model::CellView t, size_t from, int direction, bool table = false)
 {
-    KeyReader key(t);
+    CollationKeyReader key(t, table);
     uint8_t b[kChunkBytes + 1] = {};
     return chunkOf(b, key.readFrom(from, b, sizeof b), direction);
 }
@@ -489,9 +413,11 @@ public:
     using TextOf = std::function<model::CellView(int id)>;
     using Ask = std::function<bool(int64_t done, int64_t total)>;
 
+    // table: keys read through the table of primary weights (CollationKeyReader).
     CollationOrder(uint64_t *bits, int *ids, size_t n, const TextOf &textOf, int direction, const Ask &ask,
-                   std::vector<uint8_t> *tied)
-        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), direction_(direction), ask_(ask), tied_(tied)
+                   std::vector<uint8_t> *tied, bool table = false)
+        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), direction_(direction), ask_(ask), tied_(tied),
+          table_(table)
     {
     }
     bool run()
@@ -528,20 +454,21 @@ private:
     bool orderRuns(size_t lo, size_t hi, size_t from)
     {
         return settleRuns(
-            lo, hi, from + kChunkBytes, [this](size_t k) { return bits_[k] == bits_[k - 1]; },
+            lo, hi, [from](size_t) { return from + kChunkBytes; },
+            [this](size_t k) { return bits_[k] == bits_[k - 1]; },
             [this](size_t k) { return chunkGoesOn(bits_[k], direction_); });
     }
     // Each run of places in [lo, hi) that tie (tiesBefore(k): place k with place k - 1) put in
-    // order: by their keys from byte `next` on where goesOn(the run's first place) says they go
-    // on past what was compared, else settled as equal keys.
-    template <typename TiesBefore, typename GoesOn>
-    bool settleRuns(size_t lo, size_t hi, size_t next, const TiesBefore &tiesBefore, const GoesOn &goesOn)
+    // order: by their keys from byte next(the run's first place) on where goesOn(that place)
+    // says they go on past what was compared, else settled as equal keys.
+    template <typename Next, typename TiesBefore, typename GoesOn>
+    bool settleRuns(size_t lo, size_t hi, const Next &next, const TiesBefore &tiesBefore, const GoesOn &goesOn)
     {
         for (size_t i = lo, j; i < hi; i = j) {
             for (j = i + 1; j < hi && tiesBefore(j);)
                 ++j;
             if (j - i > 1 && goesOn(i)) {
-                if (!orderRun(i, j, next))
+                if (!orderRun(i, j, next(i)))
                     return false;
                 continue;
             }
@@ -565,11 +492,15 @@ private:
             return settle(count);
         }
         // Each key's next bytes, as many as kRunBytes has room for beside four arrays of count
-        // numbers; too few, and the run is split by its next chunk in place.
+        // numbers, up to the end of the level they are in (where keys mostly differ: the rest,
+        // past the primary level, is read for the keys that tie there alone); too few, and the
+        // run is split by its next chunk in place.
         const size_t room = kRunBytes / count;
         if (room < 16 + 32)
             return splitRun(lo, hi, from);
-        const size_t most = room - 16;
+        // Read from the table, a key's next bytes cost little to make again: the few that tell
+        // most keys apart are held, not the rest (where ICU may have to take over).
+        const size_t most = table_ ? std::min<size_t>(room - 16, 48) : room - 16;
         std::vector<uint8_t> bytes;
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);
@@ -577,13 +508,14 @@ private:
         for (size_t k = 0; k < count; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            KeyReader key(textOf_(ids_[lo + k]));
+            CollationKeyReader key(textOf_(ids_[lo + k]), table_);
+            key.stopAtLevels(from);
             size_t asked = std::min(part.size(), most + 1), got = key.readFrom(from, part.data(), asked);
             for (size_t taken = 0;;) {
                 const size_t keep = std::min(got, most - taken);
                 bytes.insert(bytes.end(), part.data(), part.data() + keep);
                 taken += got;
-                goesOn[k] = keep < got;
+                goesOn[k] = keep < got || key.stoppedAtLevel();
                 if (goesOn[k] || got < asked)
                     break;
                 asked = std::min(part.size(), most + 1 - taken);
@@ -619,16 +551,19 @@ private:
             std::copy(ids.begin(), ids.end(), ids_ + lo);
         }
         // The run's chunks are spent: they mark now where a place ties with the one before,
-        // 1 for equal keys, 2 for keys still to be told apart past these bytes.
-        for (size_t k = 0; k < count; ++k)
-            bits_[lo + k] = k > 0 && compare(at[k - 1], at[k]) == 0 ? (open ? 2 : 1) : 0;
+        // 1 for equal keys, 2 for keys still to be told apart past these bytes, above them how
+        // many bytes of its key were compared (the same for keys that tie: where they go on).
+        for (size_t k = 0; k < count; ++k) {
+            const uint64_t compared = ends[at[k]] - (at[k] ? ends[at[k] - 1] : 0);
+            bits_[lo + k] = compared << 2 | (k > 0 && compare(at[k - 1], at[k]) == 0 ? (open ? 2 : 1) : 0);
+        }
         bytes = std::vector<uint8_t>();
         ends = std::vector<uint32_t>();
         goesOn = std::vector<uint8_t>();
         at = std::vector<uint32_t>();
         return settleRuns(
-            lo, hi, from + most, [this](size_t k) { return bits_[k] != 0; },
-            [this](size_t k) { return bits_[k + 1] == 2; });
+            lo, hi, [this, from](size_t k) { return from + size_t(bits_[k] >> 2); },
+            [this](size_t k) { return (bits_[k] & 3) != 0; }, [this](size_t k) { return (bits_[k + 1] & 3) == 2; });
     }
     // A run too long for its keys' bytes: split by each key's next chunk, sorted in place.
     // Keys that share more than a chunk past `from` (a long column of one long beginning) are
@@ -641,7 +576,7 @@ private:
         for (size_t k = lo; k < hi; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            KeyReader key(textOf_(ids_[k]));
+            CollationKeyReader key(textOf_(ids_[k]), table_);
             uint8_t b[kLook] = {};
             const size_t got = key.readFrom(from, b, kLook);
             if (k == lo) {
@@ -670,6 +605,7 @@ private:
     int direction_;
     const Ask &ask_;
     std::vector<uint8_t> *tied_;
+    bool table_;
     size_t settled_ = 0;
 };
 
@@ -774,11 +710,13 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
         return progress && (r & 0xFFF) == 0 &&
                !progress(int64_t(rowsRead + r * (n - rowsRead) / n), int64_t(2 * n));
     };
+    // The table of primary weights pays for its setting up on a long column.
+    const bool table = n >= 30000;
     std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
     for (size_t r = 0; r < n; ++r) {
         if (stops(r))
             return {};
-        bits[r] = keyChunk(textAt(r), 0, direction);
+        bits[r] = keyChunk(textAt(r), 0, direction, table);
     }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -786,7 +724,11 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
-    if (!CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr).run())
+    const bool ordered = CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr, table).run();
+    bits.reset();
+    if (table)
+        CollationKeyReader::releaseTable();
+    if (!ordered)
         return {};
     return order;
 }
@@ -825,7 +767,7 @@ std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView
 std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                  const Progress &progress)
 {
-    UCollator *col = collator();
+    UCollator *col = sortCollator();
     model::CellView before = n > 0 ? textAt(0) : model::CellView();
     for (size_t r = 1; r < n; ++r) {
         if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))

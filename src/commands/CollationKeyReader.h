@@ -1,0 +1,79 @@
+#pragma once
+// A text's collation key (ICU, Japanese rules) read a part at a time, so that the first few
+// bytes cost only the characters they come from and no key need be held whole beside the
+// others. The bytes are exactly those ucol_getSortKey gives (without its closing zero).
+//
+// Most of a key is its primary level, and for most characters that level is one weight that
+// does not depend on the characters around it: those weights are looked up in a table (each
+// character asked of ICU once) and the level's bytes written as ICU writes them, compression
+// included. ICU itself makes the key from the first character whose weight may depend on its
+// neighbours (contractions, the long-vowel and iteration marks, combining marks, surrogates), and
+// past the primary level: a long address costs a few table look-ups a character, not a walk of
+// ICU's collation iterator for each part read.
+
+#include "model/CellView.h"
+
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace commands {
+
+// The one collation every text sort uses (Japanese rules; the root collation where those are
+// missing; null where ICU has neither).
+UCollator *sortCollator();
+
+class CollationKeyReader {
+public:
+    // table: the primary level from the table of weights where it can (the table costs some
+    // 40 ms to set up once a process, worth it for a long column of long texts); else ICU alone.
+    explicit CollationKeyReader(model::CellView t, bool table = true);
+    CollationKeyReader(const CollationKeyReader &) = delete;
+    CollationKeyReader &operator=(const CollationKeyReader &) = delete;
+
+    // The key's next bytes, up to count of them, into to: fewer where the key ends, or (once
+    // stopAtLevels was called) where the next byte is a level separator past the given offset.
+    size_t read(uint8_t *to, size_t count);
+    // The key's bytes from..from+count-1 into to (fewer where it ends before), as the first read.
+    size_t readFrom(size_t from, uint8_t *to, size_t count);
+    // From now on a read ends before a level separator (byte 01) at a key offset past `after`,
+    // as if the key went on there: keys compared as far as such reads go still order as the
+    // whole keys do, since 01 is below every other byte of a key and where one key has it all
+    // keys with the same bytes before it have it too. stoppedAtLevel() then says it ended so.
+    void stopAtLevels(size_t after)
+    {
+        stopAfter_ = after;
+        stopping_ = true;
+    }
+    bool stoppedAtLevel() const { return stopped_; }
+    // Gives back this thread's table of weights (half a megabyte), so that what follows a sort
+    // (the rows' move, where its memory peaks) does not carry it; the next reader makes it anew.
+    static void releaseTable();
+
+private:
+    size_t readTable(uint8_t *to, size_t count);
+    size_t readIcu(uint8_t *to, size_t count);
+    void startIcu();
+
+    model::CellView text_;
+    UCollator *col_;
+    // The table's part: the next character, the bytes of the current one not yet given, the
+    // primary compression's state (ICU's).
+    qsizetype next_ = 0;
+    uint8_t pending_[6] = {};
+    uint8_t pendingAt_ = 0, pendingEnd_ = 0;
+    uint32_t previousPrimary_ = 0;
+    bool tableDone_ = false;
+    // ICU's part, from the byte the table ended at.
+    std::optional<model::CellUtf16> wide_;
+    UCharIterator it_{};
+    uint32_t state_[2] = {0, 0};
+    size_t at_ = 0; // bytes given so far
+    size_t stopAfter_ = 0;
+    bool stopping_ = false, stopped_ = false;
+};
+
+} // namespace commands

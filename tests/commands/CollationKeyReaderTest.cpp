@@ -1,0 +1,143 @@
+// The collation key read a part at a time: the bytes ICU's whole key holds, whether the table
+// of primary weights or ICU made them, read in any parts and from any offset; and the sort by
+// such keys in the order whole keys give, on a customer list's addresses and readings.
+#include "commands/CollationKeyReader.h"
+#include "commands/SortKeys.h"
+
+#include "../bench/RealList.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray wholeKey(const QString &t)
+{
+    UCollator *col = commands::sortCollator();
+    const auto *s = t.isEmpty() ? reinterpret_cast<const UChar *>(u"") : reinterpret_cast<const UChar *>(t.utf16());
+    QByteArray key(ucol_getSortKey(col, s, int32_t(t.size()), nullptr, 0), '\0');
+    ucol_getSortKey(col, s, int32_t(t.size()), reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    key.chop(1); // the closing zero
+    return key;
+}
+
+// Texts that take every road: kanji, kana of both widths with voicing and long-vowel marks,
+// digits of both widths, Latin with accents composed and combining, a combining mark after a
+// voiced kana, surrogate pairs, lone surrogates, control characters, contractions' starts with
+// and without what continues them.
+QStringList hostileTexts()
+{
+    QStringList texts = {QString(), QStringLiteral("東京都新宿区西新宿二丁目８番１号"), QStringLiteral("コーポ桜101"),
+                         QStringLiteral("ｺｰﾎﾟ桜101"), QStringLiteral("が\u0334丘"), QStringLiteral("か\u3099"),
+                         QStringLiteral("cafe\u0301"), QStringLiteral("café"), QStringLiteral("𠮷野家𠮷"),
+                         QString(QChar(0xD842)) + QStringLiteral("a"), QStringLiteral("a\u0001b"),
+                         QStringLiteral("\uFDD1か"), QStringLiteral("ゝゞヽヾ々〃"), QStringLiteral("ﾊﾞﾊﾞ ﾊﾟﾊﾟ"),
+                         QStringLiteral("１２３-4５6"), QStringLiteral("ÄÖÜäöüß"), QStringLiteral("\uFFFE\uFFFF"),
+                         QStringLiteral("Ⅲ①㍻㌀"), QStringLiteral("a").repeated(700),
+                         QStringLiteral("大阪府大阪市北区梅田").repeated(60), QStringLiteral("4\u20E34-4"),
+                         QStringLiteral("大字\U000E0100上野字中"), QStringLiteral("L·l·L4")};
+    std::mt19937 rnd(11);
+    const QString pieces = QStringLiteral("東京あアｱーが゛゜\u3099aA1１-　 éÉ\u0301𠮷");
+    for (int k = 0; k < 300; ++k) {
+        QString t;
+        for (int n = int(rnd() % 24); n > 0; --n) {
+            const int at = int(rnd() % unsigned(pieces.size()));
+            t += pieces.at(at);
+            if (pieces.at(at).isHighSurrogate() && at + 1 < pieces.size())
+                t += pieces.at(at + 1);
+        }
+        texts << t;
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(CollationKeyReader, GivesTheWholeKeysBytesInAnyPartsFromAnyOffset)
+{
+    const bench::RealList list(1);
+    QStringList texts = hostileTexts();
+    for (int row = 0; row < 3000; ++row) {
+        texts << list.cell(row, bench::RealList::Address) << list.cell(row, bench::RealList::Reading)
+              << list.cell(row, bench::RealList::Name);
+    }
+    for (const QString &t : texts) {
+        const QByteArray whole = wholeKey(t);
+        for (const size_t part : {size_t(1), size_t(3), size_t(7), size_t(64), size_t(4096)}) {
+            commands::CollationKeyReader reader{model::CellView(t)};
+            QByteArray read;
+            std::vector<uint8_t> buf(part);
+            for (size_t got; (got = reader.read(buf.data(), part)) > 0;)
+                read.append(reinterpret_cast<const char *>(buf.data()), qsizetype(got));
+            ASSERT_EQ(read.toHex(' '), whole.toHex(' ')) << qPrintable(t) << ", parts of " << part;
+        }
+        for (const size_t from : {size_t(0), size_t(1), size_t(5), size_t(8), size_t(40), size_t(600)}) {
+            commands::CollationKeyReader reader{model::CellView(t)};
+            uint8_t buf[24] = {};
+            const size_t got = reader.readFrom(from, buf, sizeof buf);
+            ASSERT_EQ(QByteArray(reinterpret_cast<const char *>(buf), qsizetype(got)).toHex(' '),
+                      whole.mid(qsizetype(from), qsizetype(sizeof buf)).toHex(' '))
+                << qPrintable(t) << ", from " << from;
+        }
+    }
+}
+
+TEST(CollationKeyReader, StopsOnlyBeforeALevelSeparatorPastTheOffsetGiven)
+{
+    const QStringList texts = hostileTexts() << QStringLiteral("東京都") << QStringLiteral("あ");
+    for (const QString &t : texts) {
+        const QByteArray whole = wholeKey(t);
+        for (const size_t from : {size_t(0), size_t(2), size_t(6)}) {
+            commands::CollationKeyReader reader{model::CellView(t)};
+            reader.stopAtLevels(from);
+            uint8_t buf[2048] = {};
+            const size_t got = reader.readFrom(from, buf, sizeof buf);
+            const QByteArray rest = whole.mid(qsizetype(from));
+            // Up to the first separator after the first byte read, or the whole rest.
+            const qsizetype stop = rest.indexOf('\x01', 1);
+            const qsizetype expected = stop < 0 ? rest.size() : stop;
+            ASSERT_EQ(QByteArray(reinterpret_cast<const char *>(buf), qsizetype(got)).toHex(' '),
+                      rest.left(expected).toHex(' '))
+                << qPrintable(t) << ", from " << from;
+            EXPECT_EQ(reader.stoppedAtLevel(), stop >= 0) << qPrintable(t) << ", from " << from;
+        }
+    }
+}
+
+TEST(CollationKeyReader, RealListOrdersAsWholeKeysDo)
+{
+    // A customer list's addresses (nearly all distinct, long shared beginnings) and readings
+    // (few distinct), with the hostile texts among them: the sort's order is the stable order
+    // by whole keys, both ways.
+    const bench::RealList list(3);
+    const QStringList hostile = hostileTexts();
+    for (const int column : {int(bench::RealList::Address), int(bench::RealList::Reading)}) {
+        std::vector<QString> texts;
+        for (int row = 0; row < 30000; ++row)
+            texts.push_back(row % 50 == 7 ? hostile[row / 50 % hostile.size()] : list.cell(row, column));
+        std::vector<QByteArray> keys;
+        for (const QString &t : texts)
+            keys.push_back(wholeKey(t));
+        const std::vector<QStringView> views(texts.begin(), texts.end());
+        for (const int direction : {1, -1}) {
+            std::vector<int> expected(texts.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int c = std::memcmp(keys[size_t(a)].constData(), keys[size_t(b)].constData(),
+                                          size_t(std::min(keys[size_t(a)].size(), keys[size_t(b)].size())));
+                const int d = c != 0 ? c : int(keys[size_t(a)].size() - keys[size_t(b)].size());
+                return d * direction < 0;
+            });
+            EXPECT_EQ(commands::stableOrderByText(views, direction), expected)
+                << "column " << column << ", direction " << direction;
+        }
+    }
+}
