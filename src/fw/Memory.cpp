@@ -112,6 +112,9 @@ quint64 g_roomsMade = 0;
 // The number of the innermost DialogRoom while one lasts (0: none), for the threads that list
 // folders for its dialog.
 std::atomic<quint64> g_listingRoom{0};
+// Whether the reserve was held as that dialog came up: only then does a reserve missing while it
+// lists a folder mean that the dialog itself drew on it.
+std::atomic<bool> g_listingRoomHadReserve{false};
 
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
 std::atomic<int> g_mainThreadAllocationsBeforeFailing{-1};
@@ -238,6 +241,8 @@ DialogRoom::DialogRoom(qint64 needed)
     outer_ = g_dialogRoom;
     g_dialogRoom = this;
     id_ = ++g_roomsMade;
+    reserveHeld_ = g_reserve.load() != nullptr;
+    g_listingRoomHadReserve.store(reserveHeld_);
     g_listingRoom.store(id_);
     ++g_reserveTakers;
 }
@@ -246,6 +251,7 @@ DialogRoom::~DialogRoom()
 {
     --g_reserveTakers;
     g_dialogRoom = outer_;
+    g_listingRoomHadReserve.store(outer_ && outer_->reserveHeld_);
     g_listingRoom.store(outer_ ? outer_->id_ : 0);
 }
 
@@ -503,10 +509,12 @@ DIR *openFolderWithRoom(const char *path)
         return d;
     const int error = errno;
     // Where the reserve was spent inside the dialog already (Qt drew on it), the listing leaves
-    // as much room again: the dialog closes in it.
+    // as much room again: the dialog closes in it. A dialog that came up without the reserve (a
+    // shortage before it spent it: the save after it is what the person needs) lists what it has
+    // room for.
     qint64 needed = listingRoom(measureOpenFolder(d, kMostEntriesListed));
     holdMemoryReserve();
-    if (!g_reserve.load())
+    if (!g_reserve.load() && g_listingRoomHadReserve.load())
         needed += qint64(kReserveBytes);
     if (roomBesideTheReserve(needed)) {
         ::rewinddir(d);

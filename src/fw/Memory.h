@@ -118,6 +118,7 @@ private:
     DialogRoom *outer_ = nullptr;
     QDialog *dialog_ = nullptr;
     quint64 id_ = 0;
+    bool reserveHeld_ = false; // the reserve was held as the dialog came up
     bool short_ = false;
     bool refusedListing_ = false;
 };
