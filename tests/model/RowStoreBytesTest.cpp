@@ -376,11 +376,13 @@ TEST(RowStoreBytes, TrickyTextsReadBackInColumnsOfEitherPage)
         QStringLiteral("ア") + QChar(0x3100),   // just above it
         QStringLiteral("abc"),                  // Latin-1
         QStringLiteral("ヤマダ タロウ"),        // an ASCII space
-        QStringLiteral(" ヤマダ ") + QChar(0x3020), // spaces at the ends, and U+3020, whose low byte is the space's
-        QStringLiteral("ヤマ") + QChar(0x3040),  // U+3040, whose byte stands for the space there
-        QStringLiteral("スズキ イチロー スズキ ハナコ") + QChar(0x3020), // past sixteen, spaces and U+3020
-        QStringLiteral("スズキ イチロー スズ") + QChar(0x3040) + QStringLiteral("ハナコ"), // U+3040 past eight
-        QStringLiteral("アイウ") + QChar(0),    // U+0000 at the end
+        // Spaces at the ends and U+3020, whose low byte is the space's; U+3040, whose byte
+        // stands for the space in the kana's page; the same past eight and sixteen characters.
+        QStringLiteral(" ヤマダ ") + QChar(0x3020),
+        QStringLiteral("ヤマ") + QChar(0x3040),
+        QStringLiteral("スズキ イチロー スズキ ハナコ") + QChar(0x3020),
+        QStringLiteral("スズキ イチロー スズ") + QChar(0x3040) + QStringLiteral("ハナコ"),
+        QStringLiteral("アイウ") + QChar(0), // U+0000 at the end
     };
     const int n = int(std::size(texts));
     model::RowStore cells;

@@ -30,9 +30,13 @@ struct FolderCase {
 
 std::string chooserFolderCaseName(const ::testing::TestParamInfo<FolderCase> &info)
 {
-    const Move m = info.param.move;
-    return std::string(info.param.kind.multiLine ? "MultiLine" : "SingleLine")
-           + (m == Move::TypedPath ? "TypedPath" : m == Move::DoubleClick ? "DoubleClick" : "Parent");
+    const std::string edition = info.param.kind.multiLine ? "MultiLine" : "SingleLine";
+    switch (info.param.move) {
+    case Move::TypedPath: return edition + "TypedPath";
+    case Move::DoubleClick: return edition + "DoubleClick";
+    case Move::Parent: break;
+    }
+    return edition + "Parent";
 }
 
 void PrintTo(const FolderCase &c, std::ostream *os)
