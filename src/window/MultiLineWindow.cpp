@@ -124,8 +124,8 @@ void MultiLineWindow::createRowScrollBar()
 
 void MultiLineWindow::openControls()
 {
-    // The grid's open links it to the editor, the scroll bar and this window (xOpen), then to
-    // the header (Open).
+    // The grid's open links it to its editor, the scroll bar and this window, then to the
+    // header.
     grid()->open();
     linkColumnScrollBar();
     linkRowScrollBar();
