@@ -1,7 +1,9 @@
 // The canvas grid: in-place editing in the owner's edit field. Cells keep their lines separated
 // by CR; the editor shows them as its own line breaks, and the text is converted at the boundary.
 #include "grid/MultiLineGridWidget.h"
+
 #include "grid/EditorLineLayout.h"
+#include "grid/EditorSeeThrough.h"
 
 #include "fw/Fonts.h"
 #include "fw/Graphics.h"
@@ -739,12 +741,7 @@ void MultiLineGridWidget::followEditorEmptiness()
     if (nothing == editorSeeThrough_)
         return;
     editorSeeThrough_ = nothing;
-    // An empty editor paints no background of its own, so that a number running over its cell
-    // shows whole through it.
-    QPalette colours = editor_->palette();
-    colours.setColor(QPalette::Base, nothing ? QColor(Qt::transparent) : palette().color(QPalette::Base));
-    editor_->setPalette(colours);
-    editor_->viewport()->setAutoFillBackground(!nothing);
+    letEditorShowThrough(*editor_, *editor_->viewport(), nothing, palette().color(QPalette::Base));
     // The numbers beside the cell: whole over it, or marks.
     if (editRow_ >= 0 && editRow_ < table_.rows())
         drawList(Redraw::Block, editRow_, 0, editRow_, columnCount() - 1);

@@ -1,6 +1,7 @@
 // The list box's in-place editor and its keys.
 #include "grid/SingleLineGridWidget.h"
 
+#include "grid/EditorSeeThrough.h"
 #include "grid/LongCellEditWindow.h"
 #include "grid/PastedText.h"
 #include "fw/PendingInput.h"
@@ -169,12 +170,7 @@ void SingleLineGridWidget::followEditorEmptiness()
     if (nothing == editorSeeThrough_)
         return;
     editorSeeThrough_ = nothing;
-    // An empty field paints no background of its own, so that a number running over its cell
-    // shows whole through it.
-    QPalette colours = editor_->palette();
-    colours.setColor(QPalette::Base, nothing ? QColor(Qt::transparent) : palette().color(QPalette::Base));
-    editor_->setPalette(colours);
-    editor_->setAutoFillBackground(!nothing);
+    letEditorShowThrough(*editor_, *editor_, nothing, palette().color(QPalette::Base));
     // The numbers beside the cell: whole over it, or marks.
     if (editRow_ >= 0)
         viewport()->update(QRect(0, cellRect(editRow_, 0).top(), viewport()->width(), rowHeight_));
