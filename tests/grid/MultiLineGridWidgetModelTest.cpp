@@ -190,7 +190,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
 
 namespace {
 
-std::vector<int> heightsOf(const TestGrid &g) { return g.table().heights().heights(); }
+std::vector<int> storedHeightsOf(const TestGrid &g) { return g.table().heights().heights(); }
 
 // What assigning the default height leaves, worked out from the texts alone: in mode 0 every
 // row that height, in mode 1 that height once for each of the row's most lines (at least one),
@@ -289,11 +289,11 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
             g.setCell(5, 2, "a\rb\rc");
             g.setRowHeightMode(mode);
             g.handLineHeight(17);
-            ASSERT_EQ(heightsOf(g), fitted(g, 17, heightsOf(g))) << mode;
+            ASSERT_EQ(storedHeightsOf(g), fitted(g, 17, storedHeightsOf(g))) << mode;
             step.change(o, g);
-            const std::vector<int> before = heightsOf(g);
+            const std::vector<int> before = storedHeightsOf(g);
             g.handLineHeight(17);
-            EXPECT_EQ(heightsOf(g), fitted(g, 17, before)) << "mode " << mode << ": " << step.name;
+            EXPECT_EQ(storedHeightsOf(g), fitted(g, 17, before)) << "mode " << mode << ": " << step.name;
             EXPECT_EQ(g.totalHeight(), g.rowTop(g.table().heights().size())) << mode << ": " << step.name;
         }
     }

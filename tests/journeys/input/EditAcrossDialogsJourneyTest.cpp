@@ -133,8 +133,9 @@ TEST_P(DialogRoadJourney, TypingGoesOnWhereTheCaretWas)
     // No other cell changed.
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 3; ++column) {
-            if (row != 3 || column != 1)
+            if (row != 3 || column != 1) {
                 EXPECT_EQ(d.cells.value(row * 3 + column), QStringLiteral("r%1c%2").arg(row).arg(column));
+            }
         }
     }
 }
