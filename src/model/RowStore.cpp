@@ -148,13 +148,13 @@ void RowStore::tidy() noexcept
 
 namespace {
 
-// Whether all of the n units at p share the high byte `high`: eight at a time, the last eight
-// overlapping the ones before (most texts are short); most texts that do not show it early.
-bool unitsInPage(const char16_t *p, qsizetype n, char16_t high) noexcept
+// Whether all of the n units at p are Latin-1: eight at a time, the last eight overlapping the
+// ones before (most texts are short); most texts that are not show it early.
+bool unitsInLatin1(const char16_t *p, qsizetype n) noexcept
 {
 #if defined(__SSE2__)
     if (n >= 8) {
-        const __m128i mask = _mm_set1_epi16(short(0xff00)), want = _mm_set1_epi16(short(high));
+        const __m128i mask = _mm_set1_epi16(short(0xff00)), want = _mm_setzero_si128();
         const auto off = [&](qsizetype i) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
             return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), want)) != 0xffff;
@@ -168,7 +168,7 @@ bool unitsInPage(const char16_t *p, qsizetype n, char16_t high) noexcept
     for (qsizetype i = 0; i < n; i += 8) {
         char16_t any = 0;
         for (qsizetype j = i, end = std::min(n, i + 8); j < end; ++j)
-            any |= char16_t(p[j] ^ high);
+            any |= p[j];
         if (any >= 0x100)
             return false;
     }
@@ -222,7 +222,7 @@ RowStore::Kept RowStore::keptForm(CellView t, Kept bytes) noexcept
         return CellView::inKanaPage(p[0]) && unitsInKanaPage(p, n) ? bytes : Kept::Utf16;
     if (p[0] & 0xff00)
         return Kept::Utf16;
-    return unitsInPage(p, n, 0) ? bytes : Kept::Utf16;
+    return unitsInLatin1(p, n) ? bytes : Kept::Utf16;
 }
 
 void RowStore::columnTakes(int c, CellView t) noexcept
