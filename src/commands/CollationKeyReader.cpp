@@ -46,6 +46,9 @@ struct ContextSet {
     // second, sorted): anything else after it, and the character weighs as it does alone.
     std::bitset<0x10000> starts;
     std::vector<uint32_t> pairs;
+    // Of chars, those whose weight the one unit before them alone decides (the long-vowel and
+    // iteration marks after kana), and those that are more than that somewhere.
+    std::bitset<0x10000> afterOne, notAfterOne;
     bool usable = false;
     bool continues(char16_t first, char16_t second) const
     {
@@ -85,8 +88,10 @@ const ContextSet &contextSet()
                     break;
                 }
                 if (len == 0) {
-                    for (UChar32 c = start; c <= end && c < 0x10000; ++c)
+                    for (UChar32 c = start; c <= end && c < 0x10000; ++c) {
                         s->chars.set(size_t(c));
+                        s->notAfterOne.set(size_t(c));
+                    }
                     continue;
                 }
                 // Where a contraction begins; the character a prefix decides (its last: the
@@ -101,7 +106,18 @@ const ContextSet &contextSet()
                     s->starts.set(buf[0]);
                     s->pairs.push_back(uint32_t(buf[0]) << 16 | buf[1]);
                 } else {
-                    s->chars.set(buf[size_t(firstOnly ? 0 : len - 1)]);
+                    const UChar decided = buf[size_t(firstOnly ? 0 : len - 1)];
+                    s->chars.set(decided);
+                    // A longer prefix counts only where the table could read the unit before
+                    // the decided one: a voicing mark there always goes to ICU.
+                    if (!firstOnly && len >= 2 && !U16_IS_SURROGATE(buf[0]) &&
+                        (len == 2 || u_getCombiningClass(buf[size_t(len - 2)]) != 0))
+                        s->afterOne.set(decided);
+                    else
+                        s->notAfterOne.set(decided);
+                    // A longer prefix's other units may be decided by what precedes them too.
+                    for (int32_t k = 1; k + 1 < len; ++k)
+                        s->notAfterOne.set(buf[k]);
                 }
             }
             uset_close(set);
@@ -122,7 +138,45 @@ struct Weight {
     uint8_t length = 0;
     uint8_t flags = 0;
 };
-enum : uint8_t { kKnown = 1, kCompressible = 2, kToIcu = 4, kTrailingMarks = 8, kContractionStart = 16 };
+enum : uint8_t {
+    kKnown = 1,
+    kCompressible = 2,
+    kToIcu = 4,
+    kTrailingMarks = 8,
+    kContractionStart = 16,
+    // The weight is the one unit before it decides: PrimaryTable::after.
+    kAfterPrefix = 32,
+};
+// Whatever asks more of the reader than writing the weight.
+constexpr uint8_t kLooksAround = kToIcu | kTrailingMarks | kContractionStart | kAfterPrefix;
+
+// A primary weight's bytes as ICU writes them, at out: the lead byte left out
+// after one of its own where it compresses, a byte closing such a run where another lead byte
+// follows. previous: the compressible weight written last, 0 for none. Up to six bytes of out
+// are written over, fewer of them counted.
+inline size_t writeWeight(uint8_t *out, const Weight &w, uint32_t &previous)
+{
+    const uint32_t p = w.primary, lead = p >> 24;
+    // The bytes after the lead byte, stored four at a time (the room is there): as many count.
+    const uint32_t tail = __builtin_bswap32(p << 8);
+    if ((w.flags & kCompressible) && lead == (previous >> 24)) {
+        std::memcpy(out, &tail, sizeof tail);
+        return size_t(w.length - 1);
+    }
+    size_t k = 0;
+    if (previous != 0) {
+        if (p < previous) {
+            if (lead > 2)
+                out[k++] = kCompressionLow;
+        } else {
+            out[k++] = kCompressionHigh;
+        }
+    }
+    out[k++] = uint8_t(lead);
+    previous = (w.flags & kCompressible) ? p : 0;
+    std::memcpy(out + k, &tail, sizeof tail);
+    return k + size_t(w.length - 1);
+}
 
 class PrimaryTable {
 public:
@@ -138,6 +192,22 @@ public:
         if (!(w.flags & kKnown))
             w = find(c);
         return w;
+    }
+    // Each unit's entry, kKnown unset where of() has not been asked yet.
+    const Weight *weights() const { return weights_.data(); }
+    // The weight of c (kAfterPrefix) after the unit `before`, whose weight the table gave.
+    const Weight &after(char16_t before, char16_t c)
+    {
+        const uint32_t pair = uint32_t(before) << 16 | c;
+        for (const auto &[known, w] : after_)
+            if (known == pair)
+                return w;
+        // Few pairs come up (a kana before each mark): past a few hundred, the rest go to ICU.
+        static const Weight icu{0, 0, kKnown | kToIcu};
+        if (after_.size() >= 512)
+            return icu;
+        after_.emplace_back(pair, findAfter(before, c));
+        return after_.back().second;
     }
 
 private:
@@ -162,6 +232,10 @@ private:
         Weight icu{0, 0, kKnown | kToIcu};
         UCollator *col = sortCollator();
         const ContextSet &context = contextSet();
+        if (col && context.usable && context.chars.test(c) && context.afterOne.test(c) &&
+            !context.notAfterOne.test(c) && !context.starts.test(c) && !U16_IS_SURROGATE(c) &&
+            u_getCombiningClass(c) == 0 && u_getIntPropertyValue(c, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) == 0)
+            return Weight{0, 0, kKnown | kAfterPrefix};
         if (!col || !context.usable || context.chars.test(c) || U16_IS_SURROGATE(c) || c == 0xFFFE || c == 0xFFFF ||
             u_getCombiningClass(c) != 0 || u_getIntPropertyValue(c, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) != 0)
             return icu;
@@ -222,7 +296,82 @@ private:
         return w;
     }
 
+    // The primary weights of a text's collation elements, a continuation joined to its weight.
+    bool primariesOf(const UChar *s, int32_t n, uint32_t *to, int &count)
+    {
+        UErrorCode err = U_ZERO_ERROR;
+        if (!elements_)
+            elements_ = ucol_openElements(sortCollator(), s, n, &err);
+        else
+            ucol_setText(elements_, s, n, &err);
+        if (U_FAILURE(err) || !elements_)
+            return false;
+        count = 0;
+        for (int32_t ce; (ce = ucol_next(elements_, &err)) != UCOL_NULLORDER && U_SUCCESS(err);) {
+            const uint32_t high = uint32_t(ce) >> 16;
+            if ((ce & 0xC0) == 0xC0) {
+                if (count > 0)
+                    to[count - 1] |= high;
+                continue;
+            }
+            if (high != 0) {
+                if (count == 2)
+                    return false;
+                to[count++] = high << 16;
+            }
+        }
+        return U_SUCCESS(err);
+    }
+    // The weight c has after `before`: its collation element after before's. Its lead byte in
+    // the key is before's where their raw lead bytes agree (reordering moves lead bytes alone),
+    // and so is whether it compresses (a lead byte's property); then the two written as the
+    // reader writes them must be ICU's own primary level of the pair, else ICU takes over.
+    Weight findAfter(char16_t before, char16_t c)
+    {
+        const Weight icu{0, 0, kKnown | kToIcu};
+        const Weight &b = of(before);
+        UCollator *col = sortCollator();
+        if ((b.flags & (kToIcu | kAfterPrefix)) || !col)
+            return icu;
+        const UChar two[2] = {before, c};
+        uint8_t key[16];
+        const int n = primaryBytes(col, two, 2, key, int(sizeof key));
+        uint32_t raw[2] = {0, 0};
+        int primaries = 0;
+        const int ofBefore = b.length > 0 ? 1 : 0;
+        if (n < 0 || !primariesOf(two, 2, raw, primaries) || primaries < ofBefore || primaries > ofBefore + 1)
+            return icu;
+        Weight w{0, 0, kKnown};
+        if (primaries > ofBefore) {
+            const uint32_t r = raw[primaries - 1];
+            if (b.length == 0 || (raw[0] >> 24) != (r >> 24))
+                return icu;
+            int length = 1;
+            while (length < 4 && ((r >> (24 - 8 * length)) & 0xFF) != 0)
+                ++length;
+            w.primary = (b.primary & 0xFF000000u) | (r & 0x00FFFFFFu);
+            w.length = uint8_t(length);
+            w.flags |= b.flags & kCompressible;
+        }
+        uint8_t mine[16];
+        uint32_t previous = 0;
+        size_t k = 0;
+        if (b.length > 0)
+            k += writeWeight(mine, b, previous);
+        if (w.length > 0)
+            k += writeWeight(mine + k, w, previous);
+        if (k != size_t(n) || std::memcmp(mine, key, k) != 0)
+            return icu;
+        const ContextSet &context = contextSet();
+        if (context.starts.test(c))
+            w.flags |= kContractionStart;
+        if (u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0)
+            w.flags |= kTrailingMarks;
+        return w;
+    }
+
     std::vector<Weight> weights_;
+    std::vector<std::pair<uint32_t, Weight>> after_;
     UCollationElements *elements_ = nullptr;
 };
 
@@ -273,55 +422,80 @@ void CollationKeyReader::startIcu()
 
 size_t CollationKeyReader::readTable(uint8_t *to, size_t count)
 {
-    PrimaryTable &table = primaryTable();
-    const qsizetype n = text_.size();
     size_t done = 0;
-    while (done < count) {
-        if (pendingAt_ < pendingEnd_) {
-            const size_t k = std::min(count - done, size_t(pendingEnd_ - pendingAt_));
-            std::memcpy(to + done, pending_ + pendingAt_, k);
-            pendingAt_ = uint8_t(pendingAt_ + k);
-            done += k;
-            continue;
-        }
-        if (next_ == n)
-            break; // the primary level's end: ICU writes the rest
-        const char16_t c = text_.at(next_);
-        const Weight &w = table.of(c);
-        if (w.flags & kToIcu)
-            break;
-        if ((w.flags & (kTrailingMarks | kContractionStart)) && next_ + 1 < n) {
-            // A mark after it may be reordered into it, or a contraction go on from it.
-            const char16_t after = text_.at(next_ + 1);
-            if (table.of(after).flags & kToIcu)
-                break;
-            if ((w.flags & kContractionStart) && contextSet().continues(c, after))
-                break;
-        }
-        ++next_;
-        if (w.length == 0)
-            continue;
-        // As ICU writes a primary weight: the lead byte left out after one of its own where it
-        // compresses, a byte closing such a run where another lead byte follows.
-        const uint32_t p = w.primary, lead = p >> 24;
-        const bool compressible = w.flags & kCompressible;
-        pendingAt_ = pendingEnd_ = 0;
-        if (!compressible || lead != (previousPrimary_ >> 24)) {
-            if (previousPrimary_ != 0) {
-                if (p < previousPrimary_) {
-                    if (lead > 2)
-                        pending_[pendingEnd_++] = kCompressionLow;
-                } else {
-                    pending_[pendingEnd_++] = kCompressionHigh;
-                }
-            }
-            pending_[pendingEnd_++] = uint8_t(lead);
-            previousPrimary_ = compressible ? p : 0;
-        }
-        for (int k = 1; k < w.length; ++k)
-            pending_[pendingEnd_++] = uint8_t(p >> (24 - 8 * k));
+    if (pendingAt_ < pendingEnd_) {
+        done = std::min(count, size_t(pendingEnd_ - pendingAt_));
+        std::memcpy(to, pending_ + pendingAt_, done);
+        pendingAt_ = uint8_t(pendingAt_ + done);
+    }
+    // The loop over the characters made once for each form, so that a character costs a load.
+    switch (text_.form()) {
+    case model::CellView::Form::Latin1: {
+        const auto *s = static_cast<const uchar *>(text_.data());
+        done = readUnits([s](qsizetype i) { return char16_t(s[i]); }, to, done, count);
+        break;
+    }
+    case model::CellView::Form::Kana: {
+        const auto *s = static_cast<const uchar *>(text_.data());
+        done = readUnits([s](qsizetype i) { return model::CellView::kanaChar(s[i]); }, to, done, count);
+        break;
+    }
+    case model::CellView::Form::Utf16: {
+        const auto *s = static_cast<const char16_t *>(text_.data());
+        done = readUnits([s](qsizetype i) { return s[i]; }, to, done, count);
+        break;
+    }
     }
     at_ += done;
+    return done;
+}
+
+template <typename At>
+size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, size_t count)
+{
+    PrimaryTable &table = primaryTable();
+    const Weight *const weights = table.weights();
+    const qsizetype n = text_.size();
+    qsizetype i = next_;
+    uint32_t previous = previousPrimary_;
+    while (done < count && i < n) {
+        const char16_t c = at(i);
+        Weight w = weights[c];
+        if ((w.flags & (kKnown | kLooksAround)) != kKnown) {
+            if (!(w.flags & kKnown))
+                w = table.of(c);
+            if (w.flags & kAfterPrefix) {
+                // The unit before was the table's too (else ICU would have taken over there).
+                if (i == 0)
+                    break;
+                w = table.after(at(i - 1), c);
+            }
+            if (w.flags & kToIcu)
+                break;
+            if ((w.flags & (kTrailingMarks | kContractionStart)) && i + 1 < n) {
+                // A mark after it may be reordered into it, or a contraction go on from it.
+                const char16_t after = at(i + 1);
+                if (table.of(after).flags & kToIcu)
+                    break;
+                if ((w.flags & kContractionStart) && contextSet().continues(c, after))
+                    break;
+            }
+        }
+        ++i;
+        if (w.length == 0)
+            continue;
+        if (count - done >= sizeof pending_) {
+            done += writeWeight(to + done, w, previous);
+        } else {
+            // Too little room left for a whole weight: what does not fit waits for the next read.
+            pendingEnd_ = uint8_t(writeWeight(pending_, w, previous));
+            pendingAt_ = uint8_t(std::min(count - done, size_t(pendingEnd_)));
+            std::memcpy(to + done, pending_, pendingAt_);
+            done += pendingAt_;
+        }
+    }
+    next_ = i;
+    previousPrimary_ = previous;
     return done;
 }
 

@@ -55,6 +55,9 @@ public:
 
 private:
     size_t readTable(uint8_t *to, size_t count);
+    // readTable's loop over the units at(i) of the text in its form, done bytes in to already.
+    template <typename At>
+    size_t readUnits(const At &at, uint8_t *to, size_t done, size_t count);
     size_t readIcu(uint8_t *to, size_t count);
     void startIcu();
 

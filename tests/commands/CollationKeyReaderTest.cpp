@@ -31,8 +31,8 @@ QByteArray wholeKey(const QString &t)
 
 // Texts that take every road: kanji, kana of both widths with voicing and long-vowel marks,
 // digits of both widths, Latin with accents composed and combining, a combining mark after a
-// voiced kana, surrogate pairs, lone surrogates, control characters, contractions' starts with
-// and without what continues them.
+// voiced kana, marks after kana and elsewhere, surrogate pairs, lone surrogates, control
+// characters, contractions' starts with and without what continues them.
 QStringList hostileTexts()
 {
     QStringList texts = {QString(), QStringLiteral("東京都新宿区西新宿二丁目８番１号"), QStringLiteral("コーポ桜101"),
@@ -43,7 +43,9 @@ QStringList hostileTexts()
                          QStringLiteral("１２３-4５6"), QStringLiteral("ÄÖÜäöüß"), QStringLiteral("\uFFFE\uFFFF"),
                          QStringLiteral("Ⅲ①㍻㌀"), QStringLiteral("a").repeated(700),
                          QStringLiteral("大阪府大阪市北区梅田").repeated(60), QStringLiteral("4\u20E34-4"),
-                         QStringLiteral("大字\U000E0100上野字中"), QStringLiteral("L·l·L4")};
+                         QStringLiteral("大字\U000E0100上野字中"), QStringLiteral("L·l·L4"),
+                         QStringLiteral("パークサイド桜ー"), QStringLiteral("ーあーー"), QStringLiteral("いすゞこゝろバヽ"),
+                         QStringLiteral("ｼｬﾄｰｰ"), QStringLiteral("ヴィラー\u3099ー")};
     std::mt19937 rnd(11);
     const QString pieces = QStringLiteral("東京あアｱーが゛゜\u3099aA1１-　 éÉ\u0301𠮷");
     for (int k = 0; k < 300; ++k) {
@@ -138,6 +140,30 @@ TEST(CollationKeyReader, RealListOrdersAsWholeKeysDo)
             });
             EXPECT_EQ(commands::stableOrderByText(views, direction), expected)
                 << "column " << column << ", direction " << direction;
+        }
+    }
+}
+
+TEST(CollationKeyReader, MarksAfterEveryKanaWeighAsIcuWeighsThem)
+{
+    // The long-vowel and iteration marks take their weight from the unit before them: after
+    // every kana of both widths (and a few other units), at a text's start, twice in a row.
+    QStringList befores = {QString(), QStringLiteral("東"), QStringLiteral("a"), QStringLiteral("1"),
+                           QStringLiteral("ー"), QStringLiteral("か\u3099"), QStringLiteral("　")};
+    for (char16_t c = 0x3041; c <= 0x30FF; ++c)
+        befores << QString(QChar(c));
+    for (char16_t c = 0xFF66; c <= 0xFF9F; ++c)
+        befores << QString(QChar(c));
+    for (const QString &before : befores) {
+        for (const char16_t mark : {u'ー', u'ｰ', u'ゝ', u'ゞ', u'ヽ', u'ヾ', u'〃', u'々'}) {
+            const QString t = QStringLiteral("東京") + before + QChar(mark) + QStringLiteral("ア") + before +
+                              QChar(mark) + QChar(mark) + QStringLiteral("ハイツ");
+            commands::CollationKeyReader reader{model::CellView(t)};
+            QByteArray read;
+            uint8_t buf[7];
+            for (size_t got; (got = reader.read(buf, sizeof buf)) > 0;)
+                read.append(reinterpret_cast<const char *>(buf), qsizetype(got));
+            ASSERT_EQ(read.toHex(' '), wholeKey(t).toHex(' ')) << qPrintable(t);
         }
     }
 }
