@@ -135,11 +135,6 @@ inline QStringView shownText(QStringView text, int align, int width)
     return text.sliced(p.from, p.length);
 }
 
-// How far apart the baselines of a cell's lines stand on a printed sheet, in the units of a text
-// size: the size and three more. (The grid stands them one row line of the document's font apart,
-// as its editor and its rows' fit do.)
-inline int64_t linePitch(int textSize) { return std::max<int64_t>(1, int64_t(textSize) + 3); }
-
 // The lines of a text separated by carriage returns, one at a time, so that a text of a million
 // lines is not split whole to reach its first few. An empty text is one empty line, and a text
 // ending in a carriage return ends in an empty line, as QString::split gives them.

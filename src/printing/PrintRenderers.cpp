@@ -24,8 +24,8 @@ QString integerPart(const QString &s)
 // A cell's text is drawn a line at a time, each line at most as far down as it can show and
 // each only in the part its room across can show: a cell may hold a million lines, or one line
 // of millions of characters, of which a sheet shows a few dozen lines of a few hundred
-// characters. Line i (from 0) has its baseline size * i + 3 * i below the first's, and its
-// glyphs reach at most about twice the size above it.
+// characters. Line i (from 0) has its baseline i line heights (PrintSource::lineHeight) below the
+// first's, and its glyphs reach at most about twice the size above it.
 int64_t glyphReach(int size)
 {
     return 2 * int64_t(std::max(size, 12));
@@ -267,13 +267,11 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                     fw::TextLines lines(box ? QStringView(word) : cell.view());
                     QStringView line;
                     for (int64_t li = 0; lines.next(line); ++li) {
-                        const int64_t lineBase = baseline + fw::linePitch(size) * li;
+                        const int64_t lineBase = baseline + int64_t(src.lineHeight) * li;
                         if (lineBase - size >= h)
                             break; // below the row: cut off by its height
                         if (y + lineBase - reach >= height)
                             break; // below the picture
-                        if (li > 0 && size + 3 <= 0)
-                            break; // every further line would lie on or above the first
                         if (line.isEmpty())
                             continue;
                         PrintPicture scratch(widthLimit, h);
@@ -360,11 +358,9 @@ void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, 
     fw::TextLines lines(cell.view());
     QStringView line;
     for (int64_t i = 0; lines.next(line); ++i) {
-        const int64_t lineBase = base + fw::linePitch(s) * i;
+        const int64_t lineBase = base + int64_t(src.lineHeight) * i;
         if (lineBase - reach >= areaBottom)
             break; // below the rows area
-        if (i > 0 && s + 3 <= 0)
-            break; // every further line would lie on or above the first
         if (line.isEmpty())
             continue;
         const auto place = [&](int64_t t) -> int64_t {

@@ -9,7 +9,7 @@
 namespace printing {
 
 PrintSource::PrintSource(const model::TableDocument &document, const PrintMetrics &metrics)
-    : defaultRowHeight(metrics.defaultRowHeight), hMargin(metrics.hMargin), vMargin(metrics.vMargin),
+    : defaultRowHeight(metrics.defaultRowHeight), lineHeight(std::max(1, document.lineHeight())), hMargin(metrics.hMargin), vMargin(metrics.vMargin),
       document_(&document), table_(&document.table())
 {
     const model::TableModel &table = document.table();

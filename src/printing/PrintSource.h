@@ -39,6 +39,10 @@ public:
     int rowCount = 0;
     std::vector<int32_t> rowHeight;    // one per row, each the height a row gets on paper
     int defaultRowHeight = 0;
+    // How far apart a cell's lines stand: one line of the document's font
+    // (model::TableDocument::lineHeight), as the grids draw them and fit rows to them, so that a
+    // row prints its lines as the screen shows them. At least one.
+    int lineHeight = 1;
     int columnCount = 0;               // the columns the looks describe
     std::vector<int32_t> width;        // per column
     int32_t totWidth = 0;

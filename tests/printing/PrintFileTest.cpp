@@ -1169,13 +1169,13 @@ TEST_P(PrintWindow, APrintReplacesTheFileWholeAndKeepsItsPermissions)
 
 namespace {
 
-// The first sheet of a printed file as pixels.
-QImage pdfFirstSheet(const QString &path, const QString &folder)
+// The first sheet of a printed file as pixels, at dpi dots an inch.
+QImage pdfFirstSheet(const QString &path, const QString &folder, int dpi = 72)
 {
     QProcess p;
     const QString stem = folder + QStringLiteral("/sheet");
     p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
              QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), path, stem});
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return {};
@@ -1223,6 +1223,70 @@ TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
                 EXPECT_GT(colouredPixels(sheet), 20) << quality;
             else
                 EXPECT_EQ(colouredPixels(sheet), 0) << quality;
+        }
+    }
+}
+
+namespace {
+
+// The top pixel row of each band of rows holding ink, from the top of the sheet.
+std::vector<int> inkBandTops(const QImage &image)
+{
+    std::vector<int> tops;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 128;
+        if (ink && !inBand)
+            tops.push_back(y);
+        inBand = ink;
+    }
+    return tops;
+}
+
+} // namespace
+
+TEST_P(PrintWindow, ACellsLinesPrintOneLineHeightApartAsTheRowsMadeForThem)
+{
+    QUELMO_NEEDS_TOOL("pdftoppm");
+    const QChar cr(13);
+    for (int size : {12, 18}) {
+        // A window of a document in this font, as a new document of these preferences opens.
+        win->document().setSavePoint();
+        win->close();
+        delete win;
+        settings.setDefaultFontSize(size);
+        win = GetParam().make();
+        win->useAppSettings(settings);
+        win->start();
+        table(1, 2);
+        // Only the cells' texts print: no heading, header, footer or frames.
+        model::TableModel &t = win->columns()->tableModel();
+        t.setHeading(0, QString());
+        t.setText(0, 0, QStringLiteral("H") + cr + QStringLiteral("H") + cr + QStringLiteral("H"));
+        t.setText(1, 0, QStringLiteral("H"));
+        // The first row is as high as its three lines, as the rows that follow their lines are.
+        const int line = win->document().lineHeight();
+        ASSERT_GT(line, size + 3) << size; // a pitch of the text size would print otherwise
+        t.setRowHeight(0, 3 * line);
+        t.setRowHeight(1, line);
+        settings.setPrintHeaderFooter(0);
+        settings.setPrintGridLines(0);
+        for (int quality : {0, 1}) {
+            settings.setPrintRenderer(quality);
+            QFile::remove(pdf);
+            fw::testing::pushText(pdf, QDialog::Accepted);
+            DocumentWindowProbe(*win).printDocument();
+            // Finer than a point, for measures of a pixel.
+            const QImage sheet = pdfFirstSheet(pdf, dir.path(), 150);
+            ASSERT_FALSE(sheet.isNull()) << size << " " << quality;
+            // The three lines of the first row, then the line of the second row.
+            const std::vector<int> tops = inkBandTops(sheet);
+            ASSERT_EQ(tops.size(), 4u) << size << " " << quality;
+            const double pitch = (tops[3] - tops[0]) / 3.0; // a line height on this paper
+            EXPECT_NEAR(tops[1] - tops[0], pitch, 1.0) << size << " " << quality;
+            EXPECT_NEAR(tops[2] - tops[1], pitch, 1.0) << size << " " << quality;
         }
     }
 }

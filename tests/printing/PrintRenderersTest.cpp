@@ -170,27 +170,30 @@ TEST(LList, EachLineOfACellGoesOnItsOwnLinePlacedByTheAlignment)
     FixedWidths fixed;
     Grid g;
     g.widths = {100, 100};
-    g.heights = {50, 17};
+    g.heights = {60, 17};
     g.cells[{0, 0}] = QStringLiteral("ab\rcdef\r\rgh");
     g.cells[{0, 1}] = QStringLiteral("ab\rcdef");
     g.cells[{1, 0}] = QStringLiteral("one\rtwo"); // a row of one line's height cuts the second
     auto s = g.source();
     editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[1] = 2; });
     const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
-    // Lines follow each other every text size + 3 units (12 + 3); an empty line keeps its place.
+    // Lines follow each other one line height of the document's font apart (17 units, not the
+    // text size's 12); an empty line keeps its place.
+    ASSERT_EQ(s.document->lineHeight(), 17);
     struct Line { const char *text; int column; QPoint at; };
-    for (const Line &k : {Line{"ab", 0, {2, 14}}, Line{"cdef", 0, {2, 29}}, Line{"gh", 0, {2, 59}},
-                          Line{"ab", 1, {100 + 100 - 2 - 20, 14}}, Line{"cdef", 1, {100 + 100 - 2 - 40, 29}}}) {
+    for (const Line &k : {Line{"ab", 0, {2, 14}}, Line{"cdef", 0, {2, 31}}, Line{"gh", 0, {2, 65}},
+                          Line{"ab", 1, {100 + 100 - 2 - 20, 14}}, Line{"cdef", 1, {100 + 100 - 2 - 40, 31}}}) {
         bool found = false;
         for (const auto &op : rows->ops())
             found = found || (op.kind == PictureOp::Text && op.text == k.text && op.at == k.at);
         EXPECT_TRUE(found) << k.text << " in column " << k.column;
     }
-    EXPECT_EQ(findText(*rows, "gh")->clip.bottom(), 49); // cut by the row's height
+    ASSERT_NE(findText(*rows, "gh"), nullptr);
+    EXPECT_EQ(findText(*rows, "gh")->clip.bottom(), 59); // cut by the row's height
     EXPECT_EQ(findText(*rows, QStringLiteral("ab\rcdef")), nullptr);
     EXPECT_NE(findText(*rows, "one"), nullptr);
     const PictureOp *two = findText(*rows, "two");
-    EXPECT_TRUE(!two || two->clip.bottom() < 50 + 17); // never below its row
+    EXPECT_TRUE(!two || two->clip.bottom() < 60 + 17); // never below its row
 }
 
 TEST(LList, ZeroWidthColumnGetsOnlyItsDegenerateFrame)
@@ -338,8 +341,9 @@ TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
     for (const char *t : {"one", "two", "three", "r1c0", "r2c0"})
         ASSERT_TRUE(findText(page, t)) << t;
     EXPECT_EQ(findText(page, "one")->at, QPoint(47, 84));
-    EXPECT_EQ(findText(page, "two")->at, QPoint(47, 99));
-    EXPECT_EQ(findText(page, "three")->at, QPoint(47, 114));
+    // A line height of the document's font (17) apart, running over the rows below.
+    EXPECT_EQ(findText(page, "two")->at, QPoint(47, 84 + 17));
+    EXPECT_EQ(findText(page, "three")->at, QPoint(47, 84 + 2 * 17));
     EXPECT_TRUE(findText(page, "one")->state.bold);
     const PictureOp *box = findText(page, "true");
     ASSERT_TRUE(box);
