@@ -2,12 +2,14 @@
 #include "window/ClipboardCommands.h"
 
 #include "common/AppMenuBar.h"
-#include "common/CautionDialog.h"
 #include "document/editing/SharedClipboard.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnLayout.h"
 #include "grid/PastedText.h"
 #include "model/CellRollback.h"
+#include "window/EditSession.h"
+#include "window/WindowAsker.h"
+#include "window/WindowControls.h"
 #include "window/WindowCursor.h"
 
 #include <QAction>
@@ -39,7 +41,11 @@ public:
     }
 };
 
-ClipboardCommands::ClipboardCommands(Window window) : window_(std::move(window)) {}
+ClipboardCommands::ClipboardCommands(EditSession &session, const WindowControls &controls, const WindowAsker &asker,
+                                     bool multiLineCells)
+    : session_(session), controls_(controls), asker_(asker), multiLineCells_(multiLineCells)
+{
+}
 
 ClipboardCommands::~ClipboardCommands() = default;
 
@@ -83,37 +89,37 @@ void ClipboardCommands::setPasteOwner(bool documentActive)
 
 int32_t ClipboardCommands::tableRows() const
 {
-    return window_.view().columnLayout().tableModel().rows();
+    return controls_.grid().columnLayout().tableModel().rows();
 }
 
 int32_t ClipboardCommands::pasteRow() const
 {
     // The paste goes where the editor stands: the keys move it without moving the current cell.
-    return window_.cursor().editRow >= 0 ? window_.cursor().editRow : window_.cursor().currentRow;
+    return session_.cursor().editRow >= 0 ? session_.cursor().editRow : session_.cursor().currentRow;
 }
 
 int32_t ClipboardCommands::pasteColumn() const
 {
-    return window_.cursor().editRow >= 0 ? window_.cursor().editColumn : window_.cursor().currentColumn;
+    return session_.cursor().editRow >= 0 ? session_.cursor().editColumn : session_.cursor().currentColumn;
 }
 
 void ClipboardCommands::copyBlock(bool cut)
 {
-    const ColumnLayout *cells = &window_.view().columnLayout();
-    const WindowCursor &cursor = window_.cursor();
+    const ColumnLayout *cells = &controls_.grid().columnLayout();
+    const WindowCursor &cursor = session_.cursor();
     // The clipboard has the texts before a cut empties their cells: memory running out on the
     // way leaves the cells whole.
     clipblock::put(clipblock::build(cursor.blockFirstRow, cursor.blockFirstColumn, cursor.blockLastRow, cursor.blockLastColumn, tableRows(),
-                                    window_.tableColumns(), [cells](int r, int c) { return cells->grid().shownCellText(r, c); }));
+                                    controls_.tableColumns(), [cells](int r, int c) { return cells->grid().shownCellText(r, c); }));
     if (cut)
         emptyBlock();
 }
 
 void ClipboardCommands::emptyBlock()
 {
-    const WindowCursor &cursor = window_.cursor();
+    const WindowCursor &cursor = session_.cursor();
     writeCells(std::max(cursor.blockFirstRow, 0), std::max(cursor.blockFirstColumn, 0),
-               std::min(cursor.blockLastRow, tableRows() - 1), std::min(cursor.blockLastColumn, window_.tableColumns() - 1),
+               std::min(cursor.blockLastRow, tableRows() - 1), std::min(cursor.blockLastColumn, controls_.tableColumns() - 1),
                [](int32_t, int32_t, QString &text) {
                    text.clear();
                    return true;
@@ -123,13 +129,13 @@ void ClipboardCommands::emptyBlock()
 void ClipboardCommands::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
                                    const std::function<bool(int32_t, int32_t, QString &)> &textAt)
 {
-    model::TableModel &table = window_.view().columnLayout().tableModel();
+    model::TableModel &table = controls_.grid().columnLayout().tableModel();
     // The editor's cell in the block holds what the editor shows before anything is written,
     // so that only the table is written and put back; the editor then shows what its cell holds.
-    const int32_t er = window_.cursor().editRow, ec = window_.cursor().editColumn;
-    const bool editorHere = window_.editorOpen() && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
+    const int32_t er = session_.cursor().editRow, ec = session_.cursor().editColumn;
+    const bool editorHere = session_.editorOpen() && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
     if (editorHere)
-        window_.storeEditor();
+        session_.storeEditor();
     try {
         const model::TableModel::Batch batch(table); // the grid follows once
         // When memory runs out part way, the cells written so far (and the one that failed) get
@@ -144,25 +150,25 @@ void ClipboardCommands::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c
     } catch (...) {
         try {
             if (editorHere)
-                window_.view().editorShowsCell(er, ec);
+                controls_.grid().editorShowsCell(er, ec);
         } catch (...) {
         }
         throw;
     }
     if (editorHere)
-        window_.view().editorShowsCell(er, ec);
+        controls_.grid().editorShowsCell(er, ec);
 }
 
 void ClipboardCommands::clipCommand(GridView::Clip op)
 {
-    if (window_.cursor().blockShown) {
+    if (session_.cursor().blockShown) {
         if (op == GridView::Clip::Clear) {
             emptyBlock();
         } else {
             copyBlock(op == GridView::Clip::Cut);
         }
     } else {
-        window_.view().editorClip(op, QString());
+        controls_.grid().editorClip(op, QString());
     }
     // The block stays highlighted. The cells written changed the document through the table, a
     // text taken from the editor as typing does.
@@ -190,9 +196,9 @@ menus::Result ClipboardCommands::paste()
 
 menus::Result ClipboardCommands::pasteAs(bool option)
 {
-    if (!window_.editorOpen()) {
-        Globals::gShowCaution(&window_.owner, QStringLiteral("ペースト先のセルを選択して下さい。"),
-                              QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
+    if (!session_.editorOpen()) {
+        asker_.caution(QStringLiteral("ペースト先のセルを選択して下さい。"),
+                       QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
         return menus::Result::Refused;
     }
     QString text;
@@ -202,14 +208,14 @@ menus::Result ClipboardCommands::pasteAs(bool option)
     if (mode == clipblock::Mode::Plain && !option) {
         // Whatever program it came from and however it ends its lines, the first line.
         // A change of the editor's text, as typing is.
-        window_.view().editorClip(GridView::Clip::Insert, clipblock::firstLine(text));
+        controls_.grid().editorClip(GridView::Clip::Insert, clipblock::firstLine(text));
         return menus::Result::Done;
     }
     // A block, ours or (with Option) any text: as many rows and fields as the text holds,
     // bounded by the table; a cell the text has no field for keeps its contents. The corner's
     // value goes to the cell the editor stands on, through the editor.
     const int32_t r0 = pasteRow(), c0 = pasteColumn();
-    const int32_t rows = tableRows(), cols = window_.tableColumns();
+    const int32_t rows = tableRows(), cols = controls_.tableColumns();
     // The text is read once: looking each line up afresh would cost the whole text per row.
     const QList<QStringList> block = clipblock::parse(text);
     if (r0 >= 0 && c0 >= 0 && !block.isEmpty()) {
@@ -219,7 +225,7 @@ menus::Result ClipboardCommands::pasteAs(bool option)
         const int32_t r1 = int32_t(std::min<qsizetype>(r0 + block.size(), rows) - 1);
         const int32_t c1 = int32_t(std::min<qsizetype>(c0 + widest, cols) - 1);
         // A quoted field may hold TABs and line breaks, which a single-line cell does not.
-        const bool lines = window_.multiLineCells();
+        const bool lines = multiLineCells_;
         writeCells(r0, c0, r1, c1, [&](int32_t r, int32_t c, QString &text) {
             const QStringList &fields = block[r - r0];
             if (c - c0 >= fields.size())

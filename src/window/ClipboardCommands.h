@@ -13,29 +13,20 @@
 #include <memory>
 
 class QWidget;
+class EditSession;
+class WindowAsker;
+class WindowControls;
 class WindowCursor;
 
 class ClipboardCommands {
 public:
-    // What the commands reach of their window, asked at each use (the grid comes after them).
-    struct Window {
-        // Cautions are shown over it.
-        QWidget &owner;
-        // The highlighted block, and the cell the editor stands on or last stood on.
-        std::function<const WindowCursor &()> cursor;
-        // The grid: its table and the texts its cells show; how its cell editor copies, cuts,
-        // empties and takes a text (editorClip), and how an editor open on a written cell comes
-        // to show the cell's text (editorShowsCell).
-        std::function<GridView &()> view;
-        // The table's real columns: none while it has only its placeholder.
-        std::function<int32_t()> tableColumns;
-        // A cell is open in the cell editor; and storing what it holds into its cell.
-        std::function<bool()> editorOpen;
-        std::function<void()> storeEditor;
-        // The cells hold several lines (TABs and line breaks), not one.
-        std::function<bool()> multiLineCells;
-    };
-    explicit ClipboardCommands(Window window);
+    // The commands act on the session's block, or on the cell its editor stands on or last stood
+    // on; on the window's grid (its table and the texts its cells show; how its cell editor
+    // copies, cuts, empties and takes a text, and how an editor open on a written cell comes to
+    // show the cell's text); they ask through the window's asker. multiLineCells: the cells hold
+    // several lines (TABs and line breaks), not one.
+    ClipboardCommands(EditSession &session, const WindowControls &controls, const WindowAsker &asker,
+                      bool multiLineCells);
     ~ClipboardCommands();
     ClipboardCommands(const ClipboardCommands &) = delete;
     ClipboardCommands &operator=(const ClipboardCommands &) = delete;
@@ -71,6 +62,9 @@ private:
     int32_t pasteColumn() const;
     int32_t tableRows() const;
 
-    Window window_;
+    EditSession &session_;
+    const WindowControls &controls_;
+    const WindowAsker &asker_;
+    const bool multiLineCells_;
     std::unique_ptr<KeyFilter> keyFilter_;
 };

@@ -11,21 +11,23 @@
 #include "window/CommandTable.h"
 #include "window/DocumentWindow.h"
 #include "window/EditSession.h"
+#include "window/StatusLine.h"
+#include "window/WindowControls.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
 #include <vector>
 
-CommandHost::CommandHost(DocumentWindow &window, CommandWindow &side, EditSession &session,
-                         DecimalPlacesFit &decimalPlaces)
-    : window_(window), side_(side), session_(session), decimalPlaces_(decimalPlaces)
-{
-}
-
 WindowCursor &CommandHost::cursor() const
 {
-    return session_.cursor();
+    return parts_.session.cursor();
+}
+
+void CommandHost::keysToWindow()
+{
+    parts_.controls.holdKeys();
+    parts_.statusLine.showEditedCellPlace();
 }
 
 // ---- the menu bar -------------------------------------------------------------------------------
@@ -45,6 +47,11 @@ void CommandHost::bindMenuCommands()
 menus::Result CommandHost::runEntry(const menus::Entry &e)
 {
     return run(e.needs, e.question, e.gridKind, [&e](CommandContext &c) { return e.run(c); });
+}
+
+void CommandHost::dragSelectedColumnTo(int32_t to)
+{
+    window_.runCommand([this, to] { moveSelectedColumn(to); });
 }
 
 void CommandHost::moveSelectedColumn(int32_t to)
@@ -73,12 +80,12 @@ menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKin
     const uint64_t stampBefore = window_.document().table().stamp();
     bool left = false;
     const auto provideAndRun = [&] {
-        if ((needs & menus::NeedsSelectedColumn) && side_.commandColumn() < 0)
+        if ((needs & menus::NeedsSelectedColumn) && parts_.controls.selectedColumn() < 0)
             return menus::Result::Refused;
-        if (*question && !context.confirmed(QString::fromUtf8(question)))
+        if (*question && !parts_.asker.confirmed(QString::fromUtf8(question)))
             return menus::Result::Refused;
         if (leavesEdit) {
-            session_.leaveEditForCommand();
+            parts_.session.leaveEditForCommand();
             left = true;
         }
         if (needs & menus::NeedsBlockDropped)
@@ -90,10 +97,10 @@ menus::Result CommandHost::run(uint8_t needs, const char *question, bool gridKin
         return result;
     if (left) {
         const bool endsForGood = (needs & menus::NeedsEditorClosed) && window_.document().table().stamp() != stampBefore;
-        if (!session_.backToEditAfterCommand(endsForGood))
-            side_.keysToWindow();
+        if (!parts_.session.backToEditAfterCommand(endsForGood))
+            keysToWindow();
     }
-    side_.commandGrid().followLines();
+    parts_.controls.grid().followLines();
     return result;
 }
 
@@ -115,7 +122,7 @@ bool CommandHost::offers(const menus::Entry &e) const
     case menus::When::HasColumns: return window_.document().hasColumns();
     // A change is always worth saving, also one that took the last column away.
     case menus::When::Savable: return window_.document().hasColumns() || window_.document().isModified();
-    case menus::When::EditOrBlock: return side_.editorShown() || cursor().blockShown;
+    case menus::When::EditOrBlock: return parts_.session.editorOpen() || cursor().blockShown;
     case menus::When::ColumnSelected: {
         const ColumnLayout &columns = *window_.columns();
         const int32_t heading = columns.selectedColumn();

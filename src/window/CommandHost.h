@@ -14,77 +14,37 @@
 
 class ClipboardCommands;
 class CommandContext;
-class DecimalPlacesFit;
 class DocumentWindow;
 class EditSession;
-class GridView;
 class QMenu;
-class SettingsCommands;
+class StatusLine;
+class WindowAsker;
+class WindowControls;
 class WindowCursor;
 class WindowDialogs;
+class WindowStorage;
 
-// What a document window gives its commands beyond its public surface. The window implements it
-// for its host, privately: the host and the commands' context are its only callers.
-class CommandWindow {
-public:
-    // ---- the grid and the cells the commands move ----
-    virtual GridView &commandGrid() const = 0;
-    // A cell is open in the cell editor (the person sees one).
-    virtual bool editorShown() const = 0;
-    // The selected column when it names a column of the table, else -1.
-    virtual int32_t commandColumn() const = 0;
-    // Real columns only: a table without columns has none.
-    virtual int32_t realColumns() const = 0;
-    // The cell scrolled into view and opened in the cell editor.
-    virtual void reopenEditor(int32_t row, int32_t column) = 0;
-    // The grid drawn again whole (the block it highlights has changed).
-    virtual void redrawGrid() = 0;
-    // The keys go to the window's focus sink: no cell stands where they went.
-    virtual void keysToWindow() = 0;
-
-    // ---- what the window shows and keeps after a command ----
-    virtual void redrawHeader() = 0;
-    // The document's changed mark and the table's size on the status line.
-    virtual void showTableSizeAfter() = 0;
-    // The status of a table without columns.
-    virtual void showNoColumns() = 0;
-    virtual void fitRowsToDocumentFont() = 0;
-    // The command object the settings, insertion and sum commands run on.
-    virtual SettingsCommands &settingsCommands() const = 0;
-
-    // ---- the context menus' own commands ----
-    // On the cell last clicked: its link opened, its row or its column highlighted as a block.
-    virtual void openClickedLink() = 0;
-    virtual void selectClickedRow() = 0;
-    virtual void selectClickedColumn() = 0;
-    // Every box of the selected column checked or cleared.
-    virtual void checkSelectedColumn(bool state) = 0;
-
-    // File > Save (saveAs: Save As): the document saved, its place kept with it.
-    virtual void saveDocument(bool saveAs) = 0;
-    // The Edit menu's Copy, Cut, Clear and Paste.
-    virtual ClipboardCommands &commandClipboard() = 0;
-
-    // ---- the window's dialog and printing commands ----
-    virtual WindowDialogs &commandDialogs() = 0;
-
-protected:
-    ~CommandWindow() = default;
+// The window's parts its commands reach, made before the host, in the window's order.
+struct CommandParts {
+    EditSession &session;           // the cursor the commands move, the edit left across them
+    const WindowControls &controls; // the grid, the header, the key holder, the selected column
+    const WindowAsker &asker;       // the questions and messages over the window
+    StatusLine &statusLine;         // the cell being edited and the table's size
+    ClipboardCommands &clipboard;   // the Edit menu's Copy, Cut, Clear and Paste
+    WindowStorage &storage;         // saving
+    WindowDialogs &dialogs;         // the settings, print, export and find
 };
 
 class CommandHost {
 public:
-    // The window whose commands it runs (its menu target, its document), the window's side for
-    // them, the edit session (the cursor they move, the edit left across them) and the decimal
-    // places that fit when the editor closes.
-    CommandHost(DocumentWindow &window, CommandWindow &side, EditSession &session, DecimalPlacesFit &decimalPlaces);
+    // The window whose commands it runs (its menu target, its document) and the parts they reach.
+    CommandHost(DocumentWindow &window, const CommandParts &parts) : window_(window), parts_(parts) {}
     CommandHost(const CommandHost &) = delete;
     CommandHost &operator=(const CommandHost &) = delete;
 
     DocumentWindow &window() const { return window_; }
-    CommandWindow &side() const { return side_; }
+    const CommandParts &parts() const { return parts_; }
     WindowCursor &cursor() const;
-    DecimalPlacesFit &decimalPlaces() const { return decimalPlaces_; }
 
     // Binds every command of the table of menus under its item's name.
     void bindMenuCommands();
@@ -99,8 +59,10 @@ public:
     // Provides what the entry says its command needs, runs it, and says what became of it.
     menus::Result runEntry(const menus::Entry &e);
     // The selected column dragged along the header to another place: it runs as a command that
-    // keeps the edit on its cell.
+    // keeps the edit on its cell (dragSelectedColumnTo: as the menu bar runs one, memory running
+    // out in it ending it with a message).
     void moveSelectedColumn(int32_t to);
+    void dragSelectedColumnTo(int32_t to);
 
     // The context menu control, made once among the window's controls.
     void createContextMenu();
@@ -109,6 +71,10 @@ public:
     void runContextMenu(std::span<const char *const> names);
     // A command of the table chosen from a context menu (or by a click that stands for one).
     void runFromContextMenu(const menus::Entry &e);
+
+    // The keys go to the window's key holder: no cell stands where they went, and the status
+    // line names none.
+    void keysToWindow();
 
     // A command starts: the cells whose putting back found no memory so far are counted.
     void commandStarting();
@@ -119,11 +85,8 @@ public:
 private:
     menus::Result run(uint8_t needs, const char *question, bool gridKind,
                       const std::function<menus::Result(CommandContext &)> &body);
-
     DocumentWindow &window_;
-    CommandWindow &side_;
-    EditSession &session_;
-    DecimalPlacesFit &decimalPlaces_;
+    const CommandParts parts_;
     QMenu *contextMenu_ = nullptr;
     int cellsLeftBeforeCommand_ = 0; // cells left unput-back before the running command
 };

@@ -39,6 +39,20 @@ using menus::Result;
 // its new place; a block would stand on other cells.
 constexpr uint8_t kMovesCells = NeedsEditKept | NeedsBlockDropped;
 
+// The link of the cell last clicked opened, as the window's kind shows it.
+void openClickedLink(CommandContext &c)
+{
+    const EditSession::Selection &clicked = c.session().selection();
+    c.window().openCellLink(clicked.clickedRow, clicked.clickedColumn);
+}
+
+// The row or the column of the cell last clicked becomes the block.
+Result selectClicked(CommandContext &c, EditSession::RowOrColumn which)
+{
+    c.session().selectRowOrColumn(which);
+    return Result::Done;
+}
+
 Result sortUp(CommandContext &c) { return tablerun::sortRows(c, 1, true); }
 Result sortUpByNumber(CommandContext &c) { return tablerun::sortRows(c, 1, false); }
 Result sortDown(CommandContext &c) { return tablerun::sortRows(c, -1, true); }
@@ -52,17 +66,17 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     command("File", "FileClose", "閉じる", "Cmd+W", When::Always,
             [](CommandContext &c) { c.window().close(); return Result::Done; }).keepingEditor(),
     command("File", "FileSave", "保存", "Cmd+S", When::Savable,
-            [](CommandContext &c) { c.save(false); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.storage().saveCommand(false); return Result::Done; }).keepingEditor(),
     command("File", "FileSaveAs", "別名で保存...", "Cmd+Shift+S", When::Savable,
-            [](CommandContext &c) { c.save(true); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.storage().saveCommand(true); return Result::Done; }).keepingEditor(),
     separator("File", "FileSepText", true),
     applicationItem("File", "FileImport"),
     command("File", "FileExport", "テキスト書き出し...", "", When::HasColumns,
-            [](CommandContext &c) { c.openExportDialog(); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.dialogs().openExportDialog(); return Result::Done; }).keepingEditor(),
     separator("File", "FileSepPrint"),
     applicationItem("File", "FilePageSetup"),
     command("File", "FilePrint", "プリント...", "Cmd+P", When::HasColumns,
-            [](CommandContext &c) { c.printDocument(); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.dialogs().printDocument(); return Result::Done; }).keepingEditor(),
     separator("File", "FileSepQuit"),
     applicationItem("File", "FileQuit"),
 
@@ -70,16 +84,16 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     barItem("Edit", "EditUndo", "取り消し", "Cmd+Z"),
     separator("Edit", "EditSepClipboard"),
     command("Edit", "EditCut", "カット", "Cmd+X", When::EditOrBlock,
-            [](CommandContext &c) { c.editCut(); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.clipboard().cut(); return Result::Done; }).keepingEditor(),
     command("Edit", "EditCopy", "コピー", "Cmd+C", When::EditOrBlock,
-            [](CommandContext &c) { c.editCopy(); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.clipboard().copy(); return Result::Done; }).keepingEditor(),
     // Two Paste items share one text: the plain one while no document is in front, the window's
     // own (its key given when a document comes to the front) while one is.
     barItem("Edit", "EditPaste", "ペースト", "Cmd+V"),
     command("Edit", "EditPasteDoc", "ペースト", "", When::EditOrBlock,
-            [](CommandContext &c) { return c.editPaste(); }).keepingEditor(),
+            [](CommandContext &c) { return c.clipboard().paste(); }).keepingEditor(),
     command("Edit", "EditClear", "クリア", "", When::EditOrBlock,
-            [](CommandContext &c) { c.editClear(); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.clipboard().clear(); return Result::Done; }).keepingEditor(),
     separator("Edit", "EditSepPref"),
     applicationItem("Edit", "EditPref"),
     separator("Edit", "EditSepKey"),
@@ -103,14 +117,14 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
 
     menu("Op", "操作"),
     command("Op", "OpSetDoc", "文書設定...", "", When::Always,
-            [](CommandContext &c) { c.openDocumentSettings(); return Result::Done; }),
+            [](CommandContext &c) { c.dialogs().openDocumentSettings(); return Result::Done; }),
     separator("Op", "OpSepCol"),
     command("Op", "OpSetCol", "列設定...", "", When::ColumnSelected,
-            [](CommandContext &c) { c.openColumnSettings(); return Result::Done; }),
+            [](CommandContext &c) { c.dialogs().openColumnSettings(); return Result::Done; }),
     command("Op", "OpAutoIns", "自動挿入...", "", When::ColumnSelected,
-            [](CommandContext &c) { c.openAutoInsert(); return Result::Done; }).needing(NeedsEditorClosed),
+            [](CommandContext &c) { c.dialogs().openAutoInsert(); return Result::Done; }).needing(NeedsEditorClosed),
     command("Op", "OpCalc", "列の値を合計", "", When::ColumnSelected,
-            [](CommandContext &c) { c.showColumnSum(); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.dialogs().showColumnSum(); return Result::Done; }).keepingEditor(),
     submenu("Op", "OpSortCol", "列の並べ替え"),
     command("OpSortCol", "OpSortColA", "昇順にソート", "", When::ByBar,
             [](CommandContext &c) { return tablerun::sortColumns(c, true, false); }, true).needing(kMovesCells),
@@ -133,9 +147,9 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
         .asking("本当に行列の全ての内容をクリアしますか？").needing(NeedsEditorClosed),
     separator("Op", "OpSepFind"),
     command("Op", "OpFind", "検索...", "Cmd+F", When::HasColumns,
-            [](CommandContext &c) { c.openFindDialog(); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.dialogs().openFindDialog(); return Result::Done; }).keepingEditor(),
     command("Op", "OpFindNext", "次を検索...", "Cmd+G", When::FoundMatch,
-            [](CommandContext &c) { c.findNext(); return Result::Done; }).keepingEditor(),
+            [](CommandContext &c) { c.dialogs().findNext(); return Result::Done; }).keepingEditor(),
 
     menu("Addon", "アドオン"),
     applicationItem("Addon", "AddonInfo"),
@@ -151,15 +165,15 @@ constexpr auto kEntries = std::to_array<menus::Entry>({
     // Offered by the context menus alone: the cells' menu acts on the cell last clicked, the
     // header's on the selected column.
     contextCommand("CellAccess", "アクセス", When::Always,
-                   [](CommandContext &c) { c.openClickedLink(); return Result::Done; }).keepingEditor(),
+                   [](CommandContext &c) { openClickedLink(c); return Result::Done; }).keepingEditor(),
     contextCommand("CellSelectRow", "行を選択", When::Always,
-                   [](CommandContext &c) { c.selectClickedRow(); return Result::Done; }).keepingEditor(),
+                   [](CommandContext &c) { return selectClicked(c, EditSession::RowOrColumn::Row); }).keepingEditor(),
     contextCommand("CellSelectColumn", "列を選択", When::Always,
-                   [](CommandContext &c) { c.selectClickedColumn(); return Result::Done; }).keepingEditor(),
+                   [](CommandContext &c) { return selectClicked(c, EditSession::RowOrColumn::Column); }).keepingEditor(),
     contextCommand("ColCheckAll", "全てチェックする", When::ColumnSelected,
-                   [](CommandContext &c) { c.checkColumn(true); return Result::Done; }),
+                   [](CommandContext &c) { c.session().setAllCheckBoxes(true); return Result::Done; }),
     contextCommand("ColUncheckAll", "全てクリアする", When::ColumnSelected,
-                   [](CommandContext &c) { c.checkColumn(false); return Result::Done; }),
+                   [](CommandContext &c) { c.session().setAllCheckBoxes(false); return Result::Done; }),
 });
 
 // The context menus: the names of their entries in their order ("" a separator).
@@ -199,13 +213,18 @@ std::span<const char *const> commandtable::cellMenu(bool link)
 // ---- the context --------------------------------------------------------------------------------
 
 CommandContext::CommandContext(CommandHost &host, bool gridKind)
-    : host_(host), window_(host.side()), gridKind_(gridKind)
+    : host_(host), parts_(host.parts()), gridKind_(gridKind)
 {
 }
 
 QWidget *CommandContext::owner() const
 {
     return &host_.window();
+}
+
+ColumnLayout &CommandContext::columns() const
+{
+    return parts_.controls.columns();
 }
 
 bool CommandContext::rowBlocks() const
@@ -217,17 +236,7 @@ bool CommandContext::rowBlocks() const
 
 int CommandContext::newRowHeight() const
 {
-    return rowBlocks() ? 0 : window_.commandGrid().defaultRowHeight();
-}
-
-void CommandContext::caution(const QString &message) const
-{
-    Globals::gShowCaution(owner(), message, QString());
-}
-
-bool CommandContext::confirmed(const QString &question) const
-{
-    return tablecommands::confirmed(owner(), question);
+    return rowBlocks() ? 0 : parts_.controls.grid().defaultRowHeight();
 }
 
 commands::GoOn CommandContext::progressOf(fw::LongTask &task)
@@ -236,9 +245,14 @@ commands::GoOn CommandContext::progressOf(fw::LongTask &task)
     return [&task](qint64 done, qint64 total) { return done >= total ? task.stillWanted() : task.step(done, total); };
 }
 
-void CommandContext::save(bool saveAs) const
+int32_t CommandContext::selectedRow() const
 {
-    window_.saveDocument(saveAs);
+    return parts_.controls.grid().listIndex();
+}
+
+void CommandContext::selectRow(int32_t row) const
+{
+    parts_.controls.grid().chooseRow(row);
 }
 
 void CommandContext::dropBlock() const
@@ -246,14 +260,14 @@ void CommandContext::dropBlock() const
     if (!host_.cursor().blockShown)
         return;
     host_.cursor().hideBlock();
-    window_.commandGrid().setHighlightFrame(-1);
+    parts_.controls.grid().setHighlightFrame(-1);
 }
 
 void CommandContext::dropStaleSelection() const
 {
     // The cursor followed the rows and columns that went; a table left without real columns has
     // no cells for it, and a selected column past the table selects none.
-    const int cols = tableColumns();
+    const int cols = parts_.controls.tableColumns();
     if (cols == 0)
         dropCursor();
     if (columns().selectedColumn() >= cols)
@@ -264,20 +278,20 @@ void CommandContext::dropCursor() const
 {
     WindowCursor &cursor = host_.cursor();
     if (cursor.blockShown)
-        window_.commandGrid().setHighlightFrame(-1);
+        parts_.controls.grid().setHighlightFrame(-1);
     cursor.hideBlock();
     cursor.forgetCells();
 }
 
 int32_t CommandContext::shiftableColumn(const QString &noRows) const
 {
-    const int32_t c = selectedColumn();
+    const int32_t c = parts_.controls.selectedColumn();
     if (c < 0) {
-        caution(QStringLiteral("列を指定して下さい。"));
+        asker().caution(QStringLiteral("列を指定して下さい。"));
         return -1;
     }
     if (table().rows() < 1) {
-        caution(noRows);
+        asker().caution(noRows);
         return -1;
     }
     return c;
@@ -285,33 +299,39 @@ int32_t CommandContext::shiftableColumn(const QString &noRows) const
 
 void CommandContext::leaveCellsForShift() const
 {
-    window_.keysToWindow();
-    window_.commandGrid().chooseRow(-1);
+    host_.keysToWindow();
+    parts_.controls.grid().chooseRow(-1);
     if (host_.cursor().blockShown) {
         host_.cursor().hideBlock();
-        window_.redrawGrid();
+        parts_.controls.redrawGrid();
     }
 }
 
 void CommandContext::columnsGone() const
 {
     columns().setSelectedColumn(-1);
-    window_.commandGrid().chooseRow(-1);
+    parts_.controls.grid().chooseRow(-1);
 }
 
-void CommandContext::showNoColumns() const
+void CommandContext::done() const
 {
-    window_.showNoColumns();
+    parts_.statusLine.refreshTableSize();
+}
+
+void CommandContext::columnsChanged() const
+{
+    parts_.controls.drawHeader();
+    done();
 }
 
 bool CommandContext::holdPainting() const
 {
-    const bool updates = window_.commandGrid().widget()->updatesEnabled();
-    window_.commandGrid().widget()->setUpdatesEnabled(false);
+    const bool updates = parts_.controls.grid().widget()->updatesEnabled();
+    parts_.controls.grid().widget()->setUpdatesEnabled(false);
     return updates;
 }
 
 void CommandContext::resumePainting(bool updates) const
 {
-    window_.commandGrid().widget()->setUpdatesEnabled(updates);
+    parts_.controls.grid().widget()->setUpdatesEnabled(updates);
 }

@@ -7,7 +7,8 @@
 // A new command is one function in src/commands with its test, and one entry in the table
 // (window/CommandTable.cpp), whose run hands it the context's document and progress. The entry
 // says what the command needs (the editor closed, a selected column, a question answered) and the
-// host (window/CommandHost.h) provides it; a context menu names the entries it offers.
+// host (window/CommandHost.h) provides it; a context menu names the entries it offers. A command
+// of the window's own (a dialog, the clipboard) is an entry that calls the part that has it.
 
 #include "commands/ColumnCommands.h"
 #include "commands/RowCommands.h"
@@ -43,12 +44,25 @@ public:
     // gridKind: the command reads its window's grid kind (its entry says so).
     CommandContext(CommandHost &host, bool gridKind);
 
+    // ---- the window and its parts ----
     DocumentWindow &window() const { return host_.window(); }
     model::TableDocument &document() const { return host_.window().document(); }
     model::TableModel &table() const { return host_.window().document().table(); }
-    ColumnLayout &columns() const { return *host_.window().columns(); }
     // The window itself, as the owner of what the command shows.
     QWidget *owner() const;
+    // The cursor the command moves (the edit the host left for it, the block, the clicks).
+    EditSession &session() const { return parts_.session; }
+    // The grid, the header, the key holder; the selected column and the real columns.
+    const WindowControls &controls() const { return parts_.controls; }
+    ColumnLayout &columns() const;
+    // The questions and messages over the window.
+    const WindowAsker &asker() const { return parts_.asker; }
+    StatusLine &statusLine() const { return parts_.statusLine; }
+    // The window's own commands: the clipboard's, saving, and those that open its dialogs (the
+    // settings, the automatic insertion and the sum run on the dialogs' command object).
+    ClipboardCommands &clipboard() const { return parts_.clipboard; }
+    WindowStorage &storage() const { return parts_.storage; }
+    WindowDialogs &dialogs() const { return parts_.dialogs; }
 
     // ---- the grid kind (entries marked gridKind only) ----
     // The single-line grid keeps each row's cells in a block of their own: a step through every
@@ -58,25 +72,14 @@ public:
     // The height a new row takes: the multi-line grid's default; the single-line rows are all one.
     int newRowHeight() const;
 
-    // ---- asking ----
-    // A one-button message on the window.
-    void caution(const QString &message) const;
-    // Only "キャンセル" (or dismissing the question) stops the command.
-    bool confirmed(const QString &question) const;
     // A command's progress through the task's window: its last step sees whether キャンセル was
     // pressed meanwhile.
     static commands::GoOn progressOf(fw::LongTask &task);
 
     // ---- the cursor ----
-    // The selected column when it names a column of the table, else -1.
-    int32_t selectedColumn() const { return window_.commandColumn(); }
     // The grid's selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
-    int32_t selectedRow() const { return window_.commandGrid().listIndex(); }
-    void selectRow(int32_t row) const { window_.commandGrid().chooseRow(row); }
-    // Real columns only: a table without columns has none.
-    int32_t tableColumns() const { return window_.realColumns(); }
-    // The document has real columns (a table without them shows a placeholder).
-    bool documentHasColumns() const { return document().hasColumns(); }
+    int32_t selectedRow() const;
+    void selectRow(int32_t row) const;
 
     // ---- the cursor around the command ----
     // (The host leaves the edit before the command and goes back to it after, as its entry
@@ -97,54 +100,19 @@ public:
     // ---- what the window shows after ----
     // The last column went: nothing is selected.
     void columnsGone() const;
-    void headerChanged() const { window_.redrawHeader(); }
-    // The status of a table without columns.
-    void showNoColumns() const;
-    // The document's changed mark after the command (document/: the changed state).
-    void done() const { window_.showTableSizeAfter(); }
+    // The document's changed mark after the command (document/: the changed state), and the
+    // table's size on the status line.
+    void done() const;
     // The end of a command that changed the columns: the header drawn again, the table's size on
     // the status line.
-    void columnsChanged() const
-    {
-        headerChanged();
-        done();
-    }
-    // The rows' default height and the cells' margin from the document's font, for a command
-    // that changed the table's looks itself.
-    void fitToDocumentFont() const { window_.fitRowsToDocumentFont(); }
+    void columnsChanged() const;
     // The grid paints nothing while a pass leaves rows half-way; then as it did before.
     bool holdPainting() const;
     void resumePainting(bool updates) const;
-    // The command object the settings, insertion and sum commands run on.
-    SettingsCommands &settingsCommands() const { return window_.settingsCommands(); }
-
-    // ---- the window's own commands: its dialogs, printing and the clipboard ----
-    // File > Save (saveAs: Save As): the document saved, its place kept with it.
-    void save(bool saveAs) const;
-    void editCut() const { window_.commandClipboard().cut(); }
-    void editCopy() const { window_.commandClipboard().copy(); }
-    menus::Result editPaste() const { return window_.commandClipboard().paste(); }
-    void editClear() const { window_.commandClipboard().clear(); }
-    void openExportDialog() const { window_.commandDialogs().openExportDialog(); }
-    void printDocument() const { window_.commandDialogs().printDocument(); }
-    void openDocumentSettings() const { window_.commandDialogs().openDocumentSettings(); }
-    void openColumnSettings() const { window_.commandDialogs().openColumnSettings(); }
-    void openAutoInsert() const { window_.commandDialogs().openAutoInsert(); }
-    void showColumnSum() const { window_.commandDialogs().showColumnSum(); }
-    void openFindDialog() const { window_.commandDialogs().openFindDialog(); }
-    void findNext() const { window_.commandDialogs().findNext(); }
-
-    // ---- the context menus' own commands ----
-    // On the cell last clicked: its link opened, its row or its column highlighted as a block.
-    void openClickedLink() const { window_.openClickedLink(); }
-    void selectClickedRow() const { window_.selectClickedRow(); }
-    void selectClickedColumn() const { window_.selectClickedColumn(); }
-    // Every box of the selected column checked or cleared.
-    void checkColumn(bool state) const { window_.checkSelectedColumn(state); }
 
 private:
     CommandHost &host_;
-    CommandWindow &window_; // the window's side for its commands
+    const CommandParts &parts_;
     bool gridKind_;
 };
 

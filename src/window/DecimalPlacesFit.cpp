@@ -1,16 +1,15 @@
 #include "window/DecimalPlacesFit.h"
 
 #include "commands/ColumnCommands.h"
-#include "common/CautionDialog.h"
 #include "model/DecimalFit.h"
 #include "model/TableModel.h"
+#include "window/WindowAsker.h"
 
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
-DecimalPlacesFit::DecimalPlacesFit(QWidget &owner, std::function<model::TableModel &()> table)
-    : owner_(owner), table_(std::move(table))
+DecimalPlacesFit::DecimalPlacesFit(const WindowAsker &asker, model::TableModel &table) : asker_(asker), table_(table)
 {
 }
 
@@ -18,7 +17,7 @@ DecimalPlacesFit::~DecimalPlacesFit() = default;
 
 void DecimalPlacesFit::fit(int32_t column)
 {
-    model::TableModel &table = table_();
+    model::TableModel &table = table_;
     const model::ColumnLooks &looks = table.looks();
     if (column < 0 || column >= table.columns() || looks.align.value(column, 0) != 3 ||
         column >= looks.decimals.size())
@@ -27,7 +26,7 @@ void DecimalPlacesFit::fit(int32_t column)
         decimalFit_ = std::make_unique<model::DecimalFit>(table);
     const int longest = decimalFit_->widest(column);
     if (longest > 63) {
-        Globals::gShowCaution(&owner_, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
+        asker_.caution(QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
         commands::leftAlignColumn(table, column);
     } else if (looks.autoDecimals.value(column, false)) {
         commands::fitColumnDecimals(table, column, longest);
@@ -42,7 +41,7 @@ void DecimalPlacesFit::noteEditStored(int32_t column)
     // command, a save); any other gets its fit as soon as the grid is done.
     if (!fitQueued_) {
         fitQueued_ = true;
-        QTimer::singleShot(0, &owner_, [this] { fitNoted(); });
+        QTimer::singleShot(0, &asker_.window(), [this] { fitNoted(); });
     }
 }
 

@@ -4,11 +4,10 @@
 // fraction past 63 places makes it left-aligned, with a caution.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
-class QWidget;
+class WindowAsker;
 namespace model {
 class DecimalFit;
 class TableModel;
@@ -16,9 +15,9 @@ class TableModel;
 
 class DecimalPlacesFit {
 public:
-    // The table whose columns fit, asked at each fit; cautions are shown over the owner, and
-    // a queued fit runs while it lives.
-    DecimalPlacesFit(QWidget &owner, std::function<model::TableModel &()> table);
+    // The table whose columns fit; cautions are asked by the window's asker, and a queued fit
+    // runs while its window lives.
+    DecimalPlacesFit(const WindowAsker &asker, model::TableModel &table);
     ~DecimalPlacesFit();
     DecimalPlacesFit(const DecimalPlacesFit &) = delete;
     DecimalPlacesFit &operator=(const DecimalPlacesFit &) = delete;
@@ -33,8 +32,8 @@ public:
     void fitNoted();
 
 private:
-    QWidget &owner_;
-    std::function<model::TableModel &()> table_;
+    const WindowAsker &asker_;
+    model::TableModel &table_;
     // The widest fractions of the columns asked about, following the table (made when first asked).
     std::unique_ptr<model::DecimalFit> decimalFit_;
     // The columns noted by noteEditStored and not fitted yet, and whether a fit is queued for

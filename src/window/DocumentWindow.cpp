@@ -70,30 +70,16 @@ void DocumentWindow::setEdition(std::optional<Edition> edition)
         commands->setEdition(edition);
 }
 
-DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
+DocumentWindow::DocumentWindow(Kind kind, std::unique_ptr<model::TableModel> table, QWidget *parent)
     : QMainWindow(parent),
-      statusLine_(
-          [this]() -> std::optional<StatusLine::Cell> {
-              const std::optional<Cell> edited = editSession().gridEditorCell();
-              return edited ? std::optional(StatusLine::Cell{edited->row, edited->column}) : std::nullopt;
-          },
-          [this] { return StatusLine::Size{tableColumns(), gridRowCount()}; }),
-      headerInteraction_({[this]() -> ColumnLayout & { return *columns(); },
-                          [this]() -> model::TableModel & { return document().table(); },
-                          [this] { return documentHasColumns(); },
-                          [this] { return selectedColumn(); },
-                          [this](std::span<const char *const> names) { commandHost_.runContextMenu(names); },
-                          [this](const menus::Entry &e) { commandHost_.runFromContextMenu(e); },
-                          [this](int32_t to) { runCommand([this, to] { commandHost_.moveSelectedColumn(to); }); }}),
-      storage_(makeStorage()),
+      kind_(kind),
       document_(std::make_unique<model::TableDocument>(std::move(table))),
-      editSession_(std::make_unique<EditSession>(document_->table(), decimalPlaces_, editSessionControls())),
-      dialogs_({*this, *editSession_, [this]() -> GridView & { return view(); },
-                [this]() -> const AppSettings & { return appSettings(); },
-                [this] { headerDrawCanvas(); }, [this] { applyDocumentSettings(); }, [this] { repaintGridView(); },
-                [this] { statusLine_.showEditedCellPlace(); }}),
-      commandHost_(*this, *this, *editSession_, decimalPlaces_),
-      decimalPlaces_(*this, [this]() -> model::TableModel & { return view_->columnLayout().tableModel(); })
+      editSession_(std::make_unique<EditSession>(document_->table(), decimalPlaces_, controls_,
+                                                 [this](bool open) { editorShown(open); })),
+      clipboard_(*editSession_, controls_, asker_, kind == KindMulti),
+      storage_(std::make_unique<WindowStorage>(*this, controls_, statusLine_, listEntry_)),
+      dialogs_(*this, *editSession_, controls_, statusLine_),
+      commandHost_(*this, CommandParts{*editSession_, controls_, asker_, statusLine_, clipboard_, *storage_, dialogs_})
 {
     document_->setObserver(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -110,6 +96,14 @@ DocumentWindow::~DocumentWindow()
     contentArea_->destroy();
 }
 
+void DocumentWindow::editorShown(bool open)
+{
+    if (open)
+        statusLine_.showEditedCellPlace();
+    else
+        showModifiedMark(); // an edit closed unstored leaves the document as it was
+}
+
 void DocumentWindow::modifiedChanged(bool)
 {
     showModifiedMark();
@@ -121,6 +115,8 @@ void DocumentWindow::construct()
 {
     layOutWindow();
     createControls();
+    // The parts reach the controls from now on.
+    controls_.take(*view_, *header(), *hscrollbar, *focusSink);
     head->installEventFilter(this);
     headerInteraction_.wire(*header(), *hscrollbar, *columnMoveMarker);
     openControls();
@@ -136,44 +132,6 @@ void DocumentWindow::layOutWindow()
     setMinimumWidth(kWidth);
     setMaximumSize(32000, 32000);
     contentArea_->resize(kWidth, kHeight);
-}
-
-EditSession::Controls DocumentWindow::editSessionControls()
-{
-    EditSession::Controls c;
-    c.grid = [this]() -> GridView & { return *view_; };
-    c.columnBar = [this]() -> QScrollBar & { return *hscrollbar; };
-    c.drawHeader = [this] { headerDrawCanvas(); };
-    c.holdKeys = [this] { focusSink->setFocus(Qt::OtherFocusReason); };
-    c.selectedColumn = [this] { return selectedColumn(); };
-    c.editorShown = [this](bool open) {
-        if (open)
-            statusLine_.showEditedCellPlace();
-        else
-            showModifiedMark(); // an edit closed unstored leaves the document as it was
-    };
-    return c;
-}
-
-std::unique_ptr<WindowStorage> DocumentWindow::makeStorage()
-{
-    WindowStorage::WindowSide side;
-    side.appSettings = [this]() -> const AppSettings & { return appSettings(); };
-    side.retitled = [this](const QString &name) {
-        if (DocumentList *list = documentList())
-            list->tellRetitled(windowMenuRow(), name);
-    };
-    side.closed = [this] {
-        if (DocumentList *list = documentList())
-            list->tellClosed(windowMenuRow());
-    };
-    side.scrollOffsets = [this] { return gridScrollOffsets(); };
-    side.scrollTo = [this](QPoint offsets) { gridSetScrollOffsets(offsets.x(), offsets.y()); };
-    side.showTable = [this](const std::function<void()> &replace, int32_t rowHeight, int32_t margin) {
-        showTable(replace, rowHeight, margin);
-    };
-    side.tableShown = [this] { statusLine_.refreshTableSize(); };
-    return std::make_unique<WindowStorage>(*this, std::move(side));
 }
 
 void DocumentWindow::createStatusPlacard()
@@ -314,20 +272,10 @@ void DocumentWindow::applyPreferenceDefaults()
 
 void DocumentWindow::applyDocumentFont()
 {
-    fitToDocumentFont();
+    controls_.fitToDocumentFont();
     // The grid's row height and cell margin follow the document's font: it gives the cells their
     // looks again and draws them.
     document().tellViewsOfSettings();
-}
-
-void DocumentWindow::fitToDocumentFont()
-{
-    ColumnLayout *g = columns();
-    int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
-    document().setLineHeight(rowHeight);
-    view().followLines();
-    g->setVerticalMargin(margin);
 }
 
 void DocumentWindow::showEmptyTable()
@@ -372,7 +320,7 @@ bool DocumentWindow::documentHasColumns() const
 
 int32_t DocumentWindow::tableColumns() const
 {
-    return documentHasColumns() ? gridColumnCount() : 0;
+    return controls_.tableColumns();
 }
 
 void DocumentWindow::gridDrawList()
@@ -385,28 +333,6 @@ ColumnHeader *DocumentWindow::header() const
     return static_cast<ColumnHeader *>(head);
 }
 
-void DocumentWindow::scrollColumnsTo(int32_t x)
-{
-    const int32_t max = hscrollbar ? hscrollbar->maximum() : std::max(0, view_->columnLayout().totalWidth());
-    view_->setScrollPositionX(std::clamp(x, 0, std::max(0, max)));
-    if (hscrollbar)
-        hscrollbar->setValue(view_->scrollPositionX());
-}
-
-void DocumentWindow::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
-{
-    ColumnLayout *g = columns();
-    document().setLineHeight(defaultRowHeight);
-    view().followLines();
-    g->setVerticalMargin(vMargin);
-    // The grid follows the new table with its drawing held back, then draws once.
-    const int saved = view().drawMode();
-    view().setDrawMode(-1);
-    g->followNewTable(replace);
-    view().setDrawMode(saved);
-    g->grid().redrawGrid();
-}
-
 void DocumentWindow::gridResetScroll()
 {
     columns()->updateScrollRange();
@@ -414,7 +340,7 @@ void DocumentWindow::gridResetScroll()
 
 void DocumentWindow::headerDrawCanvas()
 {
-    header()->drawHeadings();
+    controls_.drawHeader();
 }
 
 bool DocumentWindow::stripeColour(int32_t row, QColor &colour) const

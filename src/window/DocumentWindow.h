@@ -1,13 +1,14 @@
 #pragma once
 // What the two document windows share: the document, the controls both kinds have (placed and
 // anchored in the window's ContentArea), the modified mark and the window events. What the window
-// does is kept in parts of its own, each with its own small surface, which the window owns and
-// wires to what they need: the edit session (the cursor and the cell editor), the command host
-// (the menu bar's and context menus' commands), the status line, the header's clicks and column
-// drag, the clipboard commands, the dialogs' commands (settings, print, export, find), the
-// storage (load, save, close) and the decimal places' fit. SingleLineWindow (single-line grid) and
-// MultiLineWindow (canvas grid) add their grid, their header and the few controls and steps in
-// which they differ; the window asks either grid through one GridView.
+// does is kept in parts of its own, each with its own small surface, which the window makes in
+// one written order, each taking what it needs of the parts made before it: the document, what
+// asks the person, the controls (filled in once made), the decimal places' fit, the edit session
+// (the cursor and the cell editor), the status line, the clipboard commands, the storage (load,
+// save, close), the dialogs' commands (settings, print, export, find), the command host (the menu
+// bar's and context menus' commands) and the header's clicks and column drag. SingleLineWindow
+// (single-line grid) and MultiLineWindow (canvas grid) add their grid, their header and the few
+// controls and steps in which they differ; the window asks either grid through one GridView.
 
 #include "common/AppHost.h"
 #include "common/AppSettings.h"
@@ -22,9 +23,12 @@
 #include "window/CommandHost.h"
 #include "window/ContentArea.h"
 #include "window/DecimalPlacesFit.h"
+#include "window/DocumentListEntry.h"
 #include "window/HeaderInteraction.h"
 #include "window/StatusLine.h"
 #include "window/EditSession.h"
+#include "window/WindowAsker.h"
+#include "window/WindowControls.h"
 #include "window/WindowCursor.h"
 #include "window/WindowDialogs.h"
 
@@ -64,7 +68,7 @@ class RowTable;
 class TableModel;
 }
 
-class DocumentWindow : public QMainWindow, public fw::MenuTarget, private model::DocumentObserver, private CommandWindow {
+class DocumentWindow : public QMainWindow, public fw::MenuTarget, private model::DocumentObserver {
     Q_OBJECT
 
 public:
@@ -77,7 +81,7 @@ public:
 
     ~DocumentWindow() override;
 
-    virtual Kind kind() const = 0;
+    Kind kind() const { return kind_; }
 
     // ---- what its creator hands in ------------------------------------------------------------
     // The application makes a window, hands it these, starts it and titles it; what else the
@@ -93,16 +97,13 @@ public:
     void setSourceFile(const QString &path) { docState.sourceFile = path; }
     // The window joins the list of documents at a row: from now on it tells the list when it
     // comes to the front, when its document is saved under a new name and when it closes.
-    void joinDocumentList(DocumentList *list, int32_t row)
-    {
-        documentList_ = list;
-        docState.windowMenuRow = row;
-    }
+    void joinDocumentList(DocumentList *list, int32_t row) { listEntry_ = {list, row}; }
     // The application's settings the window follows (preferences and key table): its creator
     // hands them in before start() and keeps them alive as long as the window; a
     // changed preference is seen at its next use. A window nobody handed any follows empty
     // settings (every preference 0, no key assigned).
     void useAppSettings(const AppSettings &settings) { appSettings_ = &settings; }
+    const AppSettings &appSettings() const { return appSettings_ ? *appSettings_ : emptyAppSettings(); }
     // The date the program started: automatic insertion proposes it. Its creator hands it in; a
     // window nobody told takes the day it was made.
     void setStartDate(QDate date) { startDate_ = date; }
@@ -144,14 +145,18 @@ public:
     using Cell = EditSession::Cell;
     using CellBlock = EditSession::CellBlock;
 
+    // ---- what the kinds add ---------------------------------------------------------------------
+    // Opens the link a cell holds, as each kind shows it.
+    virtual void openCellLink(int32_t row, int32_t column) = 0;
+    // The kind's own step after the document's settings changed (the highlight colour); the rows
+    // follow another mode or font at the end of the settings command, as after every command.
+    virtual void applyDocumentSettings() {}
+
 protected:
     // Tests reach what they check through one probe of their own.
     friend class DocumentWindowProbe;
 
     // ---- what the two kinds share ---------------------------------------------------------------
-    // The application's settings the window follows.
-    const AppSettings &appSettings() const { return appSettings_ ? *appSettings_ : emptyAppSettings(); }
-
     // The cursor and the edit session (window/EditSession.h): the current cell, the cell open
     // in the cell editor, the highlighted block, the clicks that made them and the caret kept
     // while the window is behind.
@@ -182,7 +187,7 @@ protected:
     // itself: the highlighted block and the current check box, the document's stripes and
     // highlight colour, the window's drawing resumed. A
     // change of the table (cells, rows, columns, looks) reaches the grid through the table.
-    void repaintGridView() { view_->redrawCells(-1, -1, 0, 0); }
+    void repaintGridView() { controls_.redrawGrid(); }
 
     // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
     // nothing (false) for an unstriped row.
@@ -194,7 +199,7 @@ protected:
     void linkColumnScrollBar();
 
     // The window owns its document, made around a table of its kind.
-    explicit DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent = nullptr);
+    DocumentWindow(Kind kind, std::unique_ptr<model::TableModel> table, QWidget *parent = nullptr);
 
     // Construction, run by the kinds' constructors: layout, controls, links, menu handlers, open.
     void construct();
@@ -221,14 +226,13 @@ protected:
 
     // The grid, whichever it is: the window asks it through this one interface.
     GridView &view() const { return *view_; }
+    // The controls the window's parts reach, and the facts they read of them.
+    const WindowControls &controls() const { return controls_; }
 
     // The kind's own step once the document shows: the canvas grid takes the document's
     // highlight colour and fits at once the rows that follow their lines (it reads the row-height
     // mode from the document); the list box has neither.
     virtual void applyGridLooks() {}
-    // The same after the document's settings changed (the highlight colour); the rows follow
-    // another mode or font at the end of the settings command, as after every command.
-    virtual void applyDocumentSettings() {}
     // The automatic decimal-point columns whose cells the editor stored a changed text into take
     // the places of their widest fraction, once the grid is done storing.
     DecimalPlacesFit &decimalPlaces() { return decimalPlaces_; }
@@ -248,8 +252,7 @@ protected:
 private:
     // The window's own steps, and the parts only it reaches.
     // The window's row among the documents of the Window menu.
-    int32_t windowMenuRow() const { return docState.windowMenuRow; }
-    DocumentList *documentList() const { return documentList_; }
+    int32_t windowMenuRow() const { return listEntry_.row; }
     QDate startDate() const { return startDate_; }
     std::optional<Edition> edition() const { return edition_; }
 
@@ -257,7 +260,6 @@ private:
     void applyPreferenceDefaults();
     void showEmptyTable();
     void applyHeaderLook();
-    StatusLine statusLine_;
     // The commands that open the window's dialogs: the settings, the automatic insertion, the
     // column sum, print, export and find.
     WindowDialogs &dialogs() { return dialogs_; }
@@ -265,15 +267,10 @@ private:
     // ---- the column header's mouse (window/HeaderInteraction.h) ----------------------------
     // Its context menu, the column settings on a double click, a column dragged to another place.
     HeaderInteraction &headerInteraction() { return headerInteraction_; }
-    HeaderInteraction headerInteraction_;
     // A click on the status placard ends editing and drops every selection.
     void onStatusPlacardClick(int32_t x, int32_t y);
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const;
-
-    ClipboardCommands clipboard_{{*this, [this]() -> const WindowCursor & { return editSession_->cursor(); }, [this]() -> GridView & { return view(); },
-                                  [this] { return tableColumns(); }, [this] { return editSession_->editorOpen(); },
-                                  [this] { storeEditor(); }, [this] { return kind() == KindMulti; }}};
 
     // ---- window events ------------------------------------------------------------------------
     void onOpened();
@@ -287,28 +284,10 @@ private:
     int32_t gridHeadingIndex() const; // the layout's selectedColumn()
     void gridDrawList();
     void gridResetScroll();
-    // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
-    QPoint gridScrollOffsets() const { return QPoint(view_->scrollPositionX(), view_->scrollPosition()); }
-    // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
-    void gridSetScrollOffsets(int32_t x, int32_t y)
-    {
-        scrollColumnsTo(x);
-        view_->scrollRowsTo(y);
-    }
-    // Moves the columns to x, held to the window's bar, which follows.
-    void scrollColumnsTo(int32_t x);
-    // The document takes a new table whole (replace: a table read from a file or imported) and
-    // the grid shows it in one step, with these row metrics: the header counts real columns, no
-    // column is selected, the widths, scroll ranges and cell looks follow the table, and the
-    // grid is drawn once.
-    void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin);
     void onColumnScrollBarMoved();
     void layOutWindow();
     // The grid's font, row height and text margin from the document's font settings (0, 50).
     void applyDocumentFont();
-    // Its part that sets the rows' default height and the cells' margin, for a command that
-    // changed the table's looks itself (the views hear it once).
-    void fitToDocumentFont();
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -328,35 +307,6 @@ private:
         return commandHost_.cellsLeftChangedByCommand() ? QStringLiteral("一部のセルは元に戻せませんでした。") : QString();
     }
     void Event_CommandStoppedByShortage() override { showModifiedMark(); }
-    // The window's side for its commands (window/CommandHost.h).
-    GridView &commandGrid() const override { return *view_; }
-    bool editorShown() const override { return editSession_->editorOpen(); }
-    int32_t commandColumn() const override { return selectedColumn(); }
-    int32_t realColumns() const override { return tableColumns(); }
-    void reopenEditor(int32_t row, int32_t column) override
-    {
-        editSession_->gridRevealCell(row, column);
-        editSession_->gridEditCell(row, column);
-    }
-    void redrawGrid() override { repaintGridView(); }
-    void keysToWindow() override;
-    void redrawHeader() override { headerDrawCanvas(); }
-    void showTableSizeAfter() override { statusLine_.refreshTableSize(); }
-    void showNoColumns() override { statusLine_.showNoColumns(); }
-    void fitRowsToDocumentFont() override { fitToDocumentFont(); }
-    SettingsCommands &settingsCommands() const override { return *dialogs_.commands(); }
-    void openClickedLink() override
-    {
-        openCellLink(editSession_->selection().clickedRow, editSession_->selection().clickedColumn);
-    }
-    // Opens the link a cell holds, as each kind shows it.
-    virtual void openCellLink(int32_t row, int32_t column) = 0;
-    void selectClickedRow() override { editSession_->selectRowOrColumn(QStringLiteral("row")); }
-    void selectClickedColumn() override { editSession_->selectRowOrColumn(QStringLiteral("col")); }
-    void checkSelectedColumn(bool state) override { editSession_->setAllCheckBoxes(state); }
-    ClipboardCommands &commandClipboard() override { return clipboard_; }
-    WindowDialogs &commandDialogs() override { return dialogs_; }
-    void saveDocument(bool saveAs) override;
     // The start every window takes before what it shows: the command object, the defaults, an
     // empty grid.
     void startEmpty();
@@ -369,6 +319,9 @@ private:
 
     // The document's modified mark on the window's title.
     void modifiedChanged(bool modified) override;
+    // The grid's editor opened on a cell (the status line names it) or closed (the modified mark
+    // follows what it left).
+    void editorShown(bool open);
 
 protected:
     // The title's modified mark: the document holds changes not saved, or the cell editor holds
@@ -376,10 +329,9 @@ protected:
     // text typed back to what the cell holds drops it).
     void showModifiedMark();
     // The window's own state, which the two kinds share.
-    // What the window keeps of its document besides: the file to load and its Window menu row.
+    // What the window keeps of its document besides: the file to load.
     struct DocumentState {
-        QString sourceFile;        // file to load (document or imported text); "" = new
-        int32_t windowMenuRow = 0; // row in the Window menu
+        QString sourceFile; // file to load (document or imported text); "" = new
     };
     DocumentState docState;
 
@@ -387,25 +339,32 @@ protected:
 private:
     // Loading and saving, and the window's place kept with its file.
     WindowStorage &storage() const { return *storage_; }
-    std::unique_ptr<WindowStorage> makeStorage();
     // Closing and quitting ask the storage's question about the document; true keeps the window.
     bool refusesToClose(bool appQuitting);
-    std::unique_ptr<WindowStorage> storage_;
-    std::unique_ptr<model::TableDocument> document_;
-    // The cursor and the edit session (after the document: its cursor listens to its table).
-    std::unique_ptr<EditSession> editSession_;
-    EditSession::Controls editSessionControls();
-
-private:
-    WindowDialogs dialogs_;               // the commands that open its dialogs (dialogs())
-    QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
-    const AppSettings *appSettings_ = nullptr;
     static const AppSettings &emptyAppSettings();
+
+    const Kind kind_;
+    const AppSettings *appSettings_ = nullptr;
     QDate startDate_ = QDate::currentDate();
     std::optional<Edition> edition_;
-    CommandHost commandHost_; // the host of the table's commands (commandHost())
-    std::unique_ptr<ContentArea> contentArea_;
+    DocumentListEntry listEntry_; // the list this window tells of itself, if any
     bool constructed_ = false;
     int savedDrawMode_ = 0;
-    DecimalPlacesFit decimalPlaces_;
+
+    // ---- the window's parts, in the order they are made ------------------------------------------
+    // Each takes references to the parts above it; the controls are filled in once made, before
+    // any part reaches them.
+    std::unique_ptr<model::TableDocument> document_;
+    WindowAsker asker_{*this};
+    WindowControls controls_{*document_};
+    DecimalPlacesFit decimalPlaces_{asker_, document_->table()};
+    // The cursor and the edit session (after the document: its cursor listens to its table).
+    std::unique_ptr<EditSession> editSession_;
+    StatusLine statusLine_{*editSession_, controls_};
+    ClipboardCommands clipboard_;
+    std::unique_ptr<WindowStorage> storage_;
+    WindowDialogs dialogs_;   // the commands that open its dialogs (dialogs())
+    CommandHost commandHost_; // the host of the table's commands (commandHost())
+    HeaderInteraction headerInteraction_{*document_, controls_, commandHost_};
+    std::unique_ptr<ContentArea> contentArea_;
 };

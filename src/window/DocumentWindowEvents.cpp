@@ -58,8 +58,7 @@ void DocumentWindow::onOpened()
 
 void DocumentWindow::onActivated()
 {
-    if (documentList_)
-        documentList_->tellInFront(docState.windowMenuRow);
+    listEntry_.tellInFront();
     // The editor is on its cell with the caret and selection it had when the window went behind,
     // or that a command run meanwhile gave it (a find opening its match).
     editSession_->restoreCaret();

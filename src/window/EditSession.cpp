@@ -6,15 +6,23 @@
 #include "model/CellView.h"
 #include "model/TableModel.h"
 #include "window/DecimalPlacesFit.h"
+#include "window/WindowControls.h"
 
 #include <QScrollBar>
 #include <algorithm>
 
-EditSession::EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlaces, Controls controls)
-    : table_(table), decimalPlaces_(decimalPlaces), controls_(std::move(controls)), cursor_(table)
+EditSession::EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlaces, const WindowControls &controls,
+                         std::function<void(bool open)> editorShown)
+    : table_(table), decimalPlaces_(decimalPlaces), controls_(controls), editorShown_(std::move(editorShown)),
+      cursor_(table)
 {
     // A change of the table that leaves the block on other cells takes its frame away too.
     QObject::connect(&cursor_, &WindowCursor::blockDropped, &cursor_, [this] { grid().setHighlightFrame(-1); });
+}
+
+GridView &EditSession::grid() const
+{
+    return controls_.grid();
 }
 
 // ---- the positions ----------------------------------------------------------------------------
@@ -66,11 +74,11 @@ void EditSession::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, 
     grid().editorLeft();
 }
 
-void EditSession::selectRowOrColumn(const QString &kind)
+void EditSession::selectRowOrColumn(RowOrColumn which)
 {
     controls_.holdKeys();
     grid().editorLeft();
-    const bool row = kind == QStringLiteral("row");
+    const bool row = which == RowOrColumn::Row;
     if (row)
         cursor_.spanBlock(selection_.clickedRow, 0, selection_.clickedRow,
                           grid().columnLayout().tableModel().columns() - 1, false);
@@ -97,7 +105,7 @@ void EditSession::setAllCheckBoxes(bool state)
 void EditSession::gridEditorOpened(bool open)
 {
     editorOpen_ = open;
-    controls_.editorShown(open);
+    editorShown_(open);
 }
 
 void EditSession::gridEditCell(int32_t row, int32_t column)

@@ -15,7 +15,7 @@
 
 class DecimalPlacesFit;
 class GridView;
-class QScrollBar;
+class WindowControls;
 namespace model {
 class TableModel;
 }
@@ -46,18 +46,14 @@ public:
         bool onCheckBox = false;
     };
 
-    // What the session works with of its window, each asked when used (the grid and the
-    // controls are made after the session).
-    struct Controls {
-        std::function<GridView &()> grid;        // the grid "gridView"
-        std::function<QScrollBar &()> columnBar; // the window's bar that moves the columns
-        std::function<void()> drawHeader;        // the header drawn again for the columns' place
-        std::function<void()> holdKeys;          // the key holder takes the focus from the editor
-        std::function<int32_t()> selectedColumn; // the header's selected column of the table, or -1
-        // The grid's editor opened (true) or closed: the status line and the modified mark follow.
-        std::function<void(bool open)> editorShown;
-    };
-    EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlaces, Controls controls);
+    // Which of the clicked cell's lines becomes the block: its row, or its column.
+    enum class RowOrColumn { Row, Column };
+
+    // The session works with the window's controls (made after it: it reaches them at each use)
+    // and tells the window when the grid's editor opened (true) or closed, for the status line
+    // and the modified mark.
+    EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlaces, const WindowControls &controls,
+                std::function<void(bool open)> editorShown);
     EditSession(const EditSession &) = delete;
     EditSession &operator=(const EditSession &) = delete;
 
@@ -88,9 +84,8 @@ public:
     // Records the block spanned by two corner cells in any order; the caller shows it
     // (cursor().showBlock()).
     void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
-    // "行を選択" ("row") or "列を選択" (any other kind): the row clickedRow or the column
-    // clickedColumn becomes the block.
-    void selectRowOrColumn(const QString &kind);
+    // "行を選択" or "列を選択": the row clickedRow or the column clickedColumn becomes the block.
+    void selectRowOrColumn(RowOrColumn which);
     // Every check box of the selected column set or cleared.
     void setAllCheckBoxes(bool state);
 
@@ -146,11 +141,12 @@ public:
     void caretToStart() { caretWhenInactive_ = 0; }
 
 private:
-    GridView &grid() const { return controls_.grid(); }
+    GridView &grid() const;
 
     model::TableModel &table_;
     DecimalPlacesFit &decimalPlaces_;
-    Controls controls_;
+    const WindowControls &controls_;
+    std::function<void(bool open)> editorShown_;
     WindowCursor cursor_;
     Selection selection_;
     bool editorOpen_ = false;           // written by gridEditorOpened only

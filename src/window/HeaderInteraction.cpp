@@ -7,13 +7,14 @@
 #include "window/CommandTable.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
+#include "model/TableDocument.h"
 #include "model/TableModel.h"
+#include "window/CommandHost.h"
+#include "window/WindowControls.h"
 
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-
-HeaderInteraction::HeaderInteraction(Window window) : window_(std::move(window)) {}
 
 void HeaderInteraction::wire(ColumnHeader &header, QScrollBar &bar, QWidget &marker)
 {
@@ -27,25 +28,25 @@ void HeaderInteraction::wire(ColumnHeader &header, QScrollBar &bar, QWidget &mar
     // The width a column's edge was dragged to is the column's look: the table takes it once,
     // and every view of it follows.
     QObject::connect(h, &ColumnHeader::columnWidthChosen, h,
-                     [this](int column, int width) { commands::setColumnWidth(window_.table(), column, width); });
+                     [this](int column, int width) { commands::setColumnWidth(document_.table(), column, width); });
 }
 
 std::span<const char *const> HeaderInteraction::menu() const
 {
     // A column of check boxes has its own menu.
-    const ColumnLayout &columns = window_.columns();
+    const ColumnLayout &columns = controls_.columns();
     return commandtable::headerMenu(columns.looks().isCheckBoxColumn(columns.selectedColumn()));
 }
 
 bool HeaderInteraction::onMouseDown(int32_t x, int32_t)
 {
-    const int32_t selected = window_.selectedColumn();
+    const int32_t selected = controls_.selectedColumn();
     if (header_->isContextualClick() && selected >= 0) {
-        window_.showMenu(menu());
+        host_.runContextMenu(menu());
         drag_.contextPress = true;
     }
     // Where in the selected column the press fell, for the marker a drag moves along.
-    const QList<int32_t> &widths = window_.columns().looks().width;
+    const QList<int32_t> &widths = controls_.columns().looks().width;
     int32_t left = 0;
     for (int c = 0, n = std::min<int>(selected, int(widths.size())); c < n; ++c)
         left += widths[c];
@@ -62,10 +63,10 @@ void HeaderInteraction::onMouseDrag(int32_t x, int32_t)
         bar_->setValue(bar_->value() + 10);
     if (x < 30)
         bar_->setValue(bar_->value() - 10);
-    const int32_t c = window_.selectedColumn();
+    const int32_t c = controls_.selectedColumn();
     if (x != drag_.pressX && !header_->onColumnEdge() && c >= 0) {
         drag_.moving = true;
-        marker_->setGeometry(x - drag_.grabOffset - drag_.pressScroll, header_->y(), window_.columns().looks().width.value(c, 0),
+        marker_->setGeometry(x - drag_.grabOffset - drag_.pressScroll, header_->y(), controls_.columns().looks().width.value(c, 0),
                              header_->height());
         marker_->raise();
         marker_->update();
@@ -74,9 +75,9 @@ void HeaderInteraction::onMouseDrag(int32_t x, int32_t)
 
 int32_t HeaderInteraction::columnAtX(int32_t x) const
 {
-    if (!window_.hasColumns())
+    if (!document_.hasColumns())
         return -1;
-    const ColumnLayout &columns = window_.columns();
+    const ColumnLayout &columns = controls_.columns();
     const QList<int32_t> &widths = columns.looks().width;
     int64_t left = -(bar_ ? bar_->value() : 0);
     for (int c = 0, n = std::min<int>(columns.tableModel().columns(), int(widths.size())); c < n; ++c) {
@@ -107,15 +108,15 @@ void HeaderInteraction::onMouseUp(int32_t x, int32_t y)
 {
     ColumnHeader *h = header_;
     if (clicks_.isSecondClick(x, y, h->lastPressX(), h->lastPressY())) {
-        if (window_.selectedColumn() >= 0) {
+        if (controls_.selectedColumn() >= 0) {
             // The column settings and a column dropped elsewhere run as menu commands do, also
             // when memory runs out in them.
-            window_.runEntry(*commandtable::find(QStringLiteral("OpSetCol")));
+            host_.runFromContextMenu(*commandtable::find(QStringLiteral("OpSetCol")));
         }
     } else if (!h->onColumnEdge() && !drag_.contextPress) {
         const int32_t to = columnAtX(x);
-        if (to >= 0 && to != window_.columns().selectedColumn())
-            window_.moveSelectedColumn(to);
+        if (to >= 0 && to != controls_.columns().selectedColumn())
+            host_.dragSelectedColumnTo(to);
     }
     drag_.moving = false;
     drag_.contextPress = false;

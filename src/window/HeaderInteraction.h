@@ -6,34 +6,27 @@
 #include "common/DoubleClick.h"
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
 class ColumnHeader;
-class ColumnLayout;
+class CommandHost;
 class QPainter;
 class QScrollBar;
 class QWidget;
-namespace menus {
-struct Entry;
-}
+class WindowControls;
 namespace model {
-class TableModel;
+class TableDocument;
 }
 
 class HeaderInteraction {
 public:
-    // What the header asks of its window.
-    struct Window {
-        std::function<ColumnLayout &()> columns;                    // the grid's column layer
-        std::function<model::TableModel &()> table;                 // the document's table, which takes a dragged width
-        std::function<bool()> hasColumns;                           // real columns, not the placeholder
-        std::function<int32_t()> selectedColumn;                    // the selected column of the table, else -1
-        std::function<void(std::span<const char *const>)> showMenu; // a context menu of these entries
-        std::function<void(const menus::Entry &)> runEntry;         // a command as chosen from a context menu
-        std::function<void(int32_t)> moveSelectedColumn;            // the selected column dropped at another
-    };
-    explicit HeaderInteraction(Window window);
+    // The header acts on the document's table (a dragged width), reads the window's controls
+    // (the grid's column layer, the selected column) and runs its commands through the host:
+    // its context menu, the column settings, a column dropped at another place.
+    HeaderInteraction(model::TableDocument &document, const WindowControls &controls, CommandHost &host)
+        : document_(document), controls_(controls), host_(host)
+    {
+    }
     HeaderInteraction(const HeaderInteraction &) = delete;
     HeaderInteraction &operator=(const HeaderInteraction &) = delete;
 
@@ -55,7 +48,9 @@ public:
     int32_t columnAtX(int32_t x) const;
 
 private:
-    Window window_;
+    model::TableDocument &document_;
+    const WindowControls &controls_;
+    CommandHost &host_;
     ColumnHeader *header_ = nullptr;
     QScrollBar *bar_ = nullptr;
     QWidget *marker_ = nullptr;

@@ -15,7 +15,7 @@
 #include <algorithm>
 
 MultiLineWindow::MultiLineWindow(QWidget *parent)
-    : DocumentWindow(std::make_unique<model::ColumnTable>(), parent)
+    : DocumentWindow(KindMulti, std::make_unique<model::ColumnTable>(), parent)
 {
     construct();
 }

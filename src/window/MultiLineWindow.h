@@ -20,8 +20,6 @@ public:
     explicit MultiLineWindow(QWidget *parent = nullptr);
     ~MultiLineWindow() override;
 
-    Kind kind() const override { return KindMulti; }
-
     // The controls "gridView" and "head" with their own types.
     MultiLineGrid *grid() const { return static_cast<MultiLineGrid *>(view_); }
     MultiLineHeader *header() const { return static_cast<MultiLineHeader *>(DocumentWindow::header()); }

@@ -19,11 +19,11 @@ using menus::Result;
 
 menus::Result tablerun::addColumn(CommandContext &c)
 {
-    if (c.tableColumns() >= kMaxColumns) {
-        c.caution(tooManyColumnsText());
+    if (c.controls().tableColumns() >= kMaxColumns) {
+        c.asker().caution(tooManyColumnsText());
         return Result::Refused;
     }
-    const int32_t present = c.tableColumns();
+    const int32_t present = c.controls().tableColumns();
     // The single-line grid closes its editor when its columns change: the edit goes on in its
     // cell afterwards (the entry says so), so that what is typed next is not lost.
     fw::LongTask task(QStringLiteral("列を生成しています…"), c.owner());
@@ -34,15 +34,15 @@ menus::Result tablerun::addColumn(CommandContext &c)
     // table without columns stays).
     commands::addColumns(c.table(), 1, c.columns().defaultColumnWidth(),
                          present >= 1 ? CommandContext::progressOf(task) : commands::GoOn());
-    c.headerChanged();
-    if (c.tableColumns() > present)
+    c.controls().drawHeader();
+    if (c.controls().tableColumns() > present)
         c.done();
     return Result::Done;
 }
 
 menus::Result tablerun::generateColumns(CommandContext &c)
 {
-    const int64_t present = c.tableColumns();
+    const int64_t present = c.controls().tableColumns();
     if (const auto typed = TextInputDialog::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
                                                 int32_t(kMaxColumns - present), tooManyColumnsText(), c.owner())) {
         const int64_t n = typedCount(*typed);
@@ -62,7 +62,7 @@ menus::Result tablerun::generateColumns(CommandContext &c)
                                                                          return task.report(done, total) && (done < total || task.stillWanted());
                                                                      });
                                      });
-            c.headerChanged();
+            c.controls().drawHeader();
             if (!made || outOfMemory) {
                 fw::returnFreedMemory();
                 task.finish(); // gone before the message
@@ -72,7 +72,7 @@ menus::Result tablerun::generateColumns(CommandContext &c)
             }
             task.finish();
         } else {
-            c.caution(tooManyColumnsText());
+            c.asker().caution(tooManyColumnsText());
         }
     }
     c.done();
@@ -120,9 +120,9 @@ menus::Result tablerun::insertColumn(CommandContext &c)
 
 menus::Result tablerun::removeColumn(CommandContext &c)
 {
-    const int32_t column = c.selectedColumn();
+    const int32_t column = c.controls().selectedColumn();
     if (column < 0) {
-        c.caution(QStringLiteral("削除したい列を選択して下さい。"));
+        c.asker().caution(QStringLiteral("削除したい列を選択して下さい。"));
         return Result::Refused;
     }
     // The edit goes on afterwards (the entry says so), so that what is typed next is not lost:
@@ -144,10 +144,10 @@ menus::Result tablerun::removeColumn(CommandContext &c)
     if (last)
         c.columnsGone();
     c.dropStaleSelection();
-    c.headerChanged();
+    c.controls().drawHeader();
     c.done();
     if (last)
-        c.showNoColumns();
+        c.statusLine().showNoColumns();
     return Result::Done;
 }
 
@@ -164,12 +164,12 @@ menus::Result tablerun::deleteAll(CommandContext &c)
     commands::deleteAll(c.table());
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     c.columnsGone();
-    c.headerChanged();
+    c.controls().drawHeader();
     // The views took the looks of a table without columns with the command.
-    c.fitToDocumentFont();
+    c.controls().fitToDocumentFont();
     c.columns().updateScrollRange();
     c.dropCursor();
-    c.showNoColumns();
+    c.statusLine().showNoColumns();
     // The rows' memory goes back to the system, not only to the allocator.
     fw::returnFreedMemory();
     return Result::Done;
@@ -178,7 +178,7 @@ menus::Result tablerun::deleteAll(CommandContext &c)
 void tablerun::moveColumn(CommandContext &c, int32_t to)
 {
     const int32_t from = c.shiftableColumn(QStringLiteral("行がないと、入れ替えはできません。"));
-    if (from < 0 || to < 0 || to >= c.tableColumns())
+    if (from < 0 || to < 0 || to >= c.controls().tableColumns())
         return;
     // The cell being edited moves with its column, and the edit goes on there (the host keeps it):
     // what is typed next goes into it, as before the column was dragged.
@@ -190,10 +190,10 @@ void tablerun::moveColumn(CommandContext &c, int32_t to)
 
 menus::Result tablerun::resetColumnWidths(CommandContext &c)
 {
-    if (!c.documentHasColumns())
+    if (!c.document().hasColumns())
         return Result::Refused;
-    if (c.settingsCommands().resetColumnWidths()) {
-        c.headerChanged();
+    if (c.dialogs().commands()->resetColumnWidths()) {
+        c.controls().drawHeader();
         c.done();
     }
     return Result::Done;
@@ -201,7 +201,5 @@ menus::Result tablerun::resetColumnWidths(CommandContext &c)
 
 int32_t DocumentWindow::selectedColumn() const
 {
-    // A selection left past the last column (after the rightmost one was removed) is none.
-    const int32_t c = gridHeadingIndex();
-    return c >= 0 && c < gridColumnCount() && documentHasColumns() ? c : -1;
+    return controls_.selectedColumn();
 }

@@ -98,7 +98,7 @@ menus::Result tablerun::removeRow(CommandContext &c)
 {
     const int32_t row = c.selectedRow();
     if (row < 0 || row >= c.table().rows()) {
-        c.caution(QStringLiteral("削除したい行を選択して下さい。"));
+        c.asker().caution(QStringLiteral("削除したい行を選択して下さい。"));
         return Result::Refused;
     }
     // The cell being edited goes on at its new place (the entry says so), unless it goes with its
@@ -146,9 +146,9 @@ menus::Result tablerun::removeAllRows(CommandContext &c)
 
 menus::Result tablerun::sortRows(CommandContext &c, int direction, bool text)
 {
-    const int32_t column = c.selectedColumn();
+    const int32_t column = c.controls().selectedColumn();
     if (column < 0) {
-        c.caution(QStringLiteral("列を指定して下さい。"));
+        c.asker().caution(QStringLiteral("列を指定して下さい。"));
         return Result::Refused;
     }
     // What is typed in the editor went into its cell, and the edit ended, before the rows move;
@@ -191,7 +191,7 @@ menus::Result tablerun::sortRows(CommandContext &c, int direction, bool text)
 
 menus::Result tablerun::sortColumns(CommandContext &c, bool ascending, bool numeric)
 {
-    const int n = c.tableColumns();
+    const int n = c.controls().tableColumns();
     if (n < 2)
         return Result::Refused;
     std::vector<int> order;
@@ -234,7 +234,7 @@ menus::Result tablerun::clearColumn(CommandContext &c)
 {
     // A column selected, asked, and the editor closed by the host (the entry says so): an edit
     // in progress would put its text back into the emptied cell when it ends.
-    const int32_t column = c.selectedColumn();
+    const int32_t column = c.controls().selectedColumn();
     // A long column clears with the progress window up; キャンセル leaves the cells as they were.
     fw::LongTask task(QStringLiteral("列をクリアしています…"), c.owner());
     // Every row of a long column is written (in the single-line grid, each row's block made again

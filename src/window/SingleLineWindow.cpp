@@ -12,7 +12,7 @@
 #include <algorithm>
 
 SingleLineWindow::SingleLineWindow(QWidget *parent)
-    : DocumentWindow(std::make_unique<model::RowTable>(), parent)
+    : DocumentWindow(KindSingle, std::make_unique<model::RowTable>(), parent)
 {
     construct();
 }

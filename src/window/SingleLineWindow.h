@@ -22,8 +22,6 @@ public:
     explicit SingleLineWindow(QWidget *parent = nullptr);
     ~SingleLineWindow() override;
 
-    Kind kind() const override { return KindSingle; }
-
     // The controls "gridView" and "head" with their own types.
     SingleLineGrid *grid() const { return static_cast<SingleLineGrid *>(view_); }
     SingleLineHeader *header() const { return static_cast<SingleLineHeader *>(DocumentWindow::header()); }

@@ -1,11 +1,9 @@
 #include "window/StatusLine.h"
 
-#include <QLabel>
+#include "window/EditSession.h"
+#include "window/WindowControls.h"
 
-StatusLine::StatusLine(std::function<std::optional<Cell>()> editedCell, std::function<Size()> tableSize)
-    : editedCell_(std::move(editedCell)), tableSize_(std::move(tableSize))
-{
-}
+#include <QLabel>
 
 QString StatusLine::text() const
 {
@@ -16,8 +14,7 @@ void StatusLine::refreshTableSize()
 {
     // What the command changed, the table told the document; a command that found nothing to
     // change leaves the document as it was. The placeholder column is none of its columns.
-    const Size size = tableSize_();
-    showTableSize(size.columns, size.rows);
+    showTableSize(controls_.tableColumns(), controls_.tableRows());
 }
 
 void StatusLine::showTableSize(int32_t columns, int32_t rows)
@@ -60,7 +57,7 @@ void StatusLine::showPointerOnNoCell()
 
 void StatusLine::showPlaceOfEditedCell(const QString &noCell)
 {
-    const std::optional<Cell> edited = editedCell_();
+    const std::optional<EditSession::Cell> edited = session_.gridEditorCell();
     const QString place = edited ? QStringLiteral("[%1,%2] ").arg(edited->column + 1).arg(edited->row + 1) : noCell;
     label_->setText(place + sizeText_);
 }

@@ -4,25 +4,16 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include <optional>
 
+class EditSession;
 class QLabel;
+class WindowControls;
 
 class StatusLine {
 public:
-    // A cell of the table, counted from 0, and the table's counts of real columns and rows.
-    struct Cell {
-        int32_t row = 0;
-        int32_t column = 0;
-    };
-    struct Size {
-        int32_t columns = 0;
-        int32_t rows = 0;
-    };
-    // The cell the grid's editor is open on (none while it is closed), and the table's size as
-    // it is now.
-    StatusLine(std::function<std::optional<Cell>()> editedCell, std::function<Size()> tableSize);
+    // It names the cell the session's editor is open on (none while it is closed), and tells the
+    // table's size as the window's controls count it now.
+    StatusLine(const EditSession &session, const WindowControls &controls) : session_(session), controls_(controls) {}
     StatusLine(const StatusLine &) = delete;
     StatusLine &operator=(const StatusLine &) = delete;
 
@@ -52,8 +43,8 @@ private:
     // The place of the cell being edited, or noCell, before the table's size.
     void showPlaceOfEditedCell(const QString &noCell);
 
-    std::function<std::optional<Cell>()> editedCell_;
-    std::function<Size()> tableSize_;
+    const EditSession &session_;
+    const WindowControls &controls_;
     QLabel *label_ = nullptr;
     QString sizeText_; // "3列 x 10行"
 };

@@ -20,6 +20,8 @@
 #include "window/DocumentWindow.h"
 #include "dialogs/PrintOptionsDialog.h"
 #include "window/SettingsCommands.h"
+#include "window/StatusLine.h"
+#include "window/WindowControls.h"
 #include "window/WindowCursor.h"
 
 #include <QDir>
@@ -85,13 +87,14 @@ QString documentFolder(const DocumentWindow &window)
 
 } // namespace
 
-WindowDialogs::WindowDialogs(Window window)
-    : w_(std::move(window)),
-      findTarget_(&w_.window, {[this]() -> const model::TableModel & { return w_.window.columns()->tableModel(); },
-                               [this] { w_.window.storeEditor(); },
-                               [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
-                                   showFoundCell(row, column, from, length);
-                               }})
+WindowDialogs::WindowDialogs(DocumentWindow &window, EditSession &session, const WindowControls &controls,
+                             StatusLine &statusLine)
+    : window_(window), session_(session), controls_(controls), statusLine_(statusLine),
+      findTarget_(&window_, {[this]() -> const model::TableModel & { return window_.columns()->tableModel(); },
+                             [this] { window_.storeEditor(); },
+                             [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
+                                 showFoundCell(row, column, from, length);
+                             }})
 {
 }
 
@@ -108,62 +111,62 @@ void WindowDialogs::openColumnSettings()
 {
     // The editor was closed by the host: the entry says the command needs it.
     if (commands_->showColumnSettingsDialog())
-        w_.headerChanged();
+        controls_.drawHeader();
 }
 
 void WindowDialogs::openAutoInsert()
 {
     if (openAutoInsertDialog())
-        w_.headerChanged();
+        controls_.drawHeader();
 }
 
 bool WindowDialogs::openAutoInsertDialog()
 {
     // The editor was closed by the host: the entry says the command needs it.
-    const WindowCursor &cursor = w_.session.cursor();
+    const WindowCursor &cursor = session_.cursor();
     if (cursor.blockShown)
         return commands_->openAutoInsertDialog(cursor.blockFirstRow, cursor.blockLastRow).has_value();
-    return commands_->openAutoInsertDialog(0, w_.window.columns()->tableModel().rows() - 1).has_value();
+    return commands_->openAutoInsertDialog(0, window_.columns()->tableModel().rows() - 1).has_value();
 }
 
 void WindowDialogs::showColumnSum()
 {
-    const WindowCursor &cursor = w_.session.cursor();
+    const WindowCursor &cursor = session_.cursor();
     commands_->showColumnSum(cursor.blockShown, cursor.blockFirstRow, cursor.blockLastRow, cursor.blockFirstColumn,
                              cursor.blockLastColumn);
 }
 
 void WindowDialogs::openDocumentSettings()
 {
-    std::optional<DocumentSettings> chosen = commands_->openDocumentSettingsDialog(w_.window.document().settings());
+    std::optional<DocumentSettings> chosen = commands_->openDocumentSettingsDialog(window_.document().settings());
     // Given up as the fit's progress window came up: nothing changed.
     if (chosen && !applyChosenSettings(*chosen))
         chosen.reset();
-    w_.applyKindSettings();
+    window_.applyDocumentSettings();
     // The stripes and the highlight colour are the window's, not the table's.
     if (chosen) {
-        w_.repaintGrid();
-        w_.headerChanged();
+        controls_.redrawGrid();
+        controls_.drawHeader();
     }
     // The dialog took the pointer off the grid: the status line names the cell being edited.
-    w_.showEditedCellPlace();
+    statusLine_.showEditedCellPlace();
 }
 
 bool WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
 {
-    ColumnLayout *g = w_.window.columns();
+    ColumnLayout *g = window_.columns();
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
-    model::TableDocument &document = w_.window.document();
+    model::TableDocument &document = window_.document();
     // A new rule for rows kept by column (another mode that sets heights, another line height)
     // is a pass over every cell of a long table: its window stands ahead of it. The pass can be
     // neither stopped nor put back, so キャンセル counts until it starts.
     const model::RowFit was = document.rowFit();
     const model::RowFit fit{chosen.rowHeightMode(), std::max(1, rowHeight)};
     std::optional<fw::LongTask> task;
-    if (w_.window.kind() == DocumentWindow::KindMulti && fit.sets() &&
+    if (window_.kind() == DocumentWindow::KindMulti && fit.sets() &&
         (fit.mode != was.mode || fit.lineHeight != was.lineHeight)) {
-        task.emplace(QStringLiteral("行の高さを合わせています…"), &w_.window);
+        task.emplace(QStringLiteral("行の高さを合わせています…"), &window_);
         const model::TableModel &t = document.table();
         // Rows of one line a row take one height each; rows that follow their lines read every
         // cell.
@@ -171,7 +174,7 @@ bool WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
             return false;
     }
     g->setVerticalMargin(offset);
-    w_.window.header()->setBackgroundStyle(chosen.headerLook());
+    window_.header()->setBackgroundStyle(chosen.headerLook());
     // A new font or border code reaches the grid's cells through the document; the same
     // settings confirmed change nothing. The line height of the chosen font and the chosen row
     // height mode reach the document together; the rows follow both in one fit, as after every
@@ -179,7 +182,7 @@ bool WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
     document.setLineHeight(rowHeight);
     document.editSettings([&](DocumentSettings &s) { s.takeDialogEntries(chosen); });
     if (task) {
-        w_.grid().followLines();
+        controls_.grid().followLines();
         task->stillWanted(); // a press meanwhile went to the greyed キャンセル
     }
     return true;
@@ -190,11 +193,11 @@ bool WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
 printing::PrintMetrics WindowDialogs::printMetrics()
 {
     printing::PrintMetrics m;
-    const ColumnLayout *cm = w_.window.columns();
+    const ColumnLayout *cm = window_.columns();
     m.hMargin = cm->horizontalMargin();
     m.vMargin = cm->verticalMargin();
-    m.defaultRowHeight = w_.window.document().lineHeight();
-    m.defaultForUnsetRows = w_.window.kind() == DocumentWindow::KindSingle;
+    m.defaultRowHeight = window_.document().lineHeight();
+    m.defaultForUnsetRows = window_.kind() == DocumentWindow::KindSingle;
     return m;
 }
 
@@ -202,25 +205,25 @@ void WindowDialogs::printDocument()
 {
     // The multi-line grid draws nothing while the document prints; the mode it had comes back
     // when the print ends, whichever way it ends.
-    DocumentWindow *window = &w_.window;
+    DocumentWindow *window = &window_;
     QPointer<DocumentWindow> self(window);
-    const int previousMode = w_.grid().drawMode();
-    w_.grid().setDrawMode(-1);
+    const int previousMode = controls_.grid().drawMode();
+    controls_.grid().setDrawMode(-1);
     struct RestoreMode {
         QPointer<DocumentWindow> &w;
-        const std::function<GridView &()> &grid; // read only while the window stands
+        const WindowControls &controls; // read only while the window stands
         int mode;
         ~RestoreMode()
         {
-            if (w && grid().drawMode() == -1 && mode != -1)
-                grid().setDrawMode(mode);
+            if (w && controls.grid().drawMode() == -1 && mode != -1)
+                controls.grid().setDrawMode(mode);
         }
-    } restore{self, w_.grid, previousMode};
+    } restore{self, controls_, previousMode};
     // The print reads the model: what is being typed in a cell goes there first.
     window->storeEditor();
     PrintQuestions questions(window, documentFolder(*window));
     const auto trouble = printing::printDocument(questions, window->documentTitle(), window->document(),
-                                                 printMetrics(), w_.appSettings());
+                                                 printMetrics(), window_.appSettings());
     // A window that went meanwhile has nobody to tell.
     if (trouble && self)
         Globals::gShowCaution(window, trouble->message, trouble->explanation);
@@ -228,7 +231,7 @@ void WindowDialogs::printDocument()
 
 void WindowDialogs::openExportDialog()
 {
-    DocumentWindow *window = &w_.window;
+    DocumentWindow *window = &window_;
     auto dlg = std::make_unique<exchange::ExportOptionsDialog>(exchange::ExportOptionsDialog::For::Text, window);
     const std::optional<exchange::ExportAnswer> answer = dlg->ask();
     dlg.reset();
@@ -246,7 +249,7 @@ void WindowDialogs::openExportDialog()
     // The file the person names, its name proposed after the document's.
     const model::TableModel &table = window->columns()->tableModel();
     const QString name = exchange::exportFileName(window->documentTitle(), o.sepKind);
-    const QString folder = exchange::exportFolder(w_.appSettings(), window->document().path());
+    const QString folder = exchange::exportFolder(window_.appSettings(), window->document().path());
     const QString path = fw::GetSaveFile(window, QStringLiteral("テキスト書き出し"), QDir(folder).filePath(name));
     if (path.isEmpty())
         return;
@@ -280,5 +283,5 @@ void WindowDialogs::showFoundCell(int32_t row, int32_t column, qsizetype from, q
 {
     // The match shows selected, the caret at its end: what is found is what the person looks
     // at. The window may come to the front only after this: its editor comes back so too.
-    w_.session.openWithSelection(row, column, from, from + length);
+    session_.openWithSelection(row, column, from, from + length);
 }

@@ -2,7 +2,7 @@
 // The window's commands that open its dialogs, one body for both kinds: the document and column
 // settings, the automatic insertion and the column sum (run on the settings command object this
 // part keeps), print, export, and the find window with the match it shows in the window. The
-// window hands in its grid, its cursor and the steps it takes after a dialog; the dialogs and
+// window hands in its parts: the edit session, its controls and its status line; the dialogs and
 // messages belong to the window. Printing and export ask nothing themselves: this part asks for
 // them (the options, the printer, the file) and tells what stopped them.
 
@@ -11,40 +11,24 @@
 
 #include <QtGlobal>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
-struct AppSettings;
 class DocumentWindow;
 class EditSession;
-class GridView;
 class SettingsCommands;
-class WindowCursor;
+class StatusLine;
+class WindowControls;
 namespace printing {
 struct PrintMetrics;
 }
 
 class WindowDialogs {
 public:
-    // What the dialogs need of their window beyond what it offers everyone (its document, title,
-    // columns, header, kind and the storing of its editor).
-    struct Window {
-        DocumentWindow &window;
-        // The cursor, and the editor a find's match opens in.
-        EditSession &session;
-        std::function<GridView &()> grid;
-        std::function<const AppSettings &()> appSettings;
-        // The header drawn again, after a dialog that changed the columns.
-        std::function<void()> headerChanged;
-        // What only one kind's grid applies of the document settings itself.
-        std::function<void()> applyKindSettings;
-        // The grid drawn again whole, for the stripes and highlight colour it cannot follow.
-        std::function<void()> repaintGrid;
-        // The status line names the cell being edited.
-        std::function<void()> showEditedCellPlace;
-    };
-
-    explicit WindowDialogs(Window window);
+    // The dialogs stand over the window (its document, title, settings, kind, and what only one
+    // kind's grid applies of the document settings itself), act on the session's cursor (and open
+    // a find's match in its editor), on the window's controls (the grid, the header drawn again
+    // after a dialog that changed the columns), and name the cell being edited on the status line.
+    WindowDialogs(DocumentWindow &window, EditSession &session, const WindowControls &controls, StatusLine &statusLine);
     ~WindowDialogs();
     WindowDialogs(const WindowDialogs &) = delete;
     WindowDialogs &operator=(const WindowDialogs &) = delete;
@@ -83,7 +67,10 @@ public:
     void showFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
 
 private:
-    Window w_;
+    DocumentWindow &window_;
+    EditSession &session_;
+    const WindowControls &controls_;
+    StatusLine &statusLine_;
     std::unique_ptr<SettingsCommands> commands_;
     FindTarget findTarget_; // what the find window searches and asks of this document
 };

@@ -39,7 +39,7 @@ void DocumentWindow::showImportedTable(std::unique_ptr<model::RowTable> table)
         content = model::columnsFromRows(*table, rowHeight);
     else
         content = std::move(table);
-    w.showTable([&] { w.document().replaceTable(std::move(content)); }, rowHeight, offset);
+    w.controls().showTable([&] { w.document().replaceTable(std::move(content)); }, rowHeight, offset);
     table.reset(); // what the grid held before goes with it
     importedtable::trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.sourceFile()).arg(r).arg(n));
 

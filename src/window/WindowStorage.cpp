@@ -2,7 +2,10 @@
 
 #include "common/CautionDialog.h"
 #include "common/SettingsInUse.h"
+#include "window/DocumentListEntry.h"
 #include "window/DocumentWindow.h"
+#include "window/StatusLine.h"
+#include "window/WindowControls.h"
 #include "common/FontDescent.h"
 #include "model/ValueCodes.h"
 #include "fw/FileDialog.h"
@@ -46,8 +49,8 @@ StorageView WindowStorage::view() const
 DocumentStorage WindowStorage::storage() const
 {
     StoragePreferences prefs;
-    prefs.positionOnlyOnSave = side_.appSettings().positionOnlyOnSave();
-    prefs.scrollWithPosition = side_.appSettings().scrollWithPosition();
+    prefs.positionOnlyOnSave = w.appSettings().positionOnlyOnSave();
+    prefs.scrollWithPosition = w.appSettings().scrollWithPosition();
     prefs.highlight = Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
     return DocumentStorage(w.document(), view(), prefs);
 }
@@ -58,7 +61,7 @@ bool WindowStorage::saveCommand(bool saveAs)
 {
     if (save(w.documentTitle(), saveAs)) {
         storePlace(true);
-        side_.retitled(shownName(w.document().path()));
+        listEntry_.tellRetitled(shownName(w.document().path()));
     }
     return false;
 }
@@ -73,7 +76,7 @@ bool WindowStorage::chooseFile(const QString &suggested, QString &chosen) const
     for (const QString &known : {path, importedFrom})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
-    const QString &preferred = side_.appSettings().documentFolder();
+    const QString &preferred = w.appSettings().documentFolder();
     if (folder.isEmpty() && !preferred.isEmpty() && QFileInfo(preferred).isDir())
         folder = preferred;
     if (folder.isEmpty())
@@ -226,7 +229,7 @@ bool WindowStorage::refusesToClose()
             storePlace(true);
         }
     }
-    side_.closed();
+    listEntry_.tellClosed();
     return false;
 }
 
@@ -279,7 +282,7 @@ bool WindowStorage::loadFile()
     // machine's).
     if (!task.passAhead(fw::LongTask::cellsOf(table->rows(), table->columns())))
         return refused(reading);
-    side_.showTable([&] { s.adopt(reading, std::move(table), fontReplaced); }, rowHeight, margin);
+    controls_.showTable([&] { s.adopt(reading, std::move(table), fontReplaced); }, rowHeight, margin);
     reading = {};
     // A load's passing buffers (the file's pieces, the row heights on their way, the texts'
     // first small blocks) are freed inside the allocator's heap, where they would stay resident
@@ -288,7 +291,7 @@ bool WindowStorage::loadFile()
 
     // The counts the table has: a file without columns is a table of none, whatever row count it
     // names beside them.
-    side_.tableShown();
+    statusLine_.refreshTableSize();
     return true;
 }
 
@@ -306,8 +309,8 @@ void WindowStorage::storePlace(bool explicitSave)
 {
     const DocumentStorage s = storage();
     // The scroll offsets stored are those of the last explicit save, or of a resize since.
-    if (s.keepsPlace(explicitSave) && side_.appSettings().scrollWithPosition() == 1 && (explicitSave || placeChangedSinceStored()))
-        keepScrollWithPlace(side_.scrollOffsets());
+    if (s.keepsPlace(explicitSave) && w.appSettings().scrollWithPosition() == 1 && (explicitSave || placeChangedSinceStored()))
+        keepScrollWithPlace(controls_.scrollOffsets());
     s.SavePlace(w.geometry(), scrollKeptWithPlace(), explicitSave);
     if (!explicitSave)
         placeStored();
@@ -382,8 +385,8 @@ void WindowStorage::restorePlace()
     if (const auto &b = place.bounds)
         w.setGeometry(fittedBounds(b->left, b->top, b->width, b->height, frameMarginsOf(w)));
     if (place.scroll) {
-        side_.scrollTo(*place.scroll);
+        controls_.scrollTo(*place.scroll);
         // What the document allows is what is kept, and written back on the next save.
-        keepScrollWithPlace(side_.scrollOffsets());
+        keepScrollWithPlace(controls_.scrollOffsets());
     }
 }

@@ -10,31 +10,25 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
-struct AppSettings;
 class DocumentWindow;
+struct DocumentListEntry;
+class StatusLine;
+class WindowControls;
 
 // A part of the document window (DocumentWindow::storage()): besides the window's public face
-// (its document, title, source file, kind, grid columns and bounds) it reaches only what the
-// window hands it.
+// (its document, title, source file, kind, settings, grid columns and bounds) it reaches only the
+// parts the window hands it.
 class WindowStorage {
 public:
-    // What the window hands its storage.
-    struct WindowSide {
-        std::function<const AppSettings &()> appSettings;
-        // The window's entry in the list of documents, if it joined one: it takes the file's new
-        // name after a save, and leaves the list when the window closes.
-        std::function<void(const QString &name)> retitled;
-        std::function<void()> closed;
-        // The grid's scroll offsets (DocumentWindow::gridScrollOffsets).
-        std::function<QPoint()> scrollOffsets;
-        std::function<void(QPoint)> scrollTo;
-        // The grid shows a table read whole (DocumentWindow::showTable), and the status line its size.
-        std::function<void(const std::function<void()> &replace, int32_t rowHeight, int32_t margin)> showTable;
-        std::function<void()> tableShown;
-    };
-    WindowStorage(DocumentWindow &window, WindowSide side) : w(window), side_(std::move(side)) {}
+    // The storage reads the window's controls (the grid that shows what a load read, its scroll
+    // offsets kept with the window's place), tells the table's size on its status line, and tells
+    // the window's entry in the list of documents of a new name and of the window closing.
+    WindowStorage(DocumentWindow &window, const WindowControls &controls, StatusLine &statusLine,
+                  const DocumentListEntry &listEntry)
+        : w(window), controls_(controls), statusLine_(statusLine), listEntry_(listEntry)
+    {
+    }
     WindowStorage(const WindowStorage &) = delete;
     WindowStorage &operator=(const WindowStorage &) = delete;
 
@@ -96,7 +90,9 @@ private:
     void followFile(const QString &before);
 
     DocumentWindow &w;
-    WindowSide side_;
+    const WindowControls &controls_;
+    StatusLine &statusLine_;
+    const DocumentListEntry &listEntry_;
     // The window position as stored with the document.
     struct WindowPlace {
         int32_t scrollX = 0; // scroll position as stored with the window position

@@ -137,11 +137,11 @@ public:
     bool documentHasColumns() const { return w_.documentHasColumns(); }
     void gridDrawList() { w_.gridDrawList(); }
     int32_t gridDefaultRowHeight() const { return w_.view().defaultRowHeight(); }
-    QPoint gridScrollOffsets() const { return w_.gridScrollOffsets(); }
-    void gridSetScrollOffsets(int32_t x, int32_t y) { w_.gridSetScrollOffsets(x, y); }
+    QPoint gridScrollOffsets() const { return w_.controls().scrollOffsets(); }
+    void gridSetScrollOffsets(int32_t x, int32_t y) { w_.controls().scrollTo(QPoint(x, y)); }
     void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
     {
-        w_.showTable(replace, defaultRowHeight, vMargin);
+        w_.controls().showTable(replace, defaultRowHeight, vMargin);
     }
 
     // ---- the cell handlers of the window's kind ----
