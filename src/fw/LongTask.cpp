@@ -75,7 +75,8 @@ void LongTask::setYieldEvery(int ms)
 
 void LongTask::commandStarts()
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    // A command already going on (a file chosen, then the window made for it) keeps its start.
+    if (g_goingOn.isValid() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     QElapsedTimer now;
     now.start();

@@ -75,8 +75,9 @@ public:
     // False once the person has cancelled: the caller puts back what the step did.
     bool stillWanted();
     // A command starts now whose first task comes only after some work of its own (a document's
-    // window made before its file is read): a task made before the program next waits for events
-    // stands by the command's clock.
+    // window made before its file is read, a file chooser's answer followed by the chooser's
+    // going): a task made before the program next waits for events stands by the command's
+    // clock. Where the command has started already, its start stays.
     static void commandStarts();
     // How long the command has run, by the clock the window stands by: a task made in the same
     // command just after another one ended goes on from that one's start.
