@@ -177,9 +177,10 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
         room.throwIfShort();
     }
     // The chooser is gone, and with it the thread that listed its folder: what they held goes back
-    // to the system before the command that follows (an import, a save) takes its own memory, not
-    // left free inside the allocator beside it.
-    returnFreedMemory();
+    // to the system before the command that follows (an import, a save) takes the bulk of its own
+    // memory, not left free inside the allocator beside it; but only once that work's progress
+    // window stands, which the giving back would hold up.
+    LongTask::returnFreedMemoryOnceShown();
     return choiceRemembered(kind, chosen);
 }
 
