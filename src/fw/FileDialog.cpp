@@ -1,5 +1,6 @@
 #include "fw/FileDialog.h"
 
+#include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
 #include "fw/Testing.h"
@@ -61,6 +62,16 @@ std::optional<QString> scriptedPath(const QString &kind, const QString &title, c
     return a->text;
 }
 
+// The person's answer starts the work on the chosen file: its progress window stands by the
+// clock of that moment, not of the moment the work begins after the chooser has gone (its list's
+// thread joined, its memory given back, its settings written: on a busy machine that alone can
+// take a good part of the half second).
+void workStartsAtTheAnswer(const QString &chosen)
+{
+    if (!chosen.isEmpty())
+        LongTask::commandStarts();
+}
+
 // The folder of a chosen file is where the next chooser without a folder of its own opens.
 QString choiceRemembered(const QString &kind, const QString &chosen)
 {
@@ -110,8 +121,11 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
     // thread of its own and, when it goes, writes what it remembers (its view, side bar, recent
     // folders) to QtProject.conf, flushing the file and its lock to disk, on every save; none of
     // that can change when no one sees it.
-    if (testing::scripted() && !testing::looksAtNextDialog())
-        return choiceRemembered(kind, *scriptedPath(kind, title, scriptMessage, shownFilter, nullptr));
+    if (testing::scripted() && !testing::looksAtNextDialog()) {
+        const QString answer = *scriptedPath(kind, title, scriptMessage, shownFilter, nullptr);
+        workStartsAtTheAnswer(answer);
+        return choiceRemembered(kind, answer);
+    }
     QString chosen;
     {
         const bool saving = kind == QLatin1String("save");
@@ -157,14 +171,16 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
             chosen = *scriptedPath(kind, title, scriptMessage, shownFilter, &dlg);
         else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             chosen = dlg.selectedFiles().constFirst();
+        workStartsAtTheAnswer(chosen);
         if (saving)
             keepTypedName(room, dlg, folder);
         room.throwIfShort();
     }
     // The chooser is gone, and with it the thread that listed its folder: what they held goes back
-    // to the system before the command that follows (an import, a save) takes its own memory, not
-    // left free inside the allocator beside it.
-    returnFreedMemory();
+    // to the system before the command that follows (an import, a save) takes the bulk of its own
+    // memory, not left free inside the allocator beside it; but only once that work's progress
+    // window stands, which the giving back would hold up.
+    LongTask::returnFreedMemoryOnceShown();
     return choiceRemembered(kind, chosen);
 }
 

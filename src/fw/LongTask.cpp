@@ -1,6 +1,7 @@
 #include "fw/LongTask.h"
 
 #include "fw/Fonts.h"
+#include "fw/Memory.h"
 #include "fw/Menu.h"
 #include "fw/ModalDialog.h"
 #include "fw/Testing.h"
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace fw {
 
@@ -36,6 +38,16 @@ void endsWork(const QElapsedTimer &started)
     if (g_goingOn.isValid() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     goesOnFrom(started);
+}
+
+// Memory freed on the way to the work, not given back yet, and how many tasks are under way.
+bool g_freedMemoryPending = false;
+int g_tasksUnderWay = 0;
+
+void returnPendingFreedMemory()
+{
+    if (std::exchange(g_freedMemoryPending, false))
+        returnFreedMemory();
 }
 
 // A test plays the person in front of the progress window (who may press キャンセル) through the
@@ -75,11 +87,27 @@ void LongTask::setYieldEvery(int ms)
 
 void LongTask::commandStarts()
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    // A command already going on (a file chosen, then the window made for it) keeps its start.
+    if (g_goingOn.isValid() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     QElapsedTimer now;
     now.start();
     goesOnFrom(now);
+}
+
+void LongTask::returnFreedMemoryOnceShown()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        returnFreedMemory();
+        return;
+    }
+    if (std::exchange(g_freedMemoryPending, true))
+        return;
+    // A task under way gives it back itself, once its window stands or as it ends.
+    QTimer::singleShot(0, [] {
+        if (g_tasksUnderWay == 0)
+            returnPendingFreedMemory();
+    });
 }
 
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
@@ -99,6 +127,7 @@ bool LongTask::showsAhead(qint64 cells, qint64 ranFor)
 LongTask::LongTask(const QString &label, QWidget *over, const QString &title)
     : label_(label), title_(title), over_(over ? over->window() : nullptr)
 {
+    ++g_tasksUnderWay;
     if (g_goingOn.isValid())
         clock_ = g_goingOn;
     else
@@ -116,6 +145,8 @@ LongTask::~LongTask()
 {
     endsWork(clock_);
     closeWindow();
+    --g_tasksUnderWay;
+    returnPendingFreedMemory();
 }
 
 void LongTask::finish()
@@ -230,6 +261,7 @@ bool LongTask::poll(qint64 done, qint64 total)
         }
         playPersonInFront(QStringLiteral("progress"), w, label_);
     }
+    const bool justShown = show && window_;
     if (window_ && greyed_) {
         // The step past stopping has ended: what comes now can be stopped again.
         greyed_ = false;
@@ -241,6 +273,8 @@ bool LongTask::poll(qint64 done, qint64 total)
     // Until the window stands in front, a person's input waits: it could reach the very
     // document being made.
     QCoreApplication::processEvents(window_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (justShown)
+        returnPendingFreedMemory(); // the window is on the screen now
     // The window's own cancel (its slot, as a keyboard shortcut or a script calls it) stops the
     // work as its button does.
     if (window_ && window_->wasCanceled())

@@ -75,9 +75,15 @@ public:
     // False once the person has cancelled: the caller puts back what the step did.
     bool stillWanted();
     // A command starts now whose first task comes only after some work of its own (a document's
-    // window made before its file is read): a task made before the program next waits for events
-    // stands by the command's clock.
+    // window made before its file is read, a file chooser's answer followed by the chooser's
+    // going): a task made before the program next waits for events stands by the command's
+    // clock. Where the command has started already, its start stays.
     static void commandStarts();
+    // Memory freed on the way to the work (a file chooser gone) goes back to the system once the
+    // work's window stands, not on the way to it: with a big table open, giving it back took up
+    // to a fifth of a second on a busy machine. Work that shows no window gives it back as it
+    // ends; where no task comes, it goes at the next turn of events.
+    static void returnFreedMemoryOnceShown();
     // How long the command has run, by the clock the window stands by: a task made in the same
     // command just after another one ended goes on from that one's start.
 #ifndef QUELMO_WITHOUT_TEST_HOOKS

@@ -24,13 +24,31 @@ namespace {
 // From this many rows on, the memory a sort's order took goes back to the system before the rows
 // move.
 constexpr int kSortGiveBackRows = 1 << 16;
+
+// One new row at `at` (at the end: the row count), under a progress window of that label. The
+// rows after it move down, and even a row at the end may make the table's lists of rows grow,
+// every entry copied: a step without progress of its own that a busy machine stretches past the
+// half second in a long table. The window stands before it, and キャンセル pressed during it
+// takes the row out again. False when it was cancelled.
+bool insertOneRow(CommandContext &c, int at, const QString &label)
+{
+    fw::LongTask task(label, c.owner());
+    // The multi-line grid moves every column's cells below it; the single-line one an entry a
+    // row.
+    const model::TableModel &t = c.table();
+    if (!task.passAhead(c.rowBlocks() ? t.rows() : cellsOf(t)))
+        return false;
+    return commands::insertRow(c.table(), at, c.newRowHeight(), [&task](qint64, qint64) { return task.stillWanted(); });
+}
+
 } // namespace
 
 // ---- rows -------------------------------------------------------------------------------------
 
 menus::Result tablerun::addRow(CommandContext &c)
 {
-    commands::appendRows(c.table(), 1, c.newRowHeight());
+    if (!insertOneRow(c, c.table().rows(), QStringLiteral("行を生成しています…")))
+        return Result::Done;
     c.done();
     return Result::Done;
 }
@@ -71,25 +89,13 @@ menus::Result tablerun::insertRow(CommandContext &c)
     // The edit goes on in its cell afterwards (the entry says so), moved down when the new row
     // goes in above it.
     const int32_t row = c.selectedRow();
-    // A selection left behind by removed rows counts as none.
-    if (row >= 0 && row < c.table().rows()) {
-        // Every row after the new one moves down, a step without progress of its own that a
-        // busy machine stretches past the half second in a long table: the window stands before
-        // it, and キャンセル pressed during it takes the row out again.
-        fw::LongTask task(QStringLiteral("行を挿入しています…"), c.owner());
-        // The multi-line grid moves every column's cells below it; the single-line one an
-        // entry a row.
-        const model::TableModel &t = c.table();
-        if (!task.passAhead(c.rowBlocks() ? t.rows() : cellsOf(t)))
-            return Result::Done;
-        if (!commands::insertRow(c.table(), row, c.newRowHeight(),
-                                 [&task](qint64, qint64) { return task.stillWanted(); }))
-            return Result::Done;
-        // The new row takes the chosen place, where the selection stays.
+    // A selection left behind by removed rows counts as none: the new row goes at the end.
+    const bool onRow = row >= 0 && row < c.table().rows();
+    if (!insertOneRow(c, onRow ? row : c.table().rows(), QStringLiteral("行を挿入しています…")))
+        return Result::Done;
+    // The new row takes the chosen place, where the selection stays.
+    if (onRow)
         c.selectRow(row);
-    } else {
-        commands::appendRows(c.table(), 1, c.newRowHeight());
-    }
     c.done();
     return Result::Done;
 }

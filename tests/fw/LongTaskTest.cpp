@@ -2,6 +2,9 @@
 // a second of the command, and not for work done in a moment.
 #include "fw/LongTask.h"
 
+#include "fw/FileDialog.h"
+#include "fw/Testing.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -145,4 +148,35 @@ TEST(LongTask, ACommandsFirstTaskGoesOnFromTheCommandsStart)
     QCoreApplication::processEvents();
     fw::LongTask next(QStringLiteral("次の作業…"));
     EXPECT_LT(next.runningFor(), 50);
+}
+
+// Work on a file the person chose shows its window by the clock of their answer: what runs between
+// the answer and the work (the chooser going away, its memory given back), slow on a busy
+// machine, counts as the command's time. Made slow here, it leaves the work's first look at the
+// clock to show the window.
+TEST(LongTask, WorkOnAChosenFileGoesOnFromTheAnswer)
+{
+    constexpr int kShowAfter = 100;
+    fw::LongTask::setShowAfter(kShowAfter);
+    const struct {
+        const char *answer;
+        bool shown;
+    } cases[] = {{"/はこ/一覧.csv", true}, {"", false}}; // a file chosen; the chooser cancelled
+    for (const auto &c : cases) {
+        QCoreApplication::processEvents(); // no command going on before this one
+        fw::testing::pushText(QString::fromUtf8(c.answer), *c.answer ? 1 : 0);
+        fw::GetOpenFile(nullptr, QStringLiteral("開く"), QString(), QString());
+        QElapsedTimer between;
+        between.start();
+        while (between.elapsed() <= kShowAfter) {
+            // what comes after the answer, made slow
+        }
+        {
+            fw::LongTask task(QStringLiteral("読み込んでいます…"));
+            task.report(0, 100);
+            EXPECT_EQ(shownProgress() != nullptr, c.shown) << c.answer;
+        }
+        EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
+    }
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
 }

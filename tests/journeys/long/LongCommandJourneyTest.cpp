@@ -55,6 +55,11 @@ const CommandCase kCommands[] = {
     {.name = "MakeRowsCancelled", .menu = "表", .item = "ｎ行生成...", .label = "行を生成しています…", .cancel = true, .typed = "3"},
     {.name = "InsertRow", .menu = "表", .item = "一行挿入", .label = "行を挿入しています…", .onRow = true, .ahead = true},
     {.name = "InsertRowCancelledWhileRunning", .menu = "表", .item = "一行挿入", .label = "行を挿入しています…", .onRow = true, .cancelWhileRunning = true, .ahead = true},
+    // No row chosen: the new row goes at the end, where the row list may have to grow whole.
+    {.name = "InsertRowAtTheEnd", .menu = "表", .item = "一行挿入", .label = "行を挿入しています…", .ahead = true},
+    {.name = "InsertRowAtTheEndCancelledWhileRunning", .menu = "表", .item = "一行挿入", .label = "行を挿入しています…", .cancelWhileRunning = true, .ahead = true},
+    {.name = "MakeRow", .menu = "表", .item = "一行生成", .label = "行を生成しています…", .ahead = true},
+    {.name = "MakeRowCancelledWhileRunning", .menu = "表", .item = "一行生成", .label = "行を生成しています…", .cancelWhileRunning = true, .ahead = true},
     {.name = "RemoveRow", .menu = "表", .item = "一行削除", .label = "行を削除しています…", .onRow = true, .singleLineToo = false, .ahead = true},
     {.name = "RemoveRowPressedPastStopping", .menu = "表", .item = "一行削除", .label = "行を削除しています…", .onRow = true, .pressedPastStopping = true, .singleLineToo = false, .ahead = true},
     {.name = "InsertColumn", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true, .ahead = true},
