@@ -191,7 +191,7 @@ public:
                 len = kEscape;
             } else if (n) {
                 const size_t had = col.text.size();
-                grow(col.text, n);
+                growLoading(col.text, n, r);
                 TextBlock::copyInto(col.text.at(had), col.text.wide(), col.text.page(), t);
                 col.text.setSize(had + n);
                 len = uint8_t(n);
@@ -305,6 +305,8 @@ private:
     static constexpr size_t kFar = 16;
     // A narrow column's slot numbers take two bytes: it widens before it holds more long texts.
     static constexpr size_t kNarrowSlots = 0xffff;
+    // The rows a load reads before it foretells a column's size from them.
+    static constexpr size_t kForetellRows = 8 * kGroupRows;
     static_assert(kInlineMax < kEscape);
 
     using TextBlock = ColumnTextBlock;
@@ -473,6 +475,29 @@ private:
             allocationPoint();
             text.reserve(std::max(text.size() + more, text.size() + text.size() / 2));
         }
+    }
+    // A load's column grows to what its rows so far promise for the whole table, once enough
+    // rows are in to tell: its texts then come to one block of about their final size rather
+    // than a chain of ever larger ones, whose left-behind heap blocks would stand beside the
+    // table at the load's end. A promise that finds no memory (the first rows the longest) is
+    // given up for the ordinary growth.
+    void growLoading(TextBlock &text, size_t more, int r) const
+    {
+        if (text.size() + more <= text.capacity())
+            return;
+        if (size_t(r) >= kForetellRows) {
+            const uint64_t whole = uint64_t(text.size() + more) * uint64_t(rows_) / uint64_t(r + 1);
+            const size_t promised = size_t(whole + whole / 8);
+            if (promised > text.size() + text.size() / 2) {
+                allocationPoint();
+                try {
+                    text.reserve(promised);
+                    return;
+                } catch (const std::bad_alloc &) {
+                }
+            }
+        }
+        grow(text, more);
     }
     static uint32_t takeSlot(Column &col, QString &&s)
     {
