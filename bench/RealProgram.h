@@ -226,6 +226,8 @@ public:
             }
         }
     }
+    // The processor time the program has used so far (user and system), in seconds.
+    double processorSeconds() const { return double(processorTicks()) / double(sysconf(_SC_CLK_TCK)); }
     void key(const QString &k) { xdotool({QStringLiteral("key"), k}); }
     void type(const QString &text) { xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text}); }
     // A shown window of the program whose title matches the pattern (a shell pattern: "開く — *",

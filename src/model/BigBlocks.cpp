@@ -34,7 +34,7 @@ void *alignedPlace(size_t size)
 }
 } // namespace
 
-void *bigAllocate(size_t bytes, size_t &room)
+void *bigAllocate(size_t bytes, size_t &room, size_t hugeFrom)
 {
     const size_t size = roundedUp(bytes);
     void *place = alignedPlace(size);
@@ -45,19 +45,25 @@ void *bigAllocate(size_t bytes, size_t &room)
         return nullptr;
     }
     // Only advice: where the system keeps no huge pages the block is as good in small ones.
-    fw::pages::adviseHugePages(place, size);
+    if (size >= hugeFrom)
+        fw::pages::adviseHugePages(place, size);
     room = size;
     return place;
 }
 
-void *bigResize(void *p, size_t bytes, size_t &room)
+void *bigResize(void *p, size_t bytes, size_t &room, size_t hugeFrom)
 {
     const size_t size = roundedUp(bytes);
     if (size == room)
         return p;
     // Where it lies when the addresses after it are free; else moved to a place on a huge page's
     // edge, its pages carried over.
+    // A block that grows to hugeFrom asks for huge pages from then on (the pages it holds
+    // already stay small); one that had asked keeps asking, wherever it goes.
+    const bool nowHuge = size >= hugeFrom && room < hugeFrom;
     if (fw::pages::resizeInPlace(p, room, size)) {
+        if (nowHuge)
+            fw::pages::adviseHugePages(p, size);
         room = size;
         return p;
     }
@@ -69,6 +75,8 @@ void *bigResize(void *p, size_t bytes, size_t &room)
         fw::pages::release(place, size);
         return nullptr;
     }
+    if (nowHuge)
+        fw::pages::adviseHugePages(q, size);
     room = size;
     return q;
 }

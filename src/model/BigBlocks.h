@@ -15,11 +15,13 @@ namespace model {
 inline constexpr size_t kBigBlockBytes = size_t(1) << 20;
 
 // A block of at least bytes (>= kBigBlockBytes), all zero; room tells how many bytes it holds.
-// Null when the system has no memory for it.
-void *bigAllocate(size_t bytes, size_t &room);
+// It asks for huge pages when it holds hugeFrom bytes or more (always, unless told). Null when
+// the system has no memory for it.
+void *bigAllocate(size_t bytes, size_t &room, size_t hugeFrom = 0);
 // The block p (of room bytes) with at least bytes, its content kept and the rest zero; room
-// tells the new size. Null (p kept as it was) when the system has no memory for it.
-void *bigResize(void *p, size_t bytes, size_t &room);
+// tells the new size. Grown to hugeFrom bytes, it asks for huge pages from then on. Null (p kept
+// as it was) when the system has no memory for it.
+void *bigResize(void *p, size_t bytes, size_t &room, size_t hugeFrom = 0);
 // The block p (of room bytes) cut down in place to the whole small pages that hold bytes: the pages
 // past them go back to the system (a huge page cut through is split first). Room tells the new
 // size. Never moves the block; false (p kept as it was) when the system refuses.

@@ -21,6 +21,7 @@
 #include "model/AllocationFault.h"
 #include "model/CellView.h"
 #include "model/ChangedRows.h"
+#include "model/ColumnTextBlock.h"
 #include "model/PlainArray.h"
 
 #include <QString>
@@ -122,7 +123,7 @@ public:
         }
         // A narrow column takes a wide text (or more long texts than its slot numbers hold) as
         // a wide one, laid out wide first; running out of memory later puts the narrow block back.
-        const bool widen = !col.text.wide() && (escape ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsPage(t, col.text.page()));
+        const bool widen = !col.text.wide() && (escape ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !TextBlock::fitsPage(t, col.text.page()));
         TextBlock narrow;
         if (widen)
             narrow = widened(col);
@@ -173,7 +174,7 @@ public:
             // stays wide.
             if (!col.live && n <= kInlineMax)
                 tellPage(col, t);
-            if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsPage(t, col.text.page())))
+            if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !TextBlock::fitsPage(t, col.text.page())))
                 widened(col);
             if (n > kInlineMax) {
                 allocationPoint();
@@ -190,8 +191,8 @@ public:
                 len = kEscape;
             } else if (n) {
                 const size_t had = col.text.size();
-                grow(col.text, n);
-                copyInto(col.text.at(had), col.text.wide(), col.text.page(), t);
+                growLoading(col.text, n, r);
+                TextBlock::copyInto(col.text.at(had), col.text.wide(), col.text.page(), t);
                 col.text.setSize(had + n);
                 len = uint8_t(n);
             }
@@ -304,62 +305,11 @@ private:
     static constexpr size_t kFar = 16;
     // A narrow column's slot numbers take two bytes: it widens before it holds more long texts.
     static constexpr size_t kNarrowSlots = 0xffff;
+    // The rows a load reads before it foretells a column's size from them.
+    static constexpr size_t kForetellRows = 8 * kGroupRows;
     static_assert(kInlineMax < kEscape);
 
-    // A column's texts: one byte a character while every text lies in the block's page (Latin-1,
-    // or the kana's page, each byte then standing for U+3000 + the byte), else UTF-16. Sizes and
-    // places count in characters, in either form.
-    class TextBlock {
-    public:
-        size_t width() const { return w_; }
-        bool wide() const { return w_ == 2; }
-        // The high byte of every character of a narrow block: 0 (Latin-1) or the kana's page.
-        uint8_t page() const { return page_; }
-        size_t size() const { return b_.size() / w_; }
-        size_t capacity() const { return b_.capacity() / w_; }
-        size_t byteCapacity() const { return b_.capacity(); }
-        char *at(size_t i) { return b_.data() + i * w_; }
-        const char *at(size_t i) const { return b_.data() + i * w_; }
-        void reserve(size_t n) { b_.reserve(n * w_); }
-        void reserveBytes(size_t bytes) { b_.reserve(bytes); }
-        void setSize(size_t n) { b_.setSize(n * w_); }
-        // n characters of this block's form from src (outside the block, or within its capacity).
-        void append(const char *src, size_t n) { b_.append(src, n * w_); }
-        void shrinkToFit() noexcept { b_.shrinkToFit(); }
-        // The memory past the first n characters given back, the capacity kept (PlainArray).
-        void discardPast(size_t n) noexcept { b_.discardPast(n * w_); }
-        void swap(TextBlock &o) noexcept
-        {
-            b_.swap(o.b_);
-            std::swap(w_, o.w_);
-            std::swap(page_, o.page_);
-        }
-        // The form of an empty block, or of one whose texts are all dead.
-        void setWidth(size_t w) { w_ = uint8_t(w); }
-        void setPage(uint8_t page) { page_ = page; }
-        void takeFormOf(const TextBlock &o)
-        {
-            w_ = o.w_;
-            page_ = o.page_;
-        }
-        bool holds(const void *p) const
-        {
-            const char *q = static_cast<const char *>(p);
-            return b_.size() && q >= b_.data() && q < b_.data() + b_.size();
-        }
-        bool contains(char16_t u) const
-        {
-            if (!wide())
-                return b_.size() && (u >> 8) == page_ && std::memchr(b_.data(), int(u & 0xff), b_.size());
-            const char16_t *p = reinterpret_cast<const char16_t *>(b_.data());
-            return std::find(p, p + size(), u) != p + size();
-        }
-
-    private:
-        PlainArray<char> b_;
-        uint8_t w_ = 1;
-        uint8_t page_ = 0;
-    };
+    using TextBlock = ColumnTextBlock;
 
     struct Column {
         PlainArray<uint8_t> lens; // one per row: its units in the group, or kEscape
@@ -496,81 +446,13 @@ private:
         const uint16_t narrow = uint16_t(k);
         std::memcpy(to, &narrow, sizeof narrow);
     }
-    // Whether every character of the n units at p has page as its high byte.
-    static bool fitsPage(const char16_t *p, size_t n, uint8_t page)
-    {
-        if (page == CellView::kKanaPage)
-            return std::all_of(p, p + n, CellView::inKanaPage);
-        char16_t any = 0;
-        for (size_t i = 0; i < n; ++i)
-            any |= p[i];
-        return any < 0x100;
-    }
-    static bool fitsPage(CellView t, uint8_t page)
-    {
-        if (t.isEmpty())
-            return true;
-        switch (t.form()) {
-        case CellView::Form::Latin1:
-            return page == 0;
-        case CellView::Form::Kana:
-            return page == CellView::kKanaPage;
-        case CellView::Form::Utf16:
-            break;
-        }
-        return fitsPage(t.utf16().utf16(), size_t(t.size()), page);
-    }
     // A narrow column that holds no text takes the page of the text coming to it: the kana's
     // page for a text all of it (a reading), Latin-1 otherwise.
     static void tellPage(Column &col, CellView t)
     {
         if (col.text.wide() || t.isEmpty())
             return;
-        col.text.setPage(fitsPage(t, CellView::kKanaPage) ? CellView::kKanaPage : 0);
-    }
-    static void narrowUnits(char *to, const char16_t *from, size_t n, uint8_t page)
-    {
-        if (page == CellView::kKanaPage) {
-            for (size_t i = 0; i < n; ++i)
-                to[i] = char(CellView::kanaByte(from[i]));
-            return;
-        }
-        for (size_t i = 0; i < n; ++i)
-            to[i] = char(from[i]);
-    }
-    static void widenUnits(char *to, const char *from, size_t n, uint8_t page = 0)
-    {
-        for (size_t i = 0; i < n; ++i) {
-            const uchar b = uchar(from[i]);
-            const char16_t u = page == CellView::kKanaPage ? CellView::kanaChar(b) : char16_t(b);
-            std::memcpy(to + 2 * i, &u, 2);
-        }
-    }
-    // t's characters at to, in units (wide) or bytes (t then lies in the column's page).
-    static void copyInto(char *to, bool wide, uint8_t page, CellView t)
-    {
-        const size_t n = size_t(t.size());
-        switch (t.form()) {
-        case CellView::Form::Latin1:
-            if (wide)
-                widenUnits(to, t.latin1().data(), n);
-            else
-                std::memcpy(to, t.latin1().data(), n);
-            return;
-        case CellView::Form::Kana:
-            if (wide)
-                t.widenInto(reinterpret_cast<char16_t *>(to));
-            else
-                std::memcpy(to, t.kanaBytes(), n);
-            return;
-        case CellView::Form::Utf16:
-            break;
-        }
-        const char16_t *from = t.utf16().utf16();
-        if (wide)
-            copyUnits(reinterpret_cast<char16_t *>(to), from, n);
-        else
-            narrowUnits(to, from, n, page);
+        col.text.setPage(TextBlock::fitsPage(t, CellView::kKanaPage) ? CellView::kKanaPage : 0);
     }
     // The column laid out wide, whole or not at all; gives back its narrow block.
     static TextBlock widened(Column &col);
@@ -593,6 +475,29 @@ private:
             allocationPoint();
             text.reserve(std::max(text.size() + more, text.size() + text.size() / 2));
         }
+    }
+    // A load's column grows to what its rows so far promise for the whole table, once enough
+    // rows are in to tell: its texts then come to one block of about their final size rather
+    // than a chain of ever larger ones, whose left-behind heap blocks would stand beside the
+    // table at the load's end. A promise that finds no memory (the first rows the longest) is
+    // given up for the ordinary growth.
+    void growLoading(TextBlock &text, size_t more, int r) const
+    {
+        if (text.size() + more <= text.capacity())
+            return;
+        if (size_t(r) >= kForetellRows) {
+            const uint64_t whole = uint64_t(text.size() + more) * uint64_t(rows_) / uint64_t(r + 1);
+            const size_t promised = size_t(whole + whole / 8);
+            if (promised > text.size() + text.size() / 2) {
+                allocationPoint();
+                try {
+                    text.reserve(promised);
+                    return;
+                } catch (const std::bad_alloc &) {
+                }
+            }
+        }
+        grow(text, more);
     }
     static uint32_t takeSlot(Column &col, QString &&s)
     {
@@ -642,7 +547,7 @@ private:
             switch (t.form()) {
             case CellView::Form::Latin1:
                 if (col.text.wide())
-                    widenUnits(units, t.latin1().data(), n);
+                    TextBlock::widenUnits(units, t.latin1().data(), n);
                 else
                     src = t.latin1().data();
                 break;
@@ -656,7 +561,7 @@ private:
                 if (col.text.wide())
                     src = reinterpret_cast<const char *>(t.utf16().utf16());
                 else
-                    narrowUnits(units, t.utf16().utf16(), n, col.text.page());
+                    TextBlock::narrowUnits(units, t.utf16().utf16(), n, col.text.page());
                 break;
             }
         }

@@ -369,7 +369,7 @@ ColumnStore::TextBlock ColumnStore::widened(Column &col)
     wide.reserve(std::max(col.text.capacity(), col.text.size() + 2 * kInlineMax));
     const size_t n = col.text.size();
     if (n)
-        widenUnits(wide.at(0), col.text.at(0), n, col.text.page());
+        TextBlock::widenUnits(wide.at(0), col.text.at(0), n, col.text.page());
     wide.setSize(n);
     // A long text's slot number stays two characters: two bytes become four.
     const size_t rows = col.lens.size();

@@ -18,7 +18,14 @@ namespace model {
 // reserved: pages never touched cost no memory, and the first row inserted into a freshly loaded
 // table then needs no realloc (which moves a large block's pages, and the first pass over moved
 // pages costs far more than the move itself). A block of a megabyte and more is a big block
-// (BigBlocks.h): backed by huge pages, grown by moving its pages.
+// (BigBlocks.h): grown by moving its pages, and backed by huge pages from kHugeArrayBytes on.
+//
+// Below that, small pages: a growing block takes the huge page its end lies in whole at its first
+// byte, and a table of many columns a megabyte or two long each would stand, while it loads, in
+// nearly twice its memory, a half-filled huge page a column. From eight megabytes such a page is
+// at most a quarter of its block.
+inline constexpr size_t kHugeArrayBytes = size_t(8) << 20;
+
 template <typename T>
 class PlainArray {
 public:
@@ -71,7 +78,7 @@ public:
         const size_t cap = n + n / 8;
         if (cap * sizeof(T) >= kBigBlockBytes) {
             size_t room = 0;
-            data_ = static_cast<T *>(bigAllocate(cap * sizeof(T), room)); // zero already
+            data_ = static_cast<T *>(bigAllocate(cap * sizeof(T), room, kHugeArrayBytes)); // zero already
             room_ = room;
             cap_ = room / sizeof(T);
         } else {
@@ -175,9 +182,9 @@ private:
         size_t room = 0;
         if (bytes >= kBigBlockBytes && room_) {
             room = room_;
-            p = static_cast<T *>(bigResize(data_, bytes, room));
+            p = static_cast<T *>(bigResize(data_, bytes, room, kHugeArrayBytes));
         } else if (bytes >= kBigBlockBytes) {
-            p = static_cast<T *>(bigAllocate(bytes, room));
+            p = static_cast<T *>(bigAllocate(bytes, room, kHugeArrayBytes));
             if (p && kept)
                 std::memcpy(static_cast<void *>(p), data_, kept * sizeof(T));
             if (p)

@@ -40,17 +40,18 @@ QString mappingFlags(const void *p)
 
 TEST(ColumnStore, ALongColumnLiesInHugePagesAndGoesBackToTheHeapWhenSmall)
 {
-    // Hundreds of thousands of rows: the column's places and texts are megabytes each.
+    // Hundreds of thousands of rows: the column's texts are over ten megabytes, past where a
+    // column's block asks for huge pages.
     constexpr int kRows = 300000;
     model::ColumnStore big(kRows, 1);
     for (int r = 0; r < kRows; ++r)
-        big.set(r, 0, QStringLiteral("コード%1").arg(r));
+        big.set(r, 0, QStringLiteral("東京都千代田区コード%1").arg(r));
     EXPECT_TRUE(mappingFlags(big.view(kRows - 1, 0).utf16().data()).split(u' ').contains(QStringLiteral("hg")))
         << qPrintable(mappingFlags(big.view(kRows - 1, 0).utf16().data()));
     big.insertRow(0); // the places grow by moving their pages
     big.set(0, 0, u"先頭");
     EXPECT_EQ(big.text(0, 0), QStringLiteral("先頭"));
-    EXPECT_EQ(big.text(kRows, 0), QStringLiteral("コード%1").arg(kRows - 1));
+    EXPECT_EQ(big.text(kRows, 0), QStringLiteral("東京都千代田区コード%1").arg(kRows - 1));
 
     model::ColumnStore small(3, 1);
     small.set(2, 0, u"小");
@@ -107,4 +108,31 @@ TEST(BigBlocks, ABlockStartsOnAHugePagesEdgeMadeOrGrown)
     model::bigFree(p, room);
     for (const auto &[o, size] : blocks)
         model::bigFree(o, size);
+}
+
+// A block told the size from which it asks for huge pages lies in small pages below it, made or
+// grown, and in huge pages once grown to it: a smaller one would take a whole huge page for the
+// last few bytes it holds, which a table of many short columns pays once a column.
+TEST(BigBlocks, ABlockToldWhereHugePagesStartAsksForThemOnlyThere)
+{
+    const auto huge = [](const void *p) { return mappingFlags(p).split(u' ').contains(QStringLiteral("hg")); };
+    constexpr size_t kFrom = size_t(8) << 20;
+    size_t room = 0;
+    void *p = model::bigAllocate(3 << 20, room, kFrom);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(huge(p)) << qPrintable(mappingFlags(p));
+    static_cast<char *>(p)[12345] = 'q';
+    p = model::bigResize(p, size_t(5) << 20, room, kFrom);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(huge(p)) << qPrintable(mappingFlags(p));
+    p = model::bigResize(p, size_t(9) << 20, room, kFrom);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(huge(p)) << qPrintable(mappingFlags(p));
+    EXPECT_EQ(static_cast<char *>(p)[12345], 'q');
+    size_t untold = 0;
+    void *always = model::bigAllocate(3 << 20, untold); // as the rows of a list box ask
+    ASSERT_NE(always, nullptr);
+    EXPECT_TRUE(huge(always)) << qPrintable(mappingFlags(always));
+    model::bigFree(always, untold);
+    model::bigFree(p, room);
 }

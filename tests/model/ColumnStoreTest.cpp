@@ -608,6 +608,38 @@ TEST(ColumnStore, ALoadedCellCostsItsTextAndAByte)
     EXPECT_EQ(t.text(kRows - 1, 3), textOf(kRows - 1, 2 + (kRows - 1 + 3) % 12));
 }
 
+// A load sizes each column by the rows it has read; rows that then run longer or shorter than
+// the first (a wide text late in a narrow column, a long one past a group's limit, a column
+// empty after its first rows) still read back whole, and the load ends holding no room past
+// its texts.
+TEST(ColumnStore, ALoadWhoseLaterRowsDifferFromTheFirstReadsBackWhole)
+{
+    constexpr int kRows = 6000;
+    const auto cell = [](int r, int c) -> QString {
+        switch (c) {
+        case 0: // long first, then nothing
+            return r < 1500 ? QString(200, QChar(u'a' + r % 26)) : QString();
+        case 1: // short and Latin-1 first, then wide, then longer than a group's limit
+            return r < 3000 ? QString::number(r) : r < 4000 ? QStringLiteral("東京都%1").arg(r) : QString(300 + r % 7, QChar(u'字'));
+        default: // nothing first, then a text every row
+            return r < 2000 ? QString() : QStringLiteral("ｶﾅ%1").arg(r);
+        }
+    };
+    model::ColumnStore t(kRows, 3);
+    size_t units = 0;
+    for (int r = 0; r < kRows; ++r) {
+        const QString texts[] = {cell(r, 0), cell(r, 1), cell(r, 2)};
+        const QStringView row[] = {texts[0], texts[1], texts[2]};
+        for (const QString &s : texts)
+            units += size_t(s.size());
+        t.loadRow(r, row, 3);
+    }
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(t.text(r, c), cell(r, c)) << r << ' ' << c;
+    EXPECT_LE(t.bytes(), units * 2 + size_t(kRows) * 3 + 64 * 1024);
+}
+
 // A text of every length up to the longest a group holds and past it, loaded into a column and
 // sorted into a new order: each reads back whole, its neighbours untouched.
 TEST(ColumnStore, TextsOfEveryLengthLoadAndSortWhole)
