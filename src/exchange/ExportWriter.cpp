@@ -67,7 +67,7 @@ void appendExportText(QString &out, Text field, char16_t sep)
 void appendField(QString &out, const model::TableModel &t, int row, int column, char16_t sep)
 {
     if (t.looks().isCheckBoxColumn(column)) {
-        out += Globals::gConvBS(t.check(row, column), true);
+        out += Globals::flagToText(t.check(row, column), true);
         return;
     }
     const model::CellView v = t.textView(row, column);
@@ -322,7 +322,7 @@ QString addonColumnAttrs(const QList<ColumnAttrs> &columns)
         }
         entries << QStringLiteral("%1;%2;#%3;%4;%5;%6")
                        .arg(a.width)
-                       .arg(align, Globals::gClrCtoH(a.colour),
+                       .arg(align, Globals::colourToHex(a.colour),
                             a.bold ? QStringLiteral("b") : QString(),
                             a.italic ? QStringLiteral("i") : QString(),
                             a.underline ? QStringLiteral("u") : QString());

@@ -8,8 +8,8 @@
 
 std::optional<DocumentSettings> SettingsCommands::openDocumentSettingsDialog(DocumentSettings pPref)
 {
-    using Globals::gConvBI;
-    using Globals::gConvIB;
+    using Globals::codeToFlag;
+    using Globals::flagToCode;
     using Looks = DocumentSettingsDialog::Looks;
     Looks shown;
     shown.fontName = pPref.fontName();
@@ -17,11 +17,11 @@ std::optional<DocumentSettings> SettingsCommands::openDocumentSettingsDialog(Doc
     shown.aquaHeader = pPref.headerLook() != 0;
     shown.horizontalBorder = pPref.horizontalBorder();
     shown.verticalBorder = pPref.verticalBorder();
-    shown.stripesOn = gConvIB(pPref.stripesOn(), true);
+    shown.stripesOn = codeToFlag(pPref.stripesOn(), true);
     shown.evenRowsStriped = pPref.stripedRows() != 0;
     shown.stripeColour = pPref.stripeColour();
     shown.rowHeightMode = pPref.rowHeightMode();
-    shown.ownHighlight = gConvIB(pPref.ownHighlight(), true);
+    shown.ownHighlight = codeToFlag(pPref.ownHighlight(), true);
     shown.highlightColour = pPref.highlightColour();
     // The single-line edition has one row height mode: the document's stays.
     const auto use = view_.edition == Edition::SingleLine
@@ -35,11 +35,11 @@ std::optional<DocumentSettings> SettingsCommands::openDocumentSettingsDialog(Doc
     pPref.setHeaderLook(chosen->aquaHeader ? 1 : 0);
     pPref.setHorizontalBorder(chosen->horizontalBorder);
     pPref.setVerticalBorder(chosen->verticalBorder);
-    pPref.setStripesOn(gConvBI(chosen->stripesOn, true));
+    pPref.setStripesOn(flagToCode(chosen->stripesOn, true));
     pPref.setStripedRows(chosen->evenRowsStriped ? 1 : 0);
     pPref.setStripeColour(chosen->stripeColour);
     pPref.setRowHeightMode(chosen->rowHeightMode);
-    pPref.setOwnHighlight(gConvBI(chosen->ownHighlight, true));
+    pPref.setOwnHighlight(flagToCode(chosen->ownHighlight, true));
     pPref.setHighlightColour(chosen->highlightColour);
     return pPref;
 }

@@ -48,7 +48,7 @@ DocumentStorage WindowStorage::storage() const
     StoragePreferences prefs;
     prefs.positionOnlyOnSave = side_.appSettings().positionOnlyOnSave();
     prefs.scrollWithPosition = side_.appSettings().scrollWithPosition();
-    prefs.highlight = Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+    prefs.highlight = Globals::colourToCode(QGuiApplication::palette().color(QPalette::Highlight));
     return DocumentStorage(w.document(), view(), prefs);
 }
 

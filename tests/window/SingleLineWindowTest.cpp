@@ -188,7 +188,7 @@ TEST_P(WindowKinds, ANewDocumentsFileHoldsThePreferencesOfTheMomentItOpened)
     const auto fixed = [](int32_t v) { return [v](const DocumentWindow &) { return v; }; };
     const auto rowMode = [](const DocumentWindow &w) { return w.kind() == DocumentWindow::KindMulti ? 2 : 0; };
     const auto highlight = [](const DocumentWindow &) {
-        return Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+        return Globals::colourToCode(QGuiApplication::palette().color(QPalette::Highlight));
     };
     const NewFileCase cases[] = {
         {"defaults", [](AppSettings &) {}, [](AppSettings &) {}, {{3, rowMode}, {5, fixed(100)}, {15, fixed(2)}, {16, fixed(2)}, {19, fixed(15594494)}, {22, highlight}, {50, fixed(12)}}, "osaka"},
