@@ -96,11 +96,11 @@ TEST(GlobalsHelpers, DaysOfMonthByTheGregorianRule)
     } cases[] = {{2000, 2, 29}, {1900, 2, 28}, {2100, 2, 28}, {2024, 2, 29}, {2001, 2, 28},
                  {2001, 1, 31}, {2001, 4, 30}, {2001, 12, 31}, {2001, 13, 0}, {2001, 0, 0}, {2001, -1, 0}};
     for (const Case &c : cases)
-        EXPECT_EQ(gDayCount(c.y, c.m), c.days) << c.y << "-" << c.m;
-    EXPECT_EQ(gUruu(2000), 1);
-    EXPECT_EQ(gUruu(1900), 0);
-    EXPECT_EQ(gUruu(2004), 1);
-    EXPECT_EQ(gUruu(2003), 0);
+        EXPECT_EQ(daysInMonth(c.y, c.m), c.days) << c.y << "-" << c.m;
+    for (const int32_t year : {2000, 2004, 2024})
+        EXPECT_TRUE(isLeapYear(year)) << year;
+    for (const int32_t year : {1900, 2003, 2100})
+        EXPECT_FALSE(isLeapYear(year)) << year;
 }
 
 TEST(GlobalsHelpers, DoubleClickNeedsTimeAndDistance)
