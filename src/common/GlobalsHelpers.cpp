@@ -67,11 +67,11 @@ QByteArray gAbsPath_ex(const QByteArray &alias)
     return alias;
 }
 
-void gGerFontDescent(const QString &font, int32_t size, int32_t &rowHeight, int32_t &offset)
+void fontRowMetrics(const QString &font, int32_t size, int32_t &rowHeight, int32_t &baselineOffset)
 {
     const QFontMetrics fm(fw::fontFor(font, size));
     rowHeight = fm.height() + 2;
-    offset = fm.ascent() - rowHeight;
+    baselineOffset = fm.ascent() - rowHeight;
 }
 
 QString gExtractBody(const QString &name)

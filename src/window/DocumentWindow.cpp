@@ -324,7 +324,7 @@ void DocumentWindow::fitToDocumentFont()
 {
     ColumnLayout *g = columns();
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
+    Globals::fontRowMetrics(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     document().setLineHeight(rowHeight);
     view().followLines();
     g->setVerticalMargin(margin);

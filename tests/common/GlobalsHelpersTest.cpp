@@ -164,14 +164,14 @@ TEST(GlobalsHelpers, AbsPathFromReference)
 TEST(GlobalsHelpers, FontMetricsGiveRowHeightAndNegativeOffset)
 {
     int32_t h = 0, off = 0;
-    gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    fontRowMetrics(QStringLiteral("osaka"), 12, h, off);
     EXPECT_GE(h, 12);
     EXPECT_LT(off, 0);
     int32_t h2 = 0, off2 = 0;
-    gGerFontDescent(QStringLiteral("osaka"), 24, h2, off2);
+    fontRowMetrics(QStringLiteral("osaka"), 24, h2, off2);
     EXPECT_GT(h2, h);
     // An unknown font is measured in a fallback, never fails.
-    gGerFontDescent(QStringLiteral("No Such Font 123"), 12, h, off);
+    fontRowMetrics(QStringLiteral("No Such Font 123"), 12, h, off);
     EXPECT_GT(h, 2);
     EXPECT_LT(off, 0);
 }

@@ -1091,7 +1091,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_TRUE(w->grid()->columnLayout().looks().width.isEmpty());
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), w->grid()->columnLayout().defaultColumnWidth());
     int32_t h = 0, off = 0;
-    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    Globals::fontRowMetrics(QStringLiteral("osaka"), 12, h, off);
     EXPECT_EQ(w->grid()->defaultRowHeight(), h);
     EXPECT_EQ(w->grid()->columnLayout().verticalMargin(), off);
     delete w;
@@ -1114,7 +1114,7 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     EXPECT_EQ(w->grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(w->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     int32_t h = 0, off = 0;
-    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    Globals::fontRowMetrics(QStringLiteral("osaka"), 12, h, off);
     EXPECT_EQ(w->grid()->defaultRowHeight(), h);
     delete w;
 }
