@@ -34,7 +34,7 @@ std::optional<QString> guessInternetName(const QByteArray &text)
 
 } // namespace
 
-TextEncoding gEncGet(const QString &name)
+TextEncoding encodingNamed(const QString &name)
 {
     for (const NamedEncoding &e : kEncodings)
         if (name == QStringView(e.name))
@@ -43,7 +43,7 @@ TextEncoding gEncGet(const QString &name)
     return TextEncoding::systemDefault();
 }
 
-QString gEncTextGetEnc(const QByteArray &text)
+QString guessedEncodingName(const QByteArray &text)
 {
     const auto guess = TextEncoding::guessJapanese(text);
     if (!guess)
@@ -56,7 +56,7 @@ QString gEncTextGetEnc(const QByteArray &text)
 
 QByteArray gEncText(const QByteArray &text, const QString &source, const QString &target, bool *ok)
 {
-    const QString src = source == u"Auto" ? gEncTextGetEnc(text) : source;
+    const QString src = source == u"Auto" ? guessedEncodingName(text) : source;
     // The pairs converted most often go straight to their converter.
     struct Pair {
         const QString &from, &to;
@@ -80,8 +80,8 @@ QByteArray gEncText(const QByteArray &text, const QString &source, const QString
 QByteArray gEncTextEtc(const QByteArray &text, const QString &source, const QString &target, bool *ok)
 {
     ++g_fresh;
-    const TextEncoding from = gEncGet(source);
-    const TextEncoding to = gEncGet(target);
+    const TextEncoding from = encodingNamed(source);
+    const TextEncoding to = encodingNamed(target);
     if (from.internetName() == to.internetName()) {
         if (ok)
             *ok = true;
@@ -120,13 +120,13 @@ QString decode(const QByteArray &bytes, const QString &name, bool *ok)
 {
     const TextEncoding enc = name == u"Auto"
                                  ? TextEncoding::guessJapanese(bytes).value_or(TextEncoding::systemDefault())
-                                 : gEncGet(name);
+                                 : encodingNamed(name);
     return enc.decode(bytes, ok);
 }
 
 QByteArray encode(const QString &text, const QString &name, bool *ok)
 {
-    return gEncGet(name).encode(text, ok);
+    return encodingNamed(name).encode(text, ok);
 }
 
 #ifndef QUELMO_WITHOUT_TEST_HOOKS

@@ -24,7 +24,7 @@ struct NamedEncoding {
     const char16_t *name;
     fw::TextEncoding::Kind kind;
     bool rare;    // listed below the dialogs' line
-    bool guessed; // a name detection gives (gEncTextGetEnc)
+    bool guessed; // a name detection gives (guessedEncodingName)
 };
 inline constexpr NamedEncoding kEncodings[] = {
     {u"Shift-JIS", fw::TextEncoding::ShiftJIS, false, true},
@@ -50,13 +50,15 @@ QString nameOf(fw::TextEncoding::Kind kind);
 // What an import, an export or an add-on that names none uses: "Shift-JIS".
 inline QString defaultEncodingName() { return QString::fromUtf16(kEncodings[0].name); }
 
-fw::TextEncoding gEncGet(const QString &name);
+// The encoding of a name of the table; "デフォルト" and any other name give UTF-8.
+fw::TextEncoding encodingNamed(const QString &name);
 QByteArray gEncText(const QByteArray &text, const QString &source, const QString &target,
                     bool *ok = nullptr);
 QByteArray gEncTextEtc(const QByteArray &text, const QString &source, const QString &target,
                        bool *ok = nullptr);
-// "Shift-JIS", "UTF-16", "UTF-8" or "デフォルト".
-QString gEncTextGetEnc(const QByteArray &text);
+// The name of the encoding guessed from the text: "Shift-JIS", "UTF-16", "UTF-8" or, when no
+// guess holds, "デフォルト".
+QString guessedEncodingName(const QByteArray &text);
 QByteArray gEncSJIS(const QByteArray &text, bool *ok = nullptr);
 QByteArray gEncUTF8alt(const QByteArray &text, const QString &fallback, bool *ok = nullptr);
 

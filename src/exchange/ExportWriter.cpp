@@ -162,7 +162,7 @@ bool encodeExport(const model::TableModel &t, const ExportOptions &o, qsizetype 
 {
     if (complete)
         *complete = true;
-    fw::TextEncoding enc = JapaneseEncodings::gEncGet(o.encoding);
+    fw::TextEncoding enc = JapaneseEncodings::encodingNamed(o.encoding);
     // JIS writes a text that is ASCII throughout as it stands, its own shift codes included
     // (ESC, SO, SI); in a text with any other character they are no text of JIS and become
     // substitutes. The piece encoder always does the latter, so an ASCII text is looked at first
@@ -193,7 +193,7 @@ bool encodeExport(const model::TableModel &t, const ExportOptions &o, qsizetype 
 
 QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok)
 {
-    const fw::TextEncoding enc = JapaneseEncodings::gEncGet(encoding);
+    const fw::TextEncoding enc = JapaneseEncodings::encodingNamed(encoding);
     QByteArray bytes = enc.byteOrderMark();
     bytes += enc.encode(text, ok);
     return bytes;
@@ -235,7 +235,7 @@ QByteArray addonTableStream(const model::TableModel &t, bool header, bool transp
 UnmappableFound findUnmappable(const model::TableModel &t, const QString &encoding, bool headings,
                                bool checkMarks, int keep)
 {
-    const fw::TextEncoding enc = JapaneseEncodings::gEncGet(encoding);
+    const fw::TextEncoding enc = JapaneseEncodings::encodingNamed(encoding);
     // Each character is tried once: a table holds few distinct ones.
     QHash<char32_t, bool> lacks;
     UnmappableFound found;

@@ -39,7 +39,7 @@ TEST_F(JapaneseEncodings_, NamesMapToEncodings)
         {"Shift_JIS", TextEncoding::UTF8},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(JapaneseEncodings::gEncGet(c.name).kind(), c.kind) << c.name.toStdString();
+        EXPECT_EQ(JapaneseEncodings::encodingNamed(c.name).kind(), c.kind) << c.name.toStdString();
 }
 
 TEST_F(JapaneseEncodings_, ConvertsTheCachedPairs)
@@ -100,12 +100,12 @@ TEST_F(JapaneseEncodings_, AutoSourceGuesses)
 
 TEST_F(JapaneseEncodings_, GuessedNames)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(sjis(QStringLiteral("会議の議事録について"))), u"Shift-JIS");
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(utf8(kText)), u"UTF-8");
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(TextEncoding(TextEncoding::UTF16).byteOrderMark() + utf16(kText)), u"UTF-16");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(sjis(QStringLiteral("会議の議事録について"))), u"Shift-JIS");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(utf8(kText)), u"UTF-8");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(TextEncoding(TextEncoding::UTF16).byteOrderMark() + utf16(kText)), u"UTF-16");
     // EUC-JP and ISO-2022-JP are never named by a guess.
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(euc(QStringLiteral("ひらがなだけのぶん"))), u"デフォルト");
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(jis(kPlain)), u"デフォルト");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(euc(QStringLiteral("ひらがなだけのぶん"))), u"デフォルト");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(jis(kPlain)), u"デフォルト");
 }
 
 TEST_F(JapaneseEncodings_, MakingShiftJis)
@@ -133,7 +133,7 @@ TEST_F(JapaneseEncodings_, TextNoGuessPlacesFallsBack)
     // Bytes that no Japanese reading holds.
     const QByteArray odd("\x80\x80\x80", 3);
     ASSERT_FALSE(TextEncoding::guessJapanese(odd).has_value());
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(odd), u"デフォルト");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(odd), u"デフォルト");
     EXPECT_EQ(JapaneseEncodings::gEncSJIS(odd), odd);
     // The caller's fallback decides: Shift_JIS converts, a name the module does not act on keeps.
     EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(odd, "Shift_JIS"),
@@ -160,7 +160,7 @@ TEST(JapaneseEncodings, OneTableNamesTheEncodingsForDialogsDetectionAndAddOns)
     for (const JapaneseEncodings::NamedEncoding &e : JapaneseEncodings::kEncodings) {
         const QString name = QString::fromUtf16(e.name);
         listed << name;
-        EXPECT_EQ(JapaneseEncodings::gEncGet(name).kind(), e.kind) << name.toStdString();
+        EXPECT_EQ(JapaneseEncodings::encodingNamed(name).kind(), e.kind) << name.toStdString();
         EXPECT_EQ(JapaneseEncodings::nameOf(e.kind), name);
         EXPECT_EQ(JapaneseEncodings::decode(JapaneseEncodings::encode(QStringLiteral("表の文字"), name), name), QStringLiteral("表の文字"))
             << name.toStdString();
