@@ -8,7 +8,7 @@
 #include "common/Globals.h"
 #include "model/ValueCodes.h"
 #include "common/AppMenuBar.h"
-#include "dialogs/FindDialog.h"
+#include "dialogs/FindState.h"
 #include "docfile/DocumentFile.h"
 #include "window/SettingsCommands.h"
 #include "window/SingleLineWindow.h"
@@ -481,6 +481,7 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
 TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
 {
     scenes::SceneClock clock;
+    FindState findState; // this run's, as the application keeps one
     using menus::When;
     const QStringList always = commandsWhen(When::Always);
     // A document worth saving has a column here: the two lists go together.
@@ -509,7 +510,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         SCOPED_TRACE(testing::Message() << "column " << c.column << " edit " << c.edit << " block " << c.block);
         setHasColumns(w, true, looks);
         leaveWindow(w, c.edit, c.block);
-        FindDialog::setFoundMatch(c.found);
+        findState.noteStep(c.found);
         setHasColumns(w, c.column, looks);
         const QStringList on = DocumentWindowProbe(*w).enabledMenuItems();
         QStringList want = always;
@@ -848,6 +849,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
 TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
 {
     scenes::SceneClock clock;
+    FindState findState;
     DocumentWindow *w = open();
     w->show();
     QApplication::setActiveWindow(w);
@@ -888,14 +890,13 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
             scenes::makeBlock(w, 0, 0, 1, 1);
         ASSERT_EQ(bool(DocumentWindowProbe(*w).highlightedBlock()), st.block);
         setHasColumns(w, st.columns, looks);
-        FindDialog::setFoundMatch(st.found);
+        findState.noteStep(st.found);
         w->control<QPlainTextEdit>(QStringLiteral("focusSink"))->setFocus();
         ran.clear();
         for (const Key &k : keys)
             QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("focusSink")), k.key, Qt::ControlModifier);
         EXPECT_EQ(ran, st.runs) << st.name;
     }
-    FindDialog::setFoundMatch(false);
 }
 
 TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
