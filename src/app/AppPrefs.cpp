@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kKeyRowsUsed = 8; // rows 0..7 of the key table name commands
-constexpr int kStartDocumentSlot = 14; // gPrefS: the start-up document's names
+constexpr int kStartDocumentSlot = 14; // string slot: the start-up document's names
 const QString kPrefFile = QStringLiteral("pref");
 const QString kKeyFile = QStringLiteral("shortcut");
 
