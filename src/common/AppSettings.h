@@ -95,8 +95,10 @@ struct AppSettings {
     static constexpr QRgb kDisabledLabelRgb = 0x7F7F7F;
     // The stripe colour new and older documents get.
     static constexpr QRgb kStripeRgb = 0xEDF3FE;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     const QColor &enabledLabelColour() const { return palette[1]; } // palette entry 1
     const QColor &disabledLabelColour() const { return palette[10]; } // palette entry 10
+#endif
     const QColor &stripePaletteColour() const { return palette[13]; } // palette entry 13
     // The entries the program uses, set at start-up.
     void initPalette()

@@ -59,7 +59,7 @@ TEST_F(JapaneseEncodings_, ConvertsTheCachedPairs)
     };
     for (const Case &c : cases) {
         bool ok = false;
-        EXPECT_EQ(JapaneseEncodings::gEncText(c.in, c.from, c.to, &ok), c.out) << c.from.toStdString() << ">" << c.to.toStdString();
+        EXPECT_EQ(JapaneseEncodings::convertBytes(c.in, c.from, c.to, &ok), c.out) << c.from.toStdString() << ">" << c.to.toStdString();
         EXPECT_TRUE(ok);
     }
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 0);
@@ -67,15 +67,15 @@ TEST_F(JapaneseEncodings_, ConvertsTheCachedPairs)
 
 TEST_F(JapaneseEncodings_, OtherPairsTakeAFreshConverter)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncText(euc(kText.left(5)), "EUC", "Shift-JIS"), sjis(kText.left(5)));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(euc(kText.left(5)), "EUC", "Shift-JIS"), sjis(kText.left(5)));
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 1);
-    EXPECT_EQ(JapaneseEncodings::gEncText(utf8(kPlain), "Auto", "JIS"), jis(kPlain));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(utf8(kPlain), "Auto", "JIS"), jis(kPlain));
     bool ok = true;
-    JapaneseEncodings::gEncText(utf8(kText), "UTF-8", "JIS", &ok); // 髙 has no JIS code
+    JapaneseEncodings::convertBytes(utf8(kText), "UTF-8", "JIS", &ok); // 髙 has no JIS code
     EXPECT_FALSE(ok);
     JapaneseEncodings::resetFreshConversions();
-    JapaneseEncodings::gEncText(utf8(kPlain), "Auto", "JIS");
-    EXPECT_EQ(JapaneseEncodings::gEncText(utf8(QStringLiteral("会議")), "Auto", "EUC"), euc(QStringLiteral("会議")));
+    JapaneseEncodings::convertBytes(utf8(kPlain), "Auto", "JIS");
+    EXPECT_EQ(JapaneseEncodings::convertBytes(utf8(QStringLiteral("会議")), "Auto", "EUC"), euc(QStringLiteral("会議")));
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 2);
 }
 
@@ -83,19 +83,19 @@ TEST_F(JapaneseEncodings_, EqualEncodingsCopyTheText)
 {
     // Even bytes that are not valid in the named encoding come back as they were.
     const QByteArray odd("\x82\xA0\xFF", 3);
-    EXPECT_EQ(JapaneseEncodings::gEncText(odd, "Shift-JIS", "Shift-JIS"), odd);
-    EXPECT_EQ(JapaneseEncodings::gEncText(odd, "UTF-8", "UTF-8"), odd);
-    EXPECT_EQ(JapaneseEncodings::gEncText(odd, "デフォルト", "UTF-8"), odd); // the default is UTF-8 here
+    EXPECT_EQ(JapaneseEncodings::convertBytes(odd, "Shift-JIS", "Shift-JIS"), odd);
+    EXPECT_EQ(JapaneseEncodings::convertBytes(odd, "UTF-8", "UTF-8"), odd);
+    EXPECT_EQ(JapaneseEncodings::convertBytes(odd, "デフォルト", "UTF-8"), odd); // the default is UTF-8 here
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 3);
 }
 
 TEST_F(JapaneseEncodings_, AutoSourceGuesses)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncText(sjis(kText), "Auto", "Shift-JIS"), sjis(kText));
-    EXPECT_EQ(JapaneseEncodings::gEncText(utf8(kText), "Auto", "Shift-JIS"), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(sjis(kText), "Auto", "Shift-JIS"), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(utf8(kText), "Auto", "Shift-JIS"), sjis(kText));
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 1); // Shift-JIS to Shift-JIS only
     // "Auto" as a target is an unknown name: the system default (UTF-8).
-    EXPECT_EQ(JapaneseEncodings::gEncText(sjis(kText), "Shift-JIS", "Auto"), utf8(kText));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(sjis(kText), "Shift-JIS", "Auto"), utf8(kText));
 }
 
 TEST_F(JapaneseEncodings_, GuessedNames)
@@ -110,22 +110,22 @@ TEST_F(JapaneseEncodings_, GuessedNames)
 
 TEST_F(JapaneseEncodings_, MakingShiftJis)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(utf8(kText)), sjis(kText));
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(TextEncoding(TextEncoding::UTF16).byteOrderMark() + utf16(kText)), sjis(kText));
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(sjis(kText)), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(utf8(kText)), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(TextEncoding(TextEncoding::UTF16).byteOrderMark() + utf16(kText)), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(sjis(kText)), sjis(kText));
     const QByteArray e = euc(QStringLiteral("ひらがなだけのぶん"));
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(e), e);
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(e), e);
     bool ok = true;
-    JapaneseEncodings::gEncSJIS(utf8(QStringLiteral("한국어")), &ok);
+    JapaneseEncodings::shiftJisFromUnicode(utf8(QStringLiteral("한국어")), &ok);
     EXPECT_FALSE(ok);
 }
 
 TEST_F(JapaneseEncodings_, MakingUtf8)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(sjis(kText), "Shift_JIS"), utf8(kText));
-    EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(utf8(kText), "Shift_JIS"), utf8(kText));
+    EXPECT_EQ(JapaneseEncodings::utf8FromGuess(sjis(kText), "Shift_JIS"), utf8(kText));
+    EXPECT_EQ(JapaneseEncodings::utf8FromGuess(utf8(kText), "Shift_JIS"), utf8(kText));
     const QByteArray j = jis(kPlain);
-    EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(j, "Shift_JIS"), j);
+    EXPECT_EQ(JapaneseEncodings::utf8FromGuess(j, "Shift_JIS"), j);
 }
 
 TEST_F(JapaneseEncodings_, TextNoGuessPlacesFallsBack)
@@ -134,13 +134,13 @@ TEST_F(JapaneseEncodings_, TextNoGuessPlacesFallsBack)
     const QByteArray odd("\x80\x80\x80", 3);
     ASSERT_FALSE(TextEncoding::guessJapanese(odd).has_value());
     EXPECT_EQ(JapaneseEncodings::guessedEncodingName(odd), u"デフォルト");
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(odd), odd);
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(odd), odd);
     // The caller's fallback decides: Shift_JIS converts, a name the module does not act on keeps.
-    EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(odd, "Shift_JIS"),
+    EXPECT_EQ(JapaneseEncodings::utf8FromGuess(odd, "Shift_JIS"),
               TextEncoding::convert(odd, TextEncoding::ShiftJIS, TextEncoding::UTF8));
-    EXPECT_NE(JapaneseEncodings::gEncUTF8alt(odd, "Shift_JIS"), odd);
+    EXPECT_NE(JapaneseEncodings::utf8FromGuess(odd, "Shift_JIS"), odd);
     for (const char *fallback : {"UTF-8", "EUC-JP", "ISO-8859-1", ""})
-        EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(odd, fallback), odd) << fallback;
+        EXPECT_EQ(JapaneseEncodings::utf8FromGuess(odd, fallback), odd) << fallback;
 }
 
 TEST_F(JapaneseEncodings_, UnicodeSideHelpers)
