@@ -155,12 +155,14 @@ FindTarget *FindTarget::of(const QWidget *window)
     return window ? findTargets().value(window) : nullptr;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 bool FindDialog::Contains(const QString &cellText, const QString &searchText)
 {
     if (searchText.isEmpty())
         return false;
     return cellText.contains(searchText, Qt::CaseInsensitive);
 }
+#endif
 
 FindDialog::FindDialog() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

@@ -75,9 +75,11 @@ public:
     // since).
     QWidget *target() const { return target_; }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // Whether a cell's text contains the search text. Letters match whatever their case; an
     // empty search text matches nothing.
     static bool Contains(const QString &cellText, const QString &searchText);
+#endif
 
 protected:
     void closeEvent(QCloseEvent *e) override;
