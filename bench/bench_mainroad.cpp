@@ -68,6 +68,7 @@
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "dialogs/FindDialog.h"
+#include "dialogs/FindState.h"
 #include "window/WindowStorage.h"
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
@@ -422,7 +423,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     report("user", after.user - before.user);
     report("system", after.system - before.system);
     report("faults", double(after.faults - before.faults));
-    if (command == QLatin1String("find") && find && !FindDialog::foundMatch())
+    if (command == QLatin1String("find") && find && !FindState::lastStepOfRunFoundMatch())
         return 5;
     if (command == QLatin1String("insert-column") && g->columnLayout().tableModel().columns() != 11)
         return 6;

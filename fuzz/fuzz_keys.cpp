@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (codes.size() > kRows)
         __builtin_trap();
     for (const int32_t c : codes)
-        (void)CheckKeyDown::gGetKeyName(Globals::gBitR(c, 0, 8));
+        (void)CheckKeyDown::gGetKeyName(Globals::readBits(c, 0, 8));
     return 0;
 }

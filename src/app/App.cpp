@@ -9,7 +9,6 @@
 #include "common/Globals.h"
 #include "common/AppMenuBar.h"
 #include "dialogs/AboutPanel.h"
-#include "dialogs/FindDialog.h"
 #include "fw/KeyMap.h"
 #include "fw/FileDialog.h"
 #include "fw/core/FilePath.h"
@@ -63,10 +62,9 @@ App::App()
       quitHandler_([] { QCoreApplication::quit(); })
 {
     g_app = this;
-    // What one run keeps for its whole length starts anew: the page setup, whether the last
-    // search found a match, and the folder last chosen in a file chooser.
+    // What one run keeps for its whole length starts anew: the page setup and the folder last
+    // chosen in a file chooser (the find state is the application's own).
     PageSetup::setCurrent(QString());
-    FindDialog::setFoundMatch(false);
     fw::forgetChosenFolder();
     // A question beeps first when the preferences ask for it, as they stand when it is asked.
     Globals::setCautionBeepCheck([this] { return settings_.beep() == 1; });

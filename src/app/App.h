@@ -12,6 +12,7 @@
 #include "common/AppHost.h"
 #include "common/AppSettings.h"
 #include "common/DocumentList.h"
+#include "dialogs/FindState.h"
 #include "fw/Menu.h"
 
 #include <QDate>
@@ -235,6 +236,8 @@ private:
     // front gets the check mark, a renamed document's entry its new title, and a closed
     // window's entry goes.
     DocumentList documentList_;
+    // Whether this run's last search step found a match: a new run starts without one.
+    FindState findState_;
     DocumentWindows windows_;
     Edition edition_;
     bool started_ = false; // markStarted has run

@@ -29,24 +29,24 @@ void App::showPreferencesDialog()
     // A stored action outside the four shows none chosen.
     current.startupAction = Preferences::StartupAction(settings_.startupAction());
     current.startupDocument = settings_.startupDocument();
-    current.documentFolderOn = gConvIB(settings_.documentFolderOn(), true);
+    current.documentFolderOn = codeToFlag(settings_.documentFolderOn(), true);
     current.documentFolder = settings_.documentFolder();
     const printing::HeaderFooterDigits printed =
         printing::headerFooterDigits(settings_.printHeaderFooter());
-    current.printName = gConvIB(printed.name, true);
-    current.printDate = gConvIB(printed.date, true);
-    current.printPage = gConvIB(printed.page, true);
-    current.printGridLines = gConvIB(settings_.printGridLines(), true);
+    current.printName = codeToFlag(printed.name, true);
+    current.printDate = codeToFlag(printed.date, true);
+    current.printPage = codeToFlag(printed.page, true);
+    current.printGridLines = codeToFlag(settings_.printGridLines(), true);
     current.printQualityFirst = settings_.printRenderer() != 0;
-    current.printOptionsDialog = gConvIB(settings_.printOptionsDialog(), true);
+    current.printOptionsDialog = codeToFlag(settings_.printOptionsDialog(), true);
     current.scrollToLastPosition = settings_.scrollWithPosition() != 0;
     current.exportCreator = settings_.exportCreator();
-    current.beep = gConvIB(settings_.beep(), true);
-    current.carryWindowPosition = gConvIB(settings_.positionOnlyOnSave(), false);
+    current.beep = codeToFlag(settings_.beep(), true);
+    current.carryWindowPosition = codeToFlag(settings_.positionOnlyOnSave(), false);
     // The smaller minimum height is offered only with Option (Alt) held as the dialog opens.
     current.smallWindowsOffered = fw::KeyState::instance().isDown(fw::mackey::Option) ||
                                   (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
-    current.smallWindows = gConvIB(settings_.smallWindows(), true);
+    current.smallWindows = codeToFlag(settings_.smallWindows(), true);
     NewDocumentDefaults &defaults = current.newDocumentDefaults;
     defaults.horizontalBorder = settings_.defaultHorizontalBorder();
     defaults.verticalBorder = settings_.defaultVerticalBorder();
@@ -62,17 +62,17 @@ void App::showPreferencesDialog()
         return;
     settings_.setStartupAction(int32_t(chosen->startupAction));
     settings_.setStartupDocument(chosen->startupDocument);
-    settings_.setDocumentFolderOn(gConvBI(chosen->documentFolderOn, true));
+    settings_.setDocumentFolderOn(flagToCode(chosen->documentFolderOn, true));
     settings_.setDocumentFolder(chosen->documentFolder);
-    settings_.setPrintHeaderFooter(100 * gConvBI(chosen->printPage, true) + 10 * gConvBI(chosen->printDate, true) +
-                                   gConvBI(chosen->printName, true));
-    settings_.setPrintGridLines(gConvBI(chosen->printGridLines, true));
+    settings_.setPrintHeaderFooter(100 * flagToCode(chosen->printPage, true) + 10 * flagToCode(chosen->printDate, true) +
+                                   flagToCode(chosen->printName, true));
+    settings_.setPrintGridLines(flagToCode(chosen->printGridLines, true));
     settings_.setPrintRenderer(chosen->printQualityFirst ? 1 : 0);
-    settings_.setPrintOptionsDialog(gConvBI(chosen->printOptionsDialog, true));
+    settings_.setPrintOptionsDialog(flagToCode(chosen->printOptionsDialog, true));
     settings_.setScrollWithPosition(chosen->scrollToLastPosition ? 1 : 0);
     settings_.setExportCreator(chosen->exportCreator);
-    settings_.setBeep(gConvBI(chosen->beep, true));
-    settings_.setPositionOnlyOnSave(gConvBI(chosen->carryWindowPosition, false));
+    settings_.setBeep(flagToCode(chosen->beep, true));
+    settings_.setPositionOnlyOnSave(flagToCode(chosen->carryWindowPosition, false));
     // Unconfirmed defaults come back as they were given.
     const NewDocumentDefaults &confirmed = chosen->newDocumentDefaults;
     settings_.setDefaultHorizontalBorder(confirmed.horizontalBorder);
@@ -85,7 +85,7 @@ void App::showPreferencesDialog()
     settings_.setDefaultFontName(confirmed.fontName);
     // Only when the box was offered: otherwise an ordinary "保存" would erase the setting.
     if (chosen->smallWindowsOffered)
-        settings_.setSmallWindows(gConvBI(chosen->smallWindows, true));
+        settings_.setSmallWindows(flagToCode(chosen->smallWindows, true));
 }
 
 void App::showKeyAssignmentDialog()

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kKeyRowsUsed = 8; // rows 0..7 of the key table name commands
-constexpr int kStartDocumentSlot = 14; // gPrefS: the start-up document's names
+constexpr int kStartDocumentSlot = 14; // string slot: the start-up document's names
 const QString kPrefFile = QStringLiteral("pref");
 const QString kKeyFile = QStringLiteral("shortcut");
 
@@ -165,7 +165,7 @@ void App::resetPreferences()
     }
     settings_.setDefaultHorizontalBorder(2);
     settings_.setDefaultVerticalBorder(2);
-    settings_.setDefaultStripeColour(Globals::gClrCtoI(settings_.stripePaletteColour()));
+    settings_.setDefaultStripeColour(Globals::colourToCode(settings_.stripePaletteColour()));
     settings_.setDefaultFontSize(12);
     for (QString &s : settings_.strings)
         s.clear();
@@ -222,7 +222,7 @@ void App::completeDocumentDefaults()
     settings_.setDefaultVerticalBorder(2);
     settings_.setDefaultStripesOn(0);
     settings_.setDefaultStripedRows(0);
-    settings_.setDefaultStripeColour(Globals::gClrCtoI(settings_.stripePaletteColour()));
+    settings_.setDefaultStripeColour(Globals::colourToCode(settings_.stripePaletteColour()));
     settings_.setDefaultHeaderLook(0);
     settings_.setDefaultFontSize(12);
     settings_.setDefaultFontName(QStringLiteral("osaka"));
@@ -317,13 +317,13 @@ QString App::shortcutKeyText(int32_t row) const
         return QString();
     const int32_t c = settings_.keyCodes[row];
     QString out;
-    if (Globals::gBitR(c, 9, 1) == 1)
+    if (Globals::readBits(c, 9, 1) == 1)
         out += QStringLiteral("Command + ");
-    if (Globals::gBitR(c, 10, 1) == 1)
+    if (Globals::readBits(c, 10, 1) == 1)
         out += QStringLiteral("Control + ");
-    if (Globals::gBitR(c, 11, 1) == 1)
+    if (Globals::readBits(c, 11, 1) == 1)
         out += QStringLiteral("Option + ");
-    if (Globals::gBitR(c, 12, 1) == 1)
+    if (Globals::readBits(c, 12, 1) == 1)
         out += QStringLiteral("Shift + ");
-    return out + CheckKeyDown::gGetKeyName(Globals::gBitR(c, 0, 8));
+    return out + CheckKeyDown::gGetKeyName(Globals::readBits(c, 0, 8));
 }

@@ -18,12 +18,12 @@ void ColourSwatch::setColour(int32_t rgb)
 
 int32_t ColourSwatch::codeOf(const QColor &c)
 {
-    return Globals::gClrCtoI(c);
+    return Globals::colourToCode(c);
 }
 
 QColor ColourSwatch::colourOf(int32_t rgb)
 {
-    return Globals::gClrItoC(rgb);
+    return Globals::colourFromCode(rgb);
 }
 
 void ColourSwatch::Event_Open()

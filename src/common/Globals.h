@@ -9,8 +9,9 @@
 
 namespace Globals {
 
-int32_t gDayCount(int32_t year, int32_t month);
-int32_t gUruu(int32_t year); // 1 in a (Gregorian) leap year, else 0
+// The days of a month (1..12) by the Gregorian rule; 0 for a month out of range.
+int32_t daysInMonth(int32_t year, int32_t month);
+bool isLeapYear(int32_t year); // by the Gregorian rule
 
 // In debug mode 2, traces the label with the milliseconds since startTicks.
 void gDebugTime(int32_t debugMode, int64_t startTicks, const QString &label);

@@ -19,18 +19,18 @@
 
 namespace Globals {
 
-int32_t gUruu(int32_t year)
+bool isLeapYear(int32_t year)
 {
     // Gregorian: 1900 and 2100 are common years, 2000 is a leap year.
-    return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int32_t gDayCount(int32_t year, int32_t month)
+int32_t daysInMonth(int32_t year, int32_t month)
 {
     switch (month) {
     case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
     case 4: case 6: case 9: case 11: return 30;
-    case 2: return 28 + gUruu(year);
+    case 2: return isLeapYear(year) ? 29 : 28;
     default: return 0;
     }
 }
@@ -67,11 +67,11 @@ QByteArray gAbsPath_ex(const QByteArray &alias)
     return alias;
 }
 
-void gGerFontDescent(const QString &font, int32_t size, int32_t &rowHeight, int32_t &offset)
+void fontRowMetrics(const QString &font, int32_t size, int32_t &rowHeight, int32_t &baselineOffset)
 {
     const QFontMetrics fm(fw::fontFor(font, size));
     rowHeight = fm.height() + 2;
-    offset = fm.ascent() - rowHeight;
+    baselineOffset = fm.ascent() - rowHeight;
 }
 
 QString gExtractBody(const QString &name)

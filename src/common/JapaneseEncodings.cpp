@@ -13,6 +13,29 @@ QString nameOf(TextEncoding::Kind kind)
     return QString();
 }
 
+TextEncoding encodingNamed(const QString &name)
+{
+    for (const NamedEncoding &e : kEncodings)
+        if (name == QStringView(e.name))
+            return e.kind;
+    // "デフォルト" and any other name.
+    return TextEncoding::systemDefault();
+}
+
+QString decode(const QByteArray &bytes, const QString &name, bool *ok)
+{
+    const TextEncoding enc = name == u"Auto"
+                                 ? TextEncoding::guessJapanese(bytes).value_or(TextEncoding::systemDefault())
+                                 : encodingNamed(name);
+    return enc.decode(bytes, ok);
+}
+
+QByteArray encode(const QString &text, const QString &name, bool *ok)
+{
+    return encodingNamed(name).encode(text, ok);
+}
+
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 namespace {
 
 int g_fresh = 0;
@@ -34,16 +57,7 @@ std::optional<QString> guessInternetName(const QByteArray &text)
 
 } // namespace
 
-TextEncoding gEncGet(const QString &name)
-{
-    for (const NamedEncoding &e : kEncodings)
-        if (name == QStringView(e.name))
-            return e.kind;
-    // "デフォルト" and any other name.
-    return TextEncoding::systemDefault();
-}
-
-QString gEncTextGetEnc(const QByteArray &text)
+QString guessedEncodingName(const QByteArray &text)
 {
     const auto guess = TextEncoding::guessJapanese(text);
     if (!guess)
@@ -54,9 +68,9 @@ QString gEncTextGetEnc(const QByteArray &text)
     return kDefault;
 }
 
-QByteArray gEncText(const QByteArray &text, const QString &source, const QString &target, bool *ok)
+QByteArray convertBytes(const QByteArray &text, const QString &source, const QString &target, bool *ok)
 {
-    const QString src = source == u"Auto" ? gEncTextGetEnc(text) : source;
+    const QString src = source == u"Auto" ? guessedEncodingName(text) : source;
     // The pairs converted most often go straight to their converter.
     struct Pair {
         const QString &from, &to;
@@ -74,14 +88,14 @@ QByteArray gEncText(const QByteArray &text, const QString &source, const QString
     for (const Pair &p : pairs)
         if (src == p.from && target == p.to)
             return TextConverter(p.fromKind, p.toKind).convert(text, ok);
-    return gEncTextEtc(text, src, target, ok);
+    return convertWithFreshConverter(text, src, target, ok);
 }
 
-QByteArray gEncTextEtc(const QByteArray &text, const QString &source, const QString &target, bool *ok)
+QByteArray convertWithFreshConverter(const QByteArray &text, const QString &source, const QString &target, bool *ok)
 {
     ++g_fresh;
-    const TextEncoding from = gEncGet(source);
-    const TextEncoding to = gEncGet(target);
+    const TextEncoding from = encodingNamed(source);
+    const TextEncoding to = encodingNamed(target);
     if (from.internetName() == to.internetName()) {
         if (ok)
             *ok = true;
@@ -90,7 +104,7 @@ QByteArray gEncTextEtc(const QByteArray &text, const QString &source, const QStr
     return TextConverter(from, to).convert(text, ok);
 }
 
-QByteArray gEncSJIS(const QByteArray &text, bool *ok)
+QByteArray shiftJisFromUnicode(const QByteArray &text, bool *ok)
 {
     if (ok)
         *ok = true;
@@ -98,38 +112,24 @@ QByteArray gEncSJIS(const QByteArray &text, bool *ok)
     if (!name)
         return text;
     if (*name == u"UTF-16" || *name == u"UNICODE-2-0")
-        return gEncText(text, kUTF16, kSJIS, ok);
+        return convertBytes(text, kUTF16, kSJIS, ok);
     if (*name == u"UTF-8")
-        return gEncText(text, kUTF8, kSJIS, ok);
+        return convertBytes(text, kUTF8, kSJIS, ok);
     return text;
 }
 
-QByteArray gEncUTF8alt(const QByteArray &text, const QString &fallback, bool *ok)
+QByteArray utf8FromGuess(const QByteArray &text, const QString &fallback, bool *ok)
 {
     if (ok)
         *ok = true;
     const QString name = guessInternetName(text).value_or(fallback);
     if (name == u"Shift_JIS")
-        return gEncText(text, kSJIS, kUTF8, ok);
+        return convertBytes(text, kSJIS, kUTF8, ok);
     if (name == u"UTF-16" || name == u"UNICODE-2-0")
-        return gEncText(text, kUTF16, kUTF8, ok);
+        return convertBytes(text, kUTF16, kUTF8, ok);
     return text;
 }
 
-QString decode(const QByteArray &bytes, const QString &name, bool *ok)
-{
-    const TextEncoding enc = name == u"Auto"
-                                 ? TextEncoding::guessJapanese(bytes).value_or(TextEncoding::systemDefault())
-                                 : gEncGet(name);
-    return enc.decode(bytes, ok);
-}
-
-QByteArray encode(const QString &text, const QString &name, bool *ok)
-{
-    return gEncGet(name).encode(text, ok);
-}
-
-#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int freshConversions()
 {
     return g_fresh;

@@ -24,7 +24,7 @@ struct NamedEncoding {
     const char16_t *name;
     fw::TextEncoding::Kind kind;
     bool rare;    // listed below the dialogs' line
-    bool guessed; // a name detection gives (gEncTextGetEnc)
+    bool guessed; // a name detection gives
 };
 inline constexpr NamedEncoding kEncodings[] = {
     {u"Shift-JIS", fw::TextEncoding::ShiftJIS, false, true},
@@ -50,21 +50,27 @@ QString nameOf(fw::TextEncoding::Kind kind);
 // What an import, an export or an add-on that names none uses: "Shift-JIS".
 inline QString defaultEncodingName() { return QString::fromUtf16(kEncodings[0].name); }
 
-fw::TextEncoding gEncGet(const QString &name);
-QByteArray gEncText(const QByteArray &text, const QString &source, const QString &target,
-                    bool *ok = nullptr);
-QByteArray gEncTextEtc(const QByteArray &text, const QString &source, const QString &target,
-                       bool *ok = nullptr);
-// "Shift-JIS", "UTF-16", "UTF-8" or "デフォルト".
-QString gEncTextGetEnc(const QByteArray &text);
-QByteArray gEncSJIS(const QByteArray &text, bool *ok = nullptr);
-QByteArray gEncUTF8alt(const QByteArray &text, const QString &fallback, bool *ok = nullptr);
-
+// The encoding of a name of the table; "デフォルト" and any other name give UTF-8.
+fw::TextEncoding encodingNamed(const QString &name);
 // Text in memory is Unicode: these read and write it in a named encoding ("Auto" decodes by guess).
 QString decode(const QByteArray &bytes, const QString &name, bool *ok = nullptr);
 QByteArray encode(const QString &text, const QString &name, bool *ok = nullptr);
 
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
+// Byte texts converted from one named encoding to another (the program itself converts through
+// Unicode, with decode and encode).
+QByteArray convertBytes(const QByteArray &text, const QString &source, const QString &target,
+                        bool *ok = nullptr);
+QByteArray convertWithFreshConverter(const QByteArray &text, const QString &source, const QString &target,
+                                     bool *ok = nullptr);
+// The name of the encoding guessed from the text: "Shift-JIS", "UTF-16", "UTF-8" or, when no
+// guess holds, "デフォルト".
+QString guessedEncodingName(const QByteArray &text);
+// A text guessed to be UTF-16 or UTF-8 in Shift-JIS; any other text as it is.
+QByteArray shiftJisFromUnicode(const QByteArray &text, bool *ok = nullptr);
+// A text guessed (else taken by the fallback's internet name) to be Shift-JIS or UTF-16 in
+// UTF-8; any other text as it is.
+QByteArray utf8FromGuess(const QByteArray &text, const QString &fallback, bool *ok = nullptr);
 // How many conversions took the fresh-converter road since the last reset (for tests).
 int freshConversions();
 void resetFreshConversions();

@@ -113,7 +113,9 @@ struct Entry {
         e.question = what;
         return e;
     }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     bool isApplicationCommand() const { return appRun != nullptr; }
+#endif
     // Where one of the application's items stands in the bar: its entry is the application's.
     bool standsForApplication() const { return row == Row::Item && when == When::Application && !*text; }
 };

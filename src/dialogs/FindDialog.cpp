@@ -2,6 +2,7 @@
 
 #include "common/CautionDialog.h"
 #include "dialogs/FindSieve.h"
+#include "dialogs/FindState.h"
 #include "fw/Fonts.h"
 #include "fw/LongTask.h"
 #include "fw/PendingInput.h"
@@ -154,12 +155,14 @@ FindTarget *FindTarget::of(const QWidget *window)
     return window ? findTargets().value(window) : nullptr;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 bool FindDialog::Contains(const QString &cellText, const QString &searchText)
 {
     if (searchText.isEmpty())
         return false;
     return cellText.contains(searchText, Qt::CaseInsensitive);
 }
+#endif
 
 FindDialog::FindDialog() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -360,6 +363,12 @@ void FindDialog::letEventsThrough()
     }
 }
 
+void FindDialog::noteStepFoundMatch(bool found)
+{
+    if (FindState *state = FindState::current())
+        state->noteStep(found);
+}
+
 void FindDialog::FindContentCurrent()
 {
     // The target is held for the whole step: a window closed during a pause ends the step,
@@ -413,13 +422,13 @@ void FindDialog::FindContentCurrent()
                 pStCol = column + 1;
                 pStRow = row;
                 findNextButton_->setEnabled(true);
-                s_foundMatch = true;
+                noteStepFoundMatch(true);
                 return;
             }
             if (!missed) {
                 missed = true;
                 findNextButton_->setEnabled(false);
-                s_foundMatch = false;
+                noteStepFoundMatch(false);
             }
         }
         firstColumn = 0;

@@ -64,11 +64,6 @@ public:
     // themselves, since the find window may be in front when a step starts.
     static void NoteDocumentInFront(FindTarget *win);
 
-    // Whether the last search step found a match: the documents offer "次を検索" only then. It
-    // outlives the window; a new run of the application starts without one.
-    static bool foundMatch() { return s_foundMatch; }
-    static void setFoundMatch(bool found) { s_foundMatch = found; }
-
     ~FindDialog() override;
 
     // "次を検索": the next match after the last one, in the document in front.
@@ -80,9 +75,11 @@ public:
     // since).
     QWidget *target() const { return target_; }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // Whether a cell's text contains the search text. Letters match whatever their case; an
     // empty search text matches nothing.
     static bool Contains(const QString &cellText, const QString &searchText);
+#endif
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -99,6 +96,9 @@ private:
     // "検索": the first match from the first cell.
     void DoFind();
     void FindContentCurrent();
+    // Tells the run's find state whether the step found a match (the documents offer "次を検索"
+    // only then).
+    static void noteStepFoundMatch(bool found);
     bool ChkWinPresent();
 
     int32_t pCnt = 0;   // matches found by the current step (0 or 1)
@@ -115,5 +115,4 @@ private:
     QElapsedTimer sincePause_;
     bool stopped_ = false; // the current step was given up in its progress window
     static QPointer<FindDialog> s_instance;
-    static inline bool s_foundMatch = false;
 };

@@ -485,7 +485,7 @@ void PreferencesDialog::editNewDocumentDefaults()
     auto borderCode = [](int32_t code) { return code >= 1 && code <= 5 ? code : 2; };
     shown.horizontalBorder = borderCode(stored.horizontalBorder);
     shown.verticalBorder = borderCode(stored.verticalBorder);
-    shown.stripesOn = Globals::gConvIB(stored.stripesOn, true);
+    shown.stripesOn = Globals::codeToFlag(stored.stripesOn, true);
     shown.evenRowsStriped = stored.stripedRows != 0;
     shown.stripeColour = stored.stripeColour;
 
@@ -495,11 +495,11 @@ void PreferencesDialog::editNewDocumentDefaults()
         NewDocumentDefaults answer;
         answer.fontName = chosen->fontName;
         answer.fontSize = chosen->fontSize;
-        answer.headerLook = Globals::gConvBI(chosen->aquaHeader, true);
+        answer.headerLook = Globals::flagToCode(chosen->aquaHeader, true);
         answer.horizontalBorder = chosen->horizontalBorder;
         answer.verticalBorder = chosen->verticalBorder;
-        answer.stripesOn = Globals::gConvBI(chosen->stripesOn, true);
-        answer.stripedRows = Globals::gConvBI(chosen->evenRowsStriped, true);
+        answer.stripesOn = Globals::flagToCode(chosen->stripesOn, true);
+        answer.stripedRows = Globals::flagToCode(chosen->evenRowsStriped, true);
         answer.stripeColour = chosen->stripeColour;
         confirmedDefaults_ = answer;
     }

@@ -305,13 +305,13 @@ void ShortcutDialog::endCapture()
 QString ShortcutDialog::keysText(int32_t code)
 {
     QString out;
-    if (Globals::gBitR(code, 9, 1) == 1)
+    if (Globals::readBits(code, 9, 1) == 1)
         out += QStringLiteral("Command + ");
-    if (Globals::gBitR(code, 10, 1) == 1)
+    if (Globals::readBits(code, 10, 1) == 1)
         out += QStringLiteral("Control + ");
-    if (Globals::gBitR(code, 11, 1) == 1)
+    if (Globals::readBits(code, 11, 1) == 1)
         out += QStringLiteral("Option + ");
-    if (Globals::gBitR(code, 12, 1) == 1)
+    if (Globals::readBits(code, 12, 1) == 1)
         out += QStringLiteral("Shift + ");
     return out + CheckKeyDown::gGetKeyName(code & 255);
 }

@@ -25,7 +25,7 @@ void fillLooks(const QList<int32_t> &rinfo, const QList<int32_t> &colours, model
         l.underline[c] = i.underline;
         l.kind[c] = i.kind;
         l.width[c] = i.width;
-        l.colors[c] = Globals::gClrItoC(colours.value(c));
+        l.colors[c] = Globals::colourFromCode(colours.value(c));
     }
 }
 

@@ -67,7 +67,7 @@ void appendExportText(QString &out, Text field, char16_t sep)
 void appendField(QString &out, const model::TableModel &t, int row, int column, char16_t sep)
 {
     if (t.looks().isCheckBoxColumn(column)) {
-        out += Globals::gConvBS(t.check(row, column), true);
+        out += Globals::flagToText(t.check(row, column), true);
         return;
     }
     const model::CellView v = t.textView(row, column);
@@ -162,7 +162,7 @@ bool encodeExport(const model::TableModel &t, const ExportOptions &o, qsizetype 
 {
     if (complete)
         *complete = true;
-    fw::TextEncoding enc = JapaneseEncodings::gEncGet(o.encoding);
+    fw::TextEncoding enc = JapaneseEncodings::encodingNamed(o.encoding);
     // JIS writes a text that is ASCII throughout as it stands, its own shift codes included
     // (ESC, SO, SI); in a text with any other character they are no text of JIS and become
     // substitutes. The piece encoder always does the latter, so an ASCII text is looked at first
@@ -193,7 +193,7 @@ bool encodeExport(const model::TableModel &t, const ExportOptions &o, qsizetype 
 
 QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok)
 {
-    const fw::TextEncoding enc = JapaneseEncodings::gEncGet(encoding);
+    const fw::TextEncoding enc = JapaneseEncodings::encodingNamed(encoding);
     QByteArray bytes = enc.byteOrderMark();
     bytes += enc.encode(text, ok);
     return bytes;
@@ -235,7 +235,7 @@ QByteArray addonTableStream(const model::TableModel &t, bool header, bool transp
 UnmappableFound findUnmappable(const model::TableModel &t, const QString &encoding, bool headings,
                                bool checkMarks, int keep)
 {
-    const fw::TextEncoding enc = JapaneseEncodings::gEncGet(encoding);
+    const fw::TextEncoding enc = JapaneseEncodings::encodingNamed(encoding);
     // Each character is tried once: a table holds few distinct ones.
     QHash<char32_t, bool> lacks;
     UnmappableFound found;
@@ -322,7 +322,7 @@ QString addonColumnAttrs(const QList<ColumnAttrs> &columns)
         }
         entries << QStringLiteral("%1;%2;#%3;%4;%5;%6")
                        .arg(a.width)
-                       .arg(align, Globals::gClrCtoH(a.colour),
+                       .arg(align, Globals::colourToHex(a.colour),
                             a.bold ? QStringLiteral("b") : QString(),
                             a.italic ? QStringLiteral("i") : QString(),
                             a.underline ? QStringLiteral("u") : QString());

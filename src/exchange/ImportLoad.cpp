@@ -497,7 +497,7 @@ namespace {
 // start: little).
 fw::TextEncoding importEncoding(const QString &path, const ImportOptions &o, bool &little)
 {
-    fw::TextEncoding enc = JapaneseEncodings::gEncGet(o.encoding);
+    fw::TextEncoding enc = JapaneseEncodings::encodingNamed(o.encoding);
     little = false;
     if (o.encoding == u"Auto" || enc.kind() == fw::TextEncoding::UTF16) {
         QFile f;

@@ -213,7 +213,7 @@ bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pi
     using fw::TextEncoding;
     const TextEncoding enc = encoding == u"Auto"
                                  ? TextEncoding::guessJapanese(bytes).value_or(TextEncoding::systemDefault())
-                                 : JapaneseEncodings::gEncGet(encoding);
+                                 : JapaneseEncodings::encodingNamed(encoding);
     // UTF-16 without a mark is read in the byte order the whole text shows.
     const bool little = enc.kind() == TextEncoding::UTF16 && fw::textenc::looksLittleEndian(bytes.constData(), bytes.size());
     fw::TextDecoder decoder(enc, little);

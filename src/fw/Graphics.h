@@ -39,7 +39,9 @@ public:
     int TextSize() const { return size_; }
     void setTextSize(int pixels);
     void setBold(bool on);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     bool Italic() const { return italic_; }
+#endif
     void setItalic(bool on);
     void setUnderline(bool on);
     // The QFont the settings above give (cached until a setting changes).

@@ -352,6 +352,7 @@ QString MenuBar::itemPath(const QAction *a) const
     return parts.join(QStringLiteral(" > "));
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 QStringList MenuBar::childNames(const QString &menu) const
 {
     QStringList out;
@@ -368,6 +369,7 @@ QStringList MenuBar::menuNames() const
         out.append(c->name);
     return out;
 }
+#endif
 
 void MenuBar::setKeyboardShortcut(QAction *a, const QString &shortcut)
 {
@@ -395,10 +397,12 @@ void MenuBar::setChecked(QAction *a, bool checked)
     }
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void MenuBar::setTag(QAction *a, const QString &tag)
 {
     a->setData(tag);
 }
+#endif
 
 QString MenuBar::literalText(const QString &name)
 {

@@ -115,9 +115,11 @@ public:
     QAction *itemForKeyCombo(int combo) const;
     // Where the user finds an item: its menus and its text, "編集 > コピー".
     QString itemPath(const QAction *a) const;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The item names of a menu in order, separators included ("" for an unknown menu).
     QStringList childNames(const QString &menu) const;
     QStringList menuNames() const;
+#endif
 
     // ---- item properties ----------------------------------------------------------------------
     // "Cmd+N" → Ctrl+N; "" clears. Clears first, so two items may trade a key without Qt ever
@@ -128,7 +130,9 @@ public:
     // A check mark; the item only becomes checkable while it is checked, so unchecked items
     // draw no empty box.
     static void setChecked(QAction *a, bool checked);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     static void setTag(QAction *a, const QString &tag);
+#endif
     static QString tag(const QAction *a);
     // Menu texts take "&" as the mark of the underlined key. A name shown as an item (a file, a
     // window title) has each "&" doubled so that it shows as it is; shownText gives the name back.

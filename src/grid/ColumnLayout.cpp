@@ -30,7 +30,7 @@ void ColumnLayout::setDefaults()
     selectedColumn_ = -1;
     defaultColumnWidth_ = 100;
     int32_t height = 0, offset = 0;
-    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, height, offset);
+    Globals::fontRowMetrics(QStringLiteral("osaka"), 12, height, offset);
     verticalMargin_ = offset;
     horizontalMargin_ = 2;
 }

@@ -168,6 +168,7 @@ void TableModel::setColumnCount(int n)
     }
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void TableModel::permuteColumnCells(const std::vector<int> &src)
 {
     if (src.empty())
@@ -175,6 +176,7 @@ void TableModel::permuteColumnCells(const std::vector<int> &src)
     storePermuteColumnCells(src);
     tellCells(0, 0, rows() - 1, columns() - 1);
 }
+#endif
 
 void TableModel::permuteColumns(const std::vector<int> &src)
 {

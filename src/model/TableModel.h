@@ -99,9 +99,11 @@ public:
     // n columns: new ones empty with default headings, dropped ones gone with their cells. The
     // looks are the caller's to size (they may describe no columns while the table shows one).
     void setColumnCount(int n);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // Cell texts and check marks move between columns: column c takes what column src[c] held
     // (src[c] < 0: empty and unchecked). The headings and looks stay where they are.
     void permuteColumnCells(const std::vector<int> &src);
+#endif
     // Whole columns move: cells, headings and looks; src a permutation of 0..columns()-1.
     void permuteColumns(const std::vector<int> &src);
     // A column before at, empty, default heading, default looks of width w.

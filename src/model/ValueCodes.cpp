@@ -4,34 +4,34 @@
 
 namespace Globals {
 
-int32_t gConvBI(bool value, bool direct)
+int32_t flagToCode(bool flag, bool trueIsOne)
 {
-    return (value == direct) ? 1 : 0;
+    return (flag == trueIsOne) ? 1 : 0;
 }
 
-bool gConvIB(int32_t value, bool direct)
+bool codeToFlag(int32_t code, bool trueIsOne)
 {
-    return (value >= 1) == direct;
+    return (code >= 1) == trueIsOne;
 }
 
-QString gConvBS(bool value, bool direct)
+QString flagToText(bool flag, bool trueIsOne)
 {
-    return (value == direct) ? QStringLiteral("true") : QStringLiteral("false");
+    return (flag == trueIsOne) ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-int32_t gClrCtoI(const QColor &c)
+int32_t colourToCode(const QColor &c)
 {
     return c.red() * 65536 + c.green() * 256 + c.blue();
 }
 
-QColor gClrItoC(int32_t value)
+QColor colourFromCode(int32_t code)
 {
     // Colour numbers come from files; anything outside 24 bits would give channels outside 0..255.
-    const int32_t v = value & 0xFFFFFF;
+    const int32_t v = code & 0xFFFFFF;
     return QColor(v / 65536, (v % 65536) / 256, v % 256);
 }
 
-QString gClrCtoH(const QColor &c)
+QString colourToHex(const QColor &c)
 {
     return QStringLiteral("%1%2%3")
         .arg(c.red(), 2, 16, QLatin1Char('0'))
@@ -40,7 +40,7 @@ QString gClrCtoH(const QColor &c)
         .toUpper();
 }
 
-int32_t gBitR(int32_t value, int32_t position, int32_t length)
+int32_t readBits(int32_t value, int32_t position, int32_t length)
 {
     if (position < 0 || length <= 0 || position > 31)
         return 0;
@@ -49,7 +49,7 @@ int32_t gBitR(int32_t value, int32_t position, int32_t length)
     return static_cast<int32_t>((uint64_t(uint32_t(value)) & mask) >> position);
 }
 
-int32_t gBitW(int32_t value, int32_t position, int32_t length, int32_t field)
+int32_t writeBits(int32_t value, int32_t position, int32_t length, int32_t field)
 {
     if (position < 0 || length < 0 || position > 31)
         return value;

@@ -254,7 +254,7 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                     const size_t ci = size_t(c);
                     const bool box = src.kind(c) == model::kCheckBoxKind;
                     // A check-box cell prints its state as a word.
-                    const QString word = box ? Globals::gConvBS(src.check(r, c), true) : QString();
+                    const QString word = box ? Globals::flagToText(src.check(r, c), true) : QString();
                     // Each line of a cell goes on its own line, placed by the column's
                     // alignment as a text of its own, as quality-first places it. A line wider
                     // than its column shows its start (also at the decimal point), its middle
@@ -451,7 +451,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                         g.setBold(false);
                         g.setItalic(false);
                         g.setUnderline(false);
-                        g.DrawString(Globals::gConvBS(src.check(r, c), true), 45 + x + m, base);
+                        g.DrawString(Globals::flagToText(src.check(r, c), true), 45 + x + m, base);
                     } else {
                         PrintFileCellLines(g, src, r, c, firstColumn, x, base, widthLimit, areaBottom);
                     }

@@ -203,7 +203,7 @@ void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
     const int32_t C = doc.columns(), R = doc.rows();
     for (int32_t c = 0; c < C; ++c) {
         doc.headings[c] = t.heading(c);
-        doc.colours[c] = Globals::gClrCtoI(t.looks().colors.value(c, QColor(0, 0, 0)));
+        doc.colours[c] = Globals::colourToCode(t.looks().colors.value(c, QColor(0, 0, 0)));
     }
     doc.checked.clear(); // nothing checked until a check-box column says otherwise
     for (int32_t c = 0; c < C; ++c) {

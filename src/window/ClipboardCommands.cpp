@@ -237,6 +237,7 @@ menus::Result ClipboardCommands::pasteAs(bool option)
     return menus::Result::Done;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int32_t ClipboardCommands::pasteLastRow(const QString &text) const
 {
     return pasteRow() + clipblock::lineCount(text) - 1;
@@ -246,3 +247,4 @@ int32_t ClipboardCommands::pasteLastColumn(const QString &line) const
 {
     return pasteColumn() + clipblock::fieldCount(line) - 1;
 }
+#endif

@@ -37,10 +37,12 @@ public:
     // Paste as with the Option key held (pasteAs(true)) or not.
     menus::Result paste();
     menus::Result pasteAs(bool option);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The last row a text pasted as a block covers from the paste cell, and the last column one
     // of its lines covers.
     int32_t pasteLastRow(const QString &text) const;
     int32_t pasteLastColumn(const QString &line) const;
+#endif
 
     // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.
     void letKeysThrough(QWidget *editor);

@@ -4,7 +4,7 @@
 #include "window/CommandHost.h"
 
 #include "common/AppMenuBar.h"
-#include "dialogs/FindDialog.h"
+#include "dialogs/FindState.h"
 #include "fw/PopupMenu.h"
 #include "grid/ColumnLayout.h"
 #include "model/CellRollback.h"
@@ -128,7 +128,7 @@ bool CommandHost::offers(const menus::Entry &e) const
         const int32_t heading = columns.selectedColumn();
         return heading >= 0 && heading <= columns.tableModel().columns() - 1;
     }
-    case menus::When::FoundMatch: return FindDialog::foundMatch();
+    case menus::When::FoundMatch: return FindState::lastStepOfRunFoundMatch();
     }
     return false;
 }

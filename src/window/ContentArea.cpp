@@ -67,6 +67,7 @@ QWidget *ContentArea::control(const QString &name) const
     return nullptr;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 QRect ContentArea::controlRect(const QString &name) const
 {
     QWidget *w = control(name);
@@ -78,6 +79,7 @@ QRect ContentArea::controlRect(const QString &name) const
         r.translate(p->pos());
     return r;
 }
+#endif
 
 void ContentArea::applyAnchors(const QSize &size)
 {

@@ -31,8 +31,10 @@ public:
     void add(const QString &name, QWidget *parent, const QRect &rect, int anchors, QWidget *w);
     // The control of that name, or null.
     QWidget *control(const QString &name) const;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The rectangle a control has now, in content coordinates; empty for no such control.
     QRect controlRect(const QString &name) const;
+#endif
     // Moves a control's laid-out top (start-up moves editors out of sight).
     void moveControlTop(QWidget *w, int top);
 

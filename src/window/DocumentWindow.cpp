@@ -264,7 +264,7 @@ void DocumentWindow::applyPreferenceDefaults()
     s.setStripedRows(app.defaultStripedRows());
     s.setStripeColour(app.defaultStripeColour());
     s.setHeaderLook(app.defaultHeaderLook());
-    s.setHighlightColour(Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight)));
+    s.setHighlightColour(Globals::colourToCode(QGuiApplication::palette().color(QPalette::Highlight)));
     s.setFontSize(app.defaultFontSize());
     s.setFontName(app.defaultFontName());
     document().setSettings(s);
@@ -348,7 +348,7 @@ bool DocumentWindow::stripeColour(int32_t row, QColor &colour) const
     // Setting 18 picks the 1st, 3rd, ... rows (0) or the 2nd, 4th, ... rows (1), counted from 0.
     if (document().settings().stripesOn() != 1 || row < 0 || row % 2 != (document().settings().stripedRows() == 0 ? 0 : 1))
         return false;
-    colour = Globals::gClrItoC(document().settings().stripeColour());
+    colour = Globals::colourFromCode(document().settings().stripeColour());
     return true;
 }
 

@@ -39,7 +39,9 @@ public:
     // A release on the header within the double-click interval of the last one, near where it
     // was pressed, opens the column settings. The next release is a first click again.
     void onMouseUp(int32_t x, int32_t y);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     void forgetClicks() { clicks_ = DoubleClick(); }
+#endif
     // The column-move marker, of the given size.
     void paintMoveMarker(QPainter &g, int width, int height) const;
     // The entries of the header's context menu for the selected column.

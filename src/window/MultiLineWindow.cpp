@@ -165,7 +165,7 @@ void MultiLineWindow::applyGridLooks()
 void MultiLineWindow::applyHighlight()
 {
     grid()->setHighlightColour(document().settings().ownHighlight() == 1
-                                   ? Globals::gClrItoC(document().settings().highlightColour())
+                                   ? Globals::colourFromCode(document().settings().highlightColour())
                                    : QGuiApplication::palette().color(QPalette::Highlight));
 }
 

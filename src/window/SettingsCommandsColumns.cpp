@@ -42,7 +42,7 @@ SettingsCommands::ColumnChoice SettingsCommands::columnChoice(int32_t c) const
     k.bold = g->looks().bold[c];
     k.italic = g->looks().italic[c];
     k.underline = g->looks().underline[c];
-    k.colour = Globals::gClrCtoI(g->looks().colors[c]);
+    k.colour = Globals::colourToCode(g->looks().colors[c]);
     return k;
 }
 
@@ -59,7 +59,7 @@ void SettingsCommands::applyColumn(const ColumnChoice &k, ColumnClearing clearin
         return;
     commands::ColumnSettings s;
     s.heading = k.heading;
-    s.look = {Globals::gClrItoC(k.colour), k.align, k.bold, k.underline, k.italic, k.width, k.decimals,
+    s.look = {Globals::colourFromCode(k.colour), k.align, k.bold, k.underline, k.italic, k.width, k.decimals,
               k.autoDecimals, k.kind};
     s.clear = clearing == ColumnClearing::Texts   ? commands::ColumnSettings::Clear::Texts
               : clearing == ColumnClearing::Marks ? commands::ColumnSettings::Clear::Marks

@@ -6,23 +6,23 @@
 #include "model/ValueCodes.h"
 #include "document/settings/DocumentSettingsDialog.h"
 
-std::optional<DocumentSettings> SettingsCommands::openDocumentSettingsDialog(DocumentSettings pPref)
+std::optional<DocumentSettings> SettingsCommands::openDocumentSettingsDialog(DocumentSettings settings)
 {
-    using Globals::gConvBI;
-    using Globals::gConvIB;
+    using Globals::codeToFlag;
+    using Globals::flagToCode;
     using Looks = DocumentSettingsDialog::Looks;
     Looks shown;
-    shown.fontName = pPref.fontName();
-    shown.fontSize = pPref.fontSize();
-    shown.aquaHeader = pPref.headerLook() != 0;
-    shown.horizontalBorder = pPref.horizontalBorder();
-    shown.verticalBorder = pPref.verticalBorder();
-    shown.stripesOn = gConvIB(pPref.stripesOn(), true);
-    shown.evenRowsStriped = pPref.stripedRows() != 0;
-    shown.stripeColour = pPref.stripeColour();
-    shown.rowHeightMode = pPref.rowHeightMode();
-    shown.ownHighlight = gConvIB(pPref.ownHighlight(), true);
-    shown.highlightColour = pPref.highlightColour();
+    shown.fontName = settings.fontName();
+    shown.fontSize = settings.fontSize();
+    shown.aquaHeader = settings.headerLook() != 0;
+    shown.horizontalBorder = settings.horizontalBorder();
+    shown.verticalBorder = settings.verticalBorder();
+    shown.stripesOn = codeToFlag(settings.stripesOn(), true);
+    shown.evenRowsStriped = settings.stripedRows() != 0;
+    shown.stripeColour = settings.stripeColour();
+    shown.rowHeightMode = settings.rowHeightMode();
+    shown.ownHighlight = codeToFlag(settings.ownHighlight(), true);
+    shown.highlightColour = settings.highlightColour();
     // The single-line edition has one row height mode: the document's stays.
     const auto use = view_.edition == Edition::SingleLine
                          ? DocumentSettingsDialog::For::DocumentOfSingleLineEdition
@@ -30,16 +30,16 @@ std::optional<DocumentSettings> SettingsCommands::openDocumentSettingsDialog(Doc
     const std::optional<Looks> chosen = DocumentSettingsDialog::Ask(shown, use, ownerWindow());
     if (!chosen)
         return std::nullopt;
-    pPref.setFontName(chosen->fontName);
-    pPref.setFontSize(chosen->fontSize);
-    pPref.setHeaderLook(chosen->aquaHeader ? 1 : 0);
-    pPref.setHorizontalBorder(chosen->horizontalBorder);
-    pPref.setVerticalBorder(chosen->verticalBorder);
-    pPref.setStripesOn(gConvBI(chosen->stripesOn, true));
-    pPref.setStripedRows(chosen->evenRowsStriped ? 1 : 0);
-    pPref.setStripeColour(chosen->stripeColour);
-    pPref.setRowHeightMode(chosen->rowHeightMode);
-    pPref.setOwnHighlight(gConvBI(chosen->ownHighlight, true));
-    pPref.setHighlightColour(chosen->highlightColour);
-    return pPref;
+    settings.setFontName(chosen->fontName);
+    settings.setFontSize(chosen->fontSize);
+    settings.setHeaderLook(chosen->aquaHeader ? 1 : 0);
+    settings.setHorizontalBorder(chosen->horizontalBorder);
+    settings.setVerticalBorder(chosen->verticalBorder);
+    settings.setStripesOn(flagToCode(chosen->stripesOn, true));
+    settings.setStripedRows(chosen->evenRowsStriped ? 1 : 0);
+    settings.setStripeColour(chosen->stripeColour);
+    settings.setRowHeightMode(chosen->rowHeightMode);
+    settings.setOwnHighlight(flagToCode(chosen->ownHighlight, true));
+    settings.setHighlightColour(chosen->highlightColour);
+    return settings;
 }

@@ -94,7 +94,7 @@ void WindowControls::scrollColumnsTo(int32_t x) const
 void WindowControls::fitToDocumentFont() const
 {
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(document_.settings().fontName(), document_.settings().fontSize(), rowHeight, margin);
+    Globals::fontRowMetrics(document_.settings().fontName(), document_.settings().fontSize(), rowHeight, margin);
     document_.setLineHeight(rowHeight);
     grid().followLines();
     columns().setVerticalMargin(margin);

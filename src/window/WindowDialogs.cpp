@@ -156,7 +156,7 @@ bool WindowDialogs::applyChosenSettings(const DocumentSettings &chosen)
 {
     ColumnLayout *g = window_.columns();
     int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
+    Globals::fontRowMetrics(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
     model::TableDocument &document = window_.document();
     // A new rule for rows kept by column (another mode that sets heights, another line height)
     // is a pass over every cell of a long table: its window stands ahead of it. The pass can be

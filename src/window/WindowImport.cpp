@@ -33,7 +33,7 @@ void DocumentWindow::showImportedTable(std::unique_ptr<model::RowTable> table)
     // document's settings), then the grid takes the table whole, as it takes a loaded document.
     table->setColumnLooks(model::ColumnLooks::defaults(n, g->defaultColumnWidth()));
     int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
+    Globals::fontRowMetrics(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
     std::unique_ptr<model::TableModel> content;
     if (w.kind() == DocumentWindow::KindMulti)
         content = model::columnsFromRows(*table, rowHeight);

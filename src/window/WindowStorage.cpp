@@ -51,7 +51,7 @@ DocumentStorage WindowStorage::storage() const
     StoragePreferences prefs;
     prefs.positionOnlyOnSave = w.appSettings().positionOnlyOnSave();
     prefs.scrollWithPosition = w.appSettings().scrollWithPosition();
-    prefs.highlight = Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+    prefs.highlight = Globals::colourToCode(QGuiApplication::palette().color(QPalette::Highlight));
     return DocumentStorage(w.document(), view(), prefs);
 }
 
@@ -273,7 +273,7 @@ bool WindowStorage::loadFile()
     }
     // The row metrics of the document's font.
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(reading.settings.fontName(), reading.settings.fontSize(), rowHeight, margin);
+    Globals::fontRowMetrics(reading.settings.fontName(), reading.settings.fontSize(), rowHeight, margin);
     std::unique_ptr<model::TableModel> table = s.decode(reading, w.kind() == DocumentWindow::KindMulti, rowHeight, rows);
     if (!table || task.cancelled())
         return refused(reading);

@@ -7,7 +7,7 @@
 #include "common/AppHost.h"
 #include "common/CautionDialog.h"
 #include "common/CheckKeyDown.h"
-#include "dialogs/FindDialog.h"
+#include "dialogs/FindState.h"
 #include "fw/MessageDialog.h"
 #include "fw/core/TextEncoding.h"
 #include "printing/PageSetup.h"
@@ -197,13 +197,15 @@ TEST_F(AppStartupTest, QuestionsBeepOnlyWhileThePreferenceIsOne)
 // page setup and whether the last search found a match.
 TEST_F(AppStartupTest, ANewApplicationStartsWithoutTheLastOnesPageSetupAndSearchHit)
 {
+    ASSERT_NE(FindState::current(), nullptr) << "the application keeps the run's find state";
+    FindState::current()->noteStep(true);
     app.reset();
     AppMenuBar::release();
     PageSetup::setCurrent(QStringLiteral("size=9;w=595;h=842;orientation=1;margins=0,0,0,0"));
-    FindDialog::setFoundMatch(true);
     app = std::make_unique<App>();
     EXPECT_TRUE(PageSetup::current().isEmpty());
-    EXPECT_FALSE(FindDialog::foundMatch());
+    ASSERT_NE(FindState::current(), nullptr);
+    EXPECT_FALSE(FindState::lastStepOfRunFoundMatch());
 }
 
 TEST_F(AppStartupTest, MissingFileInAnExistingFolderShowsTheNotice)

@@ -49,7 +49,7 @@ TEST(FuzzFindings, PreferencesKeysAndAddonDescriptions)
         const QList<int32_t> codes = preffile::parseKeyCodes(bytes, 8);
         EXPECT_LE(codes.size(), 8);
         for (int32_t c : codes)
-            (void)CheckKeyDown::gGetKeyName(Globals::gBitR(c, 0, 8));
+            (void)CheckKeyDown::gGetKeyName(Globals::readBits(c, 0, 8));
     }
     for (const QByteArray &bytes : findings("addoninfo")) {
         exchange::AddonInfoLine info;

@@ -18,75 +18,75 @@ TEST(GlobalsHelpers, BooleanConversions)
 {
     struct Case {
         int32_t v;
-        bool direct, expect;
+        bool trueIsOne, expect;
     } cases[] = {{0, true, false}, {-5, true, false}, {1, true, true}, {2, true, true},
                  {2, false, false}, {0, false, true}, {-1, false, true}};
     for (const Case &c : cases)
-        EXPECT_EQ(gConvIB(c.v, c.direct), c.expect) << c.v << " " << c.direct;
-    EXPECT_EQ(gConvBI(true, true), 1);
-    EXPECT_EQ(gConvBI(false, true), 0);
-    EXPECT_EQ(gConvBI(true, false), 0);
-    EXPECT_EQ(gConvBI(false, false), 1);
-    EXPECT_EQ(gConvBS(true, true), u"true");
-    EXPECT_EQ(gConvBS(false, true), u"false");
-    EXPECT_EQ(gConvBS(true, false), u"false");
-    EXPECT_EQ(gConvBS(false, false), u"true");
+        EXPECT_EQ(codeToFlag(c.v, c.trueIsOne), c.expect) << c.v << " " << c.trueIsOne;
+    EXPECT_EQ(flagToCode(true, true), 1);
+    EXPECT_EQ(flagToCode(false, true), 0);
+    EXPECT_EQ(flagToCode(true, false), 0);
+    EXPECT_EQ(flagToCode(false, false), 1);
+    EXPECT_EQ(flagToText(true, true), u"true");
+    EXPECT_EQ(flagToText(false, true), u"false");
+    EXPECT_EQ(flagToText(true, false), u"false");
+    EXPECT_EQ(flagToText(false, false), u"true");
 }
 
 TEST(GlobalsHelpers, ColourConversions)
 {
-    EXPECT_EQ(gClrCtoH(QColor(0, 10, 255)), u"000AFF");
-    EXPECT_EQ(gClrCtoH(QColor(0xED, 0xF3, 0xFE)), u"EDF3FE");
-    EXPECT_EQ(gClrCtoI(QColor(0xED, 0xF3, 0xFE)), 0xEDF3FE);
-    EXPECT_EQ(gClrItoC(65536), QColor(1, 0, 0));
-    EXPECT_EQ(gClrItoC(256), QColor(0, 1, 0));
-    EXPECT_EQ(gClrItoC(1), QColor(0, 0, 1));
+    EXPECT_EQ(colourToHex(QColor(0, 10, 255)), u"000AFF");
+    EXPECT_EQ(colourToHex(QColor(0xED, 0xF3, 0xFE)), u"EDF3FE");
+    EXPECT_EQ(colourToCode(QColor(0xED, 0xF3, 0xFE)), 0xEDF3FE);
+    EXPECT_EQ(colourFromCode(65536), QColor(1, 0, 0));
+    EXPECT_EQ(colourFromCode(256), QColor(0, 1, 0));
+    EXPECT_EQ(colourFromCode(1), QColor(0, 0, 1));
     for (int32_t v : {0, 1, 255, 256, 65535, 65536, 0x123456, 0xFFFFFF})
-        EXPECT_EQ(gClrCtoI(gClrItoC(v)), v);
+        EXPECT_EQ(colourToCode(colourFromCode(v)), v);
     for (const QColor &c : {QColor(0, 0, 0), QColor(255, 255, 255), QColor(12, 200, 7)})
-        EXPECT_EQ(gClrItoC(gClrCtoI(c)), c);
+        EXPECT_EQ(colourFromCode(colourToCode(c)), c);
 }
 
 TEST(GlobalsHelpers, ColourNumbersFromFilesStayValid)
 {
     // Negative or over-wide numbers from a damaged file must still give a valid colour.
     for (int32_t v : {-1, -65536, 0x7FFFFFFF, 0x01000000}) {
-        const QColor c = gClrItoC(v);
+        const QColor c = colourFromCode(v);
         EXPECT_TRUE(c.isValid()) << v;
-        EXPECT_EQ(gClrCtoI(c), v & 0xFFFFFF) << v;
+        EXPECT_EQ(colourToCode(c), v & 0xFFFFFF) << v;
     }
 }
 
 TEST(GlobalsHelpers, BitFields)
 {
     int32_t w = 0;
-    w = gBitW(w, 16, 16, 100);
-    w = gBitW(w, 0, 4, 5);
-    w = gBitW(w, 4, 1, 1);
-    EXPECT_EQ(gBitR(w, 16, 16), 100);
-    EXPECT_EQ(gBitR(w, 0, 4), 5);
-    EXPECT_EQ(gBitR(w, 4, 1), 1);
+    w = writeBits(w, 16, 16, 100);
+    w = writeBits(w, 0, 4, 5);
+    w = writeBits(w, 4, 1, 1);
+    EXPECT_EQ(readBits(w, 16, 16), 100);
+    EXPECT_EQ(readBits(w, 0, 4), 5);
+    EXPECT_EQ(readBits(w, 4, 1), 1);
     // Rewriting one field leaves the others.
-    w = gBitW(w, 0, 4, 9);
-    EXPECT_EQ(gBitR(w, 16, 16), 100);
-    EXPECT_EQ(gBitR(w, 0, 4), 9);
-    EXPECT_EQ(gBitR(w, 4, 1), 1);
-    EXPECT_EQ(gBitR(w, 9, 6), 0);
-    EXPECT_EQ(gBitR(w, 3, 0), 0);
+    w = writeBits(w, 0, 4, 9);
+    EXPECT_EQ(readBits(w, 16, 16), 100);
+    EXPECT_EQ(readBits(w, 0, 4), 9);
+    EXPECT_EQ(readBits(w, 4, 1), 1);
+    EXPECT_EQ(readBits(w, 9, 6), 0);
+    EXPECT_EQ(readBits(w, 3, 0), 0);
     // A KeyComboCode: Control + Option + Home.
-    EXPECT_EQ(gBitR(3187, 0, 8), 0x73);
-    EXPECT_EQ(gBitR(3187, 10, 1), 1);
-    EXPECT_EQ(gBitR(3187, 11, 1), 1);
-    EXPECT_EQ(gBitR(3187, 12, 1), 0);
-    EXPECT_EQ(gBitR(3187, 9, 1), 0);
+    EXPECT_EQ(readBits(3187, 0, 8), 0x73);
+    EXPECT_EQ(readBits(3187, 10, 1), 1);
+    EXPECT_EQ(readBits(3187, 11, 1), 1);
+    EXPECT_EQ(readBits(3187, 12, 1), 0);
+    EXPECT_EQ(readBits(3187, 9, 1), 0);
     // The field reaching bit 31.
-    EXPECT_EQ(gBitR(gBitW(0, 16, 16, 32767), 16, 16), 32767);
+    EXPECT_EQ(readBits(writeBits(0, 16, 16, 32767), 16, 16), 32767);
     // A field wider than its length is not masked: it adds into the bits above.
-    EXPECT_EQ(gBitW(0, 0, 4, 17), 17);
-    EXPECT_EQ(gBitW(0x100, 4, 4, 0x1F), 0x100 + 0x1F0);
+    EXPECT_EQ(writeBits(0, 0, 4, 17), 17);
+    EXPECT_EQ(writeBits(0x100, 4, 4, 0x1F), 0x100 + 0x1F0);
     // A write at bit 0 keeps everything above the field, one at the top keeps everything below.
-    EXPECT_EQ(gBitW(0x7FFFFFF0, 0, 4, 0xA), 0x7FFFFFFA);
-    EXPECT_EQ(gBitW(0x0000FFFF, 16, 16, 0x7ABC), 0x7ABCFFFF);
+    EXPECT_EQ(writeBits(0x7FFFFFF0, 0, 4, 0xA), 0x7FFFFFFA);
+    EXPECT_EQ(writeBits(0x0000FFFF, 16, 16, 0x7ABC), 0x7ABCFFFF);
 }
 
 TEST(GlobalsHelpers, DaysOfMonthByTheGregorianRule)
@@ -96,11 +96,11 @@ TEST(GlobalsHelpers, DaysOfMonthByTheGregorianRule)
     } cases[] = {{2000, 2, 29}, {1900, 2, 28}, {2100, 2, 28}, {2024, 2, 29}, {2001, 2, 28},
                  {2001, 1, 31}, {2001, 4, 30}, {2001, 12, 31}, {2001, 13, 0}, {2001, 0, 0}, {2001, -1, 0}};
     for (const Case &c : cases)
-        EXPECT_EQ(gDayCount(c.y, c.m), c.days) << c.y << "-" << c.m;
-    EXPECT_EQ(gUruu(2000), 1);
-    EXPECT_EQ(gUruu(1900), 0);
-    EXPECT_EQ(gUruu(2004), 1);
-    EXPECT_EQ(gUruu(2003), 0);
+        EXPECT_EQ(daysInMonth(c.y, c.m), c.days) << c.y << "-" << c.m;
+    for (const int32_t year : {2000, 2004, 2024})
+        EXPECT_TRUE(isLeapYear(year)) << year;
+    for (const int32_t year : {1900, 2003, 2100})
+        EXPECT_FALSE(isLeapYear(year)) << year;
 }
 
 TEST(GlobalsHelpers, DoubleClickNeedsTimeAndDistance)
@@ -164,14 +164,14 @@ TEST(GlobalsHelpers, AbsPathFromReference)
 TEST(GlobalsHelpers, FontMetricsGiveRowHeightAndNegativeOffset)
 {
     int32_t h = 0, off = 0;
-    gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    fontRowMetrics(QStringLiteral("osaka"), 12, h, off);
     EXPECT_GE(h, 12);
     EXPECT_LT(off, 0);
     int32_t h2 = 0, off2 = 0;
-    gGerFontDescent(QStringLiteral("osaka"), 24, h2, off2);
+    fontRowMetrics(QStringLiteral("osaka"), 24, h2, off2);
     EXPECT_GT(h2, h);
     // An unknown font is measured in a fallback, never fails.
-    gGerFontDescent(QStringLiteral("No Such Font 123"), 12, h, off);
+    fontRowMetrics(QStringLiteral("No Such Font 123"), 12, h, off);
     EXPECT_GT(h, 2);
     EXPECT_LT(off, 0);
 }

@@ -39,7 +39,7 @@ TEST_F(JapaneseEncodings_, NamesMapToEncodings)
         {"Shift_JIS", TextEncoding::UTF8},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(JapaneseEncodings::gEncGet(c.name).kind(), c.kind) << c.name.toStdString();
+        EXPECT_EQ(JapaneseEncodings::encodingNamed(c.name).kind(), c.kind) << c.name.toStdString();
 }
 
 TEST_F(JapaneseEncodings_, ConvertsTheCachedPairs)
@@ -59,7 +59,7 @@ TEST_F(JapaneseEncodings_, ConvertsTheCachedPairs)
     };
     for (const Case &c : cases) {
         bool ok = false;
-        EXPECT_EQ(JapaneseEncodings::gEncText(c.in, c.from, c.to, &ok), c.out) << c.from.toStdString() << ">" << c.to.toStdString();
+        EXPECT_EQ(JapaneseEncodings::convertBytes(c.in, c.from, c.to, &ok), c.out) << c.from.toStdString() << ">" << c.to.toStdString();
         EXPECT_TRUE(ok);
     }
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 0);
@@ -67,15 +67,15 @@ TEST_F(JapaneseEncodings_, ConvertsTheCachedPairs)
 
 TEST_F(JapaneseEncodings_, OtherPairsTakeAFreshConverter)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncText(euc(kText.left(5)), "EUC", "Shift-JIS"), sjis(kText.left(5)));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(euc(kText.left(5)), "EUC", "Shift-JIS"), sjis(kText.left(5)));
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 1);
-    EXPECT_EQ(JapaneseEncodings::gEncText(utf8(kPlain), "Auto", "JIS"), jis(kPlain));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(utf8(kPlain), "Auto", "JIS"), jis(kPlain));
     bool ok = true;
-    JapaneseEncodings::gEncText(utf8(kText), "UTF-8", "JIS", &ok); // 髙 has no JIS code
+    JapaneseEncodings::convertBytes(utf8(kText), "UTF-8", "JIS", &ok); // 髙 has no JIS code
     EXPECT_FALSE(ok);
     JapaneseEncodings::resetFreshConversions();
-    JapaneseEncodings::gEncText(utf8(kPlain), "Auto", "JIS");
-    EXPECT_EQ(JapaneseEncodings::gEncText(utf8(QStringLiteral("会議")), "Auto", "EUC"), euc(QStringLiteral("会議")));
+    JapaneseEncodings::convertBytes(utf8(kPlain), "Auto", "JIS");
+    EXPECT_EQ(JapaneseEncodings::convertBytes(utf8(QStringLiteral("会議")), "Auto", "EUC"), euc(QStringLiteral("会議")));
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 2);
 }
 
@@ -83,49 +83,49 @@ TEST_F(JapaneseEncodings_, EqualEncodingsCopyTheText)
 {
     // Even bytes that are not valid in the named encoding come back as they were.
     const QByteArray odd("\x82\xA0\xFF", 3);
-    EXPECT_EQ(JapaneseEncodings::gEncText(odd, "Shift-JIS", "Shift-JIS"), odd);
-    EXPECT_EQ(JapaneseEncodings::gEncText(odd, "UTF-8", "UTF-8"), odd);
-    EXPECT_EQ(JapaneseEncodings::gEncText(odd, "デフォルト", "UTF-8"), odd); // the default is UTF-8 here
+    EXPECT_EQ(JapaneseEncodings::convertBytes(odd, "Shift-JIS", "Shift-JIS"), odd);
+    EXPECT_EQ(JapaneseEncodings::convertBytes(odd, "UTF-8", "UTF-8"), odd);
+    EXPECT_EQ(JapaneseEncodings::convertBytes(odd, "デフォルト", "UTF-8"), odd); // the default is UTF-8 here
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 3);
 }
 
 TEST_F(JapaneseEncodings_, AutoSourceGuesses)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncText(sjis(kText), "Auto", "Shift-JIS"), sjis(kText));
-    EXPECT_EQ(JapaneseEncodings::gEncText(utf8(kText), "Auto", "Shift-JIS"), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(sjis(kText), "Auto", "Shift-JIS"), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(utf8(kText), "Auto", "Shift-JIS"), sjis(kText));
     EXPECT_EQ(JapaneseEncodings::freshConversions(), 1); // Shift-JIS to Shift-JIS only
     // "Auto" as a target is an unknown name: the system default (UTF-8).
-    EXPECT_EQ(JapaneseEncodings::gEncText(sjis(kText), "Shift-JIS", "Auto"), utf8(kText));
+    EXPECT_EQ(JapaneseEncodings::convertBytes(sjis(kText), "Shift-JIS", "Auto"), utf8(kText));
 }
 
 TEST_F(JapaneseEncodings_, GuessedNames)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(sjis(QStringLiteral("会議の議事録について"))), u"Shift-JIS");
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(utf8(kText)), u"UTF-8");
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(TextEncoding(TextEncoding::UTF16).byteOrderMark() + utf16(kText)), u"UTF-16");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(sjis(QStringLiteral("会議の議事録について"))), u"Shift-JIS");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(utf8(kText)), u"UTF-8");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(TextEncoding(TextEncoding::UTF16).byteOrderMark() + utf16(kText)), u"UTF-16");
     // EUC-JP and ISO-2022-JP are never named by a guess.
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(euc(QStringLiteral("ひらがなだけのぶん"))), u"デフォルト");
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(jis(kPlain)), u"デフォルト");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(euc(QStringLiteral("ひらがなだけのぶん"))), u"デフォルト");
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(jis(kPlain)), u"デフォルト");
 }
 
 TEST_F(JapaneseEncodings_, MakingShiftJis)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(utf8(kText)), sjis(kText));
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(TextEncoding(TextEncoding::UTF16).byteOrderMark() + utf16(kText)), sjis(kText));
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(sjis(kText)), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(utf8(kText)), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(TextEncoding(TextEncoding::UTF16).byteOrderMark() + utf16(kText)), sjis(kText));
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(sjis(kText)), sjis(kText));
     const QByteArray e = euc(QStringLiteral("ひらがなだけのぶん"));
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(e), e);
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(e), e);
     bool ok = true;
-    JapaneseEncodings::gEncSJIS(utf8(QStringLiteral("한국어")), &ok);
+    JapaneseEncodings::shiftJisFromUnicode(utf8(QStringLiteral("한국어")), &ok);
     EXPECT_FALSE(ok);
 }
 
 TEST_F(JapaneseEncodings_, MakingUtf8)
 {
-    EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(sjis(kText), "Shift_JIS"), utf8(kText));
-    EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(utf8(kText), "Shift_JIS"), utf8(kText));
+    EXPECT_EQ(JapaneseEncodings::utf8FromGuess(sjis(kText), "Shift_JIS"), utf8(kText));
+    EXPECT_EQ(JapaneseEncodings::utf8FromGuess(utf8(kText), "Shift_JIS"), utf8(kText));
     const QByteArray j = jis(kPlain);
-    EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(j, "Shift_JIS"), j);
+    EXPECT_EQ(JapaneseEncodings::utf8FromGuess(j, "Shift_JIS"), j);
 }
 
 TEST_F(JapaneseEncodings_, TextNoGuessPlacesFallsBack)
@@ -133,14 +133,14 @@ TEST_F(JapaneseEncodings_, TextNoGuessPlacesFallsBack)
     // Bytes that no Japanese reading holds.
     const QByteArray odd("\x80\x80\x80", 3);
     ASSERT_FALSE(TextEncoding::guessJapanese(odd).has_value());
-    EXPECT_EQ(JapaneseEncodings::gEncTextGetEnc(odd), u"デフォルト");
-    EXPECT_EQ(JapaneseEncodings::gEncSJIS(odd), odd);
+    EXPECT_EQ(JapaneseEncodings::guessedEncodingName(odd), u"デフォルト");
+    EXPECT_EQ(JapaneseEncodings::shiftJisFromUnicode(odd), odd);
     // The caller's fallback decides: Shift_JIS converts, a name the module does not act on keeps.
-    EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(odd, "Shift_JIS"),
+    EXPECT_EQ(JapaneseEncodings::utf8FromGuess(odd, "Shift_JIS"),
               TextEncoding::convert(odd, TextEncoding::ShiftJIS, TextEncoding::UTF8));
-    EXPECT_NE(JapaneseEncodings::gEncUTF8alt(odd, "Shift_JIS"), odd);
+    EXPECT_NE(JapaneseEncodings::utf8FromGuess(odd, "Shift_JIS"), odd);
     for (const char *fallback : {"UTF-8", "EUC-JP", "ISO-8859-1", ""})
-        EXPECT_EQ(JapaneseEncodings::gEncUTF8alt(odd, fallback), odd) << fallback;
+        EXPECT_EQ(JapaneseEncodings::utf8FromGuess(odd, fallback), odd) << fallback;
 }
 
 TEST_F(JapaneseEncodings_, UnicodeSideHelpers)
@@ -160,7 +160,7 @@ TEST(JapaneseEncodings, OneTableNamesTheEncodingsForDialogsDetectionAndAddOns)
     for (const JapaneseEncodings::NamedEncoding &e : JapaneseEncodings::kEncodings) {
         const QString name = QString::fromUtf16(e.name);
         listed << name;
-        EXPECT_EQ(JapaneseEncodings::gEncGet(name).kind(), e.kind) << name.toStdString();
+        EXPECT_EQ(JapaneseEncodings::encodingNamed(name).kind(), e.kind) << name.toStdString();
         EXPECT_EQ(JapaneseEncodings::nameOf(e.kind), name);
         EXPECT_EQ(JapaneseEncodings::decode(JapaneseEncodings::encode(QStringLiteral("表の文字"), name), name), QStringLiteral("表の文字"))
             << name.toStdString();

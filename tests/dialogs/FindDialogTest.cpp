@@ -5,6 +5,7 @@
 #include "commands/ColumnCommands.h"
 #include "common/AppMenuBar.h"
 #include "dialogs/FindDialog.h"
+#include "dialogs/FindState.h"
 #include "window/SettingsCommands.h"
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
@@ -77,6 +78,8 @@ using Cell = std::pair<int, int>;
 class Find : public testing::TestWithParam<KindCase> {
 protected:
     testsupport::OwnSettings settings;
+    // The find state of this test's run, as the application keeps one.
+    FindState findState;
     void SetUp() override
     {
         settings.initPalette();
@@ -96,7 +99,6 @@ protected:
                 delete w;
             }
         AppMenuBar::instance()->setFrontmostOverride(nullptr);
-        FindDialog::setFoundMatch(false);
     }
     // A shown document of the kind under test holding the rows given (every row as wide as
     // the first).
@@ -216,11 +218,11 @@ TEST_P(Find, TextChangeSetsButtons)
         retype(f, QStringLiteral("b"));
         press(findButton(f));
         ASSERT_TRUE(findNextButton(f)->isEnabled());
-        ASSERT_TRUE(FindDialog::foundMatch());
+        ASSERT_TRUE(findState.lastStepFoundMatch());
         retype(f, s.text);
         EXPECT_EQ(findButton(f)->isEnabled(), s.find) << s.text.toStdString();
         EXPECT_FALSE(findNextButton(f)->isEnabled());
-        EXPECT_TRUE(FindDialog::foundMatch()) << "the flag is the steps' alone";
+        EXPECT_TRUE(findState.lastStepFoundMatch()) << "the flag is the steps' alone";
     }
 }
 
@@ -231,7 +233,7 @@ TEST_P(Find, WalksMatchesToTheEndThenStartsOver)
     press(findButton(f));
     EXPECT_EQ(editing(w), Cell(0, 0));
     EXPECT_TRUE(findNextButton(f)->isEnabled());
-    EXPECT_TRUE(FindDialog::foundMatch());
+    EXPECT_TRUE(findState.lastStepFoundMatch());
     press(findNextButton(f));
     EXPECT_EQ(editing(w), Cell(0, 1));
     press(findNextButton(f));
@@ -239,7 +241,7 @@ TEST_P(Find, WalksMatchesToTheEndThenStartsOver)
     press(findNextButton(f), 1); // examines (1, 1)
     EXPECT_EQ(messages(), QStringList{kNotFound});
     EXPECT_FALSE(findNextButton(f)->isEnabled());
-    EXPECT_FALSE(FindDialog::foundMatch());
+    EXPECT_FALSE(findState.lastStepFoundMatch());
     // The resume position stays: the find window's own "次を検索..." (Ctrl+G) finds nothing
     // after (1, 0) again rather than starting over.
     fw::testing::pushButton(1);
@@ -263,7 +265,7 @@ TEST_P(Find, MatchInLastCellLeavesNextEnabled)
         AppMenuBar::instance()->setFrontmostOverride(w);
         DocumentWindowProbe(*w).findNext();
         EXPECT_TRUE(findNextButton(f)->isEnabled());
-        EXPECT_TRUE(FindDialog::foundMatch());
+        EXPECT_TRUE(findState.lastStepFoundMatch());
     }
     EXPECT_EQ(messages(), QStringList({kNotFound, kNotFound}));
 }
@@ -341,7 +343,7 @@ TEST_P(Find, DocumentWithoutRowsChangesNothing)
     press(findButton(f), 1);
     EXPECT_EQ(messages(), QStringList{kNotFound});
     EXPECT_TRUE(findNextButton(f)->isEnabled());
-    EXPECT_TRUE(FindDialog::foundMatch());
+    EXPECT_TRUE(findState.lastStepFoundMatch());
 }
 
 TEST_P(Find, ChangedTextKeepsResumePosition)
@@ -379,14 +381,14 @@ TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
     DocumentWindow *w = document({{"a", "b"}});
     FindDialog *f = findFrom(w, "b");
     press(findButton(f));
-    EXPECT_TRUE(FindDialog::foundMatch());
+    EXPECT_TRUE(findState.lastStepFoundMatch());
     QPointer<FindDialog> old = f;
     // Ctrl+W while the find window is in front.
     AppMenuBar::instance()->dispatch(QStringLiteral("FileClose"));
     EXPECT_EQ(FindDialog::Existing(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
-    EXPECT_TRUE(FindDialog::foundMatch()) << "outlives the find window";
+    EXPECT_TRUE(findState.lastStepFoundMatch()) << "outlives the find window";
     AppMenuBar::instance()->setFrontmostOverride(w);
     fw::testing::pushButton(1);
     DocumentWindowProbe(*w).findNext(); // a fresh, empty window: the empty text matches no cell
@@ -395,7 +397,7 @@ TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
     EXPECT_TRUE(findField(fresh)->text().isEmpty());
     EXPECT_TRUE(fresh->isVisible());
     EXPECT_EQ(messages(), QStringList{kNotFound});
-    EXPECT_FALSE(FindDialog::foundMatch());
+    EXPECT_FALSE(findState.lastStepFoundMatch());
 }
 
 TEST_P(Find, SearchTextOpenedAgainWhenShownAgain)
@@ -446,7 +448,7 @@ TEST_P(Find, GoesWithTheLastDocument)
 
 TEST(FindDialogNoDocument, BothMessagesInOrder)
 {
-    FindDialog::setFoundMatch(false);
+    FindState findState;
     FindDialog *f = FindDialog::Instance();
     AppMenuBar::instance()->setFrontmostOverride(f);
     QTest::keyClicks(findField(f), "a");
@@ -457,7 +459,7 @@ TEST(FindDialogNoDocument, BothMessagesInOrder)
     for (const auto &r : fw::testing::asked())
         seen << r.message;
     EXPECT_EQ(seen, QStringList({kNoWindow, kNotFound}));
-    EXPECT_FALSE(FindDialog::foundMatch());
+    EXPECT_FALSE(findState.lastStepFoundMatch());
     AppMenuBar::instance()->setFrontmostOverride(nullptr);
     delete f;
 }
@@ -474,7 +476,7 @@ TEST_P(Find, DocumentMenuCommandsReachTheFindWindow)
     QTest::keyClicks(findField(f), "FIND");
     QTest::keyClick(findField(f), Qt::Key_Return); // "検索" is the default button
     EXPECT_EQ(editing(w), Cell(0, 1));
-    EXPECT_TRUE(FindDialog::foundMatch());
+    EXPECT_TRUE(findState.lastStepFoundMatch());
     // A second "検索..." only brings the same window forward.
     AppMenuBar::instance()->setFrontmostOverride(w);
     AppMenuBar::instance()->dispatch(QStringLiteral("OpFind"));

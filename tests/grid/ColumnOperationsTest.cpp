@@ -221,7 +221,7 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
     EXPECT_EQ(m.defaultColumnWidth(), 100);
     EXPECT_EQ(m.horizontalMargin(), 2);
     int32_t h = 0, off = 0;
-    Globals::gGerFontDescent("osaka", 12, h, off);
+    Globals::fontRowMetrics("osaka", 12, h, off);
     EXPECT_EQ(m.verticalMargin(), off);
     EXPECT_EQ(m.documentFont(), "Gothic");
 }

@@ -112,7 +112,7 @@ struct MemoryGrid {
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.kind[c] = i.kind; });
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.decimals[c] = i.decimals; });
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.autoDecimals[c] = i.autoDecimals; });
-            editLooks(*t, [&](model::ColumnLooks &edit) { edit.colors[c] = Globals::gClrItoC(colours.value(c)); });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.colors[c] = Globals::colourFromCode(colours.value(c)); });
             t->setHeading(c, headings[c]);
         }
         if (!hasColumns)
@@ -164,7 +164,7 @@ struct MemoryGrid {
             i.width = l.width[c];
             info.append(i);
             headings.append(m.heading(c));
-            colours.append(Globals::gClrCtoI(l.colors[c]));
+            colours.append(Globals::colourToCode(l.colors[c]));
         }
         widthText = C > 0 ? g.widthText() : QString();
         rows = m.rows();

@@ -50,7 +50,9 @@ public:
     QWidget *content() const { return w_.contentArea().widget(); }
     int minimumContentWidth() const { return w_.contentArea().minimumWidth(); }
     int minimumContentHeight() const { return w_.contentArea().minimumHeight(); }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     QRect controlRect(const QString &name) const { return w_.contentArea().controlRect(name); }
+#endif
     void resizeContent(int width, int height) { w_.contentArea().resize(width, height); }
 
     // ---- menus ----
@@ -103,14 +105,18 @@ public:
     void editClear() { w_.clipboard().clear(); }
     menus::Result editPaste() { return w_.clipboard().paste(); }
     menus::Result editPasteAs(bool option) { return w_.clipboard().pasteAs(option); }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     int32_t pasteLastRow(const QString &text) const { return w_.clipboard().pasteLastRow(text); }
     int32_t pasteLastColumn(const QString &line) const { return w_.clipboard().pasteLastColumn(line); }
+#endif
 
     // ---- the header ----
     bool onHeaderMouseDown(int32_t x, int32_t y) { return w_.headerInteraction().onMouseDown(x, y); }
     void onHeaderMouseDrag(int32_t x, int32_t y) { w_.headerInteraction().onMouseDrag(x, y); }
     void onHeaderMouseUp(int32_t x, int32_t y) { w_.headerInteraction().onMouseUp(x, y); }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     void forgetHeaderClicks() { w_.headerInteraction().forgetClicks(); }
+#endif
     void paintColumnMoveMarker(QPainter &g, int width, int height) const
     {
         w_.headerInteraction().paintMoveMarker(g, width, height);

@@ -8,7 +8,7 @@
 #include "common/Globals.h"
 #include "model/ValueCodes.h"
 #include "common/AppMenuBar.h"
-#include "dialogs/FindDialog.h"
+#include "dialogs/FindState.h"
 #include "docfile/DocumentFile.h"
 #include "window/SettingsCommands.h"
 #include "window/SingleLineWindow.h"
@@ -188,7 +188,7 @@ TEST_P(WindowKinds, ANewDocumentsFileHoldsThePreferencesOfTheMomentItOpened)
     const auto fixed = [](int32_t v) { return [v](const DocumentWindow &) { return v; }; };
     const auto rowMode = [](const DocumentWindow &w) { return w.kind() == DocumentWindow::KindMulti ? 2 : 0; };
     const auto highlight = [](const DocumentWindow &) {
-        return Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+        return Globals::colourToCode(QGuiApplication::palette().color(QPalette::Highlight));
     };
     const NewFileCase cases[] = {
         {"defaults", [](AppSettings &) {}, [](AppSettings &) {}, {{3, rowMode}, {5, fixed(100)}, {15, fixed(2)}, {16, fixed(2)}, {19, fixed(15594494)}, {22, highlight}, {50, fixed(12)}}, "osaka"},
@@ -481,6 +481,7 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
 TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
 {
     scenes::SceneClock clock;
+    FindState findState; // this run's, as the application keeps one
     using menus::When;
     const QStringList always = commandsWhen(When::Always);
     // A document worth saving has a column here: the two lists go together.
@@ -509,7 +510,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         SCOPED_TRACE(testing::Message() << "column " << c.column << " edit " << c.edit << " block " << c.block);
         setHasColumns(w, true, looks);
         leaveWindow(w, c.edit, c.block);
-        FindDialog::setFoundMatch(c.found);
+        findState.noteStep(c.found);
         setHasColumns(w, c.column, looks);
         const QStringList on = DocumentWindowProbe(*w).enabledMenuItems();
         QStringList want = always;
@@ -848,6 +849,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
 TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
 {
     scenes::SceneClock clock;
+    FindState findState;
     DocumentWindow *w = open();
     w->show();
     QApplication::setActiveWindow(w);
@@ -888,14 +890,13 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
             scenes::makeBlock(w, 0, 0, 1, 1);
         ASSERT_EQ(bool(DocumentWindowProbe(*w).highlightedBlock()), st.block);
         setHasColumns(w, st.columns, looks);
-        FindDialog::setFoundMatch(st.found);
+        findState.noteStep(st.found);
         w->control<QPlainTextEdit>(QStringLiteral("focusSink"))->setFocus();
         ran.clear();
         for (const Key &k : keys)
             QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("focusSink")), k.key, Qt::ControlModifier);
         EXPECT_EQ(ran, st.runs) << st.name;
     }
-    FindDialog::setFoundMatch(false);
 }
 
 TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
@@ -1091,7 +1092,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_TRUE(w->grid()->columnLayout().looks().width.isEmpty());
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), w->grid()->columnLayout().defaultColumnWidth());
     int32_t h = 0, off = 0;
-    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    Globals::fontRowMetrics(QStringLiteral("osaka"), 12, h, off);
     EXPECT_EQ(w->grid()->defaultRowHeight(), h);
     EXPECT_EQ(w->grid()->columnLayout().verticalMargin(), off);
     delete w;
@@ -1114,7 +1115,7 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     EXPECT_EQ(w->grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(w->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     int32_t h = 0, off = 0;
-    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    Globals::fontRowMetrics(QStringLiteral("osaka"), 12, h, off);
     EXPECT_EQ(w->grid()->defaultRowHeight(), h);
     delete w;
 }

@@ -258,7 +258,7 @@ void ColumnSettingsDialog::resetDecorationFor(const QString &kind)
     boldCheck_->setChecked(false);
     italicCheck_->setChecked(false);
     underlineCheck_->setChecked(url);
-    colourSwatch_->setColour(Globals::gClrCtoI(url ? QColor(0, 0, 255) : QColor(0, 0, 0)));
+    colourSwatch_->setColour(Globals::colourToCode(url ? QColor(0, 0, 255) : QColor(0, 0, 0)));
 }
 
 namespace {

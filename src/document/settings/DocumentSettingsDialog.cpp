@@ -171,7 +171,7 @@ DocumentSettingsDialog::DocumentSettingsDialog()
 
 void DocumentSettingsDialog::resetStripeColour()
 {
-    stripeColourSwatch_->setColour(Globals::gClrCtoI(QColor(AppSettings::kStripeRgb)));
+    stripeColourSwatch_->setColour(Globals::colourToCode(QColor(AppSettings::kStripeRgb)));
 }
 
 void DocumentSettingsDialog::enableStripeControls(bool on)

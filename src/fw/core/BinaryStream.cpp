@@ -36,6 +36,7 @@ int32_t BinaryStream::ReadInt32()
     return v;
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 int16_t BinaryStream::ReadInt16()
 {
     if (!need(2))
@@ -44,6 +45,7 @@ int16_t BinaryStream::ReadInt16()
     m_pos += 2;
     return v;
 }
+#endif
 
 uint8_t BinaryStream::ReadUInt8()
 {
@@ -52,6 +54,7 @@ uint8_t BinaryStream::ReadUInt8()
     return static_cast<uint8_t>(m_data.at(m_pos++));
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 double BinaryStream::ReadDouble()
 {
     if (!need(8))
@@ -65,6 +68,7 @@ bool BinaryStream::ReadBoolean()
 {
     return ReadUInt8() != 0;
 }
+#endif
 
 QByteArray BinaryStream::Read(qsizetype n)
 {
@@ -86,11 +90,13 @@ QByteArray BinaryStream::ReadPString()
     return Read(len);
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 QByteArray BinaryStream::ReadBlock()
 {
     const int32_t n = ReadInt32();
     return Read(std::max<int32_t>(n, 0));
 }
+#endif
 
 void BinaryStream::WriteInt32(int32_t v)
 {
@@ -99,18 +105,21 @@ void BinaryStream::WriteInt32(int32_t v)
     m_data.append(b, 4);
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void BinaryStream::WriteInt16(int16_t v)
 {
     char b[2];
     qToBigEndian<qint16>(v, b);
     m_data.append(b, 2);
 }
+#endif
 
 void BinaryStream::WriteUInt8(uint8_t v)
 {
     m_data.append(static_cast<char>(v));
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void BinaryStream::WriteDouble(double v)
 {
     char b[8];
@@ -127,6 +136,7 @@ void BinaryStream::Write(const QByteArray &bytes)
 {
     m_data.append(bytes);
 }
+#endif
 
 void BinaryStream::WritePString(const QByteArray &bytes)
 {

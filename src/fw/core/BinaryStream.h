@@ -18,17 +18,19 @@ public:
 
     // --- reading ---
     int32_t ReadInt32();
-    int16_t ReadInt16();
     uint8_t ReadUInt8();
-    double ReadDouble();                     // IEEE 754, big-endian
-    bool ReadBoolean();                      // one byte, non-zero is true
     // Up to n bytes; fewer when the data ends first (n < 0 reads nothing).
     QByteArray Read(qsizetype n);
     // One length byte, then that many bytes.
     QByteArray ReadPString();
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    int16_t ReadInt16();
+    double ReadDouble(); // IEEE 754, big-endian
+    bool ReadBoolean();  // one byte, non-zero is true
     // An Int32 byte count, then the bytes. A negative count reads as 0; a count beyond the data
     // is cut at the end of the data (and marks the stream overran()).
     QByteArray ReadBlock();
+#endif
 
     bool atEnd() const { return m_pos >= m_data.size(); }
     // True once any read wanted more bytes than were left.
@@ -40,11 +42,13 @@ public:
 
     // --- writing (always appends at the end) ---
     void WriteInt32(int32_t v);
-    void WriteInt16(int16_t v);
     void WriteUInt8(uint8_t v);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    void WriteInt16(int16_t v);
     void WriteDouble(double v);
     void WriteBoolean(bool v);
     void Write(const QByteArray &bytes);
+#endif
     // The length byte never wraps: bytes beyond 255 are cut off. Use the text overload to cut on a
     // character boundary.
     void WritePString(const QByteArray &bytes);

@@ -164,12 +164,14 @@ int placeWhereNothingIs(int dir, const char *temp, const char *name)
 
 } // namespace
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *why)
 {
     return replaceFileWith(
         path, [&bytes](const std::function<bool(QByteArrayView)> &write) { return write(QByteArrayView(bytes)); },
         why);
 }
+#endif
 
 bool replaceFileWith(const QString &path, const std::function<bool(const std::function<bool(QByteArrayView)> &)> &make,
                      QString *why, Placement placement, bool *taken)

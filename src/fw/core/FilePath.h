@@ -20,10 +20,12 @@ bool isQtPath(const QString &path);
 // Whether anything is at path (a symbolic link to nothing is nothing).
 bool pathExists(const QString &path);
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 // Puts bytes in place of the file at path as one step, as QSaveFile does (a new file beside it,
 // then renamed over it), for the names QSaveFile cannot reach. The old file's permissions carry
 // over. False, with the reason in why, when anything failed; the old file is then as it was.
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *why);
+#endif
 // Where the new file goes once it is whole.
 enum class Placement {
     Replace,        // in place of whatever is at path

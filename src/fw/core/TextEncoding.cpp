@@ -291,6 +291,7 @@ QString TextEncoding::internetName() const
     return QStringLiteral("UTF-8");
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 std::optional<TextEncoding> TextEncoding::fromInternetName(const QString &name)
 {
     const QString n = name.trimmed().toUpper();
@@ -306,6 +307,7 @@ std::optional<TextEncoding> TextEncoding::fromInternetName(const QString &name)
         return EUCJP;
     return std::nullopt;
 }
+#endif
 
 QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
 {

@@ -39,8 +39,10 @@ public:
     QString internetName() const;
     // The encoding the system treats as its default ("デフォルト").
     static TextEncoding systemDefault() { return UTF8; }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // By internet name (any case, a few aliases); nothing for a name we do not know.
     static std::optional<TextEncoding> fromInternetName(const QString &name);
+#endif
 
     // Bytes to text. ok is false when some bytes were not valid in this encoding; each such
     // sequence reads as U+FFFD. UTF-16 without a byte-order mark is read in the byte order its

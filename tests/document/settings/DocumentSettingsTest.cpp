@@ -146,7 +146,7 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     EXPECT_EQ(g()->borderCodeRight(), 5);
     EXPECT_EQ(win->header()->backgroundStyle(), 0);
     int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(QStringLiteral("osaka"), 18, rowHeight, offset);
+    Globals::fontRowMetrics(QStringLiteral("osaka"), 18, rowHeight, offset);
     EXPECT_EQ(g()->verticalMargin(), offset);
     if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
         EXPECT_EQ(m->grid()->defaultRowHeight(), rowHeight);
