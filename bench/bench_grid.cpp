@@ -89,7 +89,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("80");
-    g->setColumnWidths(widths.join(QLatin1Char(',')));
+    g->showColumnWidths(widths.join(QLatin1Char(',')));
     g->setTextSize(12);
     g->table().insertRows(0, rows, g->defaultRowHeight());
     if (text)
@@ -111,13 +111,13 @@ bench::Samples paintSeconds(MultiLineGridWidget &g)
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
     g.setDrawMode(0);
-    g.invalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
+    g.redrawCells(-1, -1, 0, 0); // warm up: fonts, pictures
     const int rounds = 40;
     bench::Samples s;
     for (int batch = 0; batch < 5; ++batch) {
         bench::Usage u = bench::measure([&] {
             for (int i = 0; i < rounds; ++i)
-                g.invalidateCell(-1, -1, 0, 0);
+                g.redrawCells(-1, -1, 0, 0);
         });
         u.wall /= rounds;
         u.user /= rounds;
@@ -213,7 +213,7 @@ int demo()
     grid->setOwner(&stripedOwner);
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
         if (grid->cellType(r, c) == model::kCheckBoxKind)
-            grid->invalidateCell(r, c, r, c);
+            grid->redrawCells(r, c, r, c);
         else
             grid->editCell(r, c);
     });
@@ -221,7 +221,7 @@ int demo()
     QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
     grid->setDrawMode(-1);
     grid->table().setColumnCount(6);
-    grid->setColumnWidths(QStringLiteral("60,160,120,40,140,200"));
+    grid->showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
     grid->setColumnStyle(2, {0, 3, 0, 0, 0}); // right-aligned

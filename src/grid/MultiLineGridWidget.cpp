@@ -13,7 +13,8 @@
 #include <cmath>
 
 MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget *parent)
-    : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table()))
+    : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table())),
+      layout_(document, *this)
 {
     // A view made on a table that has columns already (a second view of a document) shows them.
     if (table_.columns() > 0)
@@ -103,7 +104,7 @@ void MultiLineGridWidget::layOutColumns(int count)
         resizeColumnArrays(table_.rows() - 1, std::max(count, table_.cellTexts().cols()) - 1);
 }
 
-void MultiLineGridWidget::setColumnWidths(const QString &text)
+void MultiLineGridWidget::showColumnWidths(const QString &text)
 {
     widthList_ = text;
     if (text.isEmpty()) {

@@ -35,7 +35,7 @@ void MultiLineGridWidget::Event_Paint(fw::Graphics &)
     drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
 }
 
-void MultiLineGridWidget::invalidateCell(int row1, int column1, int row2, int column2)
+void MultiLineGridWidget::redrawCells(int row1, int column1, int row2, int column2)
 {
     if (row1 == -1 && column1 == -1) {
         if (highlightFrame_ == 0)

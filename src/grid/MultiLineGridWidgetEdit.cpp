@@ -242,7 +242,7 @@ bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
     return true;
 }
 
-void MultiLineGridWidget::setEditorCaret(int position)
+void MultiLineGridWidget::placeEditorCaret(int32_t position)
 {
     if (!editor_)
         return;
@@ -456,7 +456,7 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
     if (!inside)
         placeEditorWindow(to, extend ? anchor : to);
     else if (!extend)
-        setEditorCaret(int(to));
+        placeEditorCaret(int(to));
     return false;
 }
 
@@ -753,7 +753,7 @@ void MultiLineGridWidget::commitEditorInput()
         fw::commitPendingInput(editor_);
 }
 
-bool MultiLineGridWidget::storeEditor()
+bool MultiLineGridWidget::storeEdit()
 {
     commitEditorInput();
     if (editRow_ < 0 || editColumn_ < 0 || !editor_ || editRow_ >= table_.rows() || editColumn_ >= columnCount() || editorText() == cellView(editRow_, editColumn_))
@@ -762,7 +762,7 @@ bool MultiLineGridWidget::storeEditor()
     return true;
 }
 
-bool MultiLineGridWidget::editorDiffersFromCell() const
+bool MultiLineGridWidget::editorHoldsChange() const
 {
     return editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < columnCount() &&
            editorText() != cellView(editRow_, editColumn_);

@@ -81,7 +81,7 @@ void MultiLineGridWidget::Event_MouseUp(int x, int y)
     if (resizingRow_) {
         // The rows changed height: show the new table even while a frame is pending.
         if (highlightFrame_ == 0)
-            invalidateCell(-1, -1, 0, 0);
+            redrawCells(-1, -1, 0, 0);
         else
             forceRepaintShowingFrame();
     } else if (std::abs(pressX_ - x) < 6 && std::abs(pressY_ - y) < 6 && pressRow_ >= 0 && pressColumn_ >= 0) {

@@ -213,7 +213,7 @@ TEST(MultiLineGridWidgetEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     o.render();
     g.setHighlightFrame(1);
     g.editCell(1, 1); // DrawMode 2: the frame is drawn after each blit
-    g.invalidateCell(-1, -1, 0, 0);
+    g.redrawCells(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
     ASSERT_EQ(g.screenImage().pixel(100, 25), red); // the frame's inner column is the cell's first
     o.edit->setPlainText("typed");
@@ -414,7 +414,7 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         QTest::keyClick(o.edit, Qt::Key_Home, Qt::ControlModifier);
         typeAt(0, QStringLiteral("A"));
         // Far into the text, then past the part's ends character by character and line by line.
-        g.setEditorCaret(500000);
+        g.placeEditorCaret(500000);
         qsizetype at = g.editorCaret();
         EXPECT_EQ(at, 500000);
         for (int i = 0; i < 2500; ++i)
@@ -503,7 +503,7 @@ TEST(MultiLineGridWidgetEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeT
             o.fill(3, 1);
             g.setCell(1, 0, *text);
             g.editCell(1, 0);
-            g.setEditorCaret(int(k.caret));
+            g.placeEditorCaret(int(k.caret));
             QApplication::clipboard()->setText(QStringLiteral("before"));
             for (const Press &p : k.keys)
                 for (int i = 0; i < p.times; ++i)
@@ -559,7 +559,7 @@ TEST(MultiLineGridWidgetEdit, WordKeysInAHugeLineReachTheWholeWord)
         o.fill(3, 1);
         g.setCell(1, 0, *k.text);
         g.editCell(1, 0);
-        g.setEditorCaret(int(k.caret));
+        g.placeEditorCaret(int(k.caret));
         QTest::keyClick(o.edit, k.key, Qt::ControlModifier);
         QTest::keyClicks(o.edit, QStringLiteral("W"));
         QString want = *k.text;
@@ -589,7 +589,7 @@ TEST(MultiLineGridWidgetEdit, PageDownInATallEditorOfAHugeCellMovesAWholePage)
         o.show();
         g.setCell(0, 0, text);
         g.editCell(0, 0);
-        g.setEditorCaret(int(10000 * lineLength));
+        g.placeEditorCaret(int(10000 * lineLength));
         for (int i = 0; i < downsFirst; ++i)
             QTest::keyClick(o.edit, Qt::Key_Down);
         const qsizetype before = lineOf(g);

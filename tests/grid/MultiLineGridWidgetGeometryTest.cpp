@@ -62,7 +62,7 @@ TEST(MultiLineGridWidgetGeometry, TheFrameFollowsTheScrollOffsets)
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
         g.setHighlightFrame(1);
-        g.invalidateCell(-1, -1, 0, 0);
+        g.redrawCells(-1, -1, 0, 0);
         const QImage img = g.screenImage();
         const QRgb red = qRgb(255, 0, 0);
         // The rectangle (99, 34) 201 x 35 of the unscrolled grid, moved by minus the offsets.

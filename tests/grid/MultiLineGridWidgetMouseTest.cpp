@@ -327,11 +327,11 @@ TEST_F(MultiLineGridWidgetMouse, ARefreshBringsAPaintEvent)
 {
     QApplication::processEvents();
     const int repaints = g.repaintCount();
-    g.applyLooksAndRedraw();
+    g.redrawGrid();
     QApplication::processEvents();
     EXPECT_EQ(g.repaintCount(), repaints + 1);
     // Showing what the grid drew raises no further Paint.
-    g.invalidateCell(0, 0, 0, 0);
+    g.redrawCells(0, 0, 0, 0);
     QApplication::processEvents();
     EXPECT_EQ(g.repaintCount(), repaints + 2);
 }

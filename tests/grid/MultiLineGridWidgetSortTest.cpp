@@ -80,7 +80,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     g.setCellType(0, 1, model::kCheckBoxKind);
     g.table().setCheck(0, 1, true);
     g.table().setRowHeight(0, 40);
-    g.setListIndex(0);
+    g.chooseRow(0);
     sortFirstColumn(g, 1);
     EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
     EXPECT_TRUE(g.table().check(1, 1));
