@@ -84,7 +84,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     g->open();
     g->setOwner(&stripedOwner);
     // Loading: no drawing while the rows go in, as the window does it.
-    g->setDrawMode(-1);
+    g->setDrawMode(DrawMode::Held);
     g->table().setColumnCount(cols);
     QStringList widths;
     for (int c = 0; c < cols; ++c)
@@ -100,7 +100,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     lines.borderRight = 2;
     lines.borderBottom = 3;
     g->setColumnStyle(0, lines);
-    g->setDrawMode(0);
+    g->setDrawMode(DrawMode::Normal);
     return g;
 }
 
@@ -110,7 +110,7 @@ bench::Samples paintSeconds(MultiLineGridWidget &g)
 {
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
-    g.setDrawMode(0);
+    g.setDrawMode(DrawMode::Normal);
     g.redrawCells(-1, -1, 0, 0); // warm up: fonts, pictures
     const int rounds = 40;
     bench::Samples s;
@@ -219,7 +219,7 @@ int demo()
     });
     QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid, [&](int, int) { grid->editCell(-1, -1); });
     QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
-    grid->setDrawMode(-1);
+    grid->setDrawMode(DrawMode::Held);
     grid->table().setColumnCount(6);
     grid->showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
@@ -242,7 +242,7 @@ int demo()
     lines.borderRight = 3;
     lines.borderBottom = 2;
     grid->setColumnStyle(0, lines);
-    grid->setDrawMode(0);
+    grid->setDrawMode(DrawMode::Normal);
     grid->updateVerticalScroll();
     auto sort = [&](int direction, bool asNumber) {
         grid->editCell(-1, -1);

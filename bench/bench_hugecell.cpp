@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     multi->start();
     multi->resize(800, 600);
     multi->show();
-    multi->grid()->setDrawMode(0);
+    multi->grid()->setDrawMode(DrawMode::Normal);
     for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
         for (int c = 0; c < 4; ++c)
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));

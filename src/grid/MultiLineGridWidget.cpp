@@ -65,7 +65,7 @@ void MultiLineGridWidget::initState()
     borderColour_ = QColor(192, 192, 192);
     marginH_ = 5;
     marginV_ = -2;
-    drawMode_ = 0;
+    drawMode_ = DrawMode::Normal;
 }
 
 void MultiLineGridWidget::resizeColumnArrays(int, int lastColumn)
@@ -185,7 +185,7 @@ void MultiLineGridWidget::setTextSize(int size)
 void MultiLineGridWidget::setScrollPositionX(int pixels)
 {
     scrollX_ = pixels;
-    drawMode_ = 1;
+    drawMode_ = DrawMode::Scrolled;
     followEditor();
     drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
 }
@@ -193,7 +193,7 @@ void MultiLineGridWidget::setScrollPositionX(int pixels)
 void MultiLineGridWidget::setScrollPosition(int pixels)
 {
     scrollY_ = pixels;
-    drawMode_ = 1;
+    drawMode_ = DrawMode::Scrolled;
     followEditor();
     drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
 }

@@ -15,8 +15,8 @@
 // whole table: painting and memory cost what is on screen. The picture is blitted onto the canvas
 // at minus the scroll offsets. Every redraw request repaints what it names, so the screen never
 // shows a table that no longer exists; a highlight frame is drawn over the correct picture. The
-// DrawMode (drawMode()) is kept as state the windows set (0 normal, 1 scrolled, 2 editing) and only
-// -1 acts: requests then wait for the control's next paint. Row operations, which come in runs,
+// DrawMode (drawMode()) is kept as state the windows set (normal, scrolled, editing) and only
+// Held acts: requests then wait for the control's next paint. Row operations, which come in runs,
 // always wait for it. Whenever the picture must show content it does not hold yet (after a scroll
 // or a resize) the missing part is painted from the current table, so the screen never shows a
 // hole. Input is never refused because of a DrawMode.
@@ -126,11 +126,11 @@ public:
     // their edges.
     int rowHeightMode() const;
     // The DrawMode (see the header comment).
-    int drawMode() const override { return drawMode_; }
-    void setDrawMode(int mode) override { drawMode_ = mode; }
-    // The highlight frame: 1 shown, -1 to be erased at the next drawing, 0 none; and its colour.
-    int highlightFrame() const { return highlightFrame_; }
-    void setHighlightFrame(int state) override { highlightFrame_ = state; }
+    DrawMode drawMode() const override { return drawMode_; }
+    void setDrawMode(DrawMode mode) override { drawMode_ = mode; }
+    // The highlight frame (shown, to be erased at the next drawing, or none) and its colour.
+    HighlightFrame highlightFrame() const { return highlightFrame_; }
+    void setHighlightFrame(HighlightFrame state) override { highlightFrame_ = state; }
     QColor highlightColour() const { return highlightColour_; }
     void setHighlightColour(const QColor &colour) { highlightColour_ = colour; }
 
@@ -335,8 +335,8 @@ protected:
     virtual void drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode);
 
     // ---- private state (protected so that test owners can reach it) ----
-    int drawMode_ = 0;
-    int highlightFrame_ = 0;
+    DrawMode drawMode_ = DrawMode::Normal;
+    HighlightFrame highlightFrame_ = HighlightFrame::None;
     QColor highlightColour_ = Qt::black;
     QString textFont_;
     int listIndex_ = 0;
@@ -409,7 +409,7 @@ private:
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
-    bool stale_ = false;             // a redraw was put off (DrawMode -1)
+    bool stale_ = false;             // a redraw was put off (DrawMode::Held)
     int64_t picX_ = 0, picY_ = 0;    // content point shown at the picture's top-left
     bool picValid_ = false;
     int repaints_ = 0;
@@ -418,7 +418,8 @@ private:
     // The content rectangle being painted; the line passes draw only inside it.
     int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
     void rebuildColumnSums();
-    void blit(int action);
+    // Shows the picture, with the frame drawn over it (Shown) or gone from now on (Erasing).
+    void blit(HighlightFrame frame);
     void ensurePictureCovers();
     void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     // Draws a cell with the given text, or with its own when text is null.

@@ -462,7 +462,7 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
 
 void MultiLineGridWidget::editCell(int row, int column)
 {
-    drawMode_ = 2;
+    drawMode_ = DrawMode::Editing;
     if (row < 0 || column < 0 || row > table_.rows() - 1 || column > columnCount() - 1) {
         finishEdit(true, true);
         return;
@@ -786,8 +786,8 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
             editor_->move(editor_->x(), -500);
             editor_->resize(1, 1);
         }
-        if (highlightFrame_ == 0)
-            drawMode_ = 1;
+        if (highlightFrame_ == HighlightFrame::None)
+            drawMode_ = DrawMode::Scrolled;
     }
     if (onCell) {
         if (text != cellView(editRow_, editColumn_)) {

@@ -28,7 +28,7 @@ void MultiLineGridWidget::showColumnLooks(const std::vector<ColumnCellLook> &loo
         if (!k.checkbox) {
             // A parked editor keeps the DrawMode that closing it leaves.
             if (editorParked())
-                drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as editCell(-1, -1) leaves it
+                drawMode_ = highlightFrame_ == HighlightFrame::None ? DrawMode::Scrolled : DrawMode::Editing; // as editCell(-1, -1) leaves it
             setCellBold(0, c, k.bold);
             setCellItalic(0, c, k.italic);
             setCellUnderline(0, c, k.underline);

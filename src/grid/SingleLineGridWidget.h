@@ -225,10 +225,10 @@ public:
     int scrollAllowance() const override { return 16; }
     // The draw mode and the highlight frame's state, which the canvas grid acts on, are only
     // kept here: the list box draws the same whatever they are.
-    int drawMode() const override { return drawMode_; }
-    void setDrawMode(int mode) override { drawMode_ = mode; }
-    int highlightFrame() const { return highlightFrame_; }
-    void setHighlightFrame(int state) override { highlightFrame_ = state; }
+    DrawMode drawMode() const override { return drawMode_; }
+    void setDrawMode(DrawMode mode) override { drawMode_ = mode; }
+    HighlightFrame highlightFrame() const { return highlightFrame_; }
+    void setHighlightFrame(HighlightFrame state) override { highlightFrame_ = state; }
 
     // ---- in-place editor -----------------------------------------------------------------
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
@@ -380,8 +380,8 @@ private:
     model::RowTable &table_;
     ColumnLayout layout_;
     bool choosingRow_ = false;
-    int32_t drawMode_ = 0;
-    int32_t highlightFrame_ = 0;
+    DrawMode drawMode_ = DrawMode::Normal;
+    HighlightFrame highlightFrame_ = HighlightFrame::None;
     int columns_ = 1;
     std::vector<DrawnLook> columnLooks_; // one per column, the view's own
     mutable QString editText_;           // what CellView shows of an edit in progress

@@ -246,7 +246,7 @@ void CommandContext::dropBlock() const
     if (!host_.cursor().blockShown)
         return;
     host_.cursor().hideBlock();
-    window_.commandGrid().setHighlightFrame(-1);
+    window_.commandGrid().setHighlightFrame(HighlightFrame::Erasing);
 }
 
 void CommandContext::dropStaleSelection() const
@@ -264,7 +264,7 @@ void CommandContext::dropCursor() const
 {
     WindowCursor &cursor = host_.cursor();
     if (cursor.blockShown)
-        window_.commandGrid().setHighlightFrame(-1);
+        window_.commandGrid().setHighlightFrame(HighlightFrame::Erasing);
     cursor.hideBlock();
     cursor.forgetCells();
 }

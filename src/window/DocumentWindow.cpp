@@ -400,8 +400,8 @@ void DocumentWindow::showTable(const std::function<void()> &replace, int32_t def
     view().followLines();
     g->setVerticalMargin(vMargin);
     // The grid follows the new table with its drawing held back, then draws once.
-    const int saved = view().drawMode();
-    view().setDrawMode(-1);
+    const DrawMode saved = view().drawMode();
+    view().setDrawMode(DrawMode::Held);
     g->followNewTable(replace);
     view().setDrawMode(saved);
     g->grid().redrawGrid();

@@ -406,6 +406,6 @@ private:
     CommandHost commandHost_; // the host of the table's commands (commandHost())
     std::unique_ptr<ContentArea> contentArea_;
     bool constructed_ = false;
-    int savedDrawMode_ = 0;
+    DrawMode savedDrawMode_ = DrawMode::Normal;
     DecimalPlacesFit decimalPlaces_;
 };

@@ -14,7 +14,7 @@ EditSession::EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlac
     : table_(table), decimalPlaces_(decimalPlaces), controls_(std::move(controls)), cursor_(table)
 {
     // A change of the table that leaves the block on other cells takes its frame away too.
-    QObject::connect(&cursor_, &WindowCursor::blockDropped, &cursor_, [this] { grid().setHighlightFrame(-1); });
+    QObject::connect(&cursor_, &WindowCursor::blockDropped, &cursor_, [this] { grid().setHighlightFrame(HighlightFrame::Erasing); });
 }
 
 // ---- the positions ----------------------------------------------------------------------------
@@ -77,7 +77,7 @@ void EditSession::selectRowOrColumn(const QString &kind)
     else
         cursor_.spanBlock(0, selection_.clickedColumn, table_.rows() - 1, selection_.clickedColumn, false);
     cursor_.showBlock();
-    grid().setHighlightFrame(1);
+    grid().setHighlightFrame(HighlightFrame::Shown);
     grid().redrawCells(-1, -1, 0, 0);
     grid().chooseRow(row && grid().menuChoosesRow() ? selection_.clickedRow : -1);
     selection_.rowOrColumnChosen = true;

@@ -204,15 +204,15 @@ void WindowDialogs::printDocument()
     // when the print ends, whichever way it ends.
     DocumentWindow *window = &w_.window;
     QPointer<DocumentWindow> self(window);
-    const int previousMode = w_.grid().drawMode();
-    w_.grid().setDrawMode(-1);
+    const DrawMode previousMode = w_.grid().drawMode();
+    w_.grid().setDrawMode(DrawMode::Held);
     struct RestoreMode {
         QPointer<DocumentWindow> &w;
         const std::function<GridView &()> &grid; // read only while the window stands
-        int mode;
+        DrawMode mode;
         ~RestoreMode()
         {
-            if (w && grid().drawMode() == -1 && mode != -1)
+            if (w && grid().drawMode() == DrawMode::Held && mode != DrawMode::Held)
                 grid().setDrawMode(mode);
         }
     } restore{self, w_.grid, previousMode};

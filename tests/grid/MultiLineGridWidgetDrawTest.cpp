@@ -51,7 +51,7 @@ TEST(MultiLineGridWidgetDraw, FromTheFirstRequestEveryPaintRepaints)
     EXPECT_EQ(g.repaintCount(), 1);
     g.Event_Paint(g.graphics());
     EXPECT_EQ(g.repaintCount(), 2);
-    EXPECT_EQ(g.drawMode(), 0);
+    EXPECT_EQ(g.drawMode(), DrawMode::Normal);
 }
 
 TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
@@ -60,13 +60,13 @@ TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
     TestGrid &g = *o.grid;
     o.fill(40, 3);
     g.setScrollPosition(40);
-    EXPECT_EQ(g.drawMode(), 1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
     const int before = g.repaintCount();
     g.Event_Paint(g.graphics());
     g.redrawCells(1, 1, 2, 2);
     g.redrawCells(-1, -1, 0, 0);
     EXPECT_EQ(g.repaintCount(), before + 3);
-    EXPECT_EQ(g.drawMode(), 1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
 }
 
 TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
@@ -75,14 +75,14 @@ TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
     TestGrid &g = *o.grid;
     o.fill(3, 2);
     o.render();
-    g.setDrawMode(-1);
+    g.setDrawMode(DrawMode::Held);
     g.setCell(0, 0, QString());
     g.redrawCells(0, 0, 0, 0);
     EXPECT_NE(inkBox(g.screenImage(), QRect(1, 2, 97, 15)), QRect());
     // The control's own paint shows the change, whatever the DrawMode.
     const QImage shown = g.grab().toImage();
     EXPECT_EQ(inkBox(shown, QRect(1, 2, 97, 15)), QRect());
-    EXPECT_EQ(g.drawMode(), -1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Held);
 }
 
 TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
@@ -90,7 +90,7 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(5, 2);
-    g.setDrawMode(-1);
+    g.setDrawMode(DrawMode::Held);
     const int blits = g.blitCount(), repaints = g.repaintCount();
     g.Event_Paint(g.graphics());
     g.redrawCells(0, 0, 1, 1);
@@ -101,10 +101,10 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     g.redrawCells(-1, -1, 0, 0);
     EXPECT_EQ(g.repaintCount(), repaints + 1);
     EXPECT_EQ(g.blitCount(), blits + 1);
-    EXPECT_EQ(g.drawMode(), -1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Held);
     // A scroll setter switches to blitting (DrawMode 1) whatever the mode was.
     g.setScrollPosition(3);
-    EXPECT_EQ(g.drawMode(), 1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
     EXPECT_EQ(g.repaintCount(), repaints + 1);
 }
 
@@ -411,7 +411,7 @@ TEST(MultiLineGridWidgetDraw, HighlightFrameSurroundsTheOwnersBlock)
             o.hc2 = 2;
             g.setHighlightColour(QColor(255, 0, 0));
             o.render();
-            g.setHighlightFrame(1);
+            g.setHighlightFrame(HighlightFrame::Shown);
             g.redrawCells(-1, -1, 0, 0);
             const QImage img = g.screenImage();
             const QRgb red = qRgb(255, 0, 0);
@@ -439,15 +439,15 @@ TEST(MultiLineGridWidgetDraw, AFrameIsDrawnOverARepaintedPictureAndGoesAway)
     TestGrid &g = *o.grid;
     o.fill(4, 2);
     o.render();
-    g.setHighlightFrame(1);
+    g.setHighlightFrame(HighlightFrame::Shown);
     const int before = g.repaintCount();
     g.redrawCells(-1, -1, 0, 0);
     g.redrawCells(0, 0, 1, 1);
     EXPECT_EQ(g.repaintCount(), before + 2);
-    EXPECT_EQ(g.highlightFrame(), 1);
-    g.setHighlightFrame(-1);
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
+    g.setHighlightFrame(HighlightFrame::Erasing);
     g.redrawCells(0, 0, 0, 0);
-    EXPECT_EQ(g.highlightFrame(), 0);
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::None);
 }
 
 TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
@@ -458,7 +458,7 @@ TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
     o.highlight = false;
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
-    g.setHighlightFrame(1);
+    g.setHighlightFrame(HighlightFrame::Shown);
     g.redrawCells(-1, -1, 0, 0);
     const QImage img = g.screenImage();
     for (int y = 0; y < img.height(); y += 3)
@@ -559,7 +559,7 @@ TEST(MultiLineGridWidgetDraw, AGrownControlShowsTheTableInItsNewArea)
     TestGrid &g = *o.grid;
     o.fill(30, 4);
     o.render();
-    g.setDrawMode(1); // blit only: the picture must still cover the new area
+    g.setDrawMode(DrawMode::Scrolled); // blit only: the picture must still cover the new area
     g.resize(380, 260);
     g.redrawCells(0, 0, 0, 0);
     const QImage grown = g.screenImage();
@@ -596,7 +596,7 @@ TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnor
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
     asked.clear();
-    g.setHighlightFrame(1);
+    g.setHighlightFrame(HighlightFrame::Shown);
     g.redrawCells(-1, -1, 0, 0);
     EXPECT_FALSE(asked.contains(1));
     // Only cell (1, 2) counts: its frame starts on the line left of x 100.
@@ -616,14 +616,14 @@ TEST(MultiLineGridWidgetDraw, AFrameFollowsTheTableWhenItScrolls)
     o.hc1 = o.hc2 = 0;
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
-    g.setHighlightFrame(1);
+    g.setHighlightFrame(HighlightFrame::Shown);
     g.redrawCells(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
     EXPECT_EQ(g.screenImage().pixel(0, 90), red);
     g.setScrollPosition(17);
     EXPECT_EQ(g.screenImage().pixel(0, 90 - 17), red);
     EXPECT_NE(g.screenImage().pixel(0, 90), red);
-    EXPECT_EQ(g.highlightFrame(), 1);
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
 }
 
 TEST(MultiLineGridWidgetDraw, AHiddenColumnKeepsItsVerticalLine)

@@ -23,7 +23,7 @@ TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
     EXPECT_EQ(o.log, QStringList({"Open"}));
     EXPECT_EQ(g.rowHeightMode(), 2);
     EXPECT_EQ(g.defaultRowHeight(), 17);
-    EXPECT_EQ(g.drawMode(), 0);
+    EXPECT_EQ(g.drawMode(), DrawMode::Normal);
     EXPECT_EQ(g.table().rows(), 0);
     EXPECT_EQ(g.columnCount(), 0);
     EXPECT_EQ(g.columnWidths(), QString());

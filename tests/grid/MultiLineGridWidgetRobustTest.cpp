@@ -68,11 +68,11 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              for (auto b : {std::array<int, 4>{-1, -1, 0, 0}, {5, 5, 1, 1}, {-1, 3, 2, -9},
                             {0, 0, 1 << 30, 1 << 30}, {-5, -5, -2, -2}, {2, 0, 2, 99}})
                  g.redrawCells(b[0], b[1], b[2], b[3]);
-             g.setDrawMode(2);
+             g.setDrawMode(DrawMode::Editing);
              g.redrawCells(0, 0, 50, 50);
-             g.setHighlightFrame(1);
+             g.setHighlightFrame(HighlightFrame::Shown);
              g.redrawCells(-1, -1, 0, 0);
-             g.setHighlightFrame(-1);
+             g.setHighlightFrame(HighlightFrame::Erasing);
              g.redrawCells(3, 3, 3, 3);
          }},
         {"editing anywhere",
@@ -123,7 +123,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              o.hc1 = -5;
              o.hr2 = -9;
              o.hc2 = 1 << 30;
-             g.setHighlightFrame(1);
+             g.setHighlightFrame(HighlightFrame::Shown);
              g.redrawCells(-1, -1, 0, 0);
              o.nameBlock = false; // judged by colour instead
              g.redrawCells(0, 0, 0, 0);

@@ -713,17 +713,17 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
     w->useAppSettings(settings);
     w->start();
     MultiLineGridWidget *grid = w->grid();
-    for (int mode : {0, 1, 2}) {
+    for (DrawMode mode : {DrawMode::Normal, DrawMode::Scrolled, DrawMode::Editing}) {
         grid->setDrawMode(mode);
         DocumentWindowProbe(*w).onDeactivated();
-        EXPECT_EQ(grid->drawMode(), -1);
+        EXPECT_EQ(grid->drawMode(), DrawMode::Held);
         const int repaints = grid->repaintCount();
         const int blits = grid->blitCount();
         DocumentWindowProbe(*w).onActivated();
         EXPECT_EQ(grid->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
-        if (mode == 0) {
+        if (mode == DrawMode::Normal) {
             EXPECT_GT(grid->repaintCount(), repaints);
         }
         EXPECT_GT(grid->blitCount(), blits);
