@@ -6,8 +6,8 @@
 #include "BenchChild.h"
 #include "commands/ColumnCommands.h"
 #include "BenchTable.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
 #include "model/DocumentSettings.h"
 #include "model/RowTable.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kColumns = 10;
 
-void addRows(SingleLineGrid &g)
+void addRows(fw::SingleLineGridWidget &g)
 {
     for (int r = 0; r < kRows; ++r)
         g.table().insertRows(r, 1, 0);
@@ -34,7 +34,7 @@ void addRows(SingleLineGrid &g)
 
 // The canvas grid is given its rows in one step (its arrays sized at once), so that the set-up
 // does not dominate the run.
-void addRows(MultiLineGrid &g)
+void addRows(MultiLineGridWidget &g)
 {
     g.table().insertRows(0, kRows, g.defaultRowHeight());
 }
@@ -73,11 +73,11 @@ constexpr double kLimitMs = 100.0;
 template <typename Grid>
 struct TableOf;
 template <>
-struct TableOf<SingleLineGrid> {
+struct TableOf<fw::SingleLineGridWidget> {
     using type = model::RowTable;
 };
 template <>
-struct TableOf<MultiLineGrid> {
+struct TableOf<MultiLineGridWidget> {
     using type = model::ColumnTable;
 };
 
@@ -137,8 +137,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchPrintData();
     // Both kinds always run; a figure over its limit is reported, not fatal.
-    const bool single = run<SingleLineGrid>("SingleLineGrid");
-    const bool multi = run<MultiLineGrid>("MultiLineGrid");
+    const bool single = run<fw::SingleLineGridWidget>("SingleLineGrid");
+    const bool multi = run<MultiLineGridWidget>("MultiLineGrid");
     std::printf("%s\n", single && multi ? "within limits" : "OVER LIMIT");
     return 0;
 }

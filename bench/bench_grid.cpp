@@ -84,12 +84,12 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     g->open();
     g->setOwner(&stripedOwner);
     // Loading: no drawing while the rows go in, as the window does it.
-    g->setDrawMode(-1);
+    g->setDrawMode(DrawMode::Held);
     g->table().setColumnCount(cols);
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("80");
-    g->setColumnWidths(widths.join(QLatin1Char(',')));
+    g->showColumnWidths(widths.join(QLatin1Char(',')));
     g->setTextSize(12);
     g->table().insertRows(0, rows, g->defaultRowHeight());
     if (text)
@@ -100,7 +100,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     lines.borderRight = 2;
     lines.borderBottom = 3;
     g->setColumnStyle(0, lines);
-    g->setDrawMode(0);
+    g->setDrawMode(DrawMode::Normal);
     return g;
 }
 
@@ -110,14 +110,14 @@ bench::Samples paintSeconds(MultiLineGridWidget &g)
 {
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
-    g.setDrawMode(0);
-    g.invalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
+    g.setDrawMode(DrawMode::Normal);
+    g.redrawCells(-1, -1, 0, 0); // warm up: fonts, pictures
     const int rounds = 40;
     bench::Samples s;
     for (int batch = 0; batch < 5; ++batch) {
         bench::Usage u = bench::measure([&] {
             for (int i = 0; i < rounds; ++i)
-                g.invalidateCell(-1, -1, 0, 0);
+                g.redrawCells(-1, -1, 0, 0);
         });
         u.wall /= rounds;
         u.user /= rounds;
@@ -213,15 +213,15 @@ int demo()
     grid->setOwner(&stripedOwner);
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
         if (grid->cellType(r, c) == model::kCheckBoxKind)
-            grid->invalidateCell(r, c, r, c);
+            grid->redrawCells(r, c, r, c);
         else
             grid->editCell(r, c);
     });
     QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid, [&](int, int) { grid->editCell(-1, -1); });
     QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
-    grid->setDrawMode(-1);
+    grid->setDrawMode(DrawMode::Held);
     grid->table().setColumnCount(6);
-    grid->setColumnWidths(QStringLiteral("60,160,120,40,140,200"));
+    grid->showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
     grid->setColumnStyle(2, {0, 3, 0, 0, 0}); // right-aligned
@@ -242,7 +242,7 @@ int demo()
     lines.borderRight = 3;
     lines.borderBottom = 2;
     grid->setColumnStyle(0, lines);
-    grid->setDrawMode(0);
+    grid->setDrawMode(DrawMode::Normal);
     grid->updateVerticalScroll();
     auto sort = [&](int direction, bool asNumber) {
         grid->editCell(-1, -1);

@@ -17,8 +17,8 @@
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
 #include "model/DocumentSettings.h"
 #include "model/RowTable.h"
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     multi->start();
     multi->resize(800, 600);
     multi->show();
-    multi->grid()->setDrawMode(0);
+    multi->grid()->setDrawMode(DrawMode::Normal);
     for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
         for (int c = 0; c < 4; ++c)
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
     single->grid()->table().insertRows(0, 3, 0);
     multi->grid()->table().insertRows(0, 3, multi->grid()->defaultRowHeight());
     fw::SingleLineGridWidget *lb = single->grid();
-    MultiLineGrid *canvas = multi->grid();
+    MultiLineGridWidget *canvas = multi->grid();
     const Window windows[] = {
         {"single-line window", lb->viewport(),
          [lb](int row, int column) { return lb->cellRect(row, column).topLeft() + QPoint(20, 5); },

@@ -49,7 +49,7 @@
 #include "window/SingleLineWindow.h"
 #include "window/MultiLineWindow.h"
 #include "exchange/ImportLoad.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/TableModel.h"
 #include "app/AppExchange.h"
 #include "support/DocumentWindowProbe.h"

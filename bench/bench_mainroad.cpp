@@ -77,7 +77,7 @@
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
 #include "commands/SortKeys.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
 #include "model/DocumentSettings.h"
 #include "model/RowTable.h"
@@ -469,7 +469,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
         if (m)
             return commandIn<MultiLineWindow>(
                 m, command, qlm, [](MultiLineWindow *w, int row) {
-                    w->grid()->setListIndex(row);
+                    w->grid()->chooseRow(row);
                     return row;
                 },
                 shuffled);

@@ -36,7 +36,7 @@ MultiLineWindow *makeWindow(const AppSettings &settings)
     auto *w = new MultiLineWindow;
     w->useAppSettings(settings);
     w->start();
-    w->grid()->setDrawMode(0);
+    w->grid()->setDrawMode(DrawMode::Normal);
     for (int c = 0; c < kCols; ++c)
         DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     w->grid()->table().insertRows(0, kRows, w->grid()->defaultRowHeight());

@@ -23,7 +23,7 @@
 #include "docfile/DocumentFile.h"
 #include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
 #include "model/DocumentSettings.h"
 #include "model/RowTable.h"
@@ -86,7 +86,7 @@ void settle() { QCoreApplication::processEvents(); }
 // A full repaint of what the grid shows, drawn on the screen.
 void paintVisible(MultiLineWindow *w)
 {
-    w->grid()->invalidateCell(-1, -1, 0, 0);
+    w->grid()->redrawCells(-1, -1, 0, 0);
     w->grid()->repaint();
 }
 
@@ -110,7 +110,7 @@ void scrollTo(MultiLineWindow *w, int64_t y)
 // A cell edited as a person does it: the editor placed on it, one character typed, Return.
 void typeAndCommit(MultiLineWindow *w, int row, int column)
 {
-    MultiLineGrid *g = w->grid();
+    MultiLineGridWidget *g = w->grid();
     g->editCell(row, column);
     QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
     e->moveCursor(QTextCursor::End);
@@ -127,7 +127,7 @@ int largeTable(int rows)
     w->resize(1000, 700);
     w->show();
     settle();
-    MultiLineGrid *g = w->grid();
+    MultiLineGridWidget *g = w->grid();
     const double fill = seconds([&] {
         for (int c = 0; c < kCols; ++c)
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
@@ -235,7 +235,7 @@ int hugeCell(const QString &dir, int lines, int mode)
         }
         w->resize(1000, 700);
         settle();
-        MultiLineGrid *g = w->grid();
+        MultiLineGridWidget *g = w->grid();
         height = int(g->table().heights().at(kRow));
         figures[1].add(bench::measure([&] { paintVisible(w); }));
         figures[2].add(bench::measure([&] { scrollPage(w); }));

@@ -13,6 +13,12 @@
 
 class QWidget;
 
+// The frame around the highlighted block: shown, to be erased at the grid's next drawing, or none.
+enum class HighlightFrame { Erasing = -1, None = 0, Shown = 1 };
+// The drawing gate. Held: redraw requests wait for the grid's next paint. The other states are
+// kept as the windows set them (normal, scrolled, editing) and draw alike.
+enum class DrawMode { Held = -1, Normal = 0, Scrolled = 1, Editing = 2 };
+
 class GridView : public ColumnLayoutGrid {
 public:
     // The grid as the control placed in the window.
@@ -52,13 +58,13 @@ public:
     // Scrolls the rows so that the cell shows; the horizontal position that shows it (as far as
     // the columns reach), which the window's bar takes.
     virtual int revealCell(int row, int column) = 0;
-    // The frame around the highlighted block (1 shown, -1 none).
-    virtual void setHighlightFrame(int state) = 0;
+    // The frame around the highlighted block (Shown, or Erasing at the next drawing).
+    virtual void setHighlightFrame(HighlightFrame state) = 0;
     // The cells of a range drawn again; (-1, -1, 0, 0) the whole grid.
     virtual void redrawCells(int firstRow, int firstColumn, int lastRow, int lastColumn) = 0;
-    // The drawing gate (DrawMode); a grid may keep it without effect.
-    virtual int drawMode() const = 0;
-    virtual void setDrawMode(int mode) = 0;
+    // The drawing gate; a grid may keep it without effect.
+    virtual DrawMode drawMode() const = 0;
+    virtual void setDrawMode(DrawMode mode) = 0;
     // The height of one line of the document's font (model::TableDocument::lineHeight).
     virtual int defaultRowHeight() const = 0;
     // The rows follow the document's line height and row height mode: after each command (rows

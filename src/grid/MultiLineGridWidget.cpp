@@ -13,7 +13,8 @@
 #include <cmath>
 
 MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget *parent)
-    : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table()))
+    : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table())),
+      layout_(document, *this)
 {
     // A view made on a table that has columns already (a second view of a document) shows them.
     if (table_.columns() > 0)
@@ -64,7 +65,7 @@ void MultiLineGridWidget::initState()
     borderColour_ = QColor(192, 192, 192);
     marginH_ = 5;
     marginV_ = -2;
-    drawMode_ = 0;
+    drawMode_ = DrawMode::Normal;
 }
 
 void MultiLineGridWidget::resizeColumnArrays(int, int lastColumn)
@@ -103,7 +104,7 @@ void MultiLineGridWidget::layOutColumns(int count)
         resizeColumnArrays(table_.rows() - 1, std::max(count, table_.cellTexts().cols()) - 1);
 }
 
-void MultiLineGridWidget::setColumnWidths(const QString &text)
+void MultiLineGridWidget::showColumnWidths(const QString &text)
 {
     widthList_ = text;
     if (text.isEmpty()) {
@@ -184,7 +185,7 @@ void MultiLineGridWidget::setTextSize(int size)
 void MultiLineGridWidget::setScrollPositionX(int pixels)
 {
     scrollX_ = pixels;
-    drawMode_ = 1;
+    drawMode_ = DrawMode::Scrolled;
     followEditor();
     drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
 }
@@ -192,7 +193,7 @@ void MultiLineGridWidget::setScrollPositionX(int pixels)
 void MultiLineGridWidget::setScrollPosition(int pixels)
 {
     scrollY_ = pixels;
-    drawMode_ = 1;
+    drawMode_ = DrawMode::Scrolled;
     followEditor();
     drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The grid control of multi-line documents, drawn by this program on a canvas. It offers the list
+// The grid control of multi-line documents, drawn by this program on a canvas: the window's grid
+// (GridView) itself, laid out by the shared column layout it owns over the document's table (a
+// model::ColumnTable), which the document keeps while the grid lives. It offers the list
 // box vocabulary (rows, cells, headings, check states, cell types, click and paint events) plus
 // what multi-line tables need: cells of several lines separated by CR, a height per row, per-cell
 // alignment and decimal offsets, grid-line codes, check-box pictures, an in-place editor supplied
@@ -13,8 +15,8 @@
 // whole table: painting and memory cost what is on screen. The picture is blitted onto the canvas
 // at minus the scroll offsets. Every redraw request repaints what it names, so the screen never
 // shows a table that no longer exists; a highlight frame is drawn over the correct picture. The
-// DrawMode (drawMode()) is kept as state the windows set (0 normal, 1 scrolled, 2 editing) and only
-// -1 acts: requests then wait for the control's next paint. Row operations, which come in runs,
+// DrawMode (drawMode()) is kept as state the windows set (normal, scrolled, editing) and only
+// Held acts: requests then wait for the control's next paint. Row operations, which come in runs,
 // always wait for it. Whenever the picture must show content it does not hold yet (after a scroll
 // or a resize) the missing part is painted from the current table, so the screen never shows a
 // hole. Input is never refused because of a DrawMode.
@@ -29,6 +31,7 @@
 #include "fw/Graphics.h"
 #include "fw/ShownNumber.h"
 #include "grid/EditedTextPart.h"
+#include "grid/GridView.h"
 #include "model/TableListener.h"
 
 #include <QColor>
@@ -53,7 +56,7 @@ class TableDocument;
 struct RowFit;
 } // namespace model
 
-class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
+class MultiLineGridWidget : public fw::Canvas, public GridView, private model::TableListener {
     Q_OBJECT
 
     // The document this grid shows, handed in at construction by its owner (a window, or a
@@ -63,6 +66,7 @@ class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
     // and the line height) is the document's. The vertical lines' border code is cell (0, 0)'s.
     model::TableDocument &document_;
     model::ColumnTable &table_;
+    ColumnLayout layout_;
 
 public:
     // What the grid asks of the one who shows it, where it needs an answer: the colours of a cell
@@ -90,9 +94,12 @@ public:
     model::TableDocument &document() { return document_; }
     model::ColumnTable &table() { return table_; }
     const model::ColumnTable &table() const { return table_; }
+    ColumnLayout &columnLayout() override { return layout_; }
+    const ColumnLayout &columnLayout() const override { return layout_; }
+    QWidget *widget() override { return this; }
     // Before the document replaces the table: the edited cell belongs to the table that goes, so
     // the editor is parked (the columns, row heights and scroll range follow the table's reset).
-    void prepareForNewTable() { parkEditor(); }
+    void beforeTableReplaced() override { parkEditor(); }
 
     // Cell texts. cellView is valid until the next write to any cell or row; cellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
@@ -107,8 +114,8 @@ public:
     QString textFont() const { return textFont_; }
     void setTextFont(const QString &name) { textFont_ = name; }
     // The row of the last accepted press (-1 below the rows).
-    int listIndex() const { return listIndex_; }
-    void setListIndex(int row) { listIndex_ = row; }
+    int listIndex() const override { return listIndex_; }
+    void chooseRow(int row) override { listIndex_ = row; }
     // The owner's edit field used as the in-place editor.
     QPlainTextEdit *editor() const { return editor_; }
     void setEditor(QPlainTextEdit *editor) { editor_ = editor; }
@@ -119,11 +126,11 @@ public:
     // their edges.
     int rowHeightMode() const;
     // The DrawMode (see the header comment).
-    int drawMode() const { return drawMode_; }
-    void setDrawMode(int mode) { drawMode_ = mode; }
-    // The highlight frame: 1 shown, -1 to be erased at the next drawing, 0 none; and its colour.
-    int highlightFrame() const { return highlightFrame_; }
-    void setHighlightFrame(int state) { highlightFrame_ = state; }
+    DrawMode drawMode() const override { return drawMode_; }
+    void setDrawMode(DrawMode mode) override { drawMode_ = mode; }
+    // The highlight frame (shown, to be erased at the next drawing, or none) and its colour.
+    HighlightFrame highlightFrame() const { return highlightFrame_; }
+    void setHighlightFrame(HighlightFrame state) override { highlightFrame_ = state; }
     QColor highlightColour() const { return highlightColour_; }
     void setHighlightColour(const QColor &colour) { highlightColour_ = colour; }
 
@@ -169,13 +176,13 @@ public:
     void Event_Open() override;
 
     // ---- operations ----
-    virtual void editCell(int row, int column);
+    void editCell(int row, int column) override;
     // Stores the open editor's text into its cell and leaves the editor open over it; true when
     // the cell's text changed (CellTextChange has then been raised).
-    bool storeEditor();
+    bool storeEdit() override;
     // The open editor holds a text other than its cell's: storing it would change the cell.
-    bool editorDiffersFromCell() const;
-    virtual void invalidateCell(int row1, int column1, int row2, int column2);
+    bool editorHoldsChange() const override;
+    void redrawCells(int row1, int column1, int row2, int column2) override;
 
     virtual int columnCount() const;
     virtual void setCellUnderline(int row, int column, bool value);
@@ -193,31 +200,42 @@ public:
     };
     virtual void setCellType(int row, int column, int type);
     // The editor open on the cell closes, storing what was typed.
-    void closeEditorOn(int row, int column);
+    void closeEditorOn(int row, int column) override;
     virtual int cellType(int row, int column) const;
     int cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
     int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }
     // What column's cells are drawn with (plain past the columns), and setting it.
     const ColumnStyle &columnStyle(int column) const;
     void setColumnStyle(int column, const ColumnStyle &style);
-    virtual void setColumnWidths(const QString &text);
-    virtual QString columnWidths() const { return widthList_; }
-    virtual void setScrollPositionX(int pixels);
-    virtual int scrollPositionX() const { return scrollX_; }
-    virtual void setScrollPosition(int pixels);
-    virtual int scrollPosition() const { return scrollY_; }
+    void showColumnWidths(const QString &text) override;
+    QString columnWidths() const { return widthList_; }
+    void setScrollPositionX(int pixels) override;
+    int scrollPositionX() const override { return scrollX_; }
+    void setScrollPosition(int pixels);
+    int scrollPosition() const override { return scrollY_; }
+    // The vertical offset held to the rows' range, the owner's bar in step.
+    void scrollRowsTo(int32_t y) override;
     // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
     // shows whole, its top where it is taller than the grid, and gives the horizontal position
     // at which the column shows whole (its left part when it is wider); the owner's horizontal
     // scroll bar drives that position.
-    int revealCell(int row, int column);
+    int revealCell(int row, int column) override;
     // The open editor's caret in its cell's text (lines joined by CR), and putting it there.
     int editorCaret() const;
-    void setEditorCaret(int position);
+    void placeEditorCaret(int32_t position) override;
+    bool readEditorCaret(int32_t &pos) const override
+    {
+        pos = editorCaret();
+        return true;
+    }
     // Selects the open editor's text from anchor to the caret (positions in the cell's text), the
     // caret end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret);
+    void setEditorSelection(qsizetype anchor, qsizetype caret) override;
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
+    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
+    void editorClip(Clip op, const QString &text) override;
+    // A command wrote the cell the editor stands on: the editor shows what the cell holds now.
+    void editorShowsCell(int row, int column) override;
     // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
     void replaceEditorText(const QString &text);
     // The open editor shows its cell's text again (after the cell was written through the
@@ -238,13 +256,13 @@ public:
     virtual void setTextSize(int size);
     virtual void updateVerticalScroll();
     // The height of one line, the document's (model::TableDocument::lineHeight).
-    int defaultRowHeight() const;
+    int defaultRowHeight() const override;
     // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
     // now (the table fits them to the document's rule), and the row of an open editor stays as
     // tall as the editor's lines: the owner calls it after each of its commands, so that
     // whatever a command wrote (a paste, an automatic insertion) shows whole, and when the
     // document's line height or mode changed.
-    void followLines();
+    void followLines() override;
 
     // ---- read access for owners, printers and tests ----
     int columnWidth(int column) const; // 0 outside the columns
@@ -258,8 +276,8 @@ public:
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
     bool verticalScrollActive() const { return verticalScroll_; }
 #endif
-    int editRow() const { return editRow_; }
-    int editColumn() const { return editColumn_; }
+    int editRow() const override { return editRow_; }
+    int editColumn() const override { return editColumn_; }
     int pressedColumn() const { return pressColumn_; }
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The current off-screen picture (the visible area) and the content point of its top-left.
@@ -270,10 +288,19 @@ public:
     int blitCount() const { return blits_; }
 #endif
 
-    // ---- hooks that the multi-line grid overrides ----
-    // The grid's own defaults suffice for a stand-alone grid; MultiLineGrid refines them.
-    virtual void applyLooksAndRedraw() { Refresh(); }
-    virtual void updateScrollRange() { updateVerticalScroll(); }
+    // ---- under the column layout ----
+    QString shownCellText(int row, int column) const override;
+    void applyDocumentFont() override;
+    // Kept per column: the look of every row, those to come too, costs one entry a column.
+    void showColumnLooks(const std::vector<ColumnCellLook> &looks) override;
+    void redrawGrid() override { Refresh(); }
+    // The editor closes, storing a changed text into the cell it stands on.
+    void commitEdit() override;
+    int gridWidth() const override { return width(); }
+    // The canvas scrolls through the window's own bars: they take no room beside the columns.
+    int scrollAllowance() const override { return 0; }
+    // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
+    void scrollRangeUpdated() override { updateVerticalScroll(); }
 
 protected:
     // The in-place editor, drawing, rows and mouse handling.
@@ -307,9 +334,9 @@ protected:
     virtual void drawSolidLinesFull(fw::Graphics &g, int hCode, int vCode);
     virtual void drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode);
 
-    // ---- private state (protected so that MultiLineGrid and test owners can reach it) ----
-    int drawMode_ = 0;
-    int highlightFrame_ = 0;
+    // ---- private state (protected so that test owners can reach it) ----
+    DrawMode drawMode_ = DrawMode::Normal;
+    HighlightFrame highlightFrame_ = HighlightFrame::None;
     QColor highlightColour_ = Qt::black;
     QString textFont_;
     int listIndex_ = 0;
@@ -370,8 +397,10 @@ private:
     void rowsPermuted(const model::RowOrder &order) override;
     void columnsChanged(const model::ColumnMoves &moves) override;
     void reset() override;
-    // The columns take their looks again (the owner's applyLooksAndRedraw) and are drawn.
+    // A change of the columns' looks: the widths and the looks the grid draws follow.
     void looksChanged() override;
+    // The in-place editor is closed and parked: closing it again would change only the DrawMode.
+    bool editorParked() const;
     void followTable();
     void followStoreWidth();
     // What the grid keeps per column (widths and styles) for count columns.
@@ -380,7 +409,7 @@ private:
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
-    bool stale_ = false;             // a redraw was put off (DrawMode -1)
+    bool stale_ = false;             // a redraw was put off (DrawMode::Held)
     int64_t picX_ = 0, picY_ = 0;    // content point shown at the picture's top-left
     bool picValid_ = false;
     int repaints_ = 0;
@@ -389,7 +418,8 @@ private:
     // The content rectangle being painted; the line passes draw only inside it.
     int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
     void rebuildColumnSums();
-    void blit(int action);
+    // Shows the picture, with the frame drawn over it (Shown) or gone from now on (Erasing).
+    void blit(HighlightFrame frame);
     void ensurePictureCovers();
     void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     // Draws a cell with the given text, or with its own when text is null.

@@ -35,10 +35,10 @@ void MultiLineGridWidget::Event_Paint(fw::Graphics &)
     drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
 }
 
-void MultiLineGridWidget::invalidateCell(int row1, int column1, int row2, int column2)
+void MultiLineGridWidget::redrawCells(int row1, int column1, int row2, int column2)
 {
     if (row1 == -1 && column1 == -1) {
-        if (highlightFrame_ == 0)
+        if (highlightFrame_ == HighlightFrame::None)
             forceRedraw();
         else
             drawList(Redraw::All, 0, 0, table_.rows() - 1,
@@ -50,8 +50,8 @@ void MultiLineGridWidget::invalidateCell(int row1, int column1, int row2, int co
 
 void MultiLineGridWidget::forceRedraw()
 {
-    const int kept = drawMode_;
-    drawMode_ = 0;
+    const DrawMode kept = drawMode_;
+    drawMode_ = DrawMode::Normal;
     drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
     updateVerticalScroll();
     drawMode_ = kept;
@@ -73,7 +73,7 @@ void MultiLineGridWidget::drawList(Redraw what, int row1, int column1, int row2,
     // names repainted, and a highlight frame is drawn on top of them. The DrawMode only says
     // when: -1 (a window behind, loading or printing) puts the repaint off until the control is
     // next painted, so that a long run of changes costs one repaint.
-    if (drawMode_ == -1) {
+    if (drawMode_ == DrawMode::Held) {
         stale_ = true;
         update();
         return;
@@ -92,15 +92,15 @@ void MultiLineGridWidget::paintEvent(QPaintEvent *e)
 {
     // Changes made while the drawing was put off are shown as soon as the control is painted.
     if (stale_) {
-        const int kept = drawMode_;
-        drawMode_ = 0;
+        const DrawMode kept = drawMode_;
+        drawMode_ = DrawMode::Normal;
         drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
         drawMode_ = kept;
     }
     fw::Canvas::paintEvent(e);
 }
 
-void MultiLineGridWidget::blit(int action)
+void MultiLineGridWidget::blit(HighlightFrame frame)
 {
     ensurePictureCovers();
     fw::Graphics &g = graphics();
@@ -110,10 +110,10 @@ void MultiLineGridWidget::blit(int action)
     ++blits_;
     // The cells may have moved or changed size under the editor since it was placed.
     followEditor();
-    if (action == 1)
+    if (frame == HighlightFrame::Shown)
         drawHighlightFrame();
-    else if (action == -1)
-        highlightFrame_ = 0;
+    else if (frame == HighlightFrame::Erasing)
+        highlightFrame_ = HighlightFrame::None;
     flush();
 }
 
@@ -401,7 +401,7 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
         spilling_.clear();
     }
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
-    if (drawMode_ != -1) {
+    if (drawMode_ != DrawMode::Held) {
         // The canvas's top pixel row keeps the border line that every blit draws there.
         const int64_t shownTop = std::max<int64_t>(top, int64_t(scrollY_) + 1);
         if (shownTop < bottom) {
@@ -412,7 +412,7 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
             sg.painter()->drawImage(cell.topLeft(), picture_, src);
             // A shown frame runs over the cells along its inner edge; it stays whole, as it
             // would after the next blit.
-            if (highlightFrame_ == 1)
+            if (highlightFrame_ == HighlightFrame::Shown)
                 drawHighlightFrame();
             flush();
         }

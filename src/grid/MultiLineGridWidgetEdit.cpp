@@ -242,7 +242,7 @@ bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
     return true;
 }
 
-void MultiLineGridWidget::setEditorCaret(int position)
+void MultiLineGridWidget::placeEditorCaret(int32_t position)
 {
     if (!editor_)
         return;
@@ -456,13 +456,13 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
     if (!inside)
         placeEditorWindow(to, extend ? anchor : to);
     else if (!extend)
-        setEditorCaret(int(to));
+        placeEditorCaret(int(to));
     return false;
 }
 
 void MultiLineGridWidget::editCell(int row, int column)
 {
-    drawMode_ = 2;
+    drawMode_ = DrawMode::Editing;
     if (row < 0 || column < 0 || row > table_.rows() - 1 || column > columnCount() - 1) {
         finishEdit(true, true);
         return;
@@ -753,7 +753,7 @@ void MultiLineGridWidget::commitEditorInput()
         fw::commitPendingInput(editor_);
 }
 
-bool MultiLineGridWidget::storeEditor()
+bool MultiLineGridWidget::storeEdit()
 {
     commitEditorInput();
     if (editRow_ < 0 || editColumn_ < 0 || !editor_ || editRow_ >= table_.rows() || editColumn_ >= columnCount() || editorText() == cellView(editRow_, editColumn_))
@@ -762,7 +762,7 @@ bool MultiLineGridWidget::storeEditor()
     return true;
 }
 
-bool MultiLineGridWidget::editorDiffersFromCell() const
+bool MultiLineGridWidget::editorHoldsChange() const
 {
     return editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < columnCount() &&
            editorText() != cellView(editRow_, editColumn_);
@@ -786,8 +786,8 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
             editor_->move(editor_->x(), -500);
             editor_->resize(1, 1);
         }
-        if (highlightFrame_ == 0)
-            drawMode_ = 1;
+        if (highlightFrame_ == HighlightFrame::None)
+            drawMode_ = DrawMode::Scrolled;
     }
     if (onCell) {
         if (text != cellView(editRow_, editColumn_)) {

@@ -80,22 +80,22 @@ void MultiLineGridWidget::Event_MouseUp(int x, int y)
 {
     if (resizingRow_) {
         // The rows changed height: show the new table even while a frame is pending.
-        if (highlightFrame_ == 0)
-            invalidateCell(-1, -1, 0, 0);
+        if (highlightFrame_ == HighlightFrame::None)
+            redrawCells(-1, -1, 0, 0);
         else
             forceRepaintShowingFrame();
     } else if (std::abs(pressX_ - x) < 6 && std::abs(pressY_ - y) < 6 && pressRow_ >= 0 && pressColumn_ >= 0) {
         bool toggled = false;
         if (!(lastModifiers() & Qt::ShiftModifier)) {
-            if (highlightFrame_ == 1)
-                highlightFrame_ = -1;
+            if (highlightFrame_ == HighlightFrame::Shown)
+                highlightFrame_ = HighlightFrame::Erasing;
             if (cellType(pressRow_, pressColumn_) == model::kCheckBoxKind) {
                 // Through the table, which has the grid draw the mark.
                 table_.setCheck(pressRow_, pressColumn_, !table_.check(pressRow_, pressColumn_));
                 toggled = true;
             }
         } else {
-            highlightFrame_ = 1;
+            highlightFrame_ = HighlightFrame::Shown;
             editCell(-1, -1);
         }
         const int row = pressRow_, column = pressColumn_;

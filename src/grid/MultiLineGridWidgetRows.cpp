@@ -89,7 +89,7 @@ void MultiLineGridWidget::reset()
 
 void MultiLineGridWidget::looksChanged()
 {
-    applyLooksAndRedraw();
+    layout_.followLooks();
 }
 
 void MultiLineGridWidget::followStoreWidth()

@@ -2,7 +2,7 @@
 // The column header of multi-line documents, over the canvas grid.
 
 #include "grid/ColumnHeader.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/MultiLineGridWidget.h"
 
 #include <QPointer>
 
@@ -11,11 +11,11 @@ public:
     explicit MultiLineHeader(QWidget *parent = nullptr) : ColumnHeader(parent) {}
 
     // The grid whose columns the header shows.
-    void attachGrid(MultiLineGrid *grid) { grid_ = grid; }
-    MultiLineGrid *attachedGrid() const { return grid_; }
+    void attachGrid(MultiLineGridWidget *grid) { grid_ = grid; }
+    MultiLineGridWidget *attachedGrid() const { return grid_; }
 
     ColumnLayout *grid() const override { return grid_ ? &grid_->columnLayout() : nullptr; }
 
 private:
-    QPointer<MultiLineGrid> grid_;
+    QPointer<MultiLineGridWidget> grid_;
 };

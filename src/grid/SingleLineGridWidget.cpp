@@ -4,6 +4,7 @@
 #include "grid/SingleLineGridWidget.h"
 
 #include "model/RowTable.h"
+#include "model/TableDocument.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -16,8 +17,9 @@ namespace {
 constexpr int kDefaultWidth = 100;
 } // namespace
 
-SingleLineGridWidget::SingleLineGridWidget(model::RowTable &table, QWidget *parent)
-    : QAbstractScrollArea(parent), table_(table), headings_(table.headings())
+SingleLineGridWidget::SingleLineGridWidget(model::TableDocument &document, QWidget *parent)
+    : QAbstractScrollArea(parent), table_(dynamic_cast<model::RowTable &>(document.table())),
+      layout_(document, *this), headings_(table_.headings())
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -55,7 +57,7 @@ void SingleLineGridWidget::columnsReshaped(int n)
     repaintCells();
 }
 
-void SingleLineGridWidget::setColumnWidths(const QString &text)
+void SingleLineGridWidget::showColumnWidths(const QString &text)
 {
     widthText_ = text;
     layoutWidths();
@@ -161,7 +163,7 @@ void SingleLineGridWidget::setScrollPositionX(int px)
     repaintCells();
 }
 
-void SingleLineGridWidget::refresh(bool)
+void SingleLineGridWidget::redrawGrid()
 {
     repaintCells();
 }

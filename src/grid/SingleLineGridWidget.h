@@ -1,6 +1,8 @@
 #pragma once
-// The list box the single-line grid stands on: a table of one-line cells that draws itself on a
-// scroll area, so that painting costs only the rows and columns on screen.
+// The grid of single-line documents, the window's grid (GridView) itself: a list box of one-line
+// cells that draws itself on a scroll area, so that painting costs only the rows and columns on
+// screen. It shows the document's table (a model::RowTable), which the document keeps while the
+// grid lives, laid out by the shared column layout it owns.
 //
 // Rows scroll vertically by whole rows (its own vertical bar); horizontally it scrolls by pixels
 // through scrollPositionX, which the owning window drives from its own scroll bar. The display
@@ -12,6 +14,7 @@
 // the painting of a cell) is asked of the Owner, where one was set.
 
 #include "grid/EditedTextPart.h"
+#include "grid/GridView.h"
 #include "model/ColumnLooks.h"
 #include "model/TableListener.h"
 
@@ -35,6 +38,7 @@ class QKeyEvent;
 namespace model {
 class CellView;
 class RowTable;
+class TableDocument;
 } // namespace model
 
 namespace fw {
@@ -50,7 +54,7 @@ struct DrawnLook {
     bool operator==(const DrawnLook &) const = default;
 };
 
-class SingleLineGridWidget : public QAbstractScrollArea, private model::TableListener {
+class SingleLineGridWidget : public QAbstractScrollArea, public GridView, private model::TableListener {
     Q_OBJECT
 
 public:
@@ -111,10 +115,15 @@ Q_SIGNALS:
     void pointerLeft();
 
 public:
-    // The list box shows table, which its owner (the document, or a test) keeps while the list
-    // box lives.
-    explicit SingleLineGridWidget(model::RowTable &table, QWidget *parent = nullptr);
+    // The list box shows the document's table, which the document keeps while the list box
+    // lives. The table is kept by rows: a document of the other kind stops the making of the grid
+    // (std::bad_cast) rather than be read as the wrong stores.
+    explicit SingleLineGridWidget(model::TableDocument &document, QWidget *parent = nullptr);
     ~SingleLineGridWidget() override;
+
+    ColumnLayout &columnLayout() override { return layout_; }
+    const ColumnLayout &columnLayout() const override { return layout_; }
+    QWidget *widget() override { return this; }
 
     // ---- shape ---------------------------------------------------------------------------
     int columnCount() const { return columns_; }
@@ -124,7 +133,7 @@ public:
     // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
     // control's width. Columns without a field get the width of the last field (100 when empty).
     QString columnWidths() const { return widthText_; }
-    void setColumnWidths(const QString &text);
+    void showColumnWidths(const QString &text) override;
     // The laid-out width of a column in pixels.
     int columnPixelWidth(int column) const;
     int totalPixelWidth() const;
@@ -138,16 +147,20 @@ public:
     // read empty).
     void rowViews(int row, model::CellView *out, int count) const;
     void setCell(int row, int column, const QString &text);
+    // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
+    // headings and borders are read and written in the table itself.
+    QString shownCellText(int row, int column) const override { return cellText(row, column); }
     // The open editor shows its cell's text again (after the cell was written through the
     // table), as it does when it opens.
     void showCellInEditor();
+    void editorShowsCell(int row, int column) override;
     bool cellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
     // A cell's looks are its column's: writing one cell's writes the whole column's.
     int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
     // The editor open on the cell closes, storing what was typed.
-    void closeEditorOn(int row, int column);
+    void closeEditorOn(int row, int column) override;
     int cellAlignment(int row, int column) const;
     void setCellAlignment(int row, int column, int align);
     int cellAlignmentOffset(int row, int column) const;
@@ -166,19 +179,14 @@ public:
     void reserveRows(int n);
     // Before the document replaces the table: the edited cell and the selected row belong to
     // the table that goes (the rest follows the table's reset).
-    void prepareForNewTable();
+    void beforeTableReplaced() override;
     // The table the list box shows.
     model::RowTable &table() { return table_; }
     const model::RowTable &table() const { return table_; }
     // Each column's look (check box, or text with an alignment and style; borders) for every
-    // row, those to come too; columns past the list keep theirs. Drawn at the next repaint.
-    struct ColumnLook {
-        bool checkbox = false;
-        int align = 0, offset = 0;
-        bool bold = false, italic = false, underline = false;
-        int right = 0, bottom = 0;
-    };
-    void setColumnLooks(const std::vector<ColumnLook> &looks);
+    // row, those to come too, one entry a column; columns past the list keep theirs. Drawn at
+    // the next repaint. An open editor stays as it is, with what was typed in it.
+    void showColumnLooks(const std::vector<ColumnCellLook> &looks) override;
 
     QString heading(int column) const;
     void setHeading(int column, const QString &text);
@@ -188,38 +196,76 @@ public:
     void setTextFont(const QString &name);
     int textSize() const { return fontSize_; }
     void setTextSize(int size);
-    int defaultRowHeight() const { return rowHeight_; }
+    int defaultRowHeight() const override { return rowHeight_; }
     void setDefaultRowHeight(int h);
-    int listIndex() const { return listIndex_; }
+    // Every row stands one line of the document's font high.
+    void followLines() override;
+    void applyDocumentFont() override;
+    int listIndex() const override { return listIndex_; }
     void setListIndex(int row);
-    int scrollPosition() const;
+    // The row chosen stays chosen (for "一行削除" and "一行挿入") until the next click that is
+    // not swallowed; the list box never keeps a row selected of its own accord.
+    void chooseRow(int row) override;
+    bool menuChoosesRow() const override { return true; }
+    // A row is being chosen through chooseRow: the list box's selection is meant to stay.
+    bool choosingRow() const { return choosingRow_; }
+    int scrollPosition() const override;
     void setScrollPosition(int row);
-    int scrollPositionX() const { return scrollX_; }
-    void setScrollPositionX(int px);
-    // Redraws every cell (the argument is kept for the callers' habit; both redraw all).
-    void refresh(bool eraseBackground = true);
+    void scrollRowsTo(int32_t row) override;
+    void setAutoHideScrollbars(bool on) override;
+    int scrollPositionX() const override { return scrollX_; }
+    void setScrollPositionX(int px) override;
+    // Redraws every cell.
+    void redrawGrid() override;
+    // The list box draws its rows whole.
+    void redrawCells(int, int, int, int) override { redrawGrid(); }
     void invalidateCell(int row, int column);
+    int gridWidth() const override { return width(); }
+    // The list box's own frame and scroll bar take room beside the columns.
+    int scrollAllowance() const override { return 16; }
+    // The draw mode and the highlight frame's state, which the canvas grid acts on, are only
+    // kept here: the list box draws the same whatever they are.
+    DrawMode drawMode() const override { return drawMode_; }
+    void setDrawMode(DrawMode mode) override { drawMode_ = mode; }
+    HighlightFrame highlightFrame() const { return highlightFrame_; }
+    void setHighlightFrame(HighlightFrame state) override { highlightFrame_ = state; }
 
     // ---- in-place editor -----------------------------------------------------------------
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
     // Closing stores the editor's text into its cell and raises CellLostFocus.
-    void editCell(int row, int column);
+    void editCell(int row, int column) override;
     // Stores the open editor's text into its cell and leaves the editor open; true when the
     // cell's text changed.
-    bool storeEditor();
+    bool storeEdit() override;
     // The open editor holds a text other than its cell's: storing it would change the cell.
-    bool editorDiffersFromCell() const;
+    bool editorHoldsChange() const override;
+    // A cell outside the table only closes the editor, storing what was typed.
+    void commitEdit() override
+    {
+        if (editorOpen())
+            editCell(-1, -1);
+    }
+    // The window's redraw ends an edit on a text column, storing what was typed.
+    void endEditForRedraw() override;
+    // The list box's editor ends when it loses the focus; in a window that is not active the
+    // focus does not move, and the edit ends all the same.
+    void editorLeft() override { commitEdit(); }
     QLineEdit *activeCell() const;
     // The open editor's text and caret in its cell's whole text (the edit field holds only a
     // part of a huge cell), putting the caret there, and a text put in the editor's place as an
     // edit of the cell.
     QString editorText() const;
     int editorCaret() const;
-    void setEditorCaret(int position);
+    // With no editor open there is no caret to read or place.
+    bool readEditorCaret(int32_t &pos) const override;
+    void placeEditorCaret(int32_t position) override;
     // Selects the text from anchor to the caret (positions in the cell's whole text), the caret
     // end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret);
+    void setEditorSelection(qsizetype anchor, qsizetype caret) override;
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
+    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
+    // The clipboard's commands on the open editor; a text put in is its first line.
+    void editorClip(Clip op, const QString &text) override;
     void replaceEditorText(const QString &text);
     // The open editor's selection onto the clipboard, and taken away when cutting; and a text put
     // in place of the selection, the caret after it. A selection in a huge cell may reach past
@@ -230,8 +276,8 @@ public:
     // the cell shows its text: where a click at x falls between two characters.
     int characterAt(int row, int column, int x) const;
     bool editorOpen() const { return editRow_ >= 0; }
-    int editRow() const { return editRow_; }
-    int editColumn() const { return editColumn_; }
+    int editRow() const override { return editRow_; }
+    int editColumn() const override { return editColumn_; }
 
     // The cursor shown over the cells.
     void setMouseCursor(const QCursor &c) { viewport()->setCursor(c); }
@@ -242,7 +288,7 @@ public:
     // Scrolls the rows so that the row shows whole, and gives the horizontal position at which
     // the column shows whole (its left part when it is wider than the grid); the owner's
     // horizontal scroll bar drives that position.
-    int revealCell(int row, int column);
+    int revealCell(int row, int column) override;
 
     // Geometry of cells in viewport coordinates.
     QRect cellRect(int row, int column) const;
@@ -275,9 +321,8 @@ private:
     void rowsPermuted(const model::RowOrder &order) override;
     void columnsChanged(const model::ColumnMoves &moves) override;
     void reset() override;
-    // The list box draws the looks its columns have; a grid that derives them from the table's
-    // column looks sets them first.
-    void looksChanged() override;
+    // A change of the columns' looks: the widths and the looks the list box draws follow.
+    void looksChanged() override { layout_.followLooks(); }
     void followTable();
 
     // The look of the cell's column, if the cell exists, changed by change. True when it changed.
@@ -333,6 +378,10 @@ private:
     // The table shown (its cells read through it, each write one of its operations) and its
     // headings under the name the list box's code uses.
     model::RowTable &table_;
+    ColumnLayout layout_;
+    bool choosingRow_ = false;
+    DrawMode drawMode_ = DrawMode::Normal;
+    HighlightFrame highlightFrame_ = HighlightFrame::None;
     int columns_ = 1;
     std::vector<DrawnLook> columnLooks_; // one per column, the view's own
     mutable QString editText_;           // what CellView shows of an edit in progress

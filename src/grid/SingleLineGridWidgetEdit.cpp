@@ -90,7 +90,7 @@ void SingleLineGridWidget::editCell(int row, int column)
     Q_EMIT editorOpenChanged(true);
 }
 
-bool SingleLineGridWidget::storeEditor()
+bool SingleLineGridWidget::storeEdit()
 {
     // A conversion under way is part of what the cell shows.
     if (editRow_ >= 0 && !closing_ && editor_)
@@ -105,7 +105,7 @@ bool SingleLineGridWidget::storeEditor()
     return true;
 }
 
-bool SingleLineGridWidget::editorDiffersFromCell() const
+bool SingleLineGridWidget::editorHoldsChange() const
 {
     return editRow_ >= 0 && !closing_ && editor_ && editorChanged_ && inside(editRow_, editColumn_) &&
            table_.text(editRow_, editColumn_) != editorText();
@@ -268,9 +268,9 @@ void SingleLineGridWidget::insertEditorText(const QString &text)
     Q_EMIT cellTextChanged(editRow_, editColumn_);
 }
 
-void SingleLineGridWidget::setEditorCaret(int position)
+void SingleLineGridWidget::placeEditorCaret(int32_t position)
 {
-    if (!editor_)
+    if (!editorOpen() || !editor_)
         return;
     const qsizetype head = part_.from;
     const qsizetype shown = editor_->text().size();

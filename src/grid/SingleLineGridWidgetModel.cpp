@@ -77,7 +77,7 @@ void SingleLineGridWidget::showCellInEditor()
     editorChanged_ = false;
 }
 
-void SingleLineGridWidget::prepareForNewTable()
+void SingleLineGridWidget::beforeTableReplaced()
 {
     closeEditor(false);
     listIndex_ = -1;
@@ -142,11 +142,6 @@ void SingleLineGridWidget::reset()
     placeEditor();
 }
 
-void SingleLineGridWidget::looksChanged()
-{
-    repaintCells();
-}
-
 void SingleLineGridWidget::followTable()
 {
     const int columns = std::max(1, table_.columns());
@@ -160,12 +155,12 @@ void SingleLineGridWidget::followTable()
     repaintCells();
 }
 
-void SingleLineGridWidget::setColumnLooks(const std::vector<ColumnLook> &looks)
+void SingleLineGridWidget::showColumnLooks(const std::vector<ColumnCellLook> &looks)
 {
     if (columnLooks_.size() < looks.size())
         columnLooks_.resize(looks.size());
     for (size_t c = 0; c < looks.size(); ++c) {
-        const ColumnLook &k = looks[c];
+        const ColumnCellLook &k = looks[c];
         DrawnLook &l = columnLooks_[c];
         if (k.checkbox) {
             l.type = int8_t(TypeCheckbox);

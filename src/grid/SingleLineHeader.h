@@ -2,7 +2,7 @@
 // The column header of single-line documents, over the list-box grid.
 
 #include "grid/ColumnHeader.h"
-#include "grid/SingleLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
 
 #include <QPointer>
 
@@ -11,11 +11,11 @@ public:
     explicit SingleLineHeader(QWidget *parent = nullptr) : ColumnHeader(parent) {}
 
     // The grid whose columns the header shows.
-    void attachGrid(SingleLineGrid *grid) { grid_ = grid; }
-    SingleLineGrid *attachedGrid() const { return grid_; }
+    void attachGrid(fw::SingleLineGridWidget *grid) { grid_ = grid; }
+    fw::SingleLineGridWidget *attachedGrid() const { return grid_; }
 
     ColumnLayout *grid() const override { return grid_ ? &grid_->columnLayout() : nullptr; }
 
 private:
-    QPointer<SingleLineGrid> grid_;
+    QPointer<fw::SingleLineGridWidget> grid_;
 };

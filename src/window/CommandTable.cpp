@@ -260,7 +260,7 @@ void CommandContext::dropBlock() const
     if (!host_.cursor().blockShown)
         return;
     host_.cursor().hideBlock();
-    parts_.controls.grid().setHighlightFrame(-1);
+    parts_.controls.grid().setHighlightFrame(HighlightFrame::Erasing);
 }
 
 void CommandContext::dropStaleSelection() const
@@ -278,7 +278,7 @@ void CommandContext::dropCursor() const
 {
     WindowCursor &cursor = host_.cursor();
     if (cursor.blockShown)
-        parts_.controls.grid().setHighlightFrame(-1);
+        parts_.controls.grid().setHighlightFrame(HighlightFrame::Erasing);
     cursor.hideBlock();
     cursor.forgetCells();
 }

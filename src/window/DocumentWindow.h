@@ -349,7 +349,7 @@ private:
     std::optional<Edition> edition_;
     DocumentListEntry listEntry_; // the list this window tells of itself, if any
     bool constructed_ = false;
-    int savedDrawMode_ = 0;
+    DrawMode savedDrawMode_ = DrawMode::Normal;
 
     // ---- the window's parts, in the order they are made ------------------------------------------
     // Each takes references to the parts above it; the controls are filled in once made, before

@@ -65,8 +65,8 @@ void DocumentWindow::onActivated()
     ClipboardCommands::setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
     // it left (unless reopening the editor chose one), and shows its current state at once.
-    if (view().drawMode() == -1)
-        view().setDrawMode(savedDrawMode_ == -1 ? 0 : savedDrawMode_);
+    if (view().drawMode() == DrawMode::Held)
+        view().setDrawMode(savedDrawMode_ == DrawMode::Held ? DrawMode::Normal : savedDrawMode_);
     repaintGridView();
 }
 
@@ -77,9 +77,9 @@ void DocumentWindow::onDeactivated()
     storeEditor();
     editSession_->keepCaret();
     ClipboardCommands::setPasteOwner(false);
-    if (view().drawMode() != -1)
+    if (view().drawMode() != DrawMode::Held)
         savedDrawMode_ = view().drawMode();
-    view().setDrawMode(-1);
+    view().setDrawMode(DrawMode::Held);
 }
 
 void DocumentWindow::onResized()

@@ -17,7 +17,7 @@ EditSession::EditSession(model::TableModel &table, DecimalPlacesFit &decimalPlac
       cursor_(table)
 {
     // A change of the table that leaves the block on other cells takes its frame away too.
-    QObject::connect(&cursor_, &WindowCursor::blockDropped, &cursor_, [this] { grid().setHighlightFrame(-1); });
+    QObject::connect(&cursor_, &WindowCursor::blockDropped, &cursor_, [this] { grid().setHighlightFrame(HighlightFrame::Erasing); });
 }
 
 GridView &EditSession::grid() const
@@ -85,7 +85,7 @@ void EditSession::selectRowOrColumn(RowOrColumn which)
     else
         cursor_.spanBlock(0, selection_.clickedColumn, table_.rows() - 1, selection_.clickedColumn, false);
     cursor_.showBlock();
-    grid().setHighlightFrame(1);
+    grid().setHighlightFrame(HighlightFrame::Shown);
     grid().redrawCells(-1, -1, 0, 0);
     grid().chooseRow(row && grid().menuChoosesRow() ? selection_.clickedRow : -1);
     selection_.rowOrColumnChosen = true;

@@ -227,7 +227,7 @@ void MultiLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x,
     setEditorAlignment(cellEditField, editorAlignmentFor(column));
     // The caret goes between the characters the click fell between, as the cell showed its
     // text: a decimal-point column stands its text elsewhere than the right-aligned editor.
-    grid()->setEditorCaret(grid()->characterAt(row, column, x, y));
+    grid()->placeEditorCaret(grid()->characterAt(row, column, x, y));
 }
 
 // ---- keys of the cell editor --------------------------------------------------------------------

@@ -32,7 +32,7 @@ void MultiLineWindow::createControls()
     h->setFocusPolicy(Qt::NoFocus);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     // The grid shows the document's table.
-    auto *g = new MultiLineGrid(document());
+    auto *g = new MultiLineGridWidget(document());
     g->setHighlightColour(Qt::black);
     g->setFocusPolicy(Qt::NoFocus);
     view_ = place(QStringLiteral("gridView"), nullptr, 0, 44, 405, 267,
@@ -64,7 +64,7 @@ void MultiLineWindow::createRedrawButton()
 }
 
 // The grid's events go to the window's handlers.
-void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
+void MultiLineWindow::wireGridEvents(MultiLineGridWidget *g)
 {
     g->setOwner(this);
     // The grid's open links it to the editor, the scroll bar and the header.

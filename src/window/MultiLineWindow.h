@@ -1,11 +1,11 @@
 #pragma once
-// The window of a multi-line document: its grid (gridView) is drawn on a canvas (MultiLineGrid), with
+// The window of a multi-line document: its grid (gridView) is drawn on a canvas (MultiLineGridWidget), with
 // the cell editor (cellEditField), the row scroll bar (rowScrollBar) and the redraw button
 // (redrawButton); its header "head" is a MultiLineHeader.
 
 #include "window/DocumentWindow.h"
 #include "grid/MultiLineHeader.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/MultiLineGridWidget.h"
 
 #include <QUrl>
 #include <functional>
@@ -21,7 +21,7 @@ public:
     ~MultiLineWindow() override;
 
     // The controls "gridView" and "head" with their own types.
-    MultiLineGrid *grid() const { return static_cast<MultiLineGrid *>(view_); }
+    MultiLineGridWidget *grid() const { return static_cast<MultiLineGridWidget *>(view_); }
     MultiLineHeader *header() const { return static_cast<MultiLineHeader *>(DocumentWindow::header()); }
 
     bool paintCellText(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y);
@@ -85,7 +85,7 @@ private:
     // The steps of createControls that take more than a few lines, called in the order the
     // controls are made (the order the focus goes through them).
     void createRedrawButton();
-    void wireGridEvents(MultiLineGrid *g);
+    void wireGridEvents(MultiLineGridWidget *g);
     void createCellEditor();
     void createRowScrollBar();
 };

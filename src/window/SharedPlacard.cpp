@@ -28,7 +28,7 @@ void DocumentWindow::onStatusPlacardClick(int32_t, int32_t)
     if (cursor.blockShown || selection.onCheckBox) {
         cursor.clickHidesBlock();
         selection.onCheckBox = false;
-        g->setHighlightFrame(-1);
+        g->setHighlightFrame(HighlightFrame::Erasing);
         repaintGridView();
     }
 }

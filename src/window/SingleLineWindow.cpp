@@ -31,8 +31,8 @@ void SingleLineWindow::createControls()
     createHScrollBar(3);
     createColumnMoveMarker(4);
     // The grid shows the document's table.
-    auto *g = new SingleLineGrid(document());
-    g->setColumnWidths(QStringLiteral("100"));
+    auto *g = new fw::SingleLineGridWidget(document());
+    g->showColumnWidths(QStringLiteral("100"));
     g->setTextFont(QStringLiteral("Osaka"));
     g->setTextSize(12);
     // The window's own hscrollbar scrolls the columns; the list box has no horizontal bar.
@@ -42,16 +42,16 @@ void SingleLineWindow::createControls()
     view_ = place(QStringLiteral("gridView"), nullptr, -1, 44, 422, 269,
                   AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
     g->setOwner(this);
-    connect(g, &SingleLineGrid::opened, this, [this] { header()->attachGrid(grid()); });
-    connect(g, &SingleLineGrid::checkBoxClicked, this, [this](int row, int column) { onCheckBoxClicked(row, column); });
-    connect(g, &SingleLineGrid::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
-    connect(g, &SingleLineGrid::editorTextStored, this, [this](int, int column) { decimalPlaces().noteEditStored(column); });
-    connect(g, &SingleLineGrid::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
-    connect(g, &SingleLineGrid::editorOpenChanged, this, [this](bool open) { editSession().gridEditorOpened(open); });
-    connect(g, &SingleLineGrid::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
-    connect(g, &SingleLineGrid::pointerLeft, this, [this] { onGridMouseExit(); });
+    connect(g, &fw::SingleLineGridWidget::opened, this, [this] { header()->attachGrid(grid()); });
+    connect(g, &fw::SingleLineGridWidget::checkBoxClicked, this, [this](int row, int column) { onCheckBoxClicked(row, column); });
+    connect(g, &fw::SingleLineGridWidget::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
+    connect(g, &fw::SingleLineGridWidget::editorTextStored, this, [this](int, int column) { decimalPlaces().noteEditStored(column); });
+    connect(g, &fw::SingleLineGridWidget::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
+    connect(g, &fw::SingleLineGridWidget::editorOpenChanged, this, [this](bool open) { editSession().gridEditorOpened(open); });
+    connect(g, &fw::SingleLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
+    connect(g, &fw::SingleLineGridWidget::pointerLeft, this, [this] { onGridMouseExit(); });
     // No row stays selected of the list box's own accord: a click edits a cell instead.
-    connect(g, &SingleLineGrid::listIndexChanged, this, [this] { onGridRowSelected(); });
+    connect(g, &fw::SingleLineGridWidget::listIndexChanged, this, [this] { onGridRowSelected(); });
     statusPlacard->installEventFilter(this);
     focusSink->installEventFilter(this);
     columnMoveMarker->installEventFilter(this);

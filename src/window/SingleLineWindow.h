@@ -1,10 +1,10 @@
 #pragma once
 // The window of a single-line document: its grid (gridView) is a list box with the column layer
-// (SingleLineGrid), its header "head" a SingleLineHeader.
+// (fw::SingleLineGridWidget), its header "head" a SingleLineHeader.
 
 #include "window/DocumentWindow.h"
 #include "grid/SingleLineHeader.h"
-#include "grid/SingleLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
 
 #include <memory>
 #include <vector>
@@ -23,7 +23,7 @@ public:
     ~SingleLineWindow() override;
 
     // The controls "gridView" and "head" with their own types.
-    SingleLineGrid *grid() const { return static_cast<SingleLineGrid *>(view_); }
+    fw::SingleLineGridWidget *grid() const { return static_cast<fw::SingleLineGridWidget *>(view_); }
     SingleLineHeader *header() const { return static_cast<SingleLineHeader *>(DocumentWindow::header()); }
 
     // ---- cells: status, links, keys ----------------------------------------------------------

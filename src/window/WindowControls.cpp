@@ -107,8 +107,8 @@ void WindowControls::showTable(const std::function<void()> &replace, int32_t def
     grid().followLines();
     g.setVerticalMargin(vMargin);
     // The grid follows the new table with its drawing held back, then draws once.
-    const int saved = grid().drawMode();
-    grid().setDrawMode(-1);
+    const DrawMode saved = grid().drawMode();
+    grid().setDrawMode(DrawMode::Held);
     g.followNewTable(replace);
     grid().setDrawMode(saved);
     g.grid().redrawGrid();

@@ -207,15 +207,15 @@ void WindowDialogs::printDocument()
     // when the print ends, whichever way it ends.
     DocumentWindow *window = &window_;
     QPointer<DocumentWindow> self(window);
-    const int previousMode = controls_.grid().drawMode();
-    controls_.grid().setDrawMode(-1);
+    const DrawMode previousMode = controls_.grid().drawMode();
+    controls_.grid().setDrawMode(DrawMode::Held);
     struct RestoreMode {
         QPointer<DocumentWindow> &w;
         const WindowControls &controls; // read only while the window stands
-        int mode;
+        DrawMode mode;
         ~RestoreMode()
         {
-            if (w && controls.grid().drawMode() == -1 && mode != -1)
+            if (w && controls.grid().drawMode() == DrawMode::Held && mode != DrawMode::Held)
                 controls.grid().setDrawMode(mode);
         }
     } restore{self, controls_, previousMode};

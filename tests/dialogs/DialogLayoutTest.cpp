@@ -25,8 +25,8 @@
 #include "fw/Testing.h"
 #include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/MultiLineGridWidget.h"
 #include "support/TableRows.h"
 
 #include <QAbstractButton>

@@ -11,8 +11,8 @@
 #include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 #include "grid/ColumnLayout.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/MultiLineGridWidget.h"
 #include "support/OwnSettings.h"
 #include "support/TableRows.h"
 

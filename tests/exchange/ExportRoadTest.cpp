@@ -182,7 +182,7 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     app->openMultiLineWindow(QString());
     MultiLineWindow *m = App::instance()->documentWindows().multiLine.last().data();
     ASSERT_NE(m, nullptr);
-    MultiLineGrid *g = m->grid();
+    MultiLineGridWidget *g = m->grid();
     commands::addColumns(g->columnLayout().tableModel(), 1, 100);
     commands::addColumns(g->columnLayout().tableModel(), 1, 100);
     g->columnLayout().tableModel().setHeading(0, QStringLiteral("A"));

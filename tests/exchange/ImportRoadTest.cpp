@@ -105,7 +105,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][0], App::instance()->documentWindows().lastSingleLine);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][1], 1);
     EXPECT_EQ(DocumentWindowProbe(*w).windowMenuRow(), rowsBefore);
-    SingleLineGrid *g = w->grid();
+    fw::SingleLineGridWidget *g = w->grid();
     ASSERT_EQ(g->columnCount(), 2);
     ASSERT_EQ(g->listCount(), 2);
     EXPECT_EQ(g->heading(0), QStringLiteral("名前"));
@@ -173,7 +173,7 @@ TEST_F(ImportRoad, TitlesShapesAndOptions)
         SingleLineWindow *w = import(QString::fromUtf8(k.name), k.bytes, QStringLiteral("UTF-8"), k.setup);
         ASSERT_NE(w, nullptr) << k.name;
         EXPECT_EQ(w->documentTitle(), QString::fromUtf8(k.title));
-        SingleLineGrid *g = w->grid();
+        fw::SingleLineGridWidget *g = w->grid();
         const int cols = k.rows.isEmpty() ? 0 : int(k.rows.first().size());
         ASSERT_EQ(g->columnCount(), cols) << k.name;
         ASSERT_EQ(g->listCount(), k.rows.size()) << k.name;
@@ -636,7 +636,7 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     App::instance()->documentWindows().multiLine.append(m);
     m->setSourceFile(path);
     m->startImported(std::move(read.table));
-    MultiLineGrid *g = m->grid();
+    MultiLineGridWidget *g = m->grid();
     ASSERT_EQ(g->columnLayout().tableModel().columns(), 2);
     ASSERT_EQ(g->columnLayout().tableModel().rows(), 2);
     EXPECT_EQ(g->columnLayout().tableModel().heading(1), QStringLiteral("b"));

@@ -6,7 +6,7 @@
 
 #include "dialogs/ExchangeDialogs.h"
 #include "fw/Testing.h"
-#include "grid/SingleLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
 #include "support/DialogHands.h"
 
 #include <QComboBox>
@@ -169,7 +169,7 @@ TEST_F(RealListImport, TheCsvImportsToTheSameCells)
         SCOPED_TRACE(cols);
         SingleLineWindow *w = importRealList(list, rows, cols);
         ASSERT_NE(w, nullptr);
-        SingleLineGrid *g = w->grid();
+        fw::SingleLineGridWidget *g = w->grid();
         ASSERT_EQ(g->columnCount(), cols);
         ASSERT_EQ(g->listCount(), rows);
         int mismatches = 0;

@@ -473,7 +473,7 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     // removed one takes its storage with it, and removing every row gives the rows' storage back.
     MultiKit kit;
     kit.build({100, 80, 120}, 3000);
-    MultiLineGrid &g = *kit.g;
+    MultiLineGridWidget &g = *kit.g;
     const auto held = [&g] { return g.table().cellTexts().bytes() + g.table().checkMarks().bytes(); };
     const size_t filled = held();
     commands::insertColumn(g.columnLayout().tableModel(), 1, QString(), 100);

@@ -6,8 +6,8 @@
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
 #include "grid/MultiLineHeader.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
@@ -113,11 +113,11 @@ struct GridKit {
 };
 
 struct SingleKit : GridKit {
-    SingleLineGrid *g;
+    fw::SingleLineGridWidget *g;
     SingleLineHeader *h;
     SingleKit()
     {
-        g = new SingleLineGrid(rowDocument, &host);
+        g = new fw::SingleLineGridWidget(rowDocument, &host);
         h = new SingleLineHeader(&host);
         h->attachGrid(g);
         model = &g->columnLayout();
@@ -143,12 +143,12 @@ struct SingleKit : GridKit {
 };
 
 struct MultiKit : GridKit {
-    MultiLineGrid *g;
+    MultiLineGridWidget *g;
     MultiLineHeader *h;
     QScrollBar *vbar;
     MultiKit()
     {
-        g = new MultiLineGrid(columnDocument, &host);
+        g = new MultiLineGridWidget(columnDocument, &host);
         h = new MultiLineHeader(&host);
         vbar = new QScrollBar(Qt::Vertical, &host);
         vbar->setGeometry(580, 20, 16, 250);

@@ -3,10 +3,10 @@
 // what it is; a grid made on a table, or following any change of its document, writes nothing.
 #include "commands/ColumnCommands.h"
 #include "commands/RowCommands.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/MultiLineGridWidget.h"
 #include "grid/MultiLineGridWidgetOwner.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/SingleLineGridBase.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/SingleLineGridWidget.h"
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
 #include "support/HeardChanges.h"
@@ -58,8 +58,8 @@ struct EditedGrid {
 };
 
 struct EditedSingle : EditedGrid {
-    SingleLineGrid *g;
-    EditedSingle(model::TableDocument &d, QWidget &host, int r, int c) : g(new SingleLineGrid(d, &host))
+    fw::SingleLineGridWidget *g;
+    EditedSingle(model::TableDocument &d, QWidget &host, int r, int c) : g(new fw::SingleLineGridWidget(d, &host))
     {
         g->setGeometry(0, 0, 400, 200);
         g->columnLayout().applyLooksAndRedraw();
@@ -71,8 +71,8 @@ struct EditedSingle : EditedGrid {
 };
 
 struct EditedMulti : EditedGrid {
-    MultiLineGrid *g;
-    EditedMulti(model::TableDocument &d, QWidget &host, int r, int c) : g(new MultiLineGrid(d, &host))
+    MultiLineGridWidget *g;
+    EditedMulti(model::TableDocument &d, QWidget &host, int r, int c) : g(new MultiLineGridWidget(d, &host))
     {
         g->setGeometry(0, 0, 400, 200);
         g->setEditor(new QPlainTextEdit(&host));
@@ -110,7 +110,7 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
          [](GridOwner &o) {
              o.grid->editCell(2, 0);
              o.edit->setPlainText(QStringLiteral("typed"));
-             o.grid->storeEditor();
+             o.grid->storeEdit();
          },
          {"cells 2,0-2,0"}},
         // The row grows as the lines are typed, the text goes in when the editor closes.
@@ -145,37 +145,38 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
 {
     struct Case {
         const char *name;
-        std::function<void(SingleLineGridBase &)> run;
+        std::function<void(fw::SingleLineGridWidget &)> run;
         QStringList said;
     };
     const Case cases[] = {
-        {"a row added", [](SingleLineGridBase &b) { tablerows::addRow(b, QStringLiteral("x")); }, {"inserted 3+1"}},
-        {"a row inserted", [](SingleLineGridBase &b) { tablerows::insertRow(b, 1, QString()); }, {"inserted 1+1"}},
-        {"a row removed", [](SingleLineGridBase &b) { tablerows::removeRow(b, 2); }, {"removed 2+1"}},
+        {"a row added", [](fw::SingleLineGridWidget &b) { tablerows::addRow(b, QStringLiteral("x")); }, {"inserted 3+1"}},
+        {"a row inserted", [](fw::SingleLineGridWidget &b) { tablerows::insertRow(b, 1, QString()); }, {"inserted 1+1"}},
+        {"a row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 2); }, {"removed 2+1"}},
         {"an edit committed",
-         [](SingleLineGridBase &b) {
+         [](fw::SingleLineGridWidget &b) {
              b.editCell(1, 1);
              QTest::keyClicks(b.activeCell(), QStringLiteral("x"));
              b.editCell(-1, -1);
          },
          {"cells 1,1-1,1"}},
         {"an edit stored, the editor staying",
-         [](SingleLineGridBase &b) {
+         [](fw::SingleLineGridWidget &b) {
              b.editCell(2, 0);
              QTest::keyClicks(b.activeCell(), QStringLiteral("x"));
-             b.storeEditor();
+             b.storeEdit();
          },
          {"cells 2,0-2,0"}},
-        {"a cell written", [](SingleLineGridBase &b) { b.setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
-        {"a check mark", [](SingleLineGridBase &b) { b.setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
-        {"every row deleted", [](SingleLineGridBase &b) { tablerows::removeAllRows(b); }, {"reset"}},
+        {"a cell written", [](fw::SingleLineGridWidget &b) { b.setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
+        {"a check mark", [](fw::SingleLineGridWidget &b) { b.setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
+        {"every row deleted", [](fw::SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, {"reset"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        model::RowTable table;
+        model::TableDocument document(std::make_unique<model::RowTable>());
+        const model::TableModel &table = document.table();
         QWidget host;
         host.resize(420, 220);
-        auto *b = new SingleLineGridBase(table, &host);
+        auto *b = new fw::SingleLineGridWidget(document, &host);
         b->setGeometry(0, 0, 400, 200);
         b->table().setColumnCount(3);
         for (int r = 0; r < 3; ++r)
@@ -217,10 +218,10 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
     };
     {
         SCOPED_TRACE("single-line");
-        model::RowTable table;
+        model::TableDocument document(std::make_unique<model::RowTable>());
         check(
-            table, [&](QWidget &host) { return new SingleLineGridBase(table, &host); },
-            [](QWidget *g) { return static_cast<SingleLineGridBase *>(g)->columnCount(); });
+            document.table(), [&](QWidget &host) { return new fw::SingleLineGridWidget(document, &host); },
+            [](QWidget *g) { return static_cast<fw::SingleLineGridWidget *>(g)->columnCount(); });
     }
     {
         SCOPED_TRACE("multi-line");
@@ -319,6 +320,6 @@ TEST(GridKinds, AGridOnATableOfTheOtherKindIsNotMade)
     QWidget host;
     model::TableDocument byRows(std::make_unique<model::RowTable>());
     model::TableDocument byColumns(std::make_unique<model::ColumnTable>());
-    EXPECT_THROW(new MultiLineGrid(byRows, &host), std::bad_cast);
-    EXPECT_THROW(new SingleLineGrid(byColumns, &host), std::bad_cast);
+    EXPECT_THROW(new MultiLineGridWidget(byRows, &host), std::bad_cast);
+    EXPECT_THROW(new fw::SingleLineGridWidget(byColumns, &host), std::bad_cast);
 }

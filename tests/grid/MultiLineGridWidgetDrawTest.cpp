@@ -51,7 +51,7 @@ TEST(MultiLineGridWidgetDraw, FromTheFirstRequestEveryPaintRepaints)
     EXPECT_EQ(g.repaintCount(), 1);
     g.Event_Paint(g.graphics());
     EXPECT_EQ(g.repaintCount(), 2);
-    EXPECT_EQ(g.drawMode(), 0);
+    EXPECT_EQ(g.drawMode(), DrawMode::Normal);
 }
 
 TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
@@ -60,13 +60,13 @@ TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
     TestGrid &g = *o.grid;
     o.fill(40, 3);
     g.setScrollPosition(40);
-    EXPECT_EQ(g.drawMode(), 1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
     const int before = g.repaintCount();
     g.Event_Paint(g.graphics());
-    g.invalidateCell(1, 1, 2, 2);
-    g.invalidateCell(-1, -1, 0, 0);
+    g.redrawCells(1, 1, 2, 2);
+    g.redrawCells(-1, -1, 0, 0);
     EXPECT_EQ(g.repaintCount(), before + 3);
-    EXPECT_EQ(g.drawMode(), 1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
 }
 
 TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
@@ -75,14 +75,14 @@ TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
     TestGrid &g = *o.grid;
     o.fill(3, 2);
     o.render();
-    g.setDrawMode(-1);
+    g.setDrawMode(DrawMode::Held);
     g.setCell(0, 0, QString());
-    g.invalidateCell(0, 0, 0, 0);
+    g.redrawCells(0, 0, 0, 0);
     EXPECT_NE(inkBox(g.screenImage(), QRect(1, 2, 97, 15)), QRect());
     // The control's own paint shows the change, whatever the DrawMode.
     const QImage shown = g.grab().toImage();
     EXPECT_EQ(inkBox(shown, QRect(1, 2, 97, 15)), QRect());
-    EXPECT_EQ(g.drawMode(), -1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Held);
 }
 
 TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
@@ -90,21 +90,21 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(5, 2);
-    g.setDrawMode(-1);
+    g.setDrawMode(DrawMode::Held);
     const int blits = g.blitCount(), repaints = g.repaintCount();
     g.Event_Paint(g.graphics());
-    g.invalidateCell(0, 0, 1, 1);
+    g.redrawCells(0, 0, 1, 1);
     tablerows::addRow(g, "");
     tablerows::removeAllRows(g);
     EXPECT_EQ(g.blitCount(), blits);
     EXPECT_EQ(g.repaintCount(), repaints);
-    g.invalidateCell(-1, -1, 0, 0);
+    g.redrawCells(-1, -1, 0, 0);
     EXPECT_EQ(g.repaintCount(), repaints + 1);
     EXPECT_EQ(g.blitCount(), blits + 1);
-    EXPECT_EQ(g.drawMode(), -1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Held);
     // A scroll setter switches to blitting (DrawMode 1) whatever the mode was.
     g.setScrollPosition(3);
-    EXPECT_EQ(g.drawMode(), 1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
     EXPECT_EQ(g.repaintCount(), repaints + 1);
 }
 
@@ -136,11 +136,11 @@ TEST(MultiLineGridWidgetDraw, DottedLinesEveryOtherPixel)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.table().setColumnCount(1);
-    g.setColumnWidths("7");
+    g.showColumnWidths("7");
     tablerows::addRow(g, "");
     g.table().setRowHeight(0, 6);
     g.setBorders(2, 2);
-    g.invalidateCell(-1, -1, 0, 0);
+    g.redrawCells(-1, -1, 0, 0);
     const QImage pic = g.offscreenPicture();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
     for (int x = 0; x < 6; ++x)
@@ -192,9 +192,9 @@ TEST(MultiLineGridWidgetDraw, BlockRepaintDrawsOnlyTheLinesInsideTheBlock)
             g.setCell(r, c, QString());
     o.render();
     g.setBorders(3, 3);
-    g.invalidateCell(1, 1, 1, 1); // one cell: no line at all
+    g.redrawCells(1, 1, 1, 1); // one cell: no line at all
     EXPECT_FALSE(inkBox(g.screenImage(), QRect(0, 1, 399, 299)).isValid());
-    g.invalidateCell(0, 0, 1, 1); // 2 x 2: one line each way through the middle
+    g.redrawCells(0, 0, 1, 1); // 2 x 2: one line each way through the middle
     const QImage img = g.screenImage();
     EXPECT_TRUE(isBlack(img, 0, 17));
     EXPECT_TRUE(isBlack(img, 199, 17));
@@ -242,7 +242,7 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
         GridOwner o;
         TestGrid &g = *o.grid;
         g.table().setColumnCount(1);
-        g.setColumnWidths(QStringLiteral("100"));
+        g.showColumnWidths(QStringLiteral("100"));
         g.setRowHeightMode(1);
         g.setTextSize(12);
         for (int r = 0; r < 21; ++r)
@@ -411,8 +411,8 @@ TEST(MultiLineGridWidgetDraw, HighlightFrameSurroundsTheOwnersBlock)
             o.hc2 = 2;
             g.setHighlightColour(QColor(255, 0, 0));
             o.render();
-            g.setHighlightFrame(1);
-            g.invalidateCell(-1, -1, 0, 0);
+            g.setHighlightFrame(HighlightFrame::Shown);
+            g.redrawCells(-1, -1, 0, 0);
             const QImage img = g.screenImage();
             const QRgb red = qRgb(255, 0, 0);
             // The rectangle (99, 34) 201 x 35, two pixels wide, inside its bounds.
@@ -439,15 +439,15 @@ TEST(MultiLineGridWidgetDraw, AFrameIsDrawnOverARepaintedPictureAndGoesAway)
     TestGrid &g = *o.grid;
     o.fill(4, 2);
     o.render();
-    g.setHighlightFrame(1);
+    g.setHighlightFrame(HighlightFrame::Shown);
     const int before = g.repaintCount();
-    g.invalidateCell(-1, -1, 0, 0);
-    g.invalidateCell(0, 0, 1, 1);
+    g.redrawCells(-1, -1, 0, 0);
+    g.redrawCells(0, 0, 1, 1);
     EXPECT_EQ(g.repaintCount(), before + 2);
-    EXPECT_EQ(g.highlightFrame(), 1);
-    g.setHighlightFrame(-1);
-    g.invalidateCell(0, 0, 0, 0);
-    EXPECT_EQ(g.highlightFrame(), 0);
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
+    g.setHighlightFrame(HighlightFrame::Erasing);
+    g.redrawCells(0, 0, 0, 0);
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::None);
 }
 
 TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
@@ -458,8 +458,8 @@ TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
     o.highlight = false;
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
-    g.setHighlightFrame(1);
-    g.invalidateCell(-1, -1, 0, 0);
+    g.setHighlightFrame(HighlightFrame::Shown);
+    g.redrawCells(-1, -1, 0, 0);
     const QImage img = g.screenImage();
     for (int y = 0; y < img.height(); y += 3)
         for (int x = 0; x < img.width(); x += 3)
@@ -478,9 +478,9 @@ TEST(MultiLineGridWidgetDraw, ANumberOverEmptyCellsStaysWholeWhicheverPartIsDraw
     g.setAlignment(2, 3, 0);
     const QImage whole = o.render();
     EXPECT_TRUE(inkBox(whole, QRect(100, 1, 99, 16)).isValid());
-    g.invalidateCell(0, 1, 0, 1);
+    g.redrawCells(0, 1, 0, 1);
     EXPECT_EQ(g.screenImage(), whole);
-    g.invalidateCell(0, 2, 2, 3);
+    g.redrawCells(0, 2, 2, 3);
     EXPECT_EQ(g.screenImage(), whole);
     g.setScrollPositionX(150);
     const QImage moved = g.screenImage();
@@ -539,14 +539,14 @@ TEST(MultiLineGridWidgetDraw, EmptyAndDegenerateGridsDrawWithoutTrouble)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.invalidateCell(-1, -1, 0, 0); // no rows, no columns
-    g.invalidateCell(5, 5, 9, 9);   // a block outside the table
+    g.redrawCells(-1, -1, 0, 0); // no rows, no columns
+    g.redrawCells(5, 5, 9, 9);   // a block outside the table
     g.table().setColumnCount(2);
-    g.setColumnWidths("1,0");
+    g.showColumnWidths("1,0");
     tablerows::addRow(g, "x");
     g.table().setRowHeight(0, 1);
-    g.invalidateCell(-1, -1, 0, 0);
-    g.invalidateCell(0, -1, 0, 3);
+    g.redrawCells(-1, -1, 0, 0);
+    g.redrawCells(0, -1, 0, 3);
     g.setScrollPosition(-50);
     g.setScrollPositionX(1 << 30);
     g.drawCell(7, 7, "nowhere");
@@ -559,9 +559,9 @@ TEST(MultiLineGridWidgetDraw, AGrownControlShowsTheTableInItsNewArea)
     TestGrid &g = *o.grid;
     o.fill(30, 4);
     o.render();
-    g.setDrawMode(1); // blit only: the picture must still cover the new area
+    g.setDrawMode(DrawMode::Scrolled); // blit only: the picture must still cover the new area
     g.resize(380, 260);
-    g.invalidateCell(0, 0, 0, 0);
+    g.redrawCells(0, 0, 0, 0);
     const QImage grown = g.screenImage();
     g.forceRedraw();
     EXPECT_EQ(grown, g.screenImage());
@@ -584,7 +584,7 @@ TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnor
     GridOwner o(400, 300, false);
     TestGrid &g = *o.grid;
     o.fill(3, 3);
-    g.setColumnWidths("100,0,100");
+    g.showColumnWidths("100,0,100");
     QList<int> asked;
     o.background = [&](fw::Graphics &gr, int r, int c) {
         asked << c;
@@ -596,8 +596,8 @@ TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnor
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
     asked.clear();
-    g.setHighlightFrame(1);
-    g.invalidateCell(-1, -1, 0, 0);
+    g.setHighlightFrame(HighlightFrame::Shown);
+    g.redrawCells(-1, -1, 0, 0);
     EXPECT_FALSE(asked.contains(1));
     // Only cell (1, 2) counts: its frame starts on the line left of x 100.
     const QImage img = g.screenImage();
@@ -616,14 +616,14 @@ TEST(MultiLineGridWidgetDraw, AFrameFollowsTheTableWhenItScrolls)
     o.hc1 = o.hc2 = 0;
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
-    g.setHighlightFrame(1);
-    g.invalidateCell(-1, -1, 0, 0);
+    g.setHighlightFrame(HighlightFrame::Shown);
+    g.redrawCells(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
     EXPECT_EQ(g.screenImage().pixel(0, 90), red);
     g.setScrollPosition(17);
     EXPECT_EQ(g.screenImage().pixel(0, 90 - 17), red);
     EXPECT_NE(g.screenImage().pixel(0, 90), red);
-    EXPECT_EQ(g.highlightFrame(), 1);
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
 }
 
 TEST(MultiLineGridWidgetDraw, AHiddenColumnKeepsItsVerticalLine)
@@ -631,7 +631,7 @@ TEST(MultiLineGridWidgetDraw, AHiddenColumnKeepsItsVerticalLine)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 3);
-    g.setColumnWidths("100,0,100");
+    g.showColumnWidths("100,0,100");
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             g.setCell(r, c, QString());

@@ -48,7 +48,7 @@ TEST(MultiLineGridWidgetEdit, EditorCoversTheCellInterior)
         EXPECT_EQ(o.edit->textCursor().position(), 0);
         EXPECT_EQ(g.editRow_, c.row);
         EXPECT_EQ(g.editColumn_, c.col);
-        EXPECT_EQ(g.drawMode(), 2);
+        EXPECT_EQ(g.drawMode(), DrawMode::Editing);
     }
 }
 
@@ -87,9 +87,13 @@ TEST(MultiLineGridWidgetEdit, ReopeningTheSameCellCommitsAndReloads)
 TEST(MultiLineGridWidgetEdit, AnInvalidCellEndsEditing)
 {
     struct Case {
-        int row, col, highlight, mode;
+        int row, col;
+        HighlightFrame highlight;
+        DrawMode mode;
     };
-    for (const Case &c : {Case{-1, -1, 0, 1}, Case{3, 0, 0, 1}, Case{0, 2, 0, 1}, Case{-1, -1, 1, 2}}) {
+    const HighlightFrame none = HighlightFrame::None, shown = HighlightFrame::Shown;
+    for (const Case &c : {Case{-1, -1, none, DrawMode::Scrolled}, Case{3, 0, none, DrawMode::Scrolled},
+                          Case{0, 2, none, DrawMode::Scrolled}, Case{-1, -1, shown, DrawMode::Editing}}) {
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(3, 2);
@@ -113,7 +117,7 @@ TEST(MultiLineGridWidgetEdit, EndingWithNothingOpenRaisesNothing)
     o.log.clear();
     g.editCell(-1, -1);
     EXPECT_TRUE(parked(o.edit));
-    EXPECT_EQ(g.drawMode(), 1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
     EXPECT_TRUE(o.log.isEmpty());
 }
 
@@ -192,7 +196,7 @@ TEST(MultiLineGridWidgetEdit, ACommitShowsWhatTheNextBlitWouldShow)
         g.editCell(row, 1);
         o.edit->setPlainText("HHH\nWWW");
         g.editCell(-1, -1);
-        ASSERT_EQ(g.drawMode(), 1);
+        ASSERT_EQ(g.drawMode(), DrawMode::Scrolled);
         const QImage committed = g.screenImage();
         EXPECT_EQ(committed.pixel(150, 0), qRgb(192, 192, 192)) << sy;
         g.Event_Paint(g.graphics()); // DrawMode 1: a blit of the picture, nothing repainted
@@ -211,9 +215,9 @@ TEST(MultiLineGridWidgetEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     o.hc1 = o.hc2 = 1;
     g.setHighlightColour(QColor(255, 0, 0));
     o.render();
-    g.setHighlightFrame(1);
+    g.setHighlightFrame(HighlightFrame::Shown);
     g.editCell(1, 1); // DrawMode 2: the frame is drawn after each blit
-    g.invalidateCell(-1, -1, 0, 0);
+    g.redrawCells(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
     ASSERT_EQ(g.screenImage().pixel(100, 25), red); // the frame's inner column is the cell's first
     o.edit->setPlainText("typed");
@@ -414,7 +418,7 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         QTest::keyClick(o.edit, Qt::Key_Home, Qt::ControlModifier);
         typeAt(0, QStringLiteral("A"));
         // Far into the text, then past the part's ends character by character and line by line.
-        g.setEditorCaret(500000);
+        g.placeEditorCaret(500000);
         qsizetype at = g.editorCaret();
         EXPECT_EQ(at, 500000);
         for (int i = 0; i < 2500; ++i)
@@ -503,7 +507,7 @@ TEST(MultiLineGridWidgetEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeT
             o.fill(3, 1);
             g.setCell(1, 0, *text);
             g.editCell(1, 0);
-            g.setEditorCaret(int(k.caret));
+            g.placeEditorCaret(int(k.caret));
             QApplication::clipboard()->setText(QStringLiteral("before"));
             for (const Press &p : k.keys)
                 for (int i = 0; i < p.times; ++i)
@@ -559,7 +563,7 @@ TEST(MultiLineGridWidgetEdit, WordKeysInAHugeLineReachTheWholeWord)
         o.fill(3, 1);
         g.setCell(1, 0, *k.text);
         g.editCell(1, 0);
-        g.setEditorCaret(int(k.caret));
+        g.placeEditorCaret(int(k.caret));
         QTest::keyClick(o.edit, k.key, Qt::ControlModifier);
         QTest::keyClicks(o.edit, QStringLiteral("W"));
         QString want = *k.text;
@@ -589,7 +593,7 @@ TEST(MultiLineGridWidgetEdit, PageDownInATallEditorOfAHugeCellMovesAWholePage)
         o.show();
         g.setCell(0, 0, text);
         g.editCell(0, 0);
-        g.setEditorCaret(int(10000 * lineLength));
+        g.placeEditorCaret(int(10000 * lineLength));
         for (int i = 0; i < downsFirst; ++i)
             QTest::keyClick(o.edit, Qt::Key_Down);
         const qsizetype before = lineOf(g);

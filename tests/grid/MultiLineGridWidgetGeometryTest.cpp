@@ -61,8 +61,8 @@ TEST(MultiLineGridWidgetGeometry, TheFrameFollowsTheScrollOffsets)
         g.setHighlightColour(QColor(255, 0, 0));
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
-        g.setHighlightFrame(1);
-        g.invalidateCell(-1, -1, 0, 0);
+        g.setHighlightFrame(HighlightFrame::Shown);
+        g.redrawCells(-1, -1, 0, 0);
         const QImage img = g.screenImage();
         const QRgb red = qRgb(255, 0, 0);
         // The rectangle (99, 34) 201 x 35 of the unscrolled grid, moved by minus the offsets.

@@ -23,7 +23,7 @@ TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
     EXPECT_EQ(o.log, QStringList({"Open"}));
     EXPECT_EQ(g.rowHeightMode(), 2);
     EXPECT_EQ(g.defaultRowHeight(), 17);
-    EXPECT_EQ(g.drawMode(), 0);
+    EXPECT_EQ(g.drawMode(), DrawMode::Normal);
     EXPECT_EQ(g.table().rows(), 0);
     EXPECT_EQ(g.columnCount(), 0);
     EXPECT_EQ(g.columnWidths(), QString());
@@ -73,8 +73,8 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
     ASSERT_GE(int(g.bold_.size()), 3);
     g.setCell(0, 2, "written");
     EXPECT_EQ(g.cellText(0, 2), "written");
-    g.setColumnWidths("100,100,100");
-    g.invalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
+    g.showColumnWidths("100,100,100");
+    g.redrawCells(-1, -1, 0, 0); // draws all three columns without trouble
     EXPECT_GT(g.repaintCount(), 0);
 }
 
@@ -95,7 +95,7 @@ TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
         GridOwner o(300, 200);
         TestGrid &g = *o.grid;
         g.table().setColumnCount(2);
-        g.setColumnWidths(c.list);
+        g.showColumnWidths(c.list);
         EXPECT_EQ(g.columnWidths_, c.widths) << c.list.toStdString();
         EXPECT_EQ(g.columnWidths(), c.list);
         EXPECT_EQ(g.columnCount(), 2);
@@ -108,7 +108,7 @@ TEST(MultiLineGridWidgetModel, EmptyWidthListLaysOutNoColumnAndLeavesTheTable)
     o.grid->table().setColumnCount(3);
     testsupport::HeardChanges heard;
     o.grid->table().addListener(&heard);
-    o.grid->setColumnWidths("");
+    o.grid->showColumnWidths("");
     o.grid->table().removeListener(&heard);
     EXPECT_EQ(heard.said, QStringList());
     EXPECT_EQ(o.grid->columnCount(), 3);

@@ -163,12 +163,12 @@ TEST_F(MultiLineGridWidgetMouse, ShiftClickAsksForTheFrameAndNeverToggles)
     later();
     click({150, 60}, Qt::ShiftModifier);
     EXPECT_FALSE(g.table().check(3, 1));
-    EXPECT_EQ(g.highlightFrame(), 1);
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
     EXPECT_EQ(g.editRow_, -1);
     EXPECT_EQ(events("CellAction").size(), 0);
     later();
     click({150, 60}); // an ordinary click lets the frame go
-    EXPECT_EQ(g.highlightFrame(), -1); // erased by the next redraw
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::Erasing); // erased by the next redraw
     EXPECT_TRUE(g.table().check(3, 1));
 }
 
@@ -254,14 +254,14 @@ TEST_F(MultiLineGridWidgetMouse, RowEdgeDragWhileAFrameIsShownStillShowsTheNewHe
     o.highlight = true;
     o.hr1 = o.hr2 = 0;
     o.hc1 = o.hc2 = 0;
-    g.setHighlightFrame(1);
+    g.setHighlightFrame(HighlightFrame::Shown);
     move({50, 17});
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 17});
     move({50, 27}, Qt::LeftButton);
     const int repaints = g.repaintCount();
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 27});
     EXPECT_GT(g.repaintCount(), repaints);
-    EXPECT_EQ(g.highlightFrame(), 1);
+    EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
     // The row line now lies at 27.
     EXPECT_EQ(g.screenImage().pixel(150, 27), qRgb(0, 0, 0));
 }
@@ -281,7 +281,7 @@ TEST_F(MultiLineGridWidgetMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheN
     // it (DrawMode 1).
     EXPECT_EQ(g.table().heights().at(23), 7);
     EXPECT_EQ(g.scrollPosition(), 370);
-    EXPECT_EQ(g.drawMode(), 1);
+    EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 18});
     // The release shows the new heights where the grid now stands.
     const QImage shown = g.screenImage();
@@ -327,11 +327,11 @@ TEST_F(MultiLineGridWidgetMouse, ARefreshBringsAPaintEvent)
 {
     QApplication::processEvents();
     const int repaints = g.repaintCount();
-    g.applyLooksAndRedraw();
+    g.redrawGrid();
     QApplication::processEvents();
     EXPECT_EQ(g.repaintCount(), repaints + 1);
     // Showing what the grid drew raises no further Paint.
-    g.invalidateCell(0, 0, 0, 0);
+    g.redrawCells(0, 0, 0, 0);
     QApplication::processEvents();
     EXPECT_EQ(g.repaintCount(), repaints + 2);
 }

@@ -66,7 +66,7 @@ void GridOwner::fill(int rows, int cols, int borders)
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("100");
-    grid->setColumnWidths(widths.join(QLatin1Char(',')));
+    grid->showColumnWidths(widths.join(QLatin1Char(',')));
     grid->setTextSize(12);
     for (int r = 0; r < rows; ++r)
         tablerows::addRow(*grid, QString());

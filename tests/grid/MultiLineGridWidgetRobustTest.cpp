@@ -38,8 +38,8 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              for (int r = 0; r < g.table().rows(); ++r)
                  g.table().setRowHeight(r, 0);
          }},
-        {"fewer widths than columns", 3, 4, [](TestGrid &g) { g.setColumnWidths("50"); }},
-        {"junk widths", 3, 4, [](TestGrid &g) { g.setColumnWidths("%,,-40,1e300,abc,70%"); }},
+        {"fewer widths than columns", 3, 4, [](TestGrid &g) { g.showColumnWidths("50"); }},
+        {"junk widths", 3, 4, [](TestGrid &g) { g.showColumnWidths("%,,-40,1e300,abc,70%"); }},
         {"count lowered below the arrays", 3, 4, [](TestGrid &g) { g.table().setColumnCount(1); }},
     };
     const std::vector<Poke> pokes = {
@@ -67,13 +67,13 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          [](GridOwner &, TestGrid &g) {
              for (auto b : {std::array<int, 4>{-1, -1, 0, 0}, {5, 5, 1, 1}, {-1, 3, 2, -9},
                             {0, 0, 1 << 30, 1 << 30}, {-5, -5, -2, -2}, {2, 0, 2, 99}})
-                 g.invalidateCell(b[0], b[1], b[2], b[3]);
-             g.setDrawMode(2);
-             g.invalidateCell(0, 0, 50, 50);
-             g.setHighlightFrame(1);
-             g.invalidateCell(-1, -1, 0, 0);
-             g.setHighlightFrame(-1);
-             g.invalidateCell(3, 3, 3, 3);
+                 g.redrawCells(b[0], b[1], b[2], b[3]);
+             g.setDrawMode(DrawMode::Editing);
+             g.redrawCells(0, 0, 50, 50);
+             g.setHighlightFrame(HighlightFrame::Shown);
+             g.redrawCells(-1, -1, 0, 0);
+             g.setHighlightFrame(HighlightFrame::Erasing);
+             g.redrawCells(3, 3, 3, 3);
          }},
         {"editing anywhere",
          [](GridOwner &o, TestGrid &g) {
@@ -123,10 +123,10 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              o.hc1 = -5;
              o.hr2 = -9;
              o.hc2 = 1 << 30;
-             g.setHighlightFrame(1);
-             g.invalidateCell(-1, -1, 0, 0);
+             g.setHighlightFrame(HighlightFrame::Shown);
+             g.redrawCells(-1, -1, 0, 0);
              o.nameBlock = false; // judged by colour instead
-             g.invalidateCell(0, 0, 0, 0);
+             g.redrawCells(0, 0, 0, 0);
          }},
         {"mouse anywhere",
          [](GridOwner &o, TestGrid &g) {
@@ -180,7 +180,7 @@ TEST(MultiLineGridWidgetRobust, BlockRepaintKeepsItsEdgesAndStartsDotsAtItsOwnCo
     // Whole table: vertical dots on even y, horizontal dots on even x.
     EXPECT_EQ(before.pixel(199, 20), qRgb(0, 0, 0));
     EXPECT_EQ(before.pixel(199, 19), qRgb(255, 255, 255));
-    g.invalidateCell(1, 1, 2, 2); // rows start at y 17 (odd), columns at x 100 (even)
+    g.redrawCells(1, 1, 2, 2); // rows start at y 17 (odd), columns at x 100 (even)
     const QImage after = g.screenImage();
     // Inside the block the vertical line of column 1 now has its dots on odd y from 17.
     for (int y = 18; y <= 50; ++y)

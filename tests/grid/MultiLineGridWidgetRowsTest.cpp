@@ -150,7 +150,7 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.table().setColumnCount(2);
-    g.setColumnWidths("40,60");
+    g.showColumnWidths("40,60");
     g.setCellBold(0, 1, true);
     tablerows::addRow(g, "A");
     g.table().setCheck(0, 0, true);

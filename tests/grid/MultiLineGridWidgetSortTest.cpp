@@ -80,7 +80,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     g.setCellType(0, 1, model::kCheckBoxKind);
     g.table().setCheck(0, 1, true);
     g.table().setRowHeight(0, 40);
-    g.setListIndex(0);
+    g.chooseRow(0);
     sortFirstColumn(g, 1);
     EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
     EXPECT_TRUE(g.table().check(1, 1));
@@ -94,7 +94,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
 
 TEST(MultiLineGridWidgetSort, TheNewOrderIsShownInEveryDrawMode)
 {
-    for (int mode : {0, 1, 2}) {
+    for (DrawMode mode : {DrawMode::Normal, DrawMode::Scrolled, DrawMode::Editing}) {
         GridOwner o;
         TestGrid &g = *o.grid;
         rows(o, {"ZZZZ", "A"});
@@ -102,13 +102,13 @@ TEST(MultiLineGridWidgetSort, TheNewOrderIsShownInEveryDrawMode)
         g.setDrawMode(mode);
         const int repaints = g.repaintCount();
         sortFirstColumn(g, 1);
-        EXPECT_EQ(g.repaintCount(), repaints + 1) << mode;
+        EXPECT_EQ(g.repaintCount(), repaints + 1) << int(mode);
         // Row 0 now holds the short text: its right part shows no ink.
         const QImage img = g.screenImage();
         int ink = 0;
         for (int y = 1; y < 17; ++y)
             for (int x = 20; x < 60; ++x)
                 ink += qGray(img.pixel(x, y)) < 128;
-        EXPECT_EQ(ink, 0) << mode;
+        EXPECT_EQ(ink, 0) << int(mode);
     }
 }

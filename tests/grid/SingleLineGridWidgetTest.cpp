@@ -2,7 +2,7 @@
 // and check boxes, sorting, painting only what is visible, and the row heights the
 // single-line grid keeps per row.
 
-#include "grid/SingleLineGridBase.h"
+#include "grid/SingleLineGridWidget.h"
 
 #include "commands/RowCommands.h"
 
@@ -10,6 +10,7 @@
 #include "grid/LongCellEditWindow.h"
 #include "model/AllocationFault.h"
 #include "model/RowTable.h"
+#include "model/TableDocument.h"
 #include "support/TableRows.h"
 
 #include <QApplication>
@@ -44,19 +45,19 @@ struct ListOwner : fw::SingleLineGridWidget::Owner {
 };
 
 struct Box {
-    model::RowTable table; // outlives the list box, which its host deletes
+    model::TableDocument document{std::make_unique<model::RowTable>()}; // outlives the list box, which its host deletes
     ListOwner owner;
     QWidget host;
-    SingleLineGridBase *lb;
+    fw::SingleLineGridWidget *lb;
     Box()
     {
         host.resize(420, 220);
-        lb = new SingleLineGridBase(table, &host);
+        lb = new fw::SingleLineGridWidget(document, &host);
         lb->setOwner(&owner);
         lb->setGeometry(0, 0, 400, 200);
         lb->setDefaultRowHeight(20);
         lb->table().setColumnCount(3);
-        lb->setColumnWidths("100,80,120");
+        lb->showColumnWidths("100,80,120");
         for (int r = 0; r < 5; ++r) {
             tablerows::addRow(*lb, QString("r%1").arg(r));
             for (int c = 1; c < 3; ++c)
@@ -99,7 +100,7 @@ TEST(SingleLineGridWidget, WidthListLaysOutColumns)
     const int avail = b.lb->viewport()->width();
     for (const W &w : {W{"100,80,120", {100, 80, 120}}, W{"50", {50, 50, 50}}, W{"", {100, 100, 100}},
                        W{"10,x,30", {10, 0, 30}}, W{"50%,25%,10", {avail / 2, avail / 4, 10}}}) {
-        b.lb->setColumnWidths(w.text);
+        b.lb->showColumnWidths(w.text);
         EXPECT_EQ(b.lb->columnWidths(), w.text);
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(b.lb->columnPixelWidth(c), w.widths[size_t(c)]) << w.text << " column " << c;
@@ -305,16 +306,16 @@ TEST(SingleLineGridWidget, ShowsTheRowsSortedWholeByTheDocumentsSort)
 
 TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
 {
-    model::RowTable table;
+    model::TableDocument document{std::make_unique<model::RowTable>()};
     ListOwner owner;
     QWidget host;
     host.resize(420, 220);
-    auto *lb = new fw::SingleLineGridWidget(table, &host);
+    auto *lb = new fw::SingleLineGridWidget(document, &host);
     lb->setOwner(&owner);
     lb->setGeometry(0, 0, 400, 200);
     lb->setDefaultRowHeight(20);
     lb->table().setColumnCount(20);
-    lb->setColumnWidths("100");
+    lb->showColumnWidths("100");
     for (int r = 0; r < 100000; ++r)
         tablerows::addRow(*lb, "x");
     int backgrounds = 0, texts = 0, maxRow = 0;
@@ -405,10 +406,10 @@ TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsAsALeftAlignedOne
     const QString texts[] = {"1234567890123.25", huge + "12.5", "12.5"};
     for (const QString &text : texts) {
         Box b;
-        b.lb->setColumnWidths("100,80,80");
+        b.lb->showColumnWidths("100,80,80");
         for (int c = 1; c < 3; ++c) {
             b.lb->setCell(0, c, text);
-            b.lb->setCellAlignment(0, c, c == 1 ? SingleLineGridBase::AlignDecimal : SingleLineGridBase::AlignLeft);
+            b.lb->setCellAlignment(0, c, c == 1 ? fw::SingleLineGridWidget::AlignDecimal : fw::SingleLineGridWidget::AlignLeft);
         }
         b.lb->setCellAlignmentOffset(0, 1, -9);
         b.host.show();
@@ -437,10 +438,10 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
         QString next;   // the character after it
     };
     const Case cases[] = {
-        {SingleLineGridBase::AlignLeft, QStringLiteral("日本") + fill + fill, QStringLiteral("日本"), 2, QStringLiteral("あ")},
-        {SingleLineGridBase::AlignDecimal, QStringLiteral("12") + QString(100000, QLatin1Char('3')) + ".5", QStringLiteral("12"), 2, QStringLiteral("3")},
-        {SingleLineGridBase::AlignRight, fill + fill + QStringLiteral("日本"), QString(), 100001, QStringLiteral("本")},
-        {SingleLineGridBase::AlignCenter, fill + QStringLiteral("日本") + fill, QString(), 50001, QStringLiteral("本")},
+        {fw::SingleLineGridWidget::AlignLeft, QStringLiteral("日本") + fill + fill, QStringLiteral("日本"), 2, QStringLiteral("あ")},
+        {fw::SingleLineGridWidget::AlignDecimal, QStringLiteral("12") + QString(100000, QLatin1Char('3')) + ".5", QStringLiteral("12"), 2, QStringLiteral("3")},
+        {fw::SingleLineGridWidget::AlignRight, fill + fill + QStringLiteral("日本"), QString(), 100001, QStringLiteral("本")},
+        {fw::SingleLineGridWidget::AlignCenter, fill + QStringLiteral("日本") + fill, QString(), 50001, QStringLiteral("本")},
     };
     for (const Case &k : cases) {
         Box b;
@@ -449,8 +450,8 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
         const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
         int x = 0;
         switch (k.align) {
-        case SingleLineGridBase::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
-        case SingleLineGridBase::AlignCenter: x = 40; break;
+        case fw::SingleLineGridWidget::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
+        case fw::SingleLineGridWidget::AlignCenter: x = 40; break;
         default: x = 2 + fm.horizontalAdvance(k.before); break;
         }
         EXPECT_EQ(b.lb->characterAt(0, 1, x), k.at) << "align " << k.align;
@@ -475,19 +476,19 @@ TEST(SingleLineGridWidget, AHugeKanaCellIsWidenedOnlyWhereItShows)
         QString around; // 1024 characters around the part shown
     };
     const Case cases[] = {
-        {SingleLineGridBase::AlignLeft, huge.left(1024)},
-        {SingleLineGridBase::AlignCenter, huge.mid(huge.size() / 2 - 512, 1024)},
-        {SingleLineGridBase::AlignRight, huge.right(1024)},
+        {fw::SingleLineGridWidget::AlignLeft, huge.left(1024)},
+        {fw::SingleLineGridWidget::AlignCenter, huge.mid(huge.size() / 2 - 512, 1024)},
+        {fw::SingleLineGridWidget::AlignRight, huge.right(1024)},
     };
     auto painted = [](const QString &text, int align, qsizetype *widened) {
-        model::RowTable table;
+        model::TableDocument document{std::make_unique<model::RowTable>()};
         QWidget host;
         host.resize(320, 60);
-        auto *lb = new SingleLineGridBase(table, &host);
+        auto *lb = new fw::SingleLineGridWidget(document, &host);
         lb->setGeometry(0, 0, 300, 40);
         lb->setDefaultRowHeight(20);
         lb->table().setColumnCount(2);
-        lb->setColumnWidths("40,150");
+        lb->showColumnWidths("40,150");
         tablerows::addRow(*lb);
         lb->setCell(0, 1, text);
         lb->setCellAlignment(0, 1, align);
@@ -515,7 +516,7 @@ TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
     const int shown = b.lb->viewport()->height() / 20; // whole rows the grid shows
     const int width = b.lb->viewport()->width();
-    b.lb->setColumnWidths("300,200," + QString::number(width + 40));
+    b.lb->showColumnWidths("300,200," + QString::number(width + 40));
     // Down to a row below: it becomes the last whole row shown.
     EXPECT_EQ(b.lb->revealCell(50, 0), 0);
     EXPECT_EQ(b.lb->scrollPosition(), 50 - shown + 1);
@@ -537,10 +538,10 @@ TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
 
 // The sort's new order is taken by the cells and by their row heights together: memory running
 // out for either (each allocation failing in turn) leaves both as they were.
-TEST(SingleLineGridBase, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
+TEST(SingleLineGridWidget, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
 {
-    model::RowTable table;
-    SingleLineGridBase lb(table);
+    model::TableDocument document{std::make_unique<model::RowTable>()};
+    fw::SingleLineGridWidget lb(document);
     for (int r = 0; r < 5; ++r) {
         tablerows::addRow(lb, QString::number(r));
         lb.table().setRowHeight(r, 100 + r);
@@ -573,10 +574,10 @@ TEST(SingleLineGridBase, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsThe
     EXPECT_EQ(rows(), (QStringList{"4/104", "3/103", "2/102", "1/101", "0/100"}));
 }
 
-TEST(SingleLineGridBase, RowHeightsFollowTheRows)
+TEST(SingleLineGridWidget, RowHeightsFollowTheRows)
 {
-    model::RowTable table;
-    SingleLineGridBase lb(table);
+    model::TableDocument document{std::make_unique<model::RowTable>()};
+    fw::SingleLineGridWidget lb(document);
     EXPECT_EQ(lb.table().heights().size(), 101);
     EXPECT_EQ(lb.table().heights().at(100), 0);
     for (int r = 0; r < 150; ++r)
@@ -607,21 +608,21 @@ TEST(SingleLineGridBase, RowHeightsFollowTheRows)
 
 // Rows that come and go through the table (another view's command, a load) keep the selected row
 // and the open editor on their rows; a row that goes takes them with it, without storing.
-TEST(SingleLineGridBase, TheSelectedRowAndTheEditorStayOnTheirRowsWhileRowsComeAndGo)
+TEST(SingleLineGridWidget, TheSelectedRowAndTheEditorStayOnTheirRowsWhileRowsComeAndGo)
 {
     struct Case {
         const char *name;
-        std::function<void(SingleLineGridBase &)> change;
+        std::function<void(fw::SingleLineGridWidget &)> change;
         int selected, edited; // afterwards, -1 none
     };
     const Case cases[] = {
-        {"a row inserted above", [](SingleLineGridBase &b) { tablerows::insertRow(b, 0); }, 3, 4},
-        {"a row inserted between", [](SingleLineGridBase &b) { tablerows::insertRow(b, 3); }, 2, 4},
-        {"rows added after", [](SingleLineGridBase &b) { tablerows::appendRows(b, 3); }, 2, 3},
-        {"a row removed above", [](SingleLineGridBase &b) { tablerows::removeRow(b, 0); }, 1, 2},
-        {"the selected row removed", [](SingleLineGridBase &b) { tablerows::removeRow(b, 2); }, -1, 2},
-        {"the edited row removed", [](SingleLineGridBase &b) { tablerows::removeRow(b, 3); }, 2, -1},
-        {"every row removed", [](SingleLineGridBase &b) { tablerows::removeAllRows(b); }, -1, -1},
+        {"a row inserted above", [](fw::SingleLineGridWidget &b) { tablerows::insertRow(b, 0); }, 3, 4},
+        {"a row inserted between", [](fw::SingleLineGridWidget &b) { tablerows::insertRow(b, 3); }, 2, 4},
+        {"rows added after", [](fw::SingleLineGridWidget &b) { tablerows::appendRows(b, 3); }, 2, 3},
+        {"a row removed above", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 0); }, 1, 2},
+        {"the selected row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 2); }, -1, 2},
+        {"the edited row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 3); }, 2, -1},
+        {"every row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, -1, -1},
     };
     for (const Case &c : cases) {
         Box b;
@@ -670,7 +671,7 @@ TEST(SingleLineGridWidget, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
     QTest::keyClick(ed, Qt::Key_Home);
     EXPECT_EQ(b.lb->editorCaret(), 0);
     typeAt(0, QStringLiteral("A"));
-    b.lb->setEditorCaret(500000);
+    b.lb->placeEditorCaret(500000);
     qsizetype at = 500000;
     for (int i = 0; i < 2500; ++i)
         QTest::keyClick(ed, Qt::Key_Right);
@@ -745,7 +746,7 @@ TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
         b.host.show();
         b.lb->setCell(1, 1, text);
         b.lb->editCell(1, 1);
-        b.lb->setEditorCaret(int(mid));
+        b.lb->placeEditorCaret(int(mid));
         QLineEdit *ed = b.lb->activeCell();
         QApplication::clipboard()->setText(QStringLiteral("before"));
         for (const Key &p : k.keys)

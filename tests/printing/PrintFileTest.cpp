@@ -160,13 +160,13 @@ protected:
             return m->grid()->defaultRowHeight();
         return static_cast<SingleLineWindow *>(win.data())->grid()->defaultRowHeight();
     }
-    int drawMode() const
+    DrawMode drawMode() const
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             return m->grid()->drawMode();
         return static_cast<SingleLineWindow *>(win.data())->grid()->drawMode();
     }
-    void setDrawMode(int mode)
+    void setDrawMode(DrawMode mode)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             m->grid()->setDrawMode(mode);
@@ -288,19 +288,19 @@ TEST_P(PrintWindow, CancelledPrintDialogPrintsNothing)
 TEST_P(PrintWindow, TheGridDrawsAgainAfterEveryWayThePrintEnds)
 {
     table(2, 3);
-    setDrawMode(0);
+    setDrawMode(DrawMode::Normal);
     settings.setPrintOptionsDialog(1);
     fw::testing::pushButton(QDialog::Rejected); // options dialog
     DocumentWindowProbe(*win).printDocument();
-    EXPECT_EQ(drawMode(), 0);
+    EXPECT_EQ(drawMode(), DrawMode::Normal);
     fw::testing::pushButton(QDialog::Accepted);
     fw::testing::pushText(pdf, QDialog::Rejected); // print dialog
     DocumentWindowProbe(*win).printDocument();
-    EXPECT_EQ(drawMode(), 0);
+    EXPECT_EQ(drawMode(), DrawMode::Normal);
     fw::testing::pushButton(QDialog::Accepted);
     fw::testing::pushText(pdf, QDialog::Accepted);
     DocumentWindowProbe(*win).printDocument();
-    EXPECT_EQ(drawMode(), 0);
+    EXPECT_EQ(drawMode(), DrawMode::Normal);
     EXPECT_EQ(pdfPages(pdf), 1);
 }
 

@@ -55,7 +55,7 @@ struct MemoryGrid {
     bool multi = false;
     bool given = false;           // set up by the test: the window's grid is made to hold it
     bool hasColumns = false;      // false: the looks describe none (the placeholder's)
-    int32_t drawMode = 0;
+    DrawMode drawMode = DrawMode::Normal;
     QList<ColumnInfo> info;
     QStringList headings;
     QList<int32_t> colours;
@@ -389,7 +389,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         EXPECT_EQ(back.totWidth, 80 + 32767 + 100);
         EXPECT_EQ(back.headingIndex, -1);
         EXPECT_TRUE(back.hasColumns);
-        EXPECT_EQ(back.drawMode, 0);
+        EXPECT_EQ(back.drawMode, DrawMode::Normal);
         EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QString("[0,0] 3列 x 4行"));
         EXPECT_FALSE(o->document().isModified());
         EXPECT_EQ(o->document().table().columns(), 3);
@@ -1095,7 +1095,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         EXPECT_TRUE(o->document().path().isEmpty()) << c.name;
         EXPECT_EQ(o->document().settings(), pref) << c.name;
         EXPECT_FALSE(back.hasColumns) << c.name;
-        EXPECT_EQ(back.drawMode, 0) << c.name;
+        EXPECT_EQ(back.drawMode, DrawMode::Normal) << c.name;
     }
     // A file that is not there.
     DocumentWindow *o = make(GetParam().multi);

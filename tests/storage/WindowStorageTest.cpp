@@ -13,7 +13,7 @@
 #include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 #include "grid/ColumnLayout.h"
-#include "grid/SingleLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
 #include "support/HeardChanges.h"
 #include "support/OwnSettings.h"
 #include "support/TableRows.h"
@@ -594,7 +594,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     w.start();
     w.setSourceFile(file);
     ASSERT_TRUE(DocumentWindowProbe(w).storage().loadFile());
-    SingleLineGrid *g = w.grid();
+    fw::SingleLineGridWidget *g = w.grid();
     const auto looks = [g] {
         QStringList all;
         for (int r = 0; r < g->listCount(); ++r)

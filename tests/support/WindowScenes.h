@@ -8,8 +8,8 @@
 #include "fw/KeyMap.h"
 #include "fw/Ticks.h"
 #include "fw/Testing.h"
-#include "grid/SingleLineGrid.h"
-#include "grid/MultiLineGrid.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ inline QPoint cellPoint(const DocumentWindow *w, int row, int column)
 {
     if (const auto *s = qobject_cast<const SingleLineWindow *>(w))
         return s->grid()->cellRect(row, column).center();
-    const MultiLineGrid *g = static_cast<const MultiLineWindow *>(w)->grid();
+    const MultiLineGridWidget *g = static_cast<const MultiLineWindow *>(w)->grid();
     return QPoint(int(g->columnLeft(column) - g->scrollPositionX()) + g->columnWidth(column) / 2,
                   int(g->rowTop(row) - g->scrollPosition()) + g->table().heights().at(row) / 2);
 }

@@ -178,7 +178,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
     ASSERT_EQ(App::instance()->documentWindows().multiLine.size(), before + 1);
     MultiLineWindow *w = App::instance()->documentWindows().multiLine.last().data();
     ASSERT_TRUE(w);
-    MultiLineGrid *g = w->grid();
+    MultiLineGridWidget *g = w->grid();
     ASSERT_EQ(g->rowHeightMode(), 1);
     ASSERT_EQ(g->table().rows(), 2);
     const int h = g->defaultRowHeight();

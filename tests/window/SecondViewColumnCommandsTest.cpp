@@ -21,8 +21,8 @@ namespace {
 
 // A cell's alignment as the grid draws it: the list box keeps it on the cell, the canvas grid
 // reads it in its table.
-int alignmentOf(const SingleLineGrid &g, int r, int c) { return g.cellAlignment(r, c); }
-int alignmentOf(const MultiLineGrid &g, int r, int c) { return g.cellAlignment(r, c); }
+int alignmentOf(const fw::SingleLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
+int alignmentOf(const MultiLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
 
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
 // state, then row by row each cell's text, kind and alignment, and the headings.
@@ -52,9 +52,9 @@ protected:
         second = std::make_unique<QWidget>();
         second->resize(500, 300);
         if (multi())
-            secondGrid = new MultiLineGrid(win->document(), second.get());
+            secondGrid = new MultiLineGridWidget(win->document(), second.get());
         else
-            secondGrid = new SingleLineGrid(win->document(), second.get());
+            secondGrid = new fw::SingleLineGridWidget(win->document(), second.get());
         secondGrid->setGeometry(0, 0, 500, 300);
         secondLayer()->setDefaults();
         secondLayer()->followLooks();
@@ -71,8 +71,8 @@ protected:
     ColumnLayout *secondLayer() const
     {
         if (multi())
-            return &static_cast<MultiLineGrid *>(secondGrid)->columnLayout();
-        return &static_cast<SingleLineGrid *>(secondGrid)->columnLayout();
+            return &static_cast<MultiLineGridWidget *>(secondGrid)->columnLayout();
+        return &static_cast<fw::SingleLineGridWidget *>(secondGrid)->columnLayout();
     }
     QStringList shownByFirst() const
     {
@@ -83,8 +83,8 @@ protected:
     QStringList shownBySecond() const
     {
         if (multi())
-            return shownByColumnView(*static_cast<MultiLineGrid *>(secondGrid));
-        return shownByColumnView(*static_cast<SingleLineGrid *>(secondGrid));
+            return shownByColumnView(*static_cast<MultiLineGridWidget *>(secondGrid));
+        return shownByColumnView(*static_cast<fw::SingleLineGridWidget *>(secondGrid));
     }
     // The progress window's キャンセル, pressed as soon as the window stands.
     static void cancelProgress()

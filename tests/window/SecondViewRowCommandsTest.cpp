@@ -25,9 +25,9 @@ struct SecondView {
     {
         SecondView v;
         if (w.kind() == DocumentWindow::KindMulti)
-            v.grid = std::make_unique<MultiLineGrid>(w.document());
+            v.grid = std::make_unique<MultiLineGridWidget>(w.document());
         else
-            v.grid = std::make_unique<SingleLineGrid>(w.document());
+            v.grid = std::make_unique<fw::SingleLineGridWidget>(w.document());
         v.grid->resize(300, 200);
         return v;
     }
@@ -35,7 +35,7 @@ struct SecondView {
     QStringList shown() const
     {
         QStringList out;
-        if (auto *m = dynamic_cast<MultiLineGrid *>(grid.get())) {
+        if (auto *m = dynamic_cast<MultiLineGridWidget *>(grid.get())) {
             for (int r = 0; r < m->table().rows(); ++r) {
                 QString row = QString::number(m->table().heights().at(r));
                 for (int c = 0; c < m->columnCount(); ++c)
@@ -44,7 +44,7 @@ struct SecondView {
             }
             out << QStringLiteral("total %1").arg(m->totalHeight());
         } else {
-            auto *s = static_cast<SingleLineGrid *>(grid.get());
+            auto *s = static_cast<fw::SingleLineGridWidget *>(grid.get());
             // The single-line rows are all of the grid's own height.
             for (int r = 0; r < s->listCount(); ++r) {
                 QString row;
@@ -63,7 +63,7 @@ QStringList secondViewFirstShown(DocumentWindow &w)
 {
     if (auto *m = qobject_cast<MultiLineWindow *>(&w)) {
         QStringList out;
-        MultiLineGrid *g = m->grid();
+        MultiLineGridWidget *g = m->grid();
         for (int r = 0; r < g->table().rows(); ++r) {
             QString row = QString::number(g->table().heights().at(r));
             for (int c = 0; c < g->columnCount(); ++c)
@@ -73,7 +73,7 @@ QStringList secondViewFirstShown(DocumentWindow &w)
         out << QStringLiteral("total %1").arg(g->totalHeight());
         return out;
     }
-    SingleLineGrid *g = static_cast<SingleLineWindow &>(w).grid();
+    fw::SingleLineGridWidget *g = static_cast<SingleLineWindow &>(w).grid();
     QStringList out;
     for (int r = 0; r < g->listCount(); ++r) {
         QString row;
@@ -89,11 +89,11 @@ protected:
     void selectRow(int row)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-            m->grid()->setListIndex(row);
+            m->grid()->chooseRow(row);
             return;
         }
         // As a click on the row leaves it, without the editor the click opens.
-        SingleLineGrid *g = static_cast<SingleLineWindow *>(win.data())->grid();
+        fw::SingleLineGridWidget *g = static_cast<SingleLineWindow *>(win.data())->grid();
         const QSignalBlocker quiet(g);
         g->setListIndex(row);
     }

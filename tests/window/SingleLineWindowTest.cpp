@@ -713,18 +713,18 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
     auto *w = new MultiLineWindow;
     w->useAppSettings(settings);
     w->start();
-    MultiLineGrid *grid = w->grid();
-    for (int mode : {0, 1, 2}) {
+    MultiLineGridWidget *grid = w->grid();
+    for (DrawMode mode : {DrawMode::Normal, DrawMode::Scrolled, DrawMode::Editing}) {
         grid->setDrawMode(mode);
         DocumentWindowProbe(*w).onDeactivated();
-        EXPECT_EQ(grid->drawMode(), -1);
+        EXPECT_EQ(grid->drawMode(), DrawMode::Held);
         const int repaints = grid->repaintCount();
         const int blits = grid->blitCount();
         DocumentWindowProbe(*w).onActivated();
         EXPECT_EQ(grid->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
-        if (mode == 0) {
+        if (mode == DrawMode::Normal) {
             EXPECT_GT(grid->repaintCount(), repaints);
         }
         EXPECT_GT(grid->blitCount(), blits);
@@ -1282,15 +1282,15 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
 QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
 {
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        m->grid()->invalidateCell(-1, -1, 0, 0);
-        MultiLineGrid *g = m->grid();
+        m->grid()->redrawCells(-1, -1, 0, 0);
+        MultiLineGridWidget *g = m->grid();
         cell = [g](int r, int c) {
             return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
                          g->table().heights().at(r) - 1);
         };
         return m->grid()->offscreenPicture();
     }
-    SingleLineGrid *g = static_cast<SingleLineWindow *>(w)->grid();
+    fw::SingleLineGridWidget *g = static_cast<SingleLineWindow *>(w)->grid();
     cell = [g](int r, int c) { return g->cellRect(r, c).adjusted(1, 1, -2, -2); };
     return g->viewport()->grab().toImage();
 }

@@ -647,19 +647,19 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
 TEST_F(MultiEdit, InsertAndRemoveRows)
 {
     table(3, 1);
-    w->grid()->setListIndex(-1);
+    w->grid()->chooseRow(-1);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                      QStringLiteral("2,0"), QString()}));
-    w->grid()->setListIndex(1);
+    w->grid()->chooseRow(1);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0).mid(0, 3), (QStringList{QStringLiteral("0,0"), QString(), QStringLiteral("1,0")}));
-    w->grid()->setListIndex(0);
+    w->grid()->chooseRow(0);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(w->grid()->table().rows(), 4);
     EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 4行"));
     // A selection beyond the rows counts as none.
-    w->grid()->setListIndex(10);
+    w->grid()->chooseRow(10);
     fw::testing::pushButton(2);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい行を選択して下さい。"));
@@ -1250,7 +1250,7 @@ namespace {
 TEST_F(MultiEdit, ScrollBarsMoveTheGridInPixels)
 {
     table(60, 8);
-    w->grid()->updateScrollRange();
+    w->grid()->columnLayout().updateScrollRange();
     ASSERT_GT(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
     ASSERT_GT(vbar()->maximum(), 0);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(37);

@@ -361,12 +361,12 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
     const auto clickBox = [&](const Step &s) {
         ticks.advance(600); // well past a double click
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-            MultiLineGrid *gm = m->grid();
+            MultiLineGridWidget *gm = m->grid();
             const QPoint p(int(gm->columnLeft(1) - gm->scrollPositionX()) + gm->columnWidth(1) / 2,
                            int(gm->rowTop(s.row) - gm->scrollPosition()) + gm->table().heights().at(s.row) / 2);
             QTest::mouseClick(gm, Qt::LeftButton, s.mods, p);
         } else {
-            SingleLineGrid *gs = static_cast<SingleLineWindow *>(win.data())->grid();
+            fw::SingleLineGridWidget *gs = static_cast<SingleLineWindow *>(win.data())->grid();
             QTest::mouseClick(gs->viewport(), Qt::LeftButton, s.mods, gs->cellRect(s.row, 1).center());
         }
     };

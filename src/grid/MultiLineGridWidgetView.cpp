@@ -1,4 +1,5 @@
-#include "grid/MultiLineGrid.h"
+// The canvas grid as the window's grid: what the window and the column layout ask of it.
+#include "grid/MultiLineGridWidget.h"
 
 #include "model/ColumnTable.h"
 #include "model/TableDocument.h"
@@ -7,20 +8,15 @@
 #include <QScrollBar>
 #include <algorithm>
 
-MultiLineGrid::MultiLineGrid(model::TableDocument &document, QWidget *parent)
-    : MultiLineGridWidget(document, parent), layout_(document, *this)
-{
-}
+QString MultiLineGridWidget::shownCellText(int row, int column) const { return table().text(row, column); }
 
-QString MultiLineGrid::shownCellText(int row, int column) const { return table().text(row, column); }
-
-void MultiLineGrid::applyDocumentFont()
+void MultiLineGridWidget::applyDocumentFont()
 {
     textFont_ = layout_.documentFont();
     setTextSize(layout_.documentFontSize());
 }
 
-void MultiLineGrid::showColumnLooks(const std::vector<ColumnCellLook> &looks)
+void MultiLineGridWidget::showColumnLooks(const std::vector<ColumnCellLook> &looks)
 {
     coverColumns(looks.size());
     for (size_t i = 0; i < looks.size(); ++i) {
@@ -32,7 +28,7 @@ void MultiLineGrid::showColumnLooks(const std::vector<ColumnCellLook> &looks)
         if (!k.checkbox) {
             // A parked editor keeps the DrawMode that closing it leaves.
             if (editorParked())
-                drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as editCell(-1, -1) leaves it
+                drawMode_ = highlightFrame_ == HighlightFrame::None ? DrawMode::Scrolled : DrawMode::Editing; // as editCell(-1, -1) leaves it
             setCellBold(0, c, k.bold);
             setCellItalic(0, c, k.italic);
             setCellUnderline(0, c, k.underline);
@@ -49,26 +45,19 @@ void MultiLineGrid::showColumnLooks(const std::vector<ColumnCellLook> &looks)
     }
 }
 
-bool MultiLineGrid::editorParked() const
+bool MultiLineGridWidget::editorParked() const
 {
     return editRow_ < 0 && editColumn_ < 0 &&
            (!editor_ || (editor_->y() == -500 && editor_->size() == QSize(1, 1)));
 }
 
-void MultiLineGrid::commitEdit()
+void MultiLineGridWidget::commitEdit()
 {
-    // The canvas commits a changed text into the cell it remembers when its editor closes.
     if (editRow() >= 0 && editColumn() >= 0)
         editCell(-1, -1);
 }
 
-void MultiLineGrid::scrollRangeUpdated()
-{
-    // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
-    updateVerticalScroll();
-}
-
-bool MultiLineGrid::editorSelection(qsizetype &anchor, qsizetype &caret) const
+bool MultiLineGridWidget::editorSelection(qsizetype &anchor, qsizetype &caret) const
 {
     if (editRow() < 0)
         return false;
@@ -77,7 +66,7 @@ bool MultiLineGrid::editorSelection(qsizetype &anchor, qsizetype &caret) const
     return true;
 }
 
-void MultiLineGrid::editorShowsCell(int row, int column)
+void MultiLineGridWidget::editorShowsCell(int row, int column)
 {
     // The editor stores its text into its cell when it closes. Showing what the cell holds is no
     // edit: the document changed through the table, if at all.
@@ -85,7 +74,7 @@ void MultiLineGrid::editorShowsCell(int row, int column)
         showCellInEditor();
 }
 
-void MultiLineGrid::editorClip(Clip op, const QString &text)
+void MultiLineGridWidget::editorClip(Clip op, const QString &text)
 {
     switch (op) {
     // In a huge cell the selection may reach past the part the field holds.
@@ -96,7 +85,7 @@ void MultiLineGrid::editorClip(Clip op, const QString &text)
     }
 }
 
-void MultiLineGrid::scrollRowsTo(int32_t y)
+void MultiLineGridWidget::scrollRowsTo(int32_t y)
 {
     const int64_t maxY = std::max<int64_t>(0, totalHeight() - height());
     const int32_t yy = int32_t(std::clamp<int64_t>(y, 0, maxY));

@@ -1,27 +1,30 @@
-#include "grid/SingleLineGrid.h"
+// The list box as the window's grid: what the window and the column layout ask of it.
+#include "grid/SingleLineGridWidget.h"
 
-#include "model/RowTable.h"
-#include "model/TableDocument.h"
 #include "grid/PastedText.h"
+#include "model/TableDocument.h"
 
+#include <QScrollBar>
 #include <algorithm>
 
-// The list box draws from the stores of a table kept by rows: a document of the other kind stops
-// the making of the grid (std::bad_cast) rather than be read as the wrong stores.
-SingleLineGrid::SingleLineGrid(model::TableDocument &document, QWidget *parent)
-    : SingleLineGridBase(dynamic_cast<model::RowTable &>(document.table()), parent), layout_(document, *this)
-{
-}
+namespace fw {
 
-void SingleLineGrid::followLines() { setDefaultRowHeight(layout_.document().lineHeight()); }
+void SingleLineGridWidget::followLines() { setDefaultRowHeight(layout_.document().lineHeight()); }
 
-void SingleLineGrid::applyDocumentFont()
+void SingleLineGridWidget::applyDocumentFont()
 {
     setTextFont(layout_.documentFont());
     setTextSize(layout_.documentFontSize());
 }
 
-bool SingleLineGrid::readEditorCaret(int32_t &pos) const
+void SingleLineGridWidget::endEditForRedraw()
+{
+    const int e = editColumn();
+    if (editRow() >= 0 && e >= 0 && e < layout_.describedColumns() && !layout_.looks().isCheckBoxColumn(e))
+        closeEditorOn(editRow(), e);
+}
+
+bool SingleLineGridWidget::readEditorCaret(int32_t &pos) const
 {
     if (!editorOpen())
         return false;
@@ -29,13 +32,7 @@ bool SingleLineGrid::readEditorCaret(int32_t &pos) const
     return true;
 }
 
-void SingleLineGrid::placeEditorCaret(int32_t pos)
-{
-    if (editorOpen())
-        setEditorCaret(pos);
-}
-
-bool SingleLineGrid::editorSelection(qsizetype &anchor, qsizetype &caret) const
+bool SingleLineGridWidget::editorSelection(qsizetype &anchor, qsizetype &caret) const
 {
     if (editRow() < 0)
         return false;
@@ -44,13 +41,13 @@ bool SingleLineGrid::editorSelection(qsizetype &anchor, qsizetype &caret) const
     return true;
 }
 
-void SingleLineGrid::editorShowsCell(int row, int column)
+void SingleLineGridWidget::editorShowsCell(int row, int column)
 {
     if (editorOpen() && row == editRow() && column == editColumn())
         showCellInEditor();
 }
 
-void SingleLineGrid::editorClip(Clip op, const QString &text)
+void SingleLineGridWidget::editorClip(Clip op, const QString &text)
 {
     if (!editorOpen())
         return;
@@ -64,19 +61,21 @@ void SingleLineGrid::editorClip(Clip op, const QString &text)
     }
 }
 
-void SingleLineGrid::scrollRowsTo(int32_t row)
+void SingleLineGridWidget::scrollRowsTo(int32_t row)
 {
     setScrollPosition(std::clamp(row, 0, std::max(0, listCount() - 1)));
 }
 
-void SingleLineGrid::setAutoHideScrollbars(bool on)
+void SingleLineGridWidget::setAutoHideScrollbars(bool on)
 {
     setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
 }
 
-void SingleLineGrid::chooseRow(int row)
+void SingleLineGridWidget::chooseRow(int row)
 {
     choosingRow_ = true;
     setListIndex(row);
     choosingRow_ = false;
 }
+
+} // namespace fw
