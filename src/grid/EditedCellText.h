@@ -95,6 +95,9 @@ public:
     qsizetype partTo() const { return part_.to; }
     // The whole text while it is held in part, the field's part put back first (in place).
     const QString &wholeOfPart() const;
+    // The part as it went into the field, its whole text without what was typed since: what
+    // lies around the part, read without putting the part back.
+    const EditedTextPart &part() const { return part_; }
     // The part moves around caret, the selection's anchor kept.
     void movePart(qsizetype caret, qsizetype anchor);
     // Takes out [from, to) of a text held in part, the caret at from.
