@@ -140,10 +140,23 @@ void EditedCellText::insert(const QString &text)
     field_->changedBesideField();
 }
 
+void EditedCellText::paste(const QString &text)
+{
+    if (field_)
+        insert(field_->pastedText(text));
+}
+
 void EditedCellText::removeSelection()
 {
     if (field_ && !dropFarSelection())
         field_->removeFieldSelection();
+}
+
+void EditedCellText::clear()
+{
+    // As the person would: all of it selected and taken away, which the field's undo keeps.
+    select(0, size());
+    removeSelection();
 }
 
 const QString &EditedCellText::wholeOfPart() const

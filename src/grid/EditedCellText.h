@@ -42,8 +42,10 @@ public:
         // Texts longer than this are held in part, and the part of whole around caret.
         virtual qsizetype partThreshold() const = 0;
         virtual std::pair<qsizetype, qsizetype> partAround(QStringView whole, qsizetype caret) const = 0;
-        // The selection's text as it goes onto the clipboard.
+        // The selection's text as it goes onto the clipboard, and what a cell takes of a text
+        // pasted into it.
         virtual QString clipboardText(QString text) const { return text; }
+        virtual QString pastedText(const QString &text) const { return text; }
         // The text changed other than through the field's typing (a cut or paste of a selection
         // reaching past the part): an edit of the cell all the same.
         virtual void changedBesideField() = 0;
@@ -85,8 +87,11 @@ public:
     void copy(bool cut);
     // Text in place of the selection, the caret after it.
     void insert(const QString &text);
-    // The selection taken out of the text.
+    // A text pasted in place of the selection, as much of it as the cell takes.
+    void paste(const QString &text);
+    // The selection taken out of the text; and all of the text.
     void removeSelection();
+    void clear();
 
     // ---- the part the field holds ----
     // The field holds a part of the text, from partFrom() to partTo().

@@ -420,6 +420,7 @@ private:
     void insertInField(const QString &text) override;
     qsizetype partThreshold() const override;
     std::pair<qsizetype, qsizetype> partAround(QStringView whole, qsizetype caret) const override;
+    QString pastedText(const QString &text) const override;
     void changedBesideField() override;
     // Before the edit field sees a key: the part moves when the caret nears one of its cut
     // ends, or goes where Home and End go; true when the key was acted on here.

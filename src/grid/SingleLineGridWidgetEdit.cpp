@@ -286,6 +286,12 @@ std::pair<qsizetype, qsizetype> SingleLineGridWidget::partAround(QStringView who
     return EditedTextPart::around(whole, caret, g_windowSizes.window);
 }
 
+QString SingleLineGridWidget::pastedText(const QString &text) const
+{
+    // Its one line, whatever the clipboard's text holds.
+    return grid::pastedLine(text);
+}
+
 void SingleLineGridWidget::changedBesideField()
 {
     editorChanged_ = true;

@@ -99,7 +99,7 @@ TEST(EditedCellText, ASelectionPastThePartIsKeptWholeForTheClipboardAndEdits)
     struct Case {
         const char *name;
         qsizetype anchor, caret;
-        enum { Copy, Cut, Insert, Remove } op;
+        enum { Copy, Cut, Insert, Remove, Clear } op;
         QString text;        // expected afterwards
         qsizetype caretAfter;
     } const cases[] = {
@@ -107,6 +107,7 @@ TEST(EditedCellText, ASelectionPastThePartIsKeptWholeForTheClipboardAndEdits)
         {"CutBackwards", 80, 5, Case::Cut, huge.left(5) + huge.mid(80), 5},
         {"InsertOverFar", 10, 90, Case::Insert, huge.left(10) + QStringLiteral("X") + huge.mid(90), 11},
         {"RemoveFar", 95, 20, Case::Remove, huge.left(20) + huge.mid(95), 20},
+        {"ClearFromInside", 52, 51, Case::Clear, QString(), 0},
         // Inside the part: the field's own roads.
         {"CutInside", 50, 53, Case::Cut, huge.left(50) + huge.mid(53), 50},
     };
@@ -126,6 +127,7 @@ TEST(EditedCellText, ASelectionPastThePartIsKeptWholeForTheClipboardAndEdits)
         case Case::Cut: edit.copy(true); break;
         case Case::Insert: edit.insert(QStringLiteral("X")); break;
         case Case::Remove: edit.removeSelection(); break;
+        case Case::Clear: edit.clear(); break;
         }
         if (c.op == Case::Copy || c.op == Case::Cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
