@@ -49,7 +49,7 @@ qsizetype EditedCellText::size() const
 
 void EditedCellText::show(QStringView text, qsizetype caret)
 {
-    if (field_)
+    if (field_ && isOpen())
         fill(text, caret, caret);
 }
 
@@ -75,7 +75,7 @@ QString EditedCellText::selectedText() const
 
 void EditedCellText::select(qsizetype anchor, qsizetype caret)
 {
-    if (!field_)
+    if (!field_ || !isOpen())
         return;
     const qsizetype n = size();
     anchor = std::clamp<qsizetype>(anchor, 0, n);
@@ -102,7 +102,8 @@ void EditedCellText::selectAll()
 
 void EditedCellText::copy(bool cut)
 {
-    if (!field_)
+    // No edit open: the clipboard stays as it was.
+    if (!field_ || !isOpen())
         return;
     if (!farSelection()) {
         field_->copyFieldSelection();
@@ -117,7 +118,7 @@ void EditedCellText::copy(bool cut)
 
 void EditedCellText::insert(const QString &text)
 {
-    if (!field_)
+    if (!field_ || !isOpen())
         return;
     // A text that leaves the field small goes in through the field (its undo keeps it); over a
     // selection reaching past the part, or one that would make the field huge, it goes into the
@@ -142,13 +143,13 @@ void EditedCellText::insert(const QString &text)
 
 void EditedCellText::paste(const QString &text)
 {
-    if (field_)
+    if (field_ && isOpen())
         insert(field_->pastedText(text));
 }
 
 void EditedCellText::removeSelection()
 {
-    if (field_ && !dropFarSelection())
+    if (field_ && isOpen() && !dropFarSelection())
         field_->removeFieldSelection();
 }
 

@@ -223,17 +223,10 @@ public:
     // The open editor's caret in its cell's text (lines joined by CR), and putting it there.
     int editorCaret() const;
     void placeEditorCaret(int32_t position) override;
-    bool readEditorCaret(int32_t &pos) const override
-    {
-        pos = editorCaret();
-        return true;
-    }
     // Selects the open editor's text from anchor to the caret (positions in the cell's text), the
     // caret end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret) override;
+    void setEditorSelection(qsizetype anchor, qsizetype caret);
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
-    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
-    void editorClip(Clip op, const QString &text) override;
     // A command wrote the cell the editor stands on: the editor shows what the cell holds now.
     void editorShowsCell(int row, int column) override;
     // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
@@ -250,8 +243,8 @@ public:
     // makes the cell huge leaves the edit field holding the part around the caret.
     void insertEditorText(const QString &text);
     // The open edit: the cell, its text as typed, the caret and the selection.
-    EditedCellText &edit() { return edit_; }
-    const EditedCellText &edit() const { return edit_; }
+    EditedCellText &edit() override { return edit_; }
+    const EditedCellText &edit() const override { return edit_; }
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int characterAt(int row, int column, int x, int y) const;

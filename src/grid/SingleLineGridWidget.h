@@ -256,16 +256,12 @@ public:
     // edit of the cell.
     QString editorText() const;
     int editorCaret() const;
-    // With no editor open there is no caret to read or place.
-    bool readEditorCaret(int32_t &pos) const override;
+    // With no editor open there is no caret to place.
     void placeEditorCaret(int32_t position) override;
     // Selects the text from anchor to the caret (positions in the cell's whole text), the caret
     // end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret) override;
+    void setEditorSelection(qsizetype anchor, qsizetype caret);
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
-    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
-    // The clipboard's commands on the open editor; a text put in is its first line.
-    void editorClip(Clip op, const QString &text) override;
     void replaceEditorText(const QString &text);
     // The open editor's selection onto the clipboard, and taken away when cutting; and a text put
     // in place of the selection, the caret after it. A selection in a huge cell may reach past
@@ -277,8 +273,8 @@ public:
     int characterAt(int row, int column, int x) const;
     bool editorOpen() const { return editRow_ >= 0; }
     // The open edit: the cell, its text as typed, the caret and the selection.
-    EditedCellText &edit() { return edit_; }
-    const EditedCellText &edit() const { return edit_; }
+    EditedCellText &edit() override { return edit_; }
+    const EditedCellText &edit() const override { return edit_; }
     int editRow() const override { return editRow_; }
     int editColumn() const override { return editColumn_; }
 

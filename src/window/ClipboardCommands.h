@@ -23,9 +23,9 @@ public:
         QWidget &owner;
         // The highlighted block, and the cell the editor stands on or last stood on.
         std::function<const WindowCursor &()> cursor;
-        // The grid: its table and the texts its cells show; how its cell editor copies, cuts,
-        // empties and takes a text (editorClip), and how an editor open on a written cell comes
-        // to show the cell's text (editorShowsCell).
+        // The grid: its table and the texts its cells show; the open edit, which copies, cuts,
+        // empties and takes a text, and how an editor open on a written cell comes to show the
+        // cell's text (editorShowsCell).
         std::function<GridView &()> view;
         // The table's real columns: none while it has only its placeholder.
         std::function<int32_t()> tableColumns;
@@ -59,8 +59,9 @@ public:
 private:
     class KeyFilter;
 
-    // Copy, Cut or Clear: on the block's cells or on the editor's text.
-    void clipCommand(GridView::Clip op);
+    // Copy, Cut or Clear: on the block's cells or on the open edit's text.
+    enum class ClipOp { Copy, Cut, Clear };
+    void clipCommand(ClipOp op);
     void copyBlock(bool cut);
     void emptyBlock();
     // Cut, Clear and Paste write the cells of rows r0..r1 and columns c0..c1 that textAt gives
