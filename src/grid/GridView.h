@@ -6,6 +6,7 @@
 // and the selected row.
 
 #include "grid/ColumnLayout.h"
+#include "grid/EditedCellText.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -33,17 +34,12 @@ public:
     // The cell the editor is open on; -1 while it is closed.
     virtual int editRow() const = 0;
     virtual int editColumn() const = 0;
-    // The open editor's caret, a position in the cell's text (false: none to read); and placed.
-    virtual bool readEditorCaret(int32_t &pos) const = 0;
+    // The open edit the editor shows: its cell, its text as typed, the caret and the selection
+    // as positions in the whole text, and the clipboard on all of that selection.
+    virtual EditedCellText &edit() = 0;
+    virtual const EditedCellText &edit() const = 0;
+    // The open editor's caret placed, a position in the cell's text (where a click fell).
     virtual void placeEditorCaret(int32_t pos) = 0;
-    // Selects the open editor's text from anchor to the caret (positions in the cell's text); and
-    // reads them (false: no editor is open).
-    virtual void setEditorSelection(qsizetype anchor, qsizetype caret) = 0;
-    virtual bool editorSelection(qsizetype &anchor, qsizetype &caret) const = 0;
-    // Copy, Cut, Clear and Paste on the open editor when no block is highlighted: copy its
-    // selection, cut it, empty its whole text, or put a text in place of its selection.
-    enum class Clip { Copy, Cut, Clear, Insert };
-    virtual void editorClip(Clip op, const QString &text) = 0;
     // A command wrote the cell the editor is open on (through the table): the editor shows the
     // cell's text and keeps it.
     virtual void editorShowsCell(int row, int column) = 0;

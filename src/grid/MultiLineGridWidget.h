@@ -30,7 +30,7 @@
 #include "fw/Canvas.h"
 #include "fw/Graphics.h"
 #include "fw/ShownNumber.h"
-#include "grid/EditedTextPart.h"
+#include "grid/EditedCellText.h"
 #include "grid/GridView.h"
 #include "model/TableListener.h"
 
@@ -56,7 +56,7 @@ class TableDocument;
 struct RowFit;
 } // namespace model
 
-class MultiLineGridWidget : public fw::Canvas, public GridView, private model::TableListener {
+class MultiLineGridWidget : public fw::Canvas, public GridView, private model::TableListener, private EditedCellText::Field {
     Q_OBJECT
 
     // The document this grid shows, handed in at construction by its owner (a window, or a
@@ -223,17 +223,10 @@ public:
     // The open editor's caret in its cell's text (lines joined by CR), and putting it there.
     int editorCaret() const;
     void placeEditorCaret(int32_t position) override;
-    bool readEditorCaret(int32_t &pos) const override
-    {
-        pos = editorCaret();
-        return true;
-    }
     // Selects the open editor's text from anchor to the caret (positions in the cell's text), the
     // caret end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret) override;
+    void setEditorSelection(qsizetype anchor, qsizetype caret);
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
-    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
-    void editorClip(Clip op, const QString &text) override;
     // A command wrote the cell the editor stands on: the editor shows what the cell holds now.
     void editorShowsCell(int row, int column) override;
     // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
@@ -249,6 +242,9 @@ public:
     // A text (lines broken by LF) put in place of the selection, the caret after it; one that
     // makes the cell huge leaves the edit field holding the part around the caret.
     void insertEditorText(const QString &text);
+    // The open edit: the cell, its text as typed, the caret and the selection.
+    EditedCellText &edit() override { return edit_; }
+    const EditedCellText &edit() const override { return edit_; }
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int characterAt(int row, int column, int x, int y) const;
@@ -477,17 +473,25 @@ private:
     QPlainTextEdit *watchedEditor_ = nullptr;
     bool fillingEditor_ = false;     // the grid is putting a cell's text into the editor
     QString editorText() const;
-    // A huge cell is edited through a part of its text around the caret: the edit field lays
-    // out and shapes all it holds, which for a line of millions of characters takes minutes.
-    // The whole text waits in part_ (lines joined by CR); the edited part is put back in place
-    // whenever the cell's text is read, and a huge text is never copied to move the part.
-    mutable EditedTextPart part_;
-    bool windowed_ = false;
-    void syncEditWhole() const;
-    // Puts the part of text around caret (and anchor, where it fits) into the editor; the
-    // second keeps the text waiting (after syncEditWhole, or changed in place).
-    void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
-    void placeEditorWindow(qsizetype caret, qsizetype anchor);
+    // The open edit, of which the edit field is a view: a huge cell is edited through a part of
+    // its text around the caret (the edit field lays out and shapes all it holds, which for a
+    // line of millions of characters takes minutes), and a huge text is never copied to move
+    // the part.
+    EditedCellText edit_;
+    // The edit field as the open edit's view (lines broken by LF in the field, by CR outside).
+    QString fieldText() const override;
+    qsizetype fieldSize() const override;
+    qsizetype fieldCaret() const override;
+    qsizetype fieldAnchor() const override;
+    void fillField(QStringView text, qsizetype anchor, qsizetype caret, bool moving) override;
+    void selectInField(qsizetype anchor, qsizetype caret) override;
+    void copyFieldSelection() override;
+    void removeFieldSelection() override;
+    void insertInField(const QString &text) override;
+    qsizetype partThreshold() const override;
+    std::pair<qsizetype, qsizetype> partAround(QStringView whole, qsizetype caret) const override;
+    QString clipboardText(QString text) const override;
+    void changedBesideField() override;
     // Moves the part when the caret came near one of its cut ends.
     void keepCaretInsideWindow();
     int editorPageLines() const; // the lines the editor shows at once
@@ -495,10 +499,7 @@ private:
     // text, a word that runs past a cut end) first move the part to where they go, or act on the
     // whole text themselves (true: the key is done).
     bool windowForKey(const QKeyEvent *key);
-    qsizetype editorAnchor() const;
-    bool farSelection() const { return windowed_ && part_.farAnchor >= 0; }
-    // Takes a selection that reaches past the part out of the text (false: there is none).
-    bool dropFarSelection();
+    qsizetype editorAnchor() const { return edit_.anchor(); }
     // Ctrl+Backspace and Ctrl+Delete where the word runs past a cut end of the part.
     bool deleteWordAcrossCut(bool backwards);
     void dropEditorWindow();

@@ -76,7 +76,7 @@ struct EditorEventHook : QObject {
     std::function<bool(QEvent *)> hook;
 };
 
-// A cell longer than this is edited through a part of it (MultiLineGridWidget::part_.whole): the part
+// A cell longer than this is edited through a part of it (EditedCellText): the part
 // reaches so many characters and lines on each side of the caret, and moves once the caret
 // comes closer than the margins to one of its cut ends. The margins are wider than any key
 // reaches but the ones windowForKey takes first; in lines, an editor taller than them widens
@@ -88,8 +88,6 @@ constexpr qsizetype kWindowChars = 6000;
 constexpr int kWindowLines = 250;
 constexpr qsizetype kMarginChars = 1500;
 constexpr int kMarginLines = 100;
-// Characters a huge text waiting for its part has room to grow by in place.
-constexpr qsizetype kTypingRoom = 65536;
 // Lines longer than this keep their shapes in the edit field (keepShaped).
 constexpr int kShapedLineChars = 256;
 // Characters of context on each side of a piece of a line whose word edges are asked: an edge
@@ -120,102 +118,30 @@ qsizetype wordEdge(QStringView text, qsizetype at, bool backwards)
 
 QString MultiLineGridWidget::editorText() const
 {
-    if (!editor_)
-        return QString();
-    if (!windowed_)
-        return fromEditor(editor_->toPlainText());
-    syncEditWhole();
-    return part_.whole; // shared, not copied
-}
-
-void MultiLineGridWidget::syncEditWhole() const
-{
-    if (!windowed_ || !editor_)
-        return;
-    // In place: the texts around the part stay where they are unless its length changed.
-    part_.putBack(fromEditor(editor_->toPlainText()));
+    return editor_ ? edit_.text() : QString();
 }
 
 int MultiLineGridWidget::editorCaret() const
 {
-    if (!editor_)
-        return 0;
-    return int((windowed_ ? part_.from : 0) + editor_->textCursor().position());
-}
-
-qsizetype MultiLineGridWidget::editorAnchor() const
-{
-    if (!editor_)
-        return 0;
-    if (farSelection())
-        return part_.farAnchor;
-    return (windowed_ ? part_.from : 0) + editor_->textCursor().anchor();
-}
-
-bool MultiLineGridWidget::dropFarSelection()
-{
-    if (!editor_ || editRow_ < 0 || !farSelection())
-        return false;
-    const qsizetype caret = editorCaret();
-    syncEditWhole();
-    const qsizetype from = part_.removeFar(caret);
-    placeEditorWindow(from, from);
-    // A change made to the editor's text, as typing one is.
-    Q_EMIT editorTextChanged(editRow_, editColumn_);
-    return true;
+    return editor_ ? int(edit_.caret()) : 0;
 }
 
 void MultiLineGridWidget::copyEditorSelection(bool cut)
 {
-    if (!editor_ || editRow_ < 0)
-        return;
-    if (!farSelection()) {
-        editor_->copy();
-        if (cut)
-            removeEditorSelection();
-        return;
-    }
-    const qsizetype caret = editorCaret();
-    syncEditWhole();
-    QApplication::clipboard()->setText(toEditor(part_.farText(caret)));
-    if (cut)
-        dropFarSelection();
+    if (editor_ && editRow_ >= 0)
+        edit_.copy(cut);
 }
 
 void MultiLineGridWidget::removeEditorSelection()
 {
-    if (!editor_ || editRow_ < 0 || dropFarSelection())
-        return;
-    QTextCursor c = editor_->textCursor();
-    c.removeSelectedText();
-    editor_->setTextCursor(c);
+    if (editor_ && editRow_ >= 0)
+        edit_.removeSelection();
 }
 
 void MultiLineGridWidget::insertEditorText(const QString &text)
 {
-    if (!editor_ || editRow_ < 0)
-        return;
-    // A text that leaves the field small goes in through the field (its undo keeps it); over a
-    // selection reaching past the part, or one that would make the field huge, it goes into the
-    // whole text, of which the field then holds the part around the caret.
-    if (!farSelection() && editor_->document()->characterCount() - 1 + text.size() <= kWindowedText) {
-        editor_->insertPlainText(text);
-        return;
-    }
-    const qsizetype caret = editorCaret(), anchor = editorAnchor();
-    if (windowed_) {
-        syncEditWhole();
-        const qsizetype at = part_.replace(caret, anchor, fromEditor(text));
-        placeEditorWindow(at, at);
-    } else {
-        QString whole = editorText();
-        const qsizetype from = std::min(caret, anchor);
-        whole.replace(from, std::abs(caret - anchor), fromEditor(text));
-        fillEditorWindow(whole, from + text.size(), from + text.size());
-    }
-    // A change made to the editor's text, as typing one is; its lines may need a taller row.
-    growRowForEditor();
-    Q_EMIT editorTextChanged(editRow_, editColumn_);
+    if (editor_ && editRow_ >= 0)
+        edit_.insert(fromEditor(text));
 }
 
 bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
@@ -227,65 +153,36 @@ bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
     const qsizetype shown = editor_->document()->characterCount() - 1;
     QTextCursor word = c;
     word.movePosition(backwards ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
-    const bool tail = part_.to < part_.whole.size(); // before the part is joined back in
-    const bool cut = backwards ? word.position() == 0 && part_.from > 0 && part_.whole.at(part_.from - 1) != QLatin1Char('\r')
-                               : word.position() == shown && tail && part_.whole.at(part_.to) != QLatin1Char('\r');
+    const EditedTextPart &part = edit_.part(); // as it went in: before the part is joined back in
+    const bool tail = part.to < part.whole.size();
+    const bool cut = backwards ? word.position() == 0 && part.from > 0 && part.whole.at(part.from - 1) != QLatin1Char('\r')
+                               : word.position() == shown && tail && part.whole.at(part.to) != QLatin1Char('\r');
     if (!cut)
         return false;
-    syncEditWhole();
-    const qsizetype at = part_.from + c.position();
-    const qsizetype edge = wordEdge(part_.whole, at, backwards);
-    const qsizetype from = std::min(at, edge);
-    part_.whole.remove(from, std::abs(at - edge));
-    placeEditorWindow(from, from);
-    Q_EMIT editorTextChanged(editRow_, editColumn_);
+    const QString &whole = edit_.wholeOfPart();
+    const qsizetype at = edit_.partFrom() + c.position();
+    const qsizetype edge = wordEdge(whole, at, backwards);
+    edit_.removeFromPart(std::min(at, edge), std::max(at, edge));
     return true;
 }
 
 void MultiLineGridWidget::placeEditorCaret(int32_t position)
 {
-    if (!editor_)
-        return;
-    const qsizetype head = windowed_ ? part_.from : 0;
-    const qsizetype shown = editor_->document()->characterCount() - 1;
-    if (windowed_ && (position < head || position > head + shown)) {
-        syncEditWhole();
-        const qsizetype at = std::clamp<qsizetype>(position, 0, part_.whole.size());
-        placeEditorWindow(at, at);
-        return;
-    }
-    QTextCursor c = editor_->textCursor();
-    c.setPosition(int(std::clamp<qsizetype>(position - head, 0, std::max<qsizetype>(0, shown))));
-    editor_->setTextCursor(c);
-    keepCaretInsideWindow();
+    if (editor_)
+        edit_.setCaret(position);
 }
 
 void MultiLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
 {
-    if (!editor_ || editRow_ < 0)
-        return;
-    const qsizetype head = windowed_ ? part_.from : 0;
-    const qsizetype shown = editor_->document()->characterCount() - 1;
-    const auto inside = [&](qsizetype p) { return p >= head && p <= head + shown; };
-    if (windowed_ && (!inside(anchor) || !inside(caret))) {
-        syncEditWhole();
-        placeEditorWindow(std::clamp<qsizetype>(caret, 0, part_.whole.size()),
-                          std::clamp<qsizetype>(anchor, 0, part_.whole.size()));
-        return;
-    }
-    QTextCursor c = editor_->textCursor();
-    c.setPosition(int(std::clamp<qsizetype>(anchor - head, 0, shown)));
-    c.setPosition(int(std::clamp<qsizetype>(caret - head, 0, shown)), QTextCursor::KeepAnchor);
-    editor_->setTextCursor(c);
-    part_.farAnchor = -1;
-    keepCaretInsideWindow();
+    if (editor_ && editRow_ >= 0)
+        edit_.select(anchor, caret);
 }
 
 void MultiLineGridWidget::replaceEditorText(const QString &text)
 {
     if (!editor_)
         return;
-    fillEditorWindow(text, 0, 0);
+    edit_.show(text, 0);
     // A change made to the editor's text, as typing one is.
     if (editRow_ >= 0)
         Q_EMIT editorTextChanged(editRow_, editColumn_);
@@ -295,15 +192,12 @@ void MultiLineGridWidget::showCellInEditor()
 {
     if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= columnCount())
         return;
-    fillEditorWindow(model::CellUtf16(cellView(editRow_, editColumn_)), 0, 0);
+    edit_.show(model::CellUtf16(cellView(editRow_, editColumn_)), 0);
 }
 
 void MultiLineGridWidget::dropEditorWindow()
 {
-    windowed_ = false;
-    part_.farAnchor = -1;
-    part_.whole = QString();
-    part_.from = part_.to = 0;
+    edit_.close();
 }
 
 void MultiLineGridWidget::keepShaped(const QTextBlock &block)
@@ -316,58 +210,50 @@ void MultiLineGridWidget::keepShaped(const QTextBlock &block)
             layout->setCacheEnabled(true);
 }
 
-void MultiLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
+// ---- the edit field as the open edit's view -----------------------------------------------
+
+QString MultiLineGridWidget::fieldText() const
 {
-    // Copied once, with room for what is typed: the edited part goes back in place without
-    // moving the whole text to a larger block.
-    part_.whole = QString();
-    if (text.size() > kWindowedText)
-        part_.whole.reserve(text.size() + kTypingRoom);
-    part_.whole.append(text);
-    placeEditorWindow(caret, anchor);
+    return editor_ ? fromEditor(editor_->toPlainText()) : QString();
 }
 
-void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
+qsizetype MultiLineGridWidget::fieldSize() const
 {
-    const QStringView text(part_.whole);
-    const qsizetype n = text.size();
-    caret = std::clamp<qsizetype>(caret, 0, n);
-    anchor = std::clamp<qsizetype>(anchor, 0, n);
-    // Back to the start of a line, at most so many lines and characters before the caret; on as
-    // far after it.
-    const auto [from, to] =
-        n > kWindowedText
-            ? EditedTextPart::around(text, caret, kWindowChars, std::max(kWindowLines, 2 * editorPageLines() + kMarginLines))
-            : std::pair<qsizetype, qsizetype>(0, n);
-    const bool viewKept = windowed_ && editor_->isVisible();
+    return editor_ ? editor_->document()->characterCount() - 1 : 0;
+}
+
+qsizetype MultiLineGridWidget::fieldCaret() const
+{
+    return editor_ ? editor_->textCursor().position() : 0;
+}
+
+qsizetype MultiLineGridWidget::fieldAnchor() const
+{
+    return editor_ ? editor_->textCursor().anchor() : 0;
+}
+
+void MultiLineGridWidget::fillField(QStringView text, qsizetype anchor, qsizetype caret, bool moving)
+{
+    const bool viewKept = moving && editor_->isVisible();
     const QRect caretWas = viewKept ? editor_->cursorRect() : QRect();
     const int blockWas = viewKept ? editor_->textCursor().blockNumber() : 0;
     const int topWas = viewKept ? editor_->verticalScrollBar()->value() : 0;
-    windowed_ = from > 0 || to < n;
-    part_.from = from;
-    part_.to = to;
     // Counted only where a row follows its lines: a part moves often in a long text.
-    breaksOutsidePart_ = windowed_ && rowHeightMode() == 1
-                             ? text.first(from).count(QLatin1Char('\r')) + text.sliced(to).count(QLatin1Char('\r'))
+    const EditedTextPart &part = edit_.part();
+    breaksOutsidePart_ = edit_.inPart() && rowHeightMode() == 1
+                             ? QStringView(part.whole).first(part.from).count(QLatin1Char('\r')) +
+                                   QStringView(part.whole).sliced(part.to).count(QLatin1Char('\r'))
                              : 0;
     const bool filling = fillingEditor_;
     fillingEditor_ = true;
-    editor_->setPlainText(toEditor(text.mid(from, to - from).toString()));
+    editor_->setPlainText(toEditor(text.toString()));
     fillingEditor_ = filling;
     for (QTextBlock b = editor_->document()->begin(); b.isValid(); b = b.next())
         keepShaped(b);
-    if (!windowed_) {
-        // The edit field holds it all.
-        part_.whole = QString();
-        part_.from = part_.to = 0;
-    }
     QTextCursor c = editor_->textCursor();
-    c.setPosition(int(std::clamp(anchor, from, to) - from));
-    c.setPosition(int(caret - from), QTextCursor::KeepAnchor);
+    c.setPosition(int(anchor));
+    c.setPosition(int(caret), QTextCursor::KeepAnchor);
     editor_->setTextCursor(c);
-    // A selection reaching past the part keeps its anchor here; the edit field's stands at the
-    // cut end.
-    part_.anchorAt(anchor, from, to);
     if (viewKept) {
         // The caret stays where it was on the screen: the text around it moved in the field.
         QScrollBar *v = editor_->verticalScrollBar();
@@ -377,6 +263,57 @@ void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
     }
 }
 
+void MultiLineGridWidget::selectInField(qsizetype anchor, qsizetype caret)
+{
+    const qsizetype shown = fieldSize();
+    QTextCursor c = editor_->textCursor();
+    c.setPosition(int(std::clamp<qsizetype>(anchor, 0, shown)));
+    c.setPosition(int(std::clamp<qsizetype>(caret, 0, shown)), QTextCursor::KeepAnchor);
+    editor_->setTextCursor(c);
+    keepCaretInsideWindow();
+}
+
+void MultiLineGridWidget::copyFieldSelection()
+{
+    editor_->copy();
+}
+
+void MultiLineGridWidget::removeFieldSelection()
+{
+    QTextCursor c = editor_->textCursor();
+    c.removeSelectedText();
+    editor_->setTextCursor(c);
+}
+
+void MultiLineGridWidget::insertInField(const QString &text)
+{
+    editor_->insertPlainText(toEditor(text));
+}
+
+qsizetype MultiLineGridWidget::partThreshold() const
+{
+    return kWindowedText;
+}
+
+std::pair<qsizetype, qsizetype> MultiLineGridWidget::partAround(QStringView whole, qsizetype caret) const
+{
+    // Back to the start of a line, at most so many lines and characters before the caret; on as
+    // far after it.
+    return EditedTextPart::around(whole, caret, kWindowChars, std::max(kWindowLines, 2 * editorPageLines() + kMarginLines));
+}
+
+QString MultiLineGridWidget::clipboardText(QString text) const
+{
+    return toEditor(std::move(text));
+}
+
+void MultiLineGridWidget::changedBesideField()
+{
+    // A change made to the editor's text, as typing one is; its lines may need a taller row.
+    growRowForEditor();
+    Q_EMIT editorTextChanged(editRow_, editColumn_);
+}
+
 int MultiLineGridWidget::editorPageLines() const
 {
     return editor_->viewport()->height() / std::max(1, defaultRowHeight()) + 1;
@@ -384,7 +321,7 @@ int MultiLineGridWidget::editorPageLines() const
 
 void MultiLineGridWidget::keepCaretInsideWindow()
 {
-    if (!windowed_ || !editor_ || editRow_ < 0)
+    if (!edit_.inPart() || !editor_ || editRow_ < 0)
         return;
     const QTextCursor c = editor_->textCursor();
     const qsizetype pos = c.position();
@@ -394,39 +331,23 @@ void MultiLineGridWidget::keepCaretInsideWindow()
     // A page key moves as many lines as the editor shows: they stay inside the part.
     const int margin = std::max(kMarginLines, editorPageLines() + 1);
     // Near a cut end by characters, or by lines where the part was cut by lines.
-    const bool nearHead = part_.from > 0
+    const EditedTextPart &part = edit_.part(); // as it went in
+    const bool nearHead = part.from > 0
                           && (pos < kMarginChars || (line < margin && pos < kWindowChars - kMarginChars));
-    const bool nearTail = part_.to < part_.whole.size()
+    const bool nearTail = part.to < part.whole.size()
                           && (shown - pos < kMarginChars
                               || (lines - 1 - line < margin && shown - pos < kWindowChars - kMarginChars));
     if (!nearHead && !nearTail)
         return;
-    const qsizetype anchor = editorAnchor();
-    syncEditWhole();
-    placeEditorWindow(part_.from + pos, anchor);
+    edit_.movePart(part.from + pos, edit_.anchor());
 }
 
 bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
 {
-    if (!windowed_ || !editor_ || editRow_ < 0)
+    if (!edit_.inPart() || !editor_ || editRow_ < 0)
         return false;
-    if (key->matches(QKeySequence::SelectAll)) {
-        // The caret at the end, as the edit field puts it.
-        syncEditWhole();
-        placeEditorWindow(part_.whole.size(), 0);
-        return true;
-    }
-    if (farSelection()) {
-        const std::optional<bool> done = part_.farSelectionKey(
-            key, true, editorCaret(),
-            {[this](bool cut) { copyEditorSelection(cut); }, [this] { dropFarSelection(); },
-             [this](qsizetype to) {
-                 syncEditWhole();
-                 placeEditorWindow(to, to);
-             }});
-        if (done)
-            return *done;
-    }
+    if (const std::optional<bool> done = edit_.keyOnPart(key, true))
+        return *done;
     if (key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord))
         return deleteWordAcrossCut(key->matches(QKeySequence::DeleteStartOfWord));
     keepCaretInsideWindow();
@@ -435,10 +356,9 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
         return false;
     // With Shift the selection keeps its anchor, wherever the part goes.
     const bool extend = key->modifiers() & Qt::ShiftModifier;
-    const qsizetype anchor = editorAnchor();
-    syncEditWhole();
-    const QStringView text(part_.whole);
-    const qsizetype at = editorCaret();
+    const qsizetype anchor = edit_.anchor();
+    const QStringView text(edit_.wholeOfPart());
+    const qsizetype at = edit_.caret();
     qsizetype to;
     if (key->modifiers() & Qt::ControlModifier)
         to = home ? 0 : text.size();
@@ -449,12 +369,12 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
     if (at == 0 && home)
         to = 0;
     // The key then finds the caret where it goes, and moves it no further.
-    const qsizetype head = part_.from;
+    const qsizetype head = edit_.partFrom();
     const qsizetype shown = editor_->document()->characterCount() - 1;
     const bool inside = to >= head && to <= head + shown && (head == 0 || to - head >= kMarginChars)
-                        && (part_.to == text.size() || head + shown - to >= kMarginChars);
+                        && (edit_.partTo() == text.size() || head + shown - to >= kMarginChars);
     if (!inside)
-        placeEditorWindow(to, extend ? anchor : to);
+        edit_.movePart(to, extend ? anchor : to);
     else if (!extend)
         placeEditorCaret(int(to));
     return false;
@@ -489,9 +409,8 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     editRow_ = row;
     editColumn_ = column;
     matchCellLayout();
-    windowed_ = false;
     // Nothing below writes a cell: the view stays valid.
-    fillEditorWindow(model::CellUtf16(cellView(row, column)), 0, 0);
+    edit_.open(row, column, model::CellUtf16(cellView(row, column)), *this);
     fillingEditor_ = false;
     fitEditorHeight();
     followEditorEmptiness();
@@ -621,14 +540,13 @@ void MultiLineGridWidget::matchCellLayout()
                 return false;
             if (grid->editRow_ < 0)
                 return true;
-            if (grid->farSelection() && grid->part_.farSelectionInput(static_cast<QInputMethodEvent *>(e)))
-                grid->dropFarSelection();
+            grid->edit_.inputOnPart(static_cast<QInputMethodEvent *>(e));
             return false;
         }));
         // A selection that ends ends its anchor past the part too.
         QObject::connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {
             if (!editor_->textCursor().hasSelection())
-                part_.farAnchor = -1;
+                edit_.fieldSelectionEnded();
         });
         fw::onPendingInputChange(editor_, this, [this] { followEditorEmptiness(); });
         QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
@@ -732,7 +650,7 @@ void MultiLineGridWidget::followEditor()
 
 bool MultiLineGridWidget::editorShowsNothing() const
 {
-    return editor_ && !windowed_ && editor_->document()->isEmpty() && fw::pendingInput(editor_).isEmpty();
+    return editor_ && !edit_.inPart() && editor_->document()->isEmpty() && fw::pendingInput(editor_).isEmpty();
 }
 
 void MultiLineGridWidget::followEditorEmptiness()
@@ -778,7 +696,7 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
             // The edit field lays every line out again when its width changes: a text of
             // thousands of lines (read above) leaves with the editor's cell instead of waiting
             // in the parked editor.
-            if (windowed_ || editor_->document()->blockCount() > kLongEditorText) {
+            if (edit_.inPart() || editor_->document()->blockCount() > kLongEditorText) {
                 fillingEditor_ = true;
                 editor_->setPlainText(QString());
                 fillingEditor_ = false;

@@ -46,7 +46,7 @@ void MultiLineGridWidget::fitStoredRow(int row)
 int MultiLineGridWidget::editorLineCount() const
 {
     // A paragraph of the edit field is a line of the cell.
-    const qsizetype lines = editor_->document()->blockCount() + (windowed_ ? breaksOutsidePart_ : 0);
+    const qsizetype lines = editor_->document()->blockCount() + (edit_.inPart() ? breaksOutsidePart_ : 0);
     return int(std::min<qsizetype>(lines, INT_MAX));
 }
 

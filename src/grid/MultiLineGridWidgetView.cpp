@@ -57,32 +57,12 @@ void MultiLineGridWidget::commitEdit()
         editCell(-1, -1);
 }
 
-bool MultiLineGridWidget::editorSelection(qsizetype &anchor, qsizetype &caret) const
-{
-    if (editRow() < 0)
-        return false;
-    anchor = editorSelectionAnchor();
-    caret = editorCaret();
-    return true;
-}
-
 void MultiLineGridWidget::editorShowsCell(int row, int column)
 {
     // The editor stores its text into its cell when it closes. Showing what the cell holds is no
     // edit: the document changed through the table, if at all.
     if (editRow() == row && editColumn() == column)
         showCellInEditor();
-}
-
-void MultiLineGridWidget::editorClip(Clip op, const QString &text)
-{
-    switch (op) {
-    // In a huge cell the selection may reach past the part the field holds.
-    case Clip::Copy: copyEditorSelection(false); break;
-    case Clip::Cut: copyEditorSelection(true); break;
-    case Clip::Clear: replaceEditorText(QString()); break;
-    case Clip::Insert: insertEditorText(text); break;
-    }
 }
 
 void MultiLineGridWidget::scrollRowsTo(int32_t y)

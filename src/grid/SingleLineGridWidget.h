@@ -13,7 +13,7 @@
 // Events go out as signals; what needs an answer (a press, a click or a key the owner may take,
 // the painting of a cell) is asked of the Owner, where one was set.
 
-#include "grid/EditedTextPart.h"
+#include "grid/EditedCellText.h"
 #include "grid/GridView.h"
 #include "model/ColumnLooks.h"
 #include "model/TableListener.h"
@@ -54,7 +54,7 @@ struct DrawnLook {
     bool operator==(const DrawnLook &) const = default;
 };
 
-class SingleLineGridWidget : public QAbstractScrollArea, public GridView, private model::TableListener {
+class SingleLineGridWidget : public QAbstractScrollArea, public GridView, private model::TableListener, private EditedCellText::Field {
     Q_OBJECT
 
 public:
@@ -256,16 +256,12 @@ public:
     // edit of the cell.
     QString editorText() const;
     int editorCaret() const;
-    // With no editor open there is no caret to read or place.
-    bool readEditorCaret(int32_t &pos) const override;
+    // With no editor open there is no caret to place.
     void placeEditorCaret(int32_t position) override;
     // Selects the text from anchor to the caret (positions in the cell's whole text), the caret
     // end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret) override;
+    void setEditorSelection(qsizetype anchor, qsizetype caret);
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
-    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override;
-    // The clipboard's commands on the open editor; a text put in is its first line.
-    void editorClip(Clip op, const QString &text) override;
     void replaceEditorText(const QString &text);
     // The open editor's selection onto the clipboard, and taken away when cutting; and a text put
     // in place of the selection, the caret after it. A selection in a huge cell may reach past
@@ -276,6 +272,9 @@ public:
     // the cell shows its text: where a click at x falls between two characters.
     int characterAt(int row, int column, int x) const;
     bool editorOpen() const { return editRow_ >= 0; }
+    // The open edit: the cell, its text as typed, the caret and the selection.
+    EditedCellText &edit() override { return edit_; }
+    const EditedCellText &edit() const override { return edit_; }
     int editRow() const override { return editRow_; }
     int editColumn() const override { return editColumn_; }
 
@@ -400,16 +399,25 @@ private:
 
     Owner *owner_ = nullptr;
     QPointer<QLineEdit> editor_;
-    // A huge cell is edited through a part of its text around the caret: the edit field lays
-    // its whole text out as one line, which for millions of characters takes minutes. The whole
-    // text (null while the field holds it all) waits in part_.
-    mutable EditedTextPart part_;
-    bool editorWindowed() const { return !part_.whole.isNull(); }
-    void syncEditWhole() const;
-    void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
-    void placeEditorWindow(qsizetype caret, qsizetype anchor);
-    qsizetype editorAnchor() const;
-    bool dropFarSelection();
+    // The open edit, of which the edit field is a view (a huge cell's text is edited through a
+    // part of it around the caret: the edit field lays its whole text out as one line, which for
+    // millions of characters takes minutes).
+    EditedCellText edit_;
+    qsizetype editorAnchor() const { return edit_.anchor(); }
+    // The edit field as the open edit's view.
+    QString fieldText() const override;
+    qsizetype fieldSize() const override;
+    qsizetype fieldCaret() const override;
+    qsizetype fieldAnchor() const override;
+    void fillField(QStringView text, qsizetype anchor, qsizetype caret, bool moving) override;
+    void selectInField(qsizetype anchor, qsizetype caret) override;
+    void copyFieldSelection() override;
+    void removeFieldSelection() override;
+    void insertInField(const QString &text) override;
+    qsizetype partThreshold() const override;
+    std::pair<qsizetype, qsizetype> partAround(QStringView whole, qsizetype caret) const override;
+    QString pastedText(const QString &text) const override;
+    void changedBesideField() override;
     // Before the edit field sees a key: the part moves when the caret nears one of its cut
     // ends, or goes where Home and End go; true when the key was acted on here.
     bool editorWindowForKey(const QKeyEvent *key);

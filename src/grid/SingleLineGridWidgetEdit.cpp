@@ -27,8 +27,6 @@ namespace {
 
 // The sizes a huge cell is edited with (fw/LongCellEditWindow.h).
 LongCellEditWindow g_windowSizes;
-// Characters the waiting text has room to grow by in place.
-constexpr qsizetype kTypingRoom = 65536;
 
 } // namespace
 
@@ -67,7 +65,7 @@ QLineEdit *SingleLineGridWidget::activeCell() const
         // A selection that ends ends its anchor past the part too.
         QObject::connect(self->editor_, &QLineEdit::selectionChanged, self, [self] {
             if (!self->editor_->hasSelectedText())
-                self->part_.farAnchor = -1;
+                self->edit_.fieldSelectionEnded();
         });
     }
     return editor_;
@@ -82,7 +80,7 @@ void SingleLineGridWidget::editCell(int row, int column)
     editRow_ = row;
     editColumn_ = column;
     editorChanged_ = false;
-    fillEditorWindow(table_.text(row, column), 0, 0);
+    edit_.open(row, column, table_.text(row, column), *this);
     placeEditor();
     followEditorEmptiness();
     ed->show();
@@ -138,13 +136,12 @@ void SingleLineGridWidget::closeEditor(bool store)
     }
     editRow_ = editColumn_ = -1;
     editorChanged_ = false;
+    const bool inPart = edit_.inPart();
+    edit_.close();
     if (editor_) {
         // The parked editor keeps nothing of a huge cell.
-        if (editorWindowed() || editor_->text().size() > g_windowSizes.windowed)
+        if (inPart || editor_->text().size() > g_windowSizes.windowed)
             editor_->setText(QString());
-        part_.whole = QString();
-        part_.from = part_.to = 0;
-        part_.farAnchor = -1;
         const bool hadFocus = editor_->hasFocus();
         editor_->hide();
         if (hadFocus && isVisible())
@@ -159,7 +156,7 @@ void SingleLineGridWidget::closeEditor(bool store)
 
 bool SingleLineGridWidget::editorShowsNothing() const
 {
-    return editor_ && !editorWindowed() && editor_->text().isEmpty() && fw::pendingInput(editor_).isEmpty();
+    return editor_ && !edit_.inPart() && editor_->text().isEmpty() && fw::pendingInput(editor_).isEmpty();
 }
 
 void SingleLineGridWidget::followEditorEmptiness()
@@ -178,219 +175,149 @@ void SingleLineGridWidget::followEditorEmptiness()
 
 QString SingleLineGridWidget::editorText() const
 {
-    if (!editor_)
-        return QString();
-    if (!editorWindowed())
-        return editor_->text();
-    syncEditWhole();
-    return part_.whole; // shared, not copied
-}
-
-void SingleLineGridWidget::syncEditWhole() const
-{
-    if (!editorWindowed() || !editor_)
-        return;
-    part_.putBack(editor_->text());
+    return editor_ ? edit_.text() : QString();
 }
 
 int SingleLineGridWidget::editorCaret() const
 {
-    return editor_ ? int(part_.from + editor_->cursorPosition()) : 0;
-}
-
-qsizetype SingleLineGridWidget::editorAnchor() const
-{
-    if (!editor_)
-        return 0;
-    if (part_.farAnchor >= 0)
-        return part_.farAnchor;
-    const qsizetype pos = editor_->cursorPosition();
-    if (!editor_->hasSelectedText())
-        return part_.from + pos;
-    return part_.from + (editor_->selectionStart() == pos ? editor_->selectionEnd() : editor_->selectionStart());
-}
-
-bool SingleLineGridWidget::dropFarSelection()
-{
-    if (!editor_ || editRow_ < 0 || part_.farAnchor < 0)
-        return false;
-    const qsizetype caret = editorCaret();
-    syncEditWhole();
-    const qsizetype from = part_.removeFar(caret);
-    placeEditorWindow(from, from);
-    // An edit of the cell, as typing is.
-    editorChanged_ = true;
-    Q_EMIT cellTextChanged(editRow_, editColumn_);
-    return true;
+    return editor_ ? int(edit_.caret()) : 0;
 }
 
 void SingleLineGridWidget::copyEditorSelection(bool cut)
 {
-    if (!editor_ || editRow_ < 0)
-        return;
-    if (part_.farAnchor < 0) {
-        editor_->copy();
-        if (cut && editor_->hasSelectedText())
-            editor_->del();
-        return;
-    }
-    const qsizetype caret = editorCaret();
-    syncEditWhole();
-    QApplication::clipboard()->setText(part_.farText(caret));
-    if (cut)
-        dropFarSelection();
+    if (editor_ && editRow_ >= 0)
+        edit_.copy(cut);
 }
 
 void SingleLineGridWidget::insertEditorText(const QString &text)
 {
-    if (!editor_ || editRow_ < 0)
-        return;
-    // A text that leaves the field small goes in through the field (its undo keeps it); over a
-    // selection reaching past the part, or one that would make the field huge, it goes into the
-    // whole text, of which the field then holds the part around the caret.
-    if (part_.farAnchor < 0 && editor_->text().size() + text.size() <= g_windowSizes.windowed) {
-        editor_->insert(text);
-        return;
-    }
-    const qsizetype caret = editorCaret(), anchor = editorAnchor();
-    if (editorWindowed()) {
-        syncEditWhole();
-        const qsizetype at = part_.replace(caret, anchor, text);
-        placeEditorWindow(at, at);
-    } else {
-        QString whole = editor_->text();
-        const qsizetype from = std::min(caret, anchor);
-        whole.replace(from, std::abs(caret - anchor), text);
-        fillEditorWindow(whole, from + text.size(), from + text.size());
-    }
-    // An edit of the cell, as typing is.
-    editorChanged_ = true;
-    Q_EMIT cellTextChanged(editRow_, editColumn_);
+    if (editor_ && editRow_ >= 0)
+        edit_.insert(text);
 }
 
 void SingleLineGridWidget::placeEditorCaret(int32_t position)
 {
-    if (!editorOpen() || !editor_)
-        return;
-    const qsizetype head = part_.from;
-    const qsizetype shown = editor_->text().size();
-    if (!editorWindowed() || (position >= head && position <= head + shown)) {
-        editor_->setCursorPosition(int(position - head));
-        return;
-    }
-    syncEditWhole();
-    placeEditorWindow(position, position);
+    if (editorOpen() && editor_)
+        edit_.setCaret(position);
 }
 
 void SingleLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
 {
-    if (!editor_ || editRow_ < 0)
-        return;
-    if (!editorWindowed()) {
-        const qsizetype n = editor_->text().size();
-        anchor = std::clamp<qsizetype>(anchor, 0, n);
-        caret = std::clamp<qsizetype>(caret, 0, n);
-        part_.farAnchor = -1;
-        editor_->setSelection(int(anchor), int(caret - anchor));
-        return;
-    }
-    syncEditWhole();
-    placeEditorWindow(caret, anchor);
+    if (editor_ && editRow_ >= 0)
+        edit_.select(anchor, caret);
 }
 
 void SingleLineGridWidget::replaceEditorText(const QString &text)
 {
     if (!editor_ || editRow_ < 0)
         return;
-    fillEditorWindow(text, text.size(), text.size());
+    edit_.show(text, text.size());
     // An edit of the cell, as typing is.
+    changedBesideField();
+}
+
+// ---- the edit field as the open edit's view ----------------------------------------------
+
+QString SingleLineGridWidget::fieldText() const
+{
+    return editor_ ? editor_->text() : QString();
+}
+
+qsizetype SingleLineGridWidget::fieldSize() const
+{
+    return editor_ ? editor_->text().size() : 0;
+}
+
+qsizetype SingleLineGridWidget::fieldCaret() const
+{
+    return editor_ ? editor_->cursorPosition() : 0;
+}
+
+qsizetype SingleLineGridWidget::fieldAnchor() const
+{
+    if (!editor_)
+        return 0;
+    const qsizetype pos = editor_->cursorPosition();
+    if (!editor_->hasSelectedText())
+        return pos;
+    return editor_->selectionStart() == pos ? editor_->selectionEnd() : editor_->selectionStart();
+}
+
+void SingleLineGridWidget::fillField(QStringView text, qsizetype anchor, qsizetype caret, bool)
+{
+    const bool closing = closing_;
+    closing_ = true; // the text going into the field is no edit
+    editor_->setText(text.toString());
+    closing_ = closing;
+    selectInField(anchor, caret);
+}
+
+void SingleLineGridWidget::selectInField(qsizetype anchor, qsizetype caret)
+{
+    if (anchor == caret)
+        editor_->setCursorPosition(int(caret));
+    else
+        editor_->setSelection(int(anchor), int(caret - anchor));
+}
+
+void SingleLineGridWidget::copyFieldSelection()
+{
+    editor_->copy();
+}
+
+void SingleLineGridWidget::removeFieldSelection()
+{
+    if (editor_->hasSelectedText())
+        editor_->del();
+}
+
+void SingleLineGridWidget::insertInField(const QString &text)
+{
+    editor_->insert(text);
+}
+
+qsizetype SingleLineGridWidget::partThreshold() const
+{
+    return g_windowSizes.windowed;
+}
+
+std::pair<qsizetype, qsizetype> SingleLineGridWidget::partAround(QStringView whole, qsizetype caret) const
+{
+    return EditedTextPart::around(whole, caret, g_windowSizes.window);
+}
+
+QString SingleLineGridWidget::pastedText(const QString &text) const
+{
+    // Its one line, whatever the clipboard's text holds.
+    return grid::pastedLine(text);
+}
+
+void SingleLineGridWidget::changedBesideField()
+{
     editorChanged_ = true;
     Q_EMIT cellTextChanged(editRow_, editColumn_);
 }
 
-void SingleLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
-{
-    // Copied once, with room for what is typed.
-    part_.whole = QString();
-    if (text.size() > g_windowSizes.windowed) {
-        part_.whole.reserve(text.size() + kTypingRoom);
-        part_.whole.append(text);
-    }
-    part_.farAnchor = -1;
-    if (!editorWindowed()) {
-        const bool closing = closing_;
-        closing_ = true; // the text going into the field is no edit
-        editor_->setText(text.toString());
-        closing_ = closing;
-        part_.from = part_.to = 0;
-        editor_->setCursorPosition(int(std::clamp<qsizetype>(caret, 0, text.size())));
-        return;
-    }
-    placeEditorWindow(caret, anchor);
-}
-
-void SingleLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
-{
-    const QStringView text(part_.whole);
-    const qsizetype n = text.size();
-    caret = std::clamp<qsizetype>(caret, 0, n);
-    const auto [from, to] = n > g_windowSizes.windowed ? EditedTextPart::around(text, caret, g_windowSizes.window)
-                                                       : std::pair<qsizetype, qsizetype>(0, n);
-    part_.from = from;
-    part_.to = to;
-    const bool closing = closing_;
-    closing_ = true; // the text moving in the field is no edit
-    editor_->setText(text.mid(from, to - from).toString());
-    closing_ = closing;
-    anchor = std::clamp<qsizetype>(anchor, 0, n);
-    const qsizetype shownAnchor = std::clamp(anchor, from, to);
-    if (shownAnchor == caret)
-        editor_->setCursorPosition(int(caret - from));
-    else
-        editor_->setSelection(int(shownAnchor - from), int(caret - shownAnchor));
-    part_.anchorAt(anchor, from, to);
-}
-
 bool SingleLineGridWidget::editorWindowForKey(const QKeyEvent *key)
 {
-    if (!editor_ || !editorWindowed())
+    if (!editor_ || !edit_.inPart())
         return false;
-    if (key->matches(QKeySequence::SelectAll)) {
-        // The caret at the end, as the edit field puts it.
-        syncEditWhole();
-        placeEditorWindow(part_.whole.size(), 0);
-        return true;
-    }
+    if (const std::optional<bool> done = edit_.keyOnPart(key, false))
+        return *done;
     const int k = key->key();
-    if (part_.farAnchor >= 0) {
-        const std::optional<bool> done = part_.farSelectionKey(
-            key, false, editorCaret(),
-            {[this](bool cut) { copyEditorSelection(cut); }, [this] { dropFarSelection(); },
-             [this](qsizetype to) {
-                 syncEditWhole();
-                 placeEditorWindow(to, to);
-             }});
-        if (done)
-            return *done;
-    }
-    const qsizetype head = part_.from;
+    const qsizetype head = edit_.partFrom();
     const qsizetype pos = editor_->cursorPosition();
     const qsizetype shown = editor_->text().size();
-    // The selection's other end, wherever the part goes.
-    const qsizetype anchor = editorAnchor();
     if (k == Qt::Key_Home || k == Qt::Key_End) {
         // The cell's one line starts and ends where its whole text does; the key then finds the
-        // caret where it goes.
-        syncEditWhole();
-        const qsizetype to = k == Qt::Key_Home ? 0 : part_.whole.size();
-        placeEditorWindow(to, key->modifiers() & Qt::ShiftModifier ? anchor : to);
+        // caret where it goes. With Shift the selection keeps its other end.
+        const qsizetype to = k == Qt::Key_Home ? 0 : edit_.size();
+        edit_.movePart(to, key->modifiers() & Qt::ShiftModifier ? edit_.anchor() : to);
         return false;
     }
-    const bool tail = part_.to < part_.whole.size(); // before the part is put back
-    if ((head > 0 && pos < g_windowSizes.margin) || (tail && shown - pos < g_windowSizes.margin)) {
-        syncEditWhole();
-        placeEditorWindow(head + pos, anchor);
-    }
+    const bool tail = edit_.part().to < edit_.part().whole.size(); // as the part went in
+    if ((head > 0 && pos < g_windowSizes.margin) || (tail && shown - pos < g_windowSizes.margin))
+        edit_.movePart(head + pos, edit_.anchor());
     return false;
 }
 
@@ -424,8 +351,8 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
         // input method's text that reaches it then belongs to no cell.
         if (event->type() == QEvent::InputMethod && editRow_ < 0)
             return true;
-        if (event->type() == QEvent::InputMethod && part_.farSelectionInput(static_cast<QInputMethodEvent *>(event)))
-            dropFarSelection();
+        if (event->type() == QEvent::InputMethod)
+            edit_.inputOnPart(static_cast<QInputMethodEvent *>(event));
         if (event->type() == QEvent::KeyPress && editRow_ >= 0) {
             auto *ke = static_cast<QKeyEvent *>(event);
             if (owner_ && owner_->cellKeyPressed(editRow_, editColumn_, keyString(ke)))

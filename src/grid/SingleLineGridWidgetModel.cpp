@@ -73,7 +73,7 @@ void SingleLineGridWidget::showCellInEditor()
     // A programmatic change is not the user's edit; the caret goes to the end, as the edit field
     // puts it.
     const QString text = table_.text(editRow_, editColumn_);
-    fillEditorWindow(text, text.size(), text.size());
+    edit_.show(text, text.size());
     editorChanged_ = false;
 }
 

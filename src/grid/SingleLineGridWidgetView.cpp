@@ -24,41 +24,10 @@ void SingleLineGridWidget::endEditForRedraw()
         closeEditorOn(editRow(), e);
 }
 
-bool SingleLineGridWidget::readEditorCaret(int32_t &pos) const
-{
-    if (!editorOpen())
-        return false;
-    pos = editorCaret();
-    return true;
-}
-
-bool SingleLineGridWidget::editorSelection(qsizetype &anchor, qsizetype &caret) const
-{
-    if (editRow() < 0)
-        return false;
-    anchor = editorSelectionAnchor();
-    caret = editorCaret();
-    return true;
-}
-
 void SingleLineGridWidget::editorShowsCell(int row, int column)
 {
     if (editorOpen() && row == editRow() && column == editColumn())
         showCellInEditor();
-}
-
-void SingleLineGridWidget::editorClip(Clip op, const QString &text)
-{
-    if (!editorOpen())
-        return;
-    switch (op) {
-    // In a huge cell the selection may reach past the part the field holds.
-    case Clip::Copy: copyEditorSelection(false); break;
-    case Clip::Cut: copyEditorSelection(true); break;
-    case Clip::Clear: replaceEditorText(QString()); break;
-    // Its one line, whatever the clipboard's text holds.
-    case Clip::Insert: insertEditorText(grid::pastedLine(text)); break;
-    }
 }
 
 void SingleLineGridWidget::scrollRowsTo(int32_t row)

@@ -159,16 +159,19 @@ void ClipboardCommands::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c
         controls_.grid().editorShowsCell(er, ec);
 }
 
-void ClipboardCommands::clipCommand(GridView::Clip op)
+void ClipboardCommands::clipCommand(ClipOp op)
 {
     if (session_.cursor().blockShown) {
-        if (op == GridView::Clip::Clear) {
+        if (op == ClipOp::Clear) {
             emptyBlock();
         } else {
-            copyBlock(op == GridView::Clip::Cut);
+            copyBlock(op == ClipOp::Cut);
         }
+    } else if (op == ClipOp::Clear) {
+        controls_.grid().edit().clear();
     } else {
-        controls_.grid().editorClip(op, QString());
+        // In a huge cell the selection may reach past the part the field holds: all of it.
+        controls_.grid().edit().copy(op == ClipOp::Cut);
     }
     // The block stays highlighted. The cells written changed the document through the table, a
     // text taken from the editor as typing does.
@@ -176,17 +179,17 @@ void ClipboardCommands::clipCommand(GridView::Clip op)
 
 void ClipboardCommands::copy()
 {
-    clipCommand(GridView::Clip::Copy);
+    clipCommand(ClipOp::Copy);
 }
 
 void ClipboardCommands::cut()
 {
-    clipCommand(GridView::Clip::Cut);
+    clipCommand(ClipOp::Cut);
 }
 
 void ClipboardCommands::clear()
 {
-    clipCommand(GridView::Clip::Clear);
+    clipCommand(ClipOp::Clear);
 }
 
 menus::Result ClipboardCommands::paste()
@@ -208,7 +211,7 @@ menus::Result ClipboardCommands::pasteAs(bool option)
     if (mode == clipblock::Mode::Plain && !option) {
         // Whatever program it came from and however it ends its lines, the first line.
         // A change of the editor's text, as typing is.
-        controls_.grid().editorClip(GridView::Clip::Insert, clipblock::firstLine(text));
+        controls_.grid().edit().paste(clipblock::firstLine(text));
         return menus::Result::Done;
     }
     // A block, ours or (with Option) any text: as many rows and fields as the text holds,

@@ -52,8 +52,9 @@ public:
 private:
     class KeyFilter;
 
-    // Copy, Cut or Clear: on the block's cells or on the editor's text.
-    void clipCommand(GridView::Clip op);
+    // Copy, Cut or Clear: on the block's cells or on the open edit's text.
+    enum class ClipOp { Copy, Cut, Clear };
+    void clipCommand(ClipOp op);
     void copyBlock(bool cut);
     void emptyBlock();
     // Cut, Clear and Paste write the cells of rows r0..r1 and columns c0..c1 that textAt gives

@@ -184,7 +184,7 @@ bool EditSession::backToEditAfterCommand(bool endsForGood)
         const qsizetype end = std::min<qsizetype>(table_.textView(row, column).size(), INT32_MAX - 1);
         keepSelection(end, end);
     }
-    grid().setEditorSelection(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
+    grid().edit().select(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
     return true;
 }
 
@@ -197,7 +197,7 @@ bool EditSession::openWithSelection(int32_t row, int32_t column, qsizetype ancho
     gridEditCell(row, column);
     if (!gridEditorOn(row, column))
         return false;
-    grid().setEditorSelection(anchor, caret);
+    grid().edit().select(anchor, caret);
     keepSelection(anchor, caret);
     return true;
 }
@@ -207,11 +207,11 @@ bool EditSession::openWithSelection(int32_t row, int32_t column, qsizetype ancho
 void EditSession::keepCaret()
 {
     if (cursor_.editRow >= 0 && cursor_.editColumn >= 0) {
-        qsizetype anchor = 0, caret = 0;
         // No editor open: the caret kept from before still holds.
-        if (grid().editorSelection(anchor, caret)) {
-            caretWhenInactive_ = int32_t(caret);
-            anchorWhenInactive_ = anchor;
+        const EditedCellText &edit = grid().edit();
+        if (edit.isOpen()) {
+            caretWhenInactive_ = int32_t(edit.caret());
+            anchorWhenInactive_ = edit.anchor();
         }
     }
 }
@@ -223,7 +223,7 @@ void EditSession::restoreCaret()
     if (editorOpen_ && cursor_.editRow >= 0 && cursor_.editColumn >= 0) {
         if (!gridEditorOn(cursor_.editRow, cursor_.editColumn))
             gridEditCell(cursor_.editRow, cursor_.editColumn);
-        grid().setEditorSelection(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
+        grid().edit().select(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
     }
 }
 

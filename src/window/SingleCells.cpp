@@ -271,10 +271,8 @@ void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bo
     // caret after its text, as an edit field reached with the keyboard puts it: what is typed
     // next adds to the text instead of going in before it.
     g->editCell(row, column);
-    if (g->editorOpen()) {
-        const qsizetype end = g->editorText().size();
-        g->setEditorSelection(end, end);
-    }
+    if (g->editorOpen())
+        g->edit().setCaret(g->edit().size());
     if (command <= 3 || command >= 6) {
         if (align && g->editorOpen())
             applyEditorAlign(editorAlignmentFor(column));

@@ -105,18 +105,17 @@ TEST_P(HugeCellSelectionSlow, PositionsAreInTheWholeTextAndTheEditMenuActsOnAllO
         for (const HugePress &p : k.keys)
             for (int i = 0; i < p.times; ++i)
                 QTest::keyClick(field, Qt::Key(p.key), p.mods);
-        qsizetype anchor = -1, caret = -1;
-        ASSERT_TRUE(view->editorSelection(anchor, caret));
-        EXPECT_EQ(anchor, k.anchor);
-        EXPECT_EQ(caret, k.caret);
+        ASSERT_TRUE(view->edit().isOpen());
+        EXPECT_EQ(view->edit().anchor(), k.anchor);
+        EXPECT_EQ(view->edit().caret(), k.caret);
 
         QApplication::clipboard()->setText(QStringLiteral("before"));
         switch (k.then) {
         case AfterSelection::Nothing: break;
-        case AfterSelection::Copy: view->editorClip(GridView::Clip::Copy, QString()); break;
-        case AfterSelection::Cut: view->editorClip(GridView::Clip::Cut, QString()); break;
-        case AfterSelection::Clear: view->editorClip(GridView::Clip::Clear, QString()); break;
-        case AfterSelection::Paste: view->editorClip(GridView::Clip::Insert, QString::fromUtf8(k.put)); break;
+        case AfterSelection::Copy: view->edit().copy(false); break;
+        case AfterSelection::Cut: view->edit().copy(true); break;
+        case AfterSelection::Clear: view->edit().clear(); break;
+        case AfterSelection::Paste: view->edit().paste(QString::fromUtf8(k.put)); break;
         case AfterSelection::InputMethod: {
             QInputMethodEvent commit;
             commit.setCommitString(QString::fromUtf8(k.put));
@@ -128,12 +127,9 @@ TEST_P(HugeCellSelectionSlow, PositionsAreInTheWholeTextAndTheEditMenuActsOnAllO
         const QString wantClipboard = clipped ? text.mid(k.from, k.to - k.from) : QStringLiteral("before");
         EXPECT_EQ(QApplication::clipboard()->text().size(), wantClipboard.size());
         EXPECT_TRUE(QApplication::clipboard()->text() == wantClipboard);
-        ASSERT_TRUE(view->editorSelection(anchor, caret));
-        EXPECT_EQ(anchor, k.anchorAfter);
-        EXPECT_EQ(caret, k.caretAfter);
-        int32_t read = -1;
-        ASSERT_TRUE(view->readEditorCaret(read));
-        EXPECT_EQ(read, k.caretAfter);
+        ASSERT_TRUE(view->edit().isOpen());
+        EXPECT_EQ(view->edit().anchor(), k.anchorAfter);
+        EXPECT_EQ(view->edit().caret(), k.caretAfter);
 
         view->editCell(-1, -1);
         QString want = text;

@@ -37,7 +37,13 @@ public:
     std::optional<Cell> currentCheckBox() const { return w_.editSession().currentCheckBox(); }
     int32_t blockCheckBoxColumn() const { return w_.editSession().blockCheckBoxColumn(); }
     // The open editor's selection, positions in its cell's text (false: no editor is open).
-    bool editorSelection(qsizetype &anchor, qsizetype &caret) const { return w_.view().editorSelection(anchor, caret); }
+    bool editorSelection(qsizetype &anchor, qsizetype &caret) const
+    {
+        const EditedCellText &edit = w_.view().edit();
+        anchor = edit.anchor();
+        caret = edit.caret();
+        return edit.isOpen();
+    }
     bool placeChangedSinceStored() const { return w_.storage().placeChangedSinceStored(); }
     // The window's storage: saving, loading, closing and its place kept with the file.
     WindowStorage &storage() const { return w_.storage(); }
