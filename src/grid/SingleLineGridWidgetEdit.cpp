@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -62,6 +63,13 @@ QLineEdit *SingleLineGridWidget::activeCell() const
             Q_EMIT self->cellTextChanged(self->editRow_, self->editColumn_);
         });
         fw::onPendingInputChange(self->editor_, self, [self] { self->followEditorEmptiness(); });
+        // A dialog deleted after it closed tells the toolkit, as its fields go, that nothing has
+        // the focus, while the reopened field has it: the input method, told so, takes no keys,
+        // and those typed next go past it straight into the cell. Set right again at once.
+        QObject::connect(qApp, &QGuiApplication::focusObjectChanged, self, [self](QObject *said) {
+            if (said != self->editor_ && QGuiApplication::focusObject() == self->editor_)
+                QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+        });
         // A selection that ends ends its anchor past the part too.
         QObject::connect(self->editor_, &QLineEdit::selectionChanged, self, [self] {
             if (!self->editor_->hasSelectedText())

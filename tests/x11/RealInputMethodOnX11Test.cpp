@@ -11,15 +11,19 @@
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <csignal>
 #include <optional>
 
@@ -177,6 +181,11 @@ protected:
         press({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), keys});
     }
     static void keys(const QString &combination) { press({QStringLiteral("key"), combination}); }
+    static void clickAt(QPoint at)
+    {
+        press({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        press({QStringLiteral("click"), QStringLiteral("1")});
+    }
     // The find window once 操作 > 検索... has shown it, else null.
     static QWidget *shownFindWindow()
     {
@@ -246,6 +255,60 @@ protected:
         EXPECT_EQ(find->text(), QStringLiteral("やま")) << "what the find field showed did not stay in it";
     }
 
+    // さくら committed in cell (1, 0), a command's dialog chosen from the menu with the mouse and
+    // cancelled with Escape, both through the X server; the edit goes on in the cell, and every
+    // key typed after goes through the input method. (The dialog, deleted once closed, used to
+    // leave the input method believing nothing had the focus; with a window manager bringing
+    // the document back that struck the keys typed next.)
+    void typeAfterACancelledDialog()
+    {
+        keys(QStringLiteral("Return"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editorText() == QStringLiteral("さくら"); }, kSessionPatience))
+            << "the cell holds " << editorText().toStdString();
+        DocumentWindow *doc = front();
+        fw::testing::pushAct([](QWidget *d) {
+            QTimer::singleShot(0, d, [d] {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d, kSessionPatience)) << "the dialog never came to the front";
+                keys(QStringLiteral("Escape"));
+            });
+            static_cast<QDialog *>(d)->exec();
+        });
+        // The menu opened and its item chosen with the mouse, through the X server.
+        QMenuBar *bar = menuWindow()->menuBar();
+        ASSERT_NE(bar, nullptr);
+        QAction *table = nullptr;
+        for (QAction *a : bar->actions())
+            if (a->menu() && a->text().remove(QLatin1Char('&')) == QStringLiteral("表"))
+                table = a;
+        ASSERT_NE(table, nullptr);
+        clickAt(bar->mapToGlobal(bar->actionGeometry(table).center()));
+        QMenu *menu = table->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kSessionPatience));
+        QAction *generate = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == QStringLiteral("ｎ列生成..."))
+                generate = a;
+        ASSERT_NE(generate, nullptr);
+        // Where the menu stands once it has been laid out and shown.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kSessionPatience));
+        clickAt(menu->mapToGlobal(menu->actionGeometry(generate).center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fw::testing::pending() == 0; }, kSessionPatience)) << "ｎ列生成... asked nothing";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc->isActiveWindow() && editor(); }, kSessionPatience));
+        typeKeys(QStringLiteral("kawa"));
+        // Whatever way the keys went, the last one shows.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fw::pendingInput(editor()).endsWith(QStringLiteral("わ")) || editorText().endsWith(QLatin1Char('a')); }, kSessionPatience))
+            << "the cell holds " << editorText().toStdString() << " and the input method shows " << fw::pendingInput(editor()).toStdString();
+        EXPECT_EQ(editorText(), QStringLiteral("さくら"));
+        EXPECT_EQ(fw::pendingInput(editor()), QStringLiteral("かわ"));
+        keys(QStringLiteral("Return"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editorText().endsWith(QStringLiteral("わ")); }, kSessionPatience))
+            << "the cell holds " << editorText().toStdString();
+        EXPECT_EQ(editorText(), QStringLiteral("さくらかわ"));
+        keys(QStringLiteral("ctrl+s"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kSessionPatience));
+        EXPECT_EQ(cellInFile(1, 0), QStringLiteral("さくらかわ"));
+    }
+
     QString path;
 };
 
@@ -259,20 +322,24 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
         ClickAnotherCell,
         FindWindow,
         FindFieldThenClickACell,
-        FindFieldThenWindowForward
+        FindFieldThenWindowForward,
+        CancelledDialog
     };
     const char *const roadNames[] = {", 保存", ", 別のセルをクリック", ", 検索ウインドウへ", ", 検索欄に未確定のままセルをクリック",
-                                     ", 検索欄に未確定のまま書類ウインドウを前へ"};
+                                     ", 検索欄に未確定のまま書類ウインドウを前へ", ", 取り消したダイアログの後"};
     for (const Kind &kind : kBothKinds) {
-        for (const Road road : {Save, ClickAnotherCell, FindWindow, FindFieldThenClickACell, FindFieldThenWindowForward}) {
+        for (const Road road :
+             {Save, ClickAnotherCell, FindWindow, FindFieldThenClickACell, FindFieldThenWindowForward, CancelledDialog}) {
             SCOPED_TRACE(std::string(kind.multiLine ? "MultiLine " : "SingleLine ") + roadNames[road]);
             DocShape shape;
             shape.multiLine = kind.multiLine;
-            shape.cell = [](int r, int c) { return c == 1 && (r == 1 || r == 2) ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
+            shape.cell = [](int r, int c) { return (c == 1 && (r == 1 || r == 2)) || (c == 0 && r == 1) ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
             path = writeDocument(QStringLiteral("表.qlm"), shape);
             start({path}, kind.edition);
             ASSERT_TRUE(QTest::qWaitFor([this] { return front()->isActiveWindow(); }, kSessionPatience));
-            click(1, 1);
+            // The cell of the first column: the road after a dialog went wrong there most.
+            const int column = road == CancelledDialog ? 0 : 1;
+            click(1, column);
             QWidget *field = editor();
             ASSERT_NE(field, nullptr);
             if (road == FindFieldThenClickACell || road == FindFieldThenWindowForward) {
@@ -284,6 +351,12 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
             typeKeys(QStringLiteral("sakura"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return fw::pendingInput(field) == QStringLiteral("さくら"); }, kSessionPatience))
                 << "the input method shows " << fw::pendingInput(field).toStdString();
+            if (road == CancelledDialog) {
+                typeAfterACancelledDialog();
+                TearDown();
+                SetUp();
+                continue;
+            }
             if (road == Save) {
                 keys(QStringLiteral("ctrl+s"));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return cellInFile(1, 1) == QStringLiteral("さくら"); }, kSessionPatience))
