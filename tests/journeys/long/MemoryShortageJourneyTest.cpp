@@ -105,9 +105,9 @@ TEST_F(MemoryShortageJourneySlow, OpeningADocumentOfMoreCellsThanThereIsRoomForS
 
     fw::testing::pushText(big); // the Open dialog
     fw::testing::pushButton(Globals::CautionAction);
-    // Room to read the file, which goes by a few megabytes at a time, not to make its table (at
-    // least five bytes a cell: a count of where its text lies and the text).
-    capAddressSpace(QFileInfo(big).size() / 2);
+    // Room to read the file, which goes by a few megabytes at a time, not to make its table (a
+    // cell costs at least its text and a count of where its text lies: well over a byte).
+    capAddressSpace(QFileInfo(big).size() / 5);
     choose(QStringLiteral("ファイル"), QStringLiteral("開く..."));
     settle();
     liftCap();
