@@ -66,8 +66,11 @@ QLineEdit *SingleLineGridWidget::activeCell() const
         // A dialog deleted after it closed tells the toolkit, as its fields go, that nothing has
         // the focus, while the reopened field has it: the input method, told so, takes no keys,
         // and those typed next go past it straight into the cell. Set right again at once.
-        QObject::connect(qApp, &QGuiApplication::focusObjectChanged, self, [self](QObject *said) {
-            if (said != self->editor_ && QGuiApplication::focusObject() == self->editor_)
+        // Compared as plain objects: the report also comes while the field itself is being
+        // destroyed, when it is no longer a line edit.
+        QObject *const field = self->editor_.data();
+        QObject::connect(qApp, &QGuiApplication::focusObjectChanged, field, [field](QObject *said) {
+            if (said != field && QGuiApplication::focusObject() == field)
                 QGuiApplication::inputMethod()->update(Qt::ImEnabled);
         });
         // A selection that ends ends its anchor past the part too.
