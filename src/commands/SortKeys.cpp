@@ -143,6 +143,70 @@ bool chunkGoesOn(uint64_t chunk, int direction)
     return ((direction == -1 ? ~chunk : chunk) & 0xFF) == kGoesOn;
 }
 
+// The places 0..count-1 of keys held one after another (key k's bytes end at ends[k], goesOn[k]
+// where it goes on past them), ordered as comparing their bytes orders them in that direction: the
+// shorter of two keys equal as far as both go first, then the one that does not go on; places of
+// equal keys in their own order. Eight bytes at a time from the first, as one number each: keys
+// sharing a long beginning (the city and town of a list's addresses) pass over it a number a
+// step, where comparing two of them would go over it again each time.
+std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vector<uint32_t> &ends,
+                               const std::vector<uint8_t> &goesOn, int direction)
+{
+    struct Place {
+        uint64_t head;
+        uint32_t key;
+        bool operator<(const Place &o) const { return head != o.head ? head < o.head : key < o.key; }
+    };
+    const size_t count = ends.size();
+    std::vector<Place> places(count);
+    for (size_t k = 0; k < count; ++k)
+        places[k] = {0, uint32_t(k)};
+    const auto startOf = [&ends](uint32_t k) { return size_t(k ? ends[k - 1] : 0); };
+    struct Slice {
+        size_t lo, hi, depth;
+    };
+    std::vector<Slice> todo{{0, count, 0}};
+    while (!todo.empty()) {
+        const Slice slice = todo.back();
+        todo.pop_back();
+        for (size_t i = slice.lo; i < slice.hi; ++i) {
+            const size_t start = startOf(places[i].key), length = ends[places[i].key] - start;
+            uint64_t head = 0;
+            if (length >= slice.depth + 8) {
+                std::memcpy(&head, bytes.data() + start + slice.depth, sizeof head);
+                head = __builtin_bswap64(head);
+            } else {
+                for (size_t b = slice.depth; b < slice.depth + 8; ++b)
+                    head = head << 8 | (b < length ? bytes[start + b] : 0);
+            }
+            places[i].head = direction == -1 ? ~head : head;
+        }
+        const auto first = places.begin() + ptrdiff_t(slice.lo), last = places.begin() + ptrdiff_t(slice.hi);
+        if (!std::is_sorted(first, last))
+            std::sort(first, last);
+        for (size_t i = slice.lo, j; i < slice.hi; i = j) {
+            for (j = i + 1; j < slice.hi && places[j].head == places[i].head;)
+                ++j;
+            if (j - i < 2)
+                continue;
+            // Equal numbers: keys that all go past them (or end right there) are told apart by
+            // their next eight bytes; else they end before, all at the same byte, with the same
+            // bytes: the ones that do not go on first.
+            const size_t length = ends[places[i].key] - startOf(places[i].key);
+            if (length >= slice.depth + 8) {
+                todo.push_back({i, j, slice.depth + 8});
+            } else {
+                std::stable_partition(places.begin() + ptrdiff_t(i), places.begin() + ptrdiff_t(j),
+                                      [&](const Place &p) { return (goesOn[p.key] != 0) == (direction == -1); });
+            }
+        }
+    }
+    std::vector<int> at(count);
+    for (size_t k = 0; k < count; ++k)
+        at[k] = int(places[k].key);
+    return at;
+}
+
 // Orders n ids (rows, or distinct texts) by their texts' collation keys in one direction, ids
 // of equal keys in their own order (stable). bits[i] is the first chunk of the key of ids[i]'s
 // text (keyChunk from 0); both are sorted together by chunk and id, in place. A run of equal
@@ -236,16 +300,16 @@ private:
             markTied(lo + 1, hi);
             return settle(count);
         }
-        // Each key's next bytes, as many as kRunBytes has room for beside four arrays of count
+        // Each key's next bytes, as many as kRunBytes has room for beside the arrays of count
         // numbers, up to the end of the level they are in (where keys mostly differ: the rest,
         // past the primary level, is read for the keys that tie there alone); too few, and the
         // run is split by its next chunk in place.
         const size_t room = kRunBytes / count;
-        if (room < 16 + 32)
+        if (room < 28 + 32)
             return splitRun(lo, hi, from);
         // Read from the table, a key's next bytes cost little to make again: the few that tell
         // most keys apart are held, not the rest (where ICU may have to take over).
-        const size_t most = table_ ? std::min<size_t>(room - 16, 48) : room - 16;
+        const size_t most = table_ ? std::min<size_t>(room - 28, 48) : room - 28;
         std::vector<uint8_t> bytes;
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);
@@ -285,27 +349,25 @@ private:
             open = goesOn[a];
             return 0;
         };
-        std::vector<uint32_t> at(count);
-        std::iota(at.begin(), at.end(), uint32_t(0));
-        std::stable_sort(at.begin(), at.end(),
-                         [&](uint32_t a, uint32_t b) { return compare(a, b) * direction_ < 0; });
+        std::vector<int> at = orderHeldKeys(bytes, ends, goesOn, direction_);
         {
             std::vector<int> ids(count);
             for (size_t k = 0; k < count; ++k)
-                ids[k] = ids_[lo + at[k]];
+                ids[k] = ids_[lo + size_t(at[k])];
             std::copy(ids.begin(), ids.end(), ids_ + lo);
         }
         // The run's chunks are spent: they mark now where a place ties with the one before,
         // 1 for equal keys, 2 for keys still to be told apart past these bytes, above them how
         // many bytes of its key were compared (the same for keys that tie: where they go on).
         for (size_t k = 0; k < count; ++k) {
-            const uint64_t compared = ends[at[k]] - (at[k] ? ends[at[k] - 1] : 0);
-            bits_[lo + k] = compared << 2 | (k > 0 && compare(at[k - 1], at[k]) == 0 ? (open ? 2 : 1) : 0);
+            const uint32_t a = uint32_t(at[k]);
+            const uint64_t compared = ends[a] - (a ? ends[a - 1] : 0);
+            bits_[lo + k] = compared << 2 | (k > 0 && compare(uint32_t(at[k - 1]), a) == 0 ? (open ? 2 : 1) : 0);
         }
         bytes = std::vector<uint8_t>();
         ends = std::vector<uint32_t>();
         goesOn = std::vector<uint8_t>();
-        at = std::vector<uint32_t>();
+        at = std::vector<int>();
         return settleRuns(
             lo, hi, [this, from](size_t k) { return from + size_t(bits_[k] >> 2); },
             [this](size_t k) { return (bits_[k] & 3) != 0; }, [this](size_t k) { return (bits_[k + 1] & 3) == 2; });
