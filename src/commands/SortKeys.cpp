@@ -7,6 +7,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -143,6 +144,57 @@ bool chunkGoesOn(uint64_t chunk, int direction)
     return ((direction == -1 ? ~chunk : chunk) & 0xFF) == kGoesOn;
 }
 
+// A held key's place and eight of its bytes as one number.
+struct HeldPlace {
+    uint64_t head;
+    uint32_t key;
+};
+
+// n places sorted by their numbers, places of equal numbers in their order (stable): a byte at a
+// time from the lowest, through spare (room for n), passing over the bytes every number shares.
+void sortPlacesByHead(HeldPlace *places, size_t n, std::vector<HeldPlace> &spare)
+{
+    constexpr size_t kFewPlaces = 2048;
+    if (n < 32) {
+        for (size_t i = 1; i < n; ++i) {
+            const HeldPlace p = places[i];
+            size_t j = i;
+            for (; j > 0 && places[j - 1].head > p.head; --j)
+                places[j] = places[j - 1];
+            places[j] = p;
+        }
+        return;
+    }
+    if (n < kFewPlaces) {
+        // Too few for eight counting passes to pay: compared, places breaking ties.
+        std::sort(places, places + n, [](const HeldPlace &a, const HeldPlace &b) {
+            return a.head != b.head ? a.head < b.head : a.key < b.key;
+        });
+        return;
+    }
+    std::vector<std::array<uint32_t, 256>> counts(8);
+    for (size_t i = 0; i < n; ++i)
+        for (int b = 0; b < 8; ++b)
+            ++counts[size_t(b)][(places[i].head >> (8 * b)) & 0xFF];
+    HeldPlace *from = places, *to = spare.data();
+    for (int b = 0; b < 8; ++b) {
+        std::array<uint32_t, 256> &count = counts[size_t(b)];
+        if (count[(from[0].head >> (8 * b)) & 0xFF] == n)
+            continue;
+        uint32_t at = 0;
+        for (uint32_t &c : count) {
+            const uint32_t here = c;
+            c = at;
+            at += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].head >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != places)
+        std::copy(from, from + n, places);
+}
+
 // The places 0..count-1 of keys held one after another (key k's bytes end at ends[k], goesOn[k]
 // where it goes on past them), ordered as comparing their bytes orders them in that direction: the
 // shorter of two keys equal as far as both go first, then the one that does not go on; places of
@@ -152,13 +204,8 @@ bool chunkGoesOn(uint64_t chunk, int direction)
 std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vector<uint32_t> &ends,
                                const std::vector<uint8_t> &goesOn, int direction)
 {
-    struct Place {
-        uint64_t head;
-        uint32_t key;
-        bool operator<(const Place &o) const { return head != o.head ? head < o.head : key < o.key; }
-    };
     const size_t count = ends.size();
-    std::vector<Place> places(count);
+    std::vector<HeldPlace> places(count), spare(count);
     for (size_t k = 0; k < count; ++k)
         places[k] = {0, uint32_t(k)};
     const auto startOf = [&ends](uint32_t k) { return size_t(k ? ends[k - 1] : 0); };
@@ -181,9 +228,7 @@ std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vec
             }
             places[i].head = direction == -1 ? ~head : head;
         }
-        const auto first = places.begin() + ptrdiff_t(slice.lo), last = places.begin() + ptrdiff_t(slice.hi);
-        if (!std::is_sorted(first, last))
-            std::sort(first, last);
+        sortPlacesByHead(places.data() + slice.lo, slice.hi - slice.lo, spare);
         for (size_t i = slice.lo, j; i < slice.hi; i = j) {
             for (j = i + 1; j < slice.hi && places[j].head == places[i].head;)
                 ++j;
@@ -197,7 +242,7 @@ std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vec
                 todo.push_back({i, j, slice.depth + 8});
             } else {
                 std::stable_partition(places.begin() + ptrdiff_t(i), places.begin() + ptrdiff_t(j),
-                                      [&](const Place &p) { return (goesOn[p.key] != 0) == (direction == -1); });
+                                      [&](const HeldPlace &p) { return (goesOn[p.key] != 0) == (direction == -1); });
             }
         }
     }
@@ -305,11 +350,11 @@ private:
         // past the primary level, is read for the keys that tie there alone); too few, and the
         // run is split by its next chunk in place.
         const size_t room = kRunBytes / count;
-        if (room < 28 + 32)
+        if (room < 40 + 32)
             return splitRun(lo, hi, from);
         // Read from the table, a key's next bytes cost little to make again: the few that tell
         // most keys apart are held, not the rest (where ICU may have to take over).
-        const size_t most = table_ ? std::min<size_t>(room - 28, 48) : room - 28;
+        const size_t most = table_ ? std::min<size_t>(room - 40, 48) : room - 40;
         std::vector<uint8_t> bytes;
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);
