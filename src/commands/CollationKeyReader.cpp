@@ -137,6 +137,8 @@ struct Weight {
     uint32_t primary = 0;
     uint8_t length = 0;
     uint8_t flags = 0;
+    // The bytes after the lead byte, as they lie in the key (set by the table).
+    uint32_t tail = 0;
 };
 enum : uint8_t {
     kKnown = 1,
@@ -146,6 +148,8 @@ enum : uint8_t {
     kContractionStart = 16,
     // The weight is the one unit before it decides: PrimaryTable::after.
     kAfterPrefix = 32,
+    // Known, looks around at nothing and weighs something: written as it is.
+    kPlain = 64,
 };
 // Whatever asks more of the reader than writing the weight.
 constexpr uint8_t kLooksAround = kToIcu | kTrailingMarks | kContractionStart | kAfterPrefix;
@@ -158,24 +162,25 @@ inline size_t writeWeight(uint8_t *out, const Weight &w, uint32_t &previous)
 {
     const uint32_t p = w.primary, lead = p >> 24;
     // The bytes after the lead byte, stored four at a time (the room is there): as many count.
-    const uint32_t tail = __builtin_bswap32(p << 8);
     if ((w.flags & kCompressible) && lead == (previous >> 24)) {
-        std::memcpy(out, &tail, sizeof tail);
+        std::memcpy(out, &w.tail, sizeof w.tail);
         return size_t(w.length - 1);
     }
     size_t k = 0;
     if (previous != 0) {
-        if (p < previous) {
-            if (lead > 2)
-                out[k++] = kCompressionLow;
-        } else {
-            out[k++] = kCompressionHigh;
-        }
+        out[0] = p < previous ? kCompressionLow : kCompressionHigh;
+        k = p >= previous || lead > 2;
     }
-    out[k++] = uint8_t(lead);
+    out[k] = uint8_t(lead);
     previous = (w.flags & kCompressible) ? p : 0;
-    std::memcpy(out + k, &tail, sizeof tail);
-    return k + size_t(w.length - 1);
+    std::memcpy(out + k + 1, &w.tail, sizeof w.tail);
+    return k + w.length;
+}
+
+inline Weight withTail(Weight w)
+{
+    w.tail = __builtin_bswap32(w.primary << 8);
+    return w;
 }
 
 class PrimaryTable {
@@ -189,8 +194,11 @@ public:
     const Weight &of(char16_t c)
     {
         Weight &w = weights_[c];
-        if (!(w.flags & kKnown))
-            w = find(c);
+        if (!(w.flags & kKnown)) {
+            w = withTail(find(c));
+            if ((w.flags & kLooksAround) == 0 && w.length > 0)
+                w.flags |= kPlain;
+        }
         return w;
     }
     // Each unit's entry, kKnown unset where of() has not been asked yet.
@@ -206,7 +214,7 @@ public:
         static const Weight icu{0, 0, kKnown | kToIcu};
         if (after_.size() >= 512)
             return icu;
-        after_.emplace_back(pair, findAfter(before, c));
+        after_.emplace_back(pair, withTail(findAfter(before, c)));
         return after_.back().second;
     }
 
@@ -359,7 +367,7 @@ private:
         if (b.length > 0)
             k += writeWeight(mine, b, previous);
         if (w.length > 0)
-            k += writeWeight(mine + k, w, previous);
+            k += writeWeight(mine + k, withTail(w), previous);
         if (k != size_t(n) || std::memcmp(mine, key, k) != 0)
             return icu;
         const ContextSet &context = contextSet();
@@ -459,6 +467,15 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
     qsizetype i = next_;
     uint32_t previous = previousPrimary_;
     while (done < count && i < n) {
+        // Most characters weigh one weight of their own, and most reads have room for it.
+        for (; i < n && count - done >= sizeof pending_; ++i) {
+            const Weight &w = weights[at(i)];
+            if (!(w.flags & kPlain))
+                break;
+            done += writeWeight(to + done, w, previous);
+        }
+        if (done == count || i == n)
+            break;
         const char16_t c = at(i);
         Weight w = weights[c];
         if ((w.flags & (kKnown | kLooksAround)) != kKnown) {
