@@ -25,6 +25,36 @@ void placeByRank(std::vector<int> &order, size_t ranks, RankOf rankOf)
         order[size_t(start[size_t(rankOf(r))]++)] = int(r);
 }
 
+// n row numbers (none negative) put in ascending order. A long list of them (the rows of one
+// key in a long column) is counted into place eleven bits at a time through a spare list, which
+// costs less than comparing; past a million, the spare would weigh more than it saves.
+inline void sortRowNumbers(int *rows, size_t n)
+{
+    if (n < 1024 || n > (size_t(1) << 20)) {
+        std::sort(rows, rows + n);
+        return;
+    }
+    const auto top = uint32_t(*std::max_element(rows, rows + n));
+    std::vector<int> spare(n);
+    int *from = rows, *to = spare.data();
+    for (unsigned shift = 0; shift == 0 || (top >> shift) != 0; shift += 11) {
+        std::vector<uint32_t> count(2048, 0);
+        for (size_t i = 0; i < n; ++i)
+            ++count[(uint32_t(from[i]) >> shift) & 2047u];
+        uint32_t at = 0;
+        for (uint32_t &c : count) {
+            const uint32_t here = c;
+            c = at;
+            at += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(uint32_t(from[i]) >> shift) & 2047u]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != rows)
+        std::copy(from, from + n, rows);
+}
+
 // Many distinct numbers: the keys and their rows are sorted together in place, by their bytes
 // from the highest down (each range split into 256 by one byte, swapped into place, then each
 // part by the next byte; a byte every key of a range shares is passed over), so that nothing
@@ -72,7 +102,7 @@ private:
             }
             if (shift < 0) {
                 // Every key here equal: their rows in their first order.
-                std::sort(rows_ + lo, rows_ + hi);
+                sortRowNumbers(rows_ + lo, len);
                 return finished(len);
             }
             size_t count[256] = {};
