@@ -571,20 +571,8 @@ size_t CollationKeyReader::read(uint8_t *to, size_t count)
 size_t CollationKeyReader::readFrom(size_t from, uint8_t *to, size_t count)
 {
     uint8_t head[512];
-    if (stopping_) {
-        // The bytes before `from` passed over whole, the reads from there on stopping.
-        stopping_ = false;
-        for (size_t left = from; left > 0;) {
-            const size_t k = std::min(left, sizeof head);
-            if (read(head, k) < k) {
-                stopping_ = true;
-                return 0;
-            }
-            left -= k;
-        }
-        stopping_ = true;
-        return read(to, count);
-    }
+    // Reads that stop at a level's end stop only past `from` (stopAtLevels), so the bytes before
+    // it are read with those after as any others are.
     // Each of ICU's reads costs about as much as making the key from its start up to where the
     // read ends, so the bytes before are made in the same go where they are few.
     for (; from >= sizeof head; from -= sizeof head)
