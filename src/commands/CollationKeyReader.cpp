@@ -137,8 +137,8 @@ struct Weight {
     uint32_t primary = 0;
     uint8_t length = 0;
     uint8_t flags = 0;
-    // The bytes after the lead byte, as they lie in the key (set by the table).
-    uint32_t tail = 0;
+    // The weight's bytes as they lie in the key, the lead byte first (set by the table).
+    uint64_t bytes = 0;
 };
 enum : uint8_t {
     kKnown = 1,
@@ -163,7 +163,8 @@ inline size_t writeWeight(uint8_t *out, const Weight &w, uint32_t &previous)
     const uint32_t p = w.primary, lead = p >> 24;
     // The bytes after the lead byte, stored four at a time (the room is there): as many count.
     if ((w.flags & kCompressible) && lead == (previous >> 24)) {
-        std::memcpy(out, &w.tail, sizeof w.tail);
+        const auto tail = uint32_t(w.bytes >> 8);
+        std::memcpy(out, &tail, sizeof tail);
         return size_t(w.length - 1);
     }
     size_t k = 0;
@@ -173,13 +174,14 @@ inline size_t writeWeight(uint8_t *out, const Weight &w, uint32_t &previous)
     }
     out[k] = uint8_t(lead);
     previous = (w.flags & kCompressible) ? p : 0;
-    std::memcpy(out + k + 1, &w.tail, sizeof w.tail);
+    const auto tail = uint32_t(w.bytes >> 8);
+    std::memcpy(out + k + 1, &tail, sizeof tail);
     return k + w.length;
 }
 
-inline Weight withTail(Weight w)
+inline Weight withBytes(Weight w)
 {
-    w.tail = __builtin_bswap32(w.primary << 8);
+    w.bytes = uint64_t(w.primary >> 24) | uint64_t(__builtin_bswap32(w.primary << 8)) << 8;
     return w;
 }
 
@@ -195,7 +197,7 @@ public:
     {
         Weight &w = weights_[c];
         if (!(w.flags & kKnown)) {
-            w = withTail(find(c));
+            w = withBytes(find(c));
             if ((w.flags & kLooksAround) == 0 && w.length > 0)
                 w.flags |= kPlain;
         }
@@ -214,7 +216,7 @@ public:
         static const Weight icu{0, 0, kKnown | kToIcu};
         if (after_.size() >= 512)
             return icu;
-        after_.emplace_back(pair, withTail(findAfter(before, c)));
+        after_.emplace_back(pair, withBytes(findAfter(before, c)));
         return after_.back().second;
     }
 
@@ -367,7 +369,7 @@ private:
         if (b.length > 0)
             k += writeWeight(mine, b, previous);
         if (w.length > 0)
-            k += writeWeight(mine + k, withTail(w), previous);
+            k += writeWeight(mine + k, withBytes(w), previous);
         if (k != size_t(n) || std::memcmp(mine, key, k) != 0)
             return icu;
         const ContextSet &context = contextSet();
@@ -468,11 +470,18 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
     uint32_t previous = previousPrimary_;
     while (done < count && i < n) {
         // Most characters weigh one weight of their own, and most reads have room for it.
-        for (; i < n && count - done >= sizeof pending_; ++i) {
+        for (; i < n && count - done >= sizeof(Weight::bytes); ++i) {
             const Weight &w = weights[at(i)];
             if (!(w.flags & kPlain))
                 break;
-            done += writeWeight(to + done, w, previous);
+            if (previous == 0) {
+                // No run of compressed lead bytes open: the weight's bytes as they are.
+                std::memcpy(to + done, &w.bytes, sizeof w.bytes);
+                done += w.length;
+                previous = (w.flags & kCompressible) ? w.primary : 0;
+            } else {
+                done += writeWeight(to + done, w, previous);
+            }
         }
         if (done == count || i == n)
             break;

@@ -49,7 +49,7 @@ public:
         stopping_ = true;
     }
     bool stoppedAtLevel() const { return stopped_; }
-    // Gives back this thread's table of weights (half a megabyte), so that what follows a sort
+    // Gives back this thread's table of weights (a megabyte), so that what follows a sort
     // (the rows' move, where its memory peaks) does not carry it; the next reader makes it anew.
     static void releaseTable();
 
