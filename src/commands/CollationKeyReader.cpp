@@ -279,8 +279,13 @@ private:
         if (U_FAILURE(err) || primaries > 1)
             return icu;
         Weight w{0, uint8_t(n), kKnown};
+        // Weighing nothing at the primary level, it is passed over: only where nothing after it
+        // can join it (a contraction it begins, a mark reordered into it).
         if (primaries == 0)
-            return n == 0 ? w : icu;
+            return n == 0 && !context.starts.test(c) &&
+                           u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 0
+                       ? w
+                       : icu;
         int rawLength = 1;
         while (rawLength < 4 && ((raw >> (24 - 8 * rawLength)) & 0xFF) != 0)
             ++rawLength;
@@ -516,7 +521,8 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
             // Too little room left for a whole weight: what does not fit waits for the next read.
             pendingEnd_ = uint8_t(writeWeight(pending_, w, previous));
             pendingAt_ = uint8_t(std::min(count - done, size_t(pendingEnd_)));
-            std::memcpy(to + done, pending_, pendingAt_);
+            for (uint8_t k = 0; k < pendingAt_; ++k) // a few bytes: no call
+                to[done + k] = pending_[k];
             done += pendingAt_;
         }
     }
