@@ -1,13 +1,18 @@
 #include "commands/CollationKeyReader.h"
 
 #include <unicode/uchar.h>
+#include <unicode/coll.h>
+#include <unicode/tblcoll.h>
 #include <unicode/ucoleitr.h>
+#include <unicode/uniset.h>
+#include <unicode/usetiter.h>
 #include <unicode/uset.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -36,24 +41,61 @@ namespace {
 constexpr uint8_t kLevelSeparator = 1;
 constexpr uint8_t kCompressionLow = 3, kCompressionHigh = 0xFF;
 
-// The characters whose weight may depend on their neighbours: where a contraction begins,
-// where a prefix decides (the long-vowel and iteration marks after kana). Empty where the
-// collation's settings are not the plain ones the table follows (variable characters shifted,
-// digits as numbers): every character then goes to ICU.
+// The contractions that begin with c under the collation (strings of two units or more, and
+// whether any is something else: a supplementary character's), asked of ICU one character at a
+// time, so that only the characters a column holds are asked about. The call is the collator's
+// own for one character (the one ICU's alphabetic index makes; its header marks it internal):
+// where it is missing or fails, the character goes to ICU.
+struct Contractions {
+    std::vector<std::u16string> strings;
+    bool other = false;
+};
+
+Contractions contractionsFrom(UChar32 c)
+{
+    Contractions found;
+    const auto *rbc = dynamic_cast<const icu::RuleBasedCollator *>(icu::Collator::fromUCollator(sortCollator()));
+    if (!rbc) {
+        found.other = true;
+        return found;
+    }
+    icu::UnicodeSet set;
+    UErrorCode err = U_ZERO_ERROR;
+    rbc->internalAddContractions(c, set, err);
+    if (U_FAILURE(err)) {
+        found.other = true;
+        return found;
+    }
+    icu::UnicodeSetIterator each(set);
+    while (each.next()) {
+        if (!each.isString()) {
+            found.other = true;
+            continue;
+        }
+        const icu::UnicodeString &t = each.getString();
+        found.strings.emplace_back(reinterpret_cast<const char16_t *>(t.getBuffer()), size_t(t.length()));
+    }
+    return found;
+}
+
+// The characters whose weight a prefix decides (the long-vowel and iteration marks after kana),
+// and those that ICU must be left for next to such a prefix. Empty where the collation's
+// settings are not the plain ones the table follows (variable characters shifted, digits as
+// numbers): every character then goes to ICU.
+//
+// A prefix comes either from the Japanese rules (ICU's tailored set lists each tailored
+// prefix, beside the tailored characters and contractions) or from the root collation (whose
+// listing of strings that map to more than one weight holds every prefix, beside the
+// contractions that do): of the strings in both, those that are no contraction are prefixes. A
+// root prefix the rules replaced is counted all the same: its character goes to ICU, slower,
+// never wrong. Listing the Japanese collation's contractions and prefixes whole instead costs
+// ICU a quadratic walk over some two thousand strings.
 struct ContextSet {
     std::bitset<0x10000> chars;
-    // Where a contraction may begin, with the unit that must follow for it to (first << 16 |
-    // second, sorted): anything else after it, and the character weighs as it does alone.
-    std::bitset<0x10000> starts;
-    std::vector<uint32_t> pairs;
     // Of chars, those whose weight the one unit before them alone decides (the long-vowel and
     // iteration marks after kana), and those that are more than that somewhere.
     std::bitset<0x10000> afterOne, notAfterOne;
     bool usable = false;
-    bool continues(char16_t first, char16_t second) const
-    {
-        return std::binary_search(pairs.begin(), pairs.end(), uint32_t(first) << 16 | second);
-    }
 };
 
 const ContextSet &contextSet()
@@ -67,64 +109,71 @@ const ContextSet &contextSet()
         if (ucol_getAttribute(col, UCOL_ALTERNATE_HANDLING, &err) != UCOL_NON_IGNORABLE ||
             ucol_getAttribute(col, UCOL_NUMERIC_COLLATION, &err) != UCOL_OFF || U_FAILURE(err))
             return s;
-        std::set<std::u16string> contractions;
-        const auto mark = [&](UBool prefixes, bool firstOnly) {
-            USet *set = uset_openEmpty();
-            UErrorCode e = U_ZERO_ERROR;
-            ucol_getContractionsAndExpansions(col, set, nullptr, prefixes, &e);
-            bool ok = U_SUCCESS(e);
+        std::map<UChar32, std::set<std::u16string>> contractions;
+        const auto isContraction = [&](const std::u16string &text) {
+            const UChar32 first = icu::UnicodeString(text.data(), int32_t(text.size())).char32At(0);
+            auto known = contractions.find(first);
+            if (known == contractions.end()) {
+                const Contractions found = contractionsFrom(first);
+                known = contractions.emplace(first, std::set<std::u16string>(found.strings.begin(), found.strings.end()))
+                            .first;
+            }
+            return known->second.count(text) > 0;
+        };
+        const auto mark = [&](USet *strings) {
+            bool ok = strings != nullptr;
             std::vector<UChar> buf(256);
-            for (int32_t i = 0; ok && i < uset_getItemCount(set); ++i) {
+            for (int32_t i = 0; ok && i < uset_getItemCount(strings); ++i) {
                 UChar32 start = 0, end = 0;
-                e = U_ZERO_ERROR;
-                int32_t len = uset_getItem(set, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
+                UErrorCode e = U_ZERO_ERROR;
+                int32_t len = uset_getItem(strings, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
                 if (e == U_BUFFER_OVERFLOW_ERROR) {
                     buf.resize(size_t(len) + 1);
                     e = U_ZERO_ERROR;
-                    len = uset_getItem(set, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
+                    len = uset_getItem(strings, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
                 }
                 if (U_FAILURE(e)) {
                     ok = false;
                     break;
                 }
-                if (len == 0) {
-                    for (UChar32 c = start; c <= end && c < 0x10000; ++c) {
-                        s->chars.set(size_t(c));
-                        s->notAfterOne.set(size_t(c));
-                    }
+                // Characters alone: tailored ones, or ones of more than one weight, which the
+                // table tells for itself.
+                if (len == 0)
                     continue;
-                }
-                // Where a contraction begins; the character a prefix decides (its last: the
-                // prefix's own characters keep their weights). The strings with prefixes hold
-                // the contractions again.
                 const std::u16string text(reinterpret_cast<const char16_t *>(buf.data()), size_t(len));
-                if (firstOnly)
-                    contractions.insert(text);
-                else if (contractions.count(text))
+                if (len >= 2 && isContraction(text))
                     continue;
-                if (firstOnly && len >= 2 && !U16_IS_SURROGATE(buf[0])) {
-                    s->starts.set(buf[0]);
-                    s->pairs.push_back(uint32_t(buf[0]) << 16 | buf[1]);
-                } else {
-                    const UChar decided = buf[size_t(firstOnly ? 0 : len - 1)];
-                    s->chars.set(decided);
-                    // A longer prefix counts only where the table could read the unit before
-                    // the decided one: a voicing mark there always goes to ICU.
-                    if (!firstOnly && len >= 2 && !U16_IS_SURROGATE(buf[0]) &&
-                        (len == 2 || u_getCombiningClass(buf[size_t(len - 2)]) != 0))
-                        s->afterOne.set(decided);
-                    else
-                        s->notAfterOne.set(decided);
-                    // A longer prefix's other units may be decided by what precedes them too.
-                    for (int32_t k = 1; k + 1 < len; ++k)
-                        s->notAfterOne.set(buf[k]);
-                }
+                // A prefix and the character it decides (its last unit: the prefix's own
+                // characters keep their weights).
+                const char16_t decided = text[size_t(len - 1)];
+                s->chars.set(decided);
+                // A longer prefix counts only where the table could read the unit before the
+                // decided one: a voicing mark there always goes to ICU.
+                if (len >= 2 && !U16_IS_SURROGATE(buf[0]) &&
+                    (len == 2 || u_getCombiningClass(buf[size_t(len - 2)]) != 0))
+                    s->afterOne.set(decided);
+                else
+                    s->notAfterOne.set(decided);
+                // A longer prefix's other units may be decided by what precedes them too.
+                for (int32_t k = 1; k + 1 < len; ++k)
+                    s->notAfterOne.set(buf[k]);
             }
-            uset_close(set);
             return ok;
         };
-        s->usable = mark(false, true) && mark(true, false);
-        std::sort(s->pairs.begin(), s->pairs.end());
+        err = U_ZERO_ERROR;
+        USet *tailored = ucol_getTailoredSet(col, &err);
+        const bool tailoredOk = U_SUCCESS(err) && mark(tailored);
+        if (tailored)
+            uset_close(tailored);
+        err = U_ZERO_ERROR;
+        UCollator *root = ucol_open("", &err);
+        USet *rootStrings = uset_openEmpty();
+        if (U_SUCCESS(err))
+            ucol_getContractionsAndExpansions(root, nullptr, rootStrings, true, &err);
+        s->usable = tailoredOk && U_SUCCESS(err) && mark(rootStrings);
+        uset_close(rootStrings);
+        if (root)
+            ucol_close(root);
         return s;
     }();
     return *set;
@@ -203,6 +252,37 @@ public:
         }
         return w;
     }
+    // Whether a contraction begins with c (asked of ICU once a character); other, where one
+    // does that the table cannot follow.
+    bool beginsContraction(char16_t c, bool *other = nullptr)
+    {
+        if (!asked_.test(c)) {
+            asked_.set(c);
+            const Contractions found = contractionsFrom(c);
+            std::vector<char16_t> seconds;
+            for (const std::u16string &t : found.strings) {
+                if (t.size() >= 2)
+                    seconds.push_back(t[1]);
+                else
+                    odd_.set(c);
+            }
+            if (found.other)
+                odd_.set(c);
+            std::sort(seconds.begin(), seconds.end());
+            seconds.erase(std::unique(seconds.begin(), seconds.end()), seconds.end());
+            if (!seconds.empty())
+                seconds_.emplace(c, std::move(seconds));
+        }
+        if (other)
+            *other = odd_.test(c);
+        return seconds_.count(c) > 0 || odd_.test(c);
+    }
+    // Whether a contraction that begins with first goes on with second.
+    bool continues(char16_t first, char16_t second) const
+    {
+        const auto seconds = seconds_.find(first);
+        return seconds != seconds_.end() && std::binary_search(seconds->second.begin(), seconds->second.end(), second);
+    }
     // Each unit's entry, kKnown unset where of() has not been asked yet.
     const Weight *weights() const { return weights_.data(); }
     // The weight of c (kAfterPrefix) after the unit `before`, whose weight the table gave.
@@ -242,8 +322,12 @@ private:
         Weight icu{0, 0, kKnown | kToIcu};
         UCollator *col = sortCollator();
         const ContextSet &context = contextSet();
+        bool odd = false;
+        const bool starts = !U16_IS_SURROGATE(c) && beginsContraction(c, &odd);
+        if (odd)
+            return icu;
         if (col && context.usable && context.chars.test(c) && context.afterOne.test(c) &&
-            !context.notAfterOne.test(c) && !context.starts.test(c) && !U16_IS_SURROGATE(c) &&
+            !context.notAfterOne.test(c) && !starts && !U16_IS_SURROGATE(c) &&
             u_getCombiningClass(c) == 0 && u_getIntPropertyValue(c, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) == 0)
             return Weight{0, 0, kKnown | kAfterPrefix};
         if (!col || !context.usable || context.chars.test(c) || U16_IS_SURROGATE(c) || c == 0xFFFE || c == 0xFFFF ||
@@ -282,10 +366,8 @@ private:
         // Weighing nothing at the primary level, it is passed over: only where nothing after it
         // can join it (a contraction it begins, a mark reordered into it).
         if (primaries == 0)
-            return n == 0 && !context.starts.test(c) &&
-                           u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 0
-                       ? w
-                       : icu;
+            return n == 0 && !starts && u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 0 ? w
+                                                                                                             : icu;
         int rawLength = 1;
         while (rawLength < 4 && ((raw >> (24 - 8 * rawLength)) & 0xFF) != 0)
             ++rawLength;
@@ -306,7 +388,7 @@ private:
         }
         if (u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0)
             w.flags |= kTrailingMarks;
-        if (context.starts.test(c))
+        if (starts)
             w.flags |= kContractionStart;
         return w;
     }
@@ -377,8 +459,7 @@ private:
             k += writeWeight(mine + k, withBytes(w), previous);
         if (k != size_t(n) || std::memcmp(mine, key, k) != 0)
             return icu;
-        const ContextSet &context = contextSet();
-        if (context.starts.test(c))
+        if (beginsContraction(c))
             w.flags |= kContractionStart;
         if (u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0)
             w.flags |= kTrailingMarks;
@@ -387,6 +468,8 @@ private:
 
     std::vector<Weight> weights_;
     std::vector<std::pair<uint32_t, Weight>> after_;
+    std::bitset<0x10000> asked_, odd_;
+    std::map<char16_t, std::vector<char16_t>> seconds_;
     UCollationElements *elements_ = nullptr;
 };
 
@@ -508,7 +591,7 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
                 const char16_t after = at(i + 1);
                 if (table.of(after).flags & kToIcu)
                     break;
-                if ((w.flags & kContractionStart) && contextSet().continues(c, after))
+                if ((w.flags & kContractionStart) && table.continues(c, after))
                     break;
             }
         }
