@@ -556,9 +556,10 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
     const qsizetype n = text_.size();
     qsizetype i = next_;
     uint32_t previous = previousPrimary_;
+    const size_t room = count + slack_;
     while (done < count && i < n) {
         // Most characters weigh one weight of their own, and most reads have room for it.
-        for (; i < n && count - done >= sizeof(Weight::bytes); ++i) {
+        for (; i < n && done < count && room - done >= sizeof(Weight::bytes); ++i) {
             const Weight &w = weights[at(i)];
             if (!(w.flags & kPlain))
                 break;
@@ -570,6 +571,13 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
             } else {
                 done += writeWeight(to + done, w, previous);
             }
+        }
+        if (done > count) {
+            // The last weight went on past the bytes asked for: its rest waits for the next read.
+            pendingAt_ = 0;
+            pendingEnd_ = uint8_t(done - count);
+            std::memcpy(pending_, to + count, pendingEnd_);
+            done = count;
         }
         if (done == count || i == n)
             break;
@@ -676,7 +684,11 @@ size_t CollationKeyReader::readFrom(size_t from, uint8_t *to, size_t count)
     for (; from >= sizeof head; from -= sizeof head)
         if (read(head, sizeof head) < sizeof head)
             return 0;
-    const size_t asked = std::min(sizeof head, from + count), got = read(head, asked);
+    const size_t asked = std::min(sizeof head, from + count);
+    // The table may write the last weight whole past the bytes asked for, into the head's room.
+    slack_ = sizeof head - asked;
+    const size_t got = read(head, asked);
+    slack_ = 0;
     if (got <= from)
         return 0;
     size_t done = std::min(got - from, count);

@@ -69,6 +69,9 @@ private:
     uint8_t pending_[6] = {};
     uint8_t pendingAt_ = 0, pendingEnd_ = 0;
     uint32_t previousPrimary_ = 0;
+    // Bytes past those asked for that the table may write over in the read under way (the rest
+    // of a weight that does not fit then waits in pending_).
+    size_t slack_ = 0;
     bool tableDone_ = false;
     // ICU's part, from the byte the table ended at.
     std::optional<model::CellUtf16> wide_;
