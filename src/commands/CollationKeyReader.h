@@ -75,7 +75,7 @@ private:
     bool tableDone_ = false;
     // ICU's part, from the byte the table ended at.
     std::optional<model::CellUtf16> wide_;
-    UCharIterator it_{};
+    UCharIterator it_; // set where ICU takes over (startIcu): most keys never get there
     uint32_t state_[2] = {0, 0};
     size_t at_ = 0; // bytes given so far
     size_t stopAfter_ = 0;

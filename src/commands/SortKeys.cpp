@@ -356,6 +356,8 @@ private:
         // most keys apart are held, not the rest (where ICU may have to take over).
         const size_t most = table_ ? std::min<size_t>(room - 40, 48) : room - 40;
         std::vector<uint8_t> bytes;
+        if (table_)
+            bytes.reserve(count * most); // a few dozen bytes a key: never copied as it grows
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);
         std::vector<uint8_t> part(std::min<size_t>(most + 1, 4096));
