@@ -29,7 +29,8 @@ UCollator *sortCollator();
 class CollationKeyReader {
 public:
     // table: the primary level from the table of weights where it can (the table costs some
-    // 40 ms to set up once a process, worth it for a long column of long texts); else ICU alone.
+    // 120 M instructions to set up once a process, worth it for a long column of long texts);
+    // else ICU alone.
     explicit CollationKeyReader(model::CellView t, bool table = true);
     CollationKeyReader(const CollationKeyReader &) = delete;
     CollationKeyReader &operator=(const CollationKeyReader &) = delete;
