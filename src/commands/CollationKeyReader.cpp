@@ -1,13 +1,18 @@
 #include "commands/CollationKeyReader.h"
 
 #include <unicode/uchar.h>
+#include <unicode/coll.h>
+#include <unicode/tblcoll.h>
 #include <unicode/ucoleitr.h>
+#include <unicode/uniset.h>
+#include <unicode/usetiter.h>
 #include <unicode/uset.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -36,24 +41,61 @@ namespace {
 constexpr uint8_t kLevelSeparator = 1;
 constexpr uint8_t kCompressionLow = 3, kCompressionHigh = 0xFF;
 
-// The characters whose weight may depend on their neighbours: where a contraction begins,
-// where a prefix decides (the long-vowel and iteration marks after kana). Empty where the
-// collation's settings are not the plain ones the table follows (variable characters shifted,
-// digits as numbers): every character then goes to ICU.
+// The contractions that begin with c under the collation (strings of two units or more, and
+// whether any is something else: a supplementary character's), asked of ICU one character at a
+// time, so that only the characters a column holds are asked about. The call is the collator's
+// own for one character (the one ICU's alphabetic index makes; its header marks it internal):
+// where it is missing or fails, the character goes to ICU.
+struct Contractions {
+    std::vector<std::u16string> strings;
+    bool other = false;
+};
+
+Contractions contractionsFrom(UChar32 c)
+{
+    Contractions found;
+    const auto *rbc = dynamic_cast<const icu::RuleBasedCollator *>(icu::Collator::fromUCollator(sortCollator()));
+    if (!rbc) {
+        found.other = true;
+        return found;
+    }
+    icu::UnicodeSet set;
+    UErrorCode err = U_ZERO_ERROR;
+    rbc->internalAddContractions(c, set, err);
+    if (U_FAILURE(err)) {
+        found.other = true;
+        return found;
+    }
+    icu::UnicodeSetIterator each(set);
+    while (each.next()) {
+        if (!each.isString()) {
+            found.other = true;
+            continue;
+        }
+        const icu::UnicodeString &t = each.getString();
+        found.strings.emplace_back(reinterpret_cast<const char16_t *>(t.getBuffer()), size_t(t.length()));
+    }
+    return found;
+}
+
+// The characters whose weight a prefix decides (the long-vowel and iteration marks after kana),
+// and those that ICU must be left for next to such a prefix. Empty where the collation's
+// settings are not the plain ones the table follows (variable characters shifted, digits as
+// numbers): every character then goes to ICU.
+//
+// A prefix comes either from the Japanese rules (ICU's tailored set lists each tailored
+// prefix, beside the tailored characters and contractions) or from the root collation (whose
+// listing of strings that map to more than one weight holds every prefix, beside the
+// contractions that do): of the strings in both, those that are no contraction are prefixes. A
+// root prefix the rules replaced is counted all the same: its character goes to ICU, slower,
+// never wrong. Listing the Japanese collation's contractions and prefixes whole instead costs
+// ICU a quadratic walk over some two thousand strings.
 struct ContextSet {
     std::bitset<0x10000> chars;
-    // Where a contraction may begin, with the unit that must follow for it to (first << 16 |
-    // second, sorted): anything else after it, and the character weighs as it does alone.
-    std::bitset<0x10000> starts;
-    std::vector<uint32_t> pairs;
     // Of chars, those whose weight the one unit before them alone decides (the long-vowel and
     // iteration marks after kana), and those that are more than that somewhere.
     std::bitset<0x10000> afterOne, notAfterOne;
     bool usable = false;
-    bool continues(char16_t first, char16_t second) const
-    {
-        return std::binary_search(pairs.begin(), pairs.end(), uint32_t(first) << 16 | second);
-    }
 };
 
 const ContextSet &contextSet()
@@ -67,64 +109,71 @@ const ContextSet &contextSet()
         if (ucol_getAttribute(col, UCOL_ALTERNATE_HANDLING, &err) != UCOL_NON_IGNORABLE ||
             ucol_getAttribute(col, UCOL_NUMERIC_COLLATION, &err) != UCOL_OFF || U_FAILURE(err))
             return s;
-        std::set<std::u16string> contractions;
-        const auto mark = [&](UBool prefixes, bool firstOnly) {
-            USet *set = uset_openEmpty();
-            UErrorCode e = U_ZERO_ERROR;
-            ucol_getContractionsAndExpansions(col, set, nullptr, prefixes, &e);
-            bool ok = U_SUCCESS(e);
+        std::map<UChar32, std::set<std::u16string>> contractions;
+        const auto isContraction = [&](const std::u16string &text) {
+            const UChar32 first = icu::UnicodeString(text.data(), int32_t(text.size())).char32At(0);
+            auto known = contractions.find(first);
+            if (known == contractions.end()) {
+                const Contractions found = contractionsFrom(first);
+                known = contractions.emplace(first, std::set<std::u16string>(found.strings.begin(), found.strings.end()))
+                            .first;
+            }
+            return known->second.count(text) > 0;
+        };
+        const auto mark = [&](USet *strings) {
+            bool ok = strings != nullptr;
             std::vector<UChar> buf(256);
-            for (int32_t i = 0; ok && i < uset_getItemCount(set); ++i) {
+            for (int32_t i = 0; ok && i < uset_getItemCount(strings); ++i) {
                 UChar32 start = 0, end = 0;
-                e = U_ZERO_ERROR;
-                int32_t len = uset_getItem(set, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
+                UErrorCode e = U_ZERO_ERROR;
+                int32_t len = uset_getItem(strings, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
                 if (e == U_BUFFER_OVERFLOW_ERROR) {
                     buf.resize(size_t(len) + 1);
                     e = U_ZERO_ERROR;
-                    len = uset_getItem(set, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
+                    len = uset_getItem(strings, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
                 }
                 if (U_FAILURE(e)) {
                     ok = false;
                     break;
                 }
-                if (len == 0) {
-                    for (UChar32 c = start; c <= end && c < 0x10000; ++c) {
-                        s->chars.set(size_t(c));
-                        s->notAfterOne.set(size_t(c));
-                    }
+                // Characters alone: tailored ones, or ones of more than one weight, which the
+                // table tells for itself.
+                if (len == 0)
                     continue;
-                }
-                // Where a contraction begins; the character a prefix decides (its last: the
-                // prefix's own characters keep their weights). The strings with prefixes hold
-                // the contractions again.
                 const std::u16string text(reinterpret_cast<const char16_t *>(buf.data()), size_t(len));
-                if (firstOnly)
-                    contractions.insert(text);
-                else if (contractions.count(text))
+                if (len >= 2 && isContraction(text))
                     continue;
-                if (firstOnly && len >= 2 && !U16_IS_SURROGATE(buf[0])) {
-                    s->starts.set(buf[0]);
-                    s->pairs.push_back(uint32_t(buf[0]) << 16 | buf[1]);
-                } else {
-                    const UChar decided = buf[size_t(firstOnly ? 0 : len - 1)];
-                    s->chars.set(decided);
-                    // A longer prefix counts only where the table could read the unit before
-                    // the decided one: a voicing mark there always goes to ICU.
-                    if (!firstOnly && len >= 2 && !U16_IS_SURROGATE(buf[0]) &&
-                        (len == 2 || u_getCombiningClass(buf[size_t(len - 2)]) != 0))
-                        s->afterOne.set(decided);
-                    else
-                        s->notAfterOne.set(decided);
-                    // A longer prefix's other units may be decided by what precedes them too.
-                    for (int32_t k = 1; k + 1 < len; ++k)
-                        s->notAfterOne.set(buf[k]);
-                }
+                // A prefix and the character it decides (its last unit: the prefix's own
+                // characters keep their weights).
+                const char16_t decided = text[size_t(len - 1)];
+                s->chars.set(decided);
+                // A longer prefix counts only where the table could read the unit before the
+                // decided one: a voicing mark there always goes to ICU.
+                if (len >= 2 && !U16_IS_SURROGATE(buf[0]) &&
+                    (len == 2 || u_getCombiningClass(buf[size_t(len - 2)]) != 0))
+                    s->afterOne.set(decided);
+                else
+                    s->notAfterOne.set(decided);
+                // A longer prefix's other units may be decided by what precedes them too.
+                for (int32_t k = 1; k + 1 < len; ++k)
+                    s->notAfterOne.set(buf[k]);
             }
-            uset_close(set);
             return ok;
         };
-        s->usable = mark(false, true) && mark(true, false);
-        std::sort(s->pairs.begin(), s->pairs.end());
+        err = U_ZERO_ERROR;
+        USet *tailored = ucol_getTailoredSet(col, &err);
+        const bool tailoredOk = U_SUCCESS(err) && mark(tailored);
+        if (tailored)
+            uset_close(tailored);
+        err = U_ZERO_ERROR;
+        UCollator *root = ucol_open("", &err);
+        USet *rootStrings = uset_openEmpty();
+        if (U_SUCCESS(err))
+            ucol_getContractionsAndExpansions(root, nullptr, rootStrings, true, &err);
+        s->usable = tailoredOk && U_SUCCESS(err) && mark(rootStrings);
+        uset_close(rootStrings);
+        if (root)
+            ucol_close(root);
         return s;
     }();
     return *set;
@@ -137,6 +186,8 @@ struct Weight {
     uint32_t primary = 0;
     uint8_t length = 0;
     uint8_t flags = 0;
+    // The weight's bytes as they lie in the key, the lead byte first (set by the table).
+    uint64_t bytes = 0;
 };
 enum : uint8_t {
     kKnown = 1,
@@ -146,6 +197,8 @@ enum : uint8_t {
     kContractionStart = 16,
     // The weight is the one unit before it decides: PrimaryTable::after.
     kAfterPrefix = 32,
+    // Known, looks around at nothing and weighs something: written as it is.
+    kPlain = 64,
 };
 // Whatever asks more of the reader than writing the weight.
 constexpr uint8_t kLooksAround = kToIcu | kTrailingMarks | kContractionStart | kAfterPrefix;
@@ -158,24 +211,27 @@ inline size_t writeWeight(uint8_t *out, const Weight &w, uint32_t &previous)
 {
     const uint32_t p = w.primary, lead = p >> 24;
     // The bytes after the lead byte, stored four at a time (the room is there): as many count.
-    const uint32_t tail = __builtin_bswap32(p << 8);
     if ((w.flags & kCompressible) && lead == (previous >> 24)) {
+        const auto tail = uint32_t(w.bytes >> 8);
         std::memcpy(out, &tail, sizeof tail);
         return size_t(w.length - 1);
     }
     size_t k = 0;
     if (previous != 0) {
-        if (p < previous) {
-            if (lead > 2)
-                out[k++] = kCompressionLow;
-        } else {
-            out[k++] = kCompressionHigh;
-        }
+        out[0] = p < previous ? kCompressionLow : kCompressionHigh;
+        k = p >= previous || lead > 2;
     }
-    out[k++] = uint8_t(lead);
+    out[k] = uint8_t(lead);
     previous = (w.flags & kCompressible) ? p : 0;
-    std::memcpy(out + k, &tail, sizeof tail);
-    return k + size_t(w.length - 1);
+    const auto tail = uint32_t(w.bytes >> 8);
+    std::memcpy(out + k + 1, &tail, sizeof tail);
+    return k + w.length;
+}
+
+inline Weight withBytes(Weight w)
+{
+    w.bytes = uint64_t(w.primary >> 24) | uint64_t(__builtin_bswap32(w.primary << 8)) << 8;
+    return w;
 }
 
 class PrimaryTable {
@@ -189,9 +245,43 @@ public:
     const Weight &of(char16_t c)
     {
         Weight &w = weights_[c];
-        if (!(w.flags & kKnown))
-            w = find(c);
+        if (!(w.flags & kKnown)) {
+            w = withBytes(find(c));
+            if ((w.flags & kLooksAround) == 0 && w.length > 0)
+                w.flags |= kPlain;
+        }
         return w;
+    }
+    // Whether a contraction begins with c (asked of ICU once a character); other, where one
+    // does that the table cannot follow.
+    bool beginsContraction(char16_t c, bool *other = nullptr)
+    {
+        if (!asked_.test(c)) {
+            asked_.set(c);
+            const Contractions found = contractionsFrom(c);
+            std::vector<char16_t> seconds;
+            for (const std::u16string &t : found.strings) {
+                if (t.size() >= 2)
+                    seconds.push_back(t[1]);
+                else
+                    odd_.set(c);
+            }
+            if (found.other)
+                odd_.set(c);
+            std::sort(seconds.begin(), seconds.end());
+            seconds.erase(std::unique(seconds.begin(), seconds.end()), seconds.end());
+            if (!seconds.empty())
+                seconds_.emplace(c, std::move(seconds));
+        }
+        if (other)
+            *other = odd_.test(c);
+        return seconds_.count(c) > 0 || odd_.test(c);
+    }
+    // Whether a contraction that begins with first goes on with second.
+    bool continues(char16_t first, char16_t second) const
+    {
+        const auto seconds = seconds_.find(first);
+        return seconds != seconds_.end() && std::binary_search(seconds->second.begin(), seconds->second.end(), second);
     }
     // Each unit's entry, kKnown unset where of() has not been asked yet.
     const Weight *weights() const { return weights_.data(); }
@@ -206,7 +296,7 @@ public:
         static const Weight icu{0, 0, kKnown | kToIcu};
         if (after_.size() >= 512)
             return icu;
-        after_.emplace_back(pair, findAfter(before, c));
+        after_.emplace_back(pair, withBytes(findAfter(before, c)));
         return after_.back().second;
     }
 
@@ -232,8 +322,12 @@ private:
         Weight icu{0, 0, kKnown | kToIcu};
         UCollator *col = sortCollator();
         const ContextSet &context = contextSet();
+        bool odd = false;
+        const bool starts = !U16_IS_SURROGATE(c) && beginsContraction(c, &odd);
+        if (odd)
+            return icu;
         if (col && context.usable && context.chars.test(c) && context.afterOne.test(c) &&
-            !context.notAfterOne.test(c) && !context.starts.test(c) && !U16_IS_SURROGATE(c) &&
+            !context.notAfterOne.test(c) && !starts && !U16_IS_SURROGATE(c) &&
             u_getCombiningClass(c) == 0 && u_getIntPropertyValue(c, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) == 0)
             return Weight{0, 0, kKnown | kAfterPrefix};
         if (!col || !context.usable || context.chars.test(c) || U16_IS_SURROGATE(c) || c == 0xFFFE || c == 0xFFFF ||
@@ -269,8 +363,11 @@ private:
         if (U_FAILURE(err) || primaries > 1)
             return icu;
         Weight w{0, uint8_t(n), kKnown};
+        // Weighing nothing at the primary level, it is passed over: only where nothing after it
+        // can join it (a contraction it begins, a mark reordered into it).
         if (primaries == 0)
-            return n == 0 ? w : icu;
+            return n == 0 && !starts && u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 0 ? w
+                                                                                                             : icu;
         int rawLength = 1;
         while (rawLength < 4 && ((raw >> (24 - 8 * rawLength)) & 0xFF) != 0)
             ++rawLength;
@@ -291,7 +388,7 @@ private:
         }
         if (u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0)
             w.flags |= kTrailingMarks;
-        if (context.starts.test(c))
+        if (starts)
             w.flags |= kContractionStart;
         return w;
     }
@@ -359,11 +456,10 @@ private:
         if (b.length > 0)
             k += writeWeight(mine, b, previous);
         if (w.length > 0)
-            k += writeWeight(mine + k, w, previous);
+            k += writeWeight(mine + k, withBytes(w), previous);
         if (k != size_t(n) || std::memcmp(mine, key, k) != 0)
             return icu;
-        const ContextSet &context = contextSet();
-        if (context.starts.test(c))
+        if (beginsContraction(c))
             w.flags |= kContractionStart;
         if (u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0)
             w.flags |= kTrailingMarks;
@@ -372,6 +468,8 @@ private:
 
     std::vector<Weight> weights_;
     std::vector<std::pair<uint32_t, Weight>> after_;
+    std::bitset<0x10000> asked_, odd_;
+    std::map<char16_t, std::vector<char16_t>> seconds_;
     UCollationElements *elements_ = nullptr;
 };
 
@@ -458,7 +556,31 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
     const qsizetype n = text_.size();
     qsizetype i = next_;
     uint32_t previous = previousPrimary_;
+    const size_t room = count + slack_;
     while (done < count && i < n) {
+        // Most characters weigh one weight of their own, and most reads have room for it.
+        for (; i < n && done < count && room - done >= sizeof(Weight::bytes); ++i) {
+            const Weight &w = weights[at(i)];
+            if (!(w.flags & kPlain))
+                break;
+            if (previous == 0) {
+                // No run of compressed lead bytes open: the weight's bytes as they are.
+                std::memcpy(to + done, &w.bytes, sizeof w.bytes);
+                done += w.length;
+                previous = (w.flags & kCompressible) ? w.primary : 0;
+            } else {
+                done += writeWeight(to + done, w, previous);
+            }
+        }
+        if (done > count) {
+            // The last weight went on past the bytes asked for: its rest waits for the next read.
+            pendingAt_ = 0;
+            pendingEnd_ = uint8_t(done - count);
+            std::memcpy(pending_, to + count, pendingEnd_);
+            done = count;
+        }
+        if (done == count || i == n)
+            break;
         const char16_t c = at(i);
         Weight w = weights[c];
         if ((w.flags & (kKnown | kLooksAround)) != kKnown) {
@@ -477,7 +599,7 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
                 const char16_t after = at(i + 1);
                 if (table.of(after).flags & kToIcu)
                     break;
-                if ((w.flags & kContractionStart) && contextSet().continues(c, after))
+                if ((w.flags & kContractionStart) && table.continues(c, after))
                     break;
             }
         }
@@ -490,7 +612,8 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
             // Too little room left for a whole weight: what does not fit waits for the next read.
             pendingEnd_ = uint8_t(writeWeight(pending_, w, previous));
             pendingAt_ = uint8_t(std::min(count - done, size_t(pendingEnd_)));
-            std::memcpy(to + done, pending_, pendingAt_);
+            for (uint8_t k = 0; k < pendingAt_; ++k) // a few bytes: no call
+                to[done + k] = pending_[k];
             done += pendingAt_;
         }
     }
@@ -554,26 +677,18 @@ size_t CollationKeyReader::read(uint8_t *to, size_t count)
 size_t CollationKeyReader::readFrom(size_t from, uint8_t *to, size_t count)
 {
     uint8_t head[512];
-    if (stopping_) {
-        // The bytes before `from` passed over whole, the reads from there on stopping.
-        stopping_ = false;
-        for (size_t left = from; left > 0;) {
-            const size_t k = std::min(left, sizeof head);
-            if (read(head, k) < k) {
-                stopping_ = true;
-                return 0;
-            }
-            left -= k;
-        }
-        stopping_ = true;
-        return read(to, count);
-    }
+    // Reads that stop at a level's end stop only past `from` (stopAtLevels), so the bytes before
+    // it are read with those after as any others are.
     // Each of ICU's reads costs about as much as making the key from its start up to where the
     // read ends, so the bytes before are made in the same go where they are few.
     for (; from >= sizeof head; from -= sizeof head)
         if (read(head, sizeof head) < sizeof head)
             return 0;
-    const size_t asked = std::min(sizeof head, from + count), got = read(head, asked);
+    const size_t asked = std::min(sizeof head, from + count);
+    // The table may write the last weight whole past the bytes asked for, into the head's room.
+    slack_ = sizeof head - asked;
+    const size_t got = read(head, asked);
+    slack_ = 0;
     if (got <= from)
         return 0;
     size_t done = std::min(got - from, count);

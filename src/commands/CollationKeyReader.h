@@ -29,7 +29,8 @@ UCollator *sortCollator();
 class CollationKeyReader {
 public:
     // table: the primary level from the table of weights where it can (the table costs some
-    // 40 ms to set up once a process, worth it for a long column of long texts); else ICU alone.
+    // 120 M instructions to set up once a process, worth it for a long column of long texts);
+    // else ICU alone.
     explicit CollationKeyReader(model::CellView t, bool table = true);
     CollationKeyReader(const CollationKeyReader &) = delete;
     CollationKeyReader &operator=(const CollationKeyReader &) = delete;
@@ -49,7 +50,7 @@ public:
         stopping_ = true;
     }
     bool stoppedAtLevel() const { return stopped_; }
-    // Gives back this thread's table of weights (half a megabyte), so that what follows a sort
+    // Gives back this thread's table of weights (a megabyte), so that what follows a sort
     // (the rows' move, where its memory peaks) does not carry it; the next reader makes it anew.
     static void releaseTable();
 
@@ -69,10 +70,13 @@ private:
     uint8_t pending_[6] = {};
     uint8_t pendingAt_ = 0, pendingEnd_ = 0;
     uint32_t previousPrimary_ = 0;
+    // Bytes past those asked for that the table may write over in the read under way (the rest
+    // of a weight that does not fit then waits in pending_).
+    size_t slack_ = 0;
     bool tableDone_ = false;
     // ICU's part, from the byte the table ended at.
     std::optional<model::CellUtf16> wide_;
-    UCharIterator it_{};
+    UCharIterator it_; // set where ICU takes over (startIcu): most keys never get there
     uint32_t state_[2] = {0, 0};
     size_t at_ = 0; // bytes given so far
     size_t stopAfter_ = 0;

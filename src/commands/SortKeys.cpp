@@ -1,13 +1,13 @@
 #include "commands/SortKeys.h"
 
 #include "commands/CollationKeyReader.h"
+#include "commands/KeyBitsOrder.h"
 
 #include <QHash>
 #include <unicode/ucol.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -15,7 +15,6 @@
 #include <string>
 
 namespace commands {
-
 
 TextSortKeys::TextSortKeys(const std::vector<const QString *> &texts)
     : TextSortKeys([&texts] {
@@ -75,259 +74,6 @@ int TextSortKeys::compare(size_t a, size_t b) const
     if (c != 0)
         return c < 0 ? -1 : 1;
     return la < lb ? -1 : (la > lb ? 1 : 0);
-}
-
-namespace {
-
-// The rows placed by their key's rank in one counting pass, in their previous order within a
-// rank (stable). rankOf(r) is row r's rank, below ranks.
-template <typename RankOf>
-void placeByRank(std::vector<int> &order, size_t ranks, RankOf rankOf)
-{
-    const size_t n = order.size();
-    std::vector<int> start(ranks + 1, 0);
-    for (size_t r = 0; r < n; ++r)
-        ++start[size_t(rankOf(r)) + 1];
-    for (size_t k = 1; k < start.size(); ++k)
-        start[k] += start[k - 1];
-    for (size_t r = 0; r < n; ++r)
-        order[size_t(start[size_t(rankOf(r))]++)] = int(r);
-}
-
-} // namespace
-
-namespace {
-
-// A number as 64 bits whose unsigned order is the sort's order in that direction. Zero and
-// minus zero compare equal, so both count as zero; so does not-a-number.
-uint64_t numberKeyBits(double k, int direction)
-{
-    if (k == 0.0 || std::isnan(k))
-        k = 0.0;
-    uint64_t b;
-    std::memcpy(&b, &k, sizeof b);
-    b = (b >> 63) ? ~b : (b | (uint64_t(1) << 63));
-    return direction == -1 ? ~b : b;
-}
-
-enum class FewNumbersOrder { Placed,
-                             TooMany,
-                             Stopped };
-
-// A column of prices, quantities or years holds few distinct numbers: each row is given its
-// number's index in a small open-addressed table, the distinct numbers are sorted, and the
-// rows are placed by rank in one linear pass. Past kFew distinct numbers that stops paying:
-// TooMany, order as it was.
-template <typename Stops>
-FewNumbersOrder orderByFewNumbers(const uint64_t *bits, std::vector<int> &order, const Stops &stops)
-{
-    const size_t n = order.size();
-    constexpr size_t kFew = 4096, kSlots = 2 * kFew;
-    std::vector<int> slot(kSlots, -1);
-    std::vector<uint64_t> distinct;
-    std::unique_ptr<uint16_t[]> indexOf(new uint16_t[n]);
-    for (size_t r = 0; r < n; ++r) {
-        if (stops(1, r))
-            return FewNumbersOrder::Stopped;
-        const uint64_t b = bits[r];
-        size_t i = size_t((b * 0x9E3779B97F4A7C15ull) >> 51); // 13 bits: kSlots
-        while (slot[i] >= 0 && distinct[size_t(slot[i])] != b)
-            i = (i + 1) & (kSlots - 1);
-        if (slot[i] < 0) {
-            if (distinct.size() == kFew)
-                return FewNumbersOrder::TooMany;
-            slot[i] = int(distinct.size());
-            distinct.push_back(b);
-        }
-        indexOf[r] = uint16_t(slot[i]);
-    }
-    const size_t m = distinct.size();
-    std::vector<uint16_t> byKey(m);
-    std::iota(byKey.begin(), byKey.end(), uint16_t(0));
-    std::sort(byKey.begin(), byKey.end(), [&](uint16_t a, uint16_t b) { return distinct[a] < distinct[b]; });
-    std::vector<uint16_t> rank(m);
-    for (size_t k = 0; k < m; ++k)
-        rank[byKey[k]] = uint16_t(k);
-    placeByRank(order, m, [&](size_t row) { return rank[indexOf[row]]; });
-    return FewNumbersOrder::Placed;
-}
-
-// Many distinct numbers: the keys and their rows are sorted together in place, by their bytes
-// from the highest down (each range split into 256 by one byte, swapped into place, then each
-// part by the next byte; a byte every key of a range shares is passed over), so that nothing
-// but the keys and the order is held: 12 bytes a row. A small range, or one whose keys are all
-// equal, is finished by comparing (key, row), which keeps equal keys in their rows' order: the
-// order is stable. The ask is given the work done so far, out of `total`, from `from` on; false
-// stops it.
-template <typename Ask>
-class NumberBytesOrder {
-public:
-    NumberBytesOrder(uint64_t *bits, int *rows, size_t n, int64_t from, const Ask &ask)
-        : bits_(bits), rows_(rows), n_(n), from_(from), ask_(ask)
-    {
-    }
-    bool run()
-    {
-        sortRange(0, n_, 56, true);
-        return !stopped_;
-    }
-
-private:
-    static constexpr size_t kSmall = 48;
-    unsigned byteOf(uint64_t k, int shift) const { return unsigned(k >> shift) & 0xFFu; }
-    // The first two passes over the whole (counting, then moving) and the ranges finished after
-    // them, each counted as its rows, the finished ones six times. The ask comes at every step of
-    // kAskEvery passed, so that how often it comes depends on the rows' count alone.
-    bool asks(int64_t done)
-    {
-        for (; !stopped_ && nextAsk_ <= done; nextAsk_ += kAskEvery)
-            stopped_ = !ask_(from_ + nextAsk_);
-        return !stopped_;
-    }
-    void finished(size_t count)
-    {
-        placed_ += count;
-        asks(int64_t(2 * n_ + 6 * placed_));
-    }
-    void sortRange(size_t lo, size_t hi, int shift, bool whole)
-    {
-        while (!stopped_) {
-            const size_t len = hi - lo;
-            if (len < kSmall) {
-                insertionSort(lo, hi);
-                return finished(len);
-            }
-            if (shift < 0) {
-                // Every key here equal: their rows in their first order.
-                std::sort(rows_ + lo, rows_ + hi);
-                return finished(len);
-            }
-            size_t count[256] = {};
-            for (size_t i = lo; i < hi; ++i) {
-                if (whole && !asks(int64_t(i)))
-                    return;
-                ++count[byteOf(bits_[i], shift)];
-            }
-            if (count[byteOf(bits_[lo], shift)] == len) {
-                shift -= 8;
-                continue;
-            }
-            size_t next[256], end[256];
-            for (size_t b = 0, at = lo; b < 256; ++b) {
-                next[b] = at;
-                at += count[b];
-                end[b] = at;
-            }
-            size_t moved = 0;
-            for (unsigned b = 0; b < 256; ++b) {
-                while (next[b] < end[b]) {
-                    uint64_t k = bits_[next[b]];
-                    int r = rows_[next[b]];
-                    for (unsigned d = byteOf(k, shift); d != b; d = byteOf(k, shift)) {
-                        const size_t to = next[d]++;
-                        std::swap(k, bits_[to]);
-                        std::swap(r, rows_[to]);
-                    }
-                    bits_[next[b]] = k;
-                    rows_[next[b]] = r;
-                    ++next[b];
-                    if (whole && !asks(int64_t(n_ + ++moved)))
-                        return;
-                }
-            }
-            // The rows already in their part were not moved; the pass is done all the same.
-            if (whole && !asks(int64_t(2 * n_)))
-                return;
-            for (unsigned b = 0; b < 256; ++b) {
-                const size_t start = end[b] - count[b];
-                if (count[b] == 1)
-                    finished(1);
-                else if (count[b] > 1)
-                    sortRange(start, end[b], shift - 8, false);
-                if (stopped_)
-                    return;
-            }
-            return;
-        }
-    }
-    void insertionSort(size_t lo, size_t hi)
-    {
-        for (size_t i = lo + 1; i < hi; ++i) {
-            const uint64_t k = bits_[i];
-            const int r = rows_[i];
-            size_t j = i;
-            for (; j > lo && (bits_[j - 1] > k || (bits_[j - 1] == k && rows_[j - 1] > r)); --j) {
-                bits_[j] = bits_[j - 1];
-                rows_[j] = rows_[j - 1];
-            }
-            bits_[j] = k;
-            rows_[j] = r;
-        }
-    }
-
-    static constexpr int64_t kAskEvery = 0x10000;
-    uint64_t *bits_;
-    int *rows_;
-    size_t n_;
-    int64_t from_;
-    const Ask &ask_;
-    int64_t nextAsk_ = 0;
-    size_t placed_ = 0;
-    bool stopped_ = false;
-};
-
-} // namespace
-
-std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress)
-{
-    return stableOrderByNumber(
-        keys.size(), [&keys](size_t r) { return keys[r]; }, direction, progress);
-}
-
-std::vector<int> stableOrderByNumber(size_t n, const std::function<double(size_t row)> &keyAt, int direction,
-                                     const Progress &progress, bool *inOrder)
-{
-    if (inOrder)
-        *inOrder = false;
-    if ((direction != 1 && direction != -1) || n < 2) {
-        std::vector<int> order(n);
-        std::iota(order.begin(), order.end(), 0);
-        return order;
-    }
-    // Progress is asked every so many keys of each pass over them (a pass at a million rows takes
-    // a few hundredths of a second, more on a busy machine), the passes counted as ten.
-    constexpr size_t kAskEvery = 0x10000;
-    const int64_t total = 10 * int64_t(n);
-    const auto stops = [&](int pass, size_t i) {
-        return progress && (i % kAskEvery) == 0 && !progress(int64_t(pass) * int64_t(n) + int64_t(i), total);
-    };
-    // Only the keys' bits are kept (8 bytes a row), not the numbers beside them.
-    std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
-    bool sorted = true;
-    for (size_t r = 0; r < n; ++r) {
-        if (stops(0, r))
-            return {};
-        bits[r] = numberKeyBits(keyAt(r), direction);
-        sorted = sorted && (r == 0 || bits[r - 1] <= bits[r]);
-    }
-    if (sorted && inOrder) {
-        *inOrder = true;
-        return {};
-    }
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    switch (orderByFewNumbers(bits.get(), order, stops)) {
-    case FewNumbersOrder::Placed:
-        return order;
-    case FewNumbersOrder::Stopped:
-        return {};
-    case FewNumbersOrder::TooMany:
-        break;
-    }
-    const auto ask = [&](int64_t done) { return !progress || progress(std::min(done, total), total); };
-    if (!NumberBytesOrder(bits.get(), order.data(), n, 2 * int64_t(n), ask).run())
-        return {};
-    return order;
 }
 
 std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction)
@@ -396,6 +142,114 @@ uint64_t keyChunk(model::CellView t, size_t from, int direction, bool table = fa
 bool chunkGoesOn(uint64_t chunk, int direction)
 {
     return ((direction == -1 ? ~chunk : chunk) & 0xFF) == kGoesOn;
+}
+
+// A held key's place and eight of its bytes as one number.
+struct HeldPlace {
+    uint64_t head;
+    uint32_t key;
+};
+
+// n places sorted by their numbers, places of equal numbers in their order (stable): a byte at a
+// time from the lowest, through spare (room for n), passing over the bytes every number shares.
+void sortPlacesByHead(HeldPlace *places, size_t n, std::vector<HeldPlace> &spare)
+{
+    constexpr size_t kFewPlaces = 2048;
+    if (n < 32) {
+        for (size_t i = 1; i < n; ++i) {
+            const HeldPlace p = places[i];
+            size_t j = i;
+            for (; j > 0 && places[j - 1].head > p.head; --j)
+                places[j] = places[j - 1];
+            places[j] = p;
+        }
+        return;
+    }
+    if (n < kFewPlaces) {
+        // Too few for eight counting passes to pay: compared, places breaking ties.
+        std::sort(places, places + n, [](const HeldPlace &a, const HeldPlace &b) {
+            return a.head != b.head ? a.head < b.head : a.key < b.key;
+        });
+        return;
+    }
+    std::vector<std::array<uint32_t, 256>> counts(8);
+    for (size_t i = 0; i < n; ++i)
+        for (int b = 0; b < 8; ++b)
+            ++counts[size_t(b)][(places[i].head >> (8 * b)) & 0xFF];
+    HeldPlace *from = places, *to = spare.data();
+    for (int b = 0; b < 8; ++b) {
+        std::array<uint32_t, 256> &count = counts[size_t(b)];
+        if (count[(from[0].head >> (8 * b)) & 0xFF] == n)
+            continue;
+        uint32_t at = 0;
+        for (uint32_t &c : count) {
+            const uint32_t here = c;
+            c = at;
+            at += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].head >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != places)
+        std::copy(from, from + n, places);
+}
+
+// The places 0..count-1 of keys held one after another (key k's bytes end at ends[k], goesOn[k]
+// where it goes on past them), ordered as comparing their bytes orders them in that direction: the
+// shorter of two keys equal as far as both go first, then the one that does not go on; places of
+// equal keys in their own order. Eight bytes at a time from the first, as one number each: keys
+// sharing a long beginning (the city and town of a list's addresses) pass over it a number a
+// step, where comparing two of them would go over it again each time.
+std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vector<uint32_t> &ends,
+                               const std::vector<uint8_t> &goesOn, int direction)
+{
+    const size_t count = ends.size();
+    std::vector<HeldPlace> places(count), spare(count);
+    for (size_t k = 0; k < count; ++k)
+        places[k] = {0, uint32_t(k)};
+    const auto startOf = [&ends](uint32_t k) { return size_t(k ? ends[k - 1] : 0); };
+    struct Slice {
+        size_t lo, hi, depth;
+    };
+    std::vector<Slice> todo{{0, count, 0}};
+    while (!todo.empty()) {
+        const Slice slice = todo.back();
+        todo.pop_back();
+        for (size_t i = slice.lo; i < slice.hi; ++i) {
+            const size_t start = startOf(places[i].key), length = ends[places[i].key] - start;
+            uint64_t head = 0;
+            if (length >= slice.depth + 8) {
+                std::memcpy(&head, bytes.data() + start + slice.depth, sizeof head);
+                head = __builtin_bswap64(head);
+            } else {
+                for (size_t b = slice.depth; b < slice.depth + 8; ++b)
+                    head = head << 8 | (b < length ? bytes[start + b] : 0);
+            }
+            places[i].head = direction == -1 ? ~head : head;
+        }
+        sortPlacesByHead(places.data() + slice.lo, slice.hi - slice.lo, spare);
+        for (size_t i = slice.lo, j; i < slice.hi; i = j) {
+            for (j = i + 1; j < slice.hi && places[j].head == places[i].head;)
+                ++j;
+            if (j - i < 2)
+                continue;
+            // Equal numbers: keys that all go past them (or end right there) are told apart by
+            // their next eight bytes; else they end before, all at the same byte, with the same
+            // bytes: the ones that do not go on first.
+            const size_t length = ends[places[i].key] - startOf(places[i].key);
+            if (length >= slice.depth + 8) {
+                todo.push_back({i, j, slice.depth + 8});
+            } else {
+                std::stable_partition(places.begin() + ptrdiff_t(i), places.begin() + ptrdiff_t(j),
+                                      [&](const HeldPlace &p) { return (goesOn[p.key] != 0) == (direction == -1); });
+            }
+        }
+    }
+    std::vector<int> at(count);
+    for (size_t k = 0; k < count; ++k)
+        at[k] = int(places[k].key);
+    return at;
 }
 
 // Orders n ids (rows, or distinct texts) by their texts' collation keys in one direction, ids
@@ -491,17 +345,19 @@ private:
             markTied(lo + 1, hi);
             return settle(count);
         }
-        // Each key's next bytes, as many as kRunBytes has room for beside four arrays of count
+        // Each key's next bytes, as many as kRunBytes has room for beside the arrays of count
         // numbers, up to the end of the level they are in (where keys mostly differ: the rest,
         // past the primary level, is read for the keys that tie there alone); too few, and the
         // run is split by its next chunk in place.
         const size_t room = kRunBytes / count;
-        if (room < 16 + 32)
+        if (room < 40 + 32)
             return splitRun(lo, hi, from);
         // Read from the table, a key's next bytes cost little to make again: the few that tell
         // most keys apart are held, not the rest (where ICU may have to take over).
-        const size_t most = table_ ? std::min<size_t>(room - 16, 48) : room - 16;
+        const size_t most = table_ ? std::min<size_t>(room - 40, 48) : room - 40;
         std::vector<uint8_t> bytes;
+        if (table_)
+            bytes.reserve(count * most); // a few dozen bytes a key: never copied as it grows
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);
         std::vector<uint8_t> part(std::min<size_t>(most + 1, 4096));
@@ -540,27 +396,25 @@ private:
             open = goesOn[a];
             return 0;
         };
-        std::vector<uint32_t> at(count);
-        std::iota(at.begin(), at.end(), uint32_t(0));
-        std::stable_sort(at.begin(), at.end(),
-                         [&](uint32_t a, uint32_t b) { return compare(a, b) * direction_ < 0; });
+        std::vector<int> at = orderHeldKeys(bytes, ends, goesOn, direction_);
         {
             std::vector<int> ids(count);
             for (size_t k = 0; k < count; ++k)
-                ids[k] = ids_[lo + at[k]];
+                ids[k] = ids_[lo + size_t(at[k])];
             std::copy(ids.begin(), ids.end(), ids_ + lo);
         }
         // The run's chunks are spent: they mark now where a place ties with the one before,
         // 1 for equal keys, 2 for keys still to be told apart past these bytes, above them how
         // many bytes of its key were compared (the same for keys that tie: where they go on).
         for (size_t k = 0; k < count; ++k) {
-            const uint64_t compared = ends[at[k]] - (at[k] ? ends[at[k] - 1] : 0);
-            bits_[lo + k] = compared << 2 | (k > 0 && compare(at[k - 1], at[k]) == 0 ? (open ? 2 : 1) : 0);
+            const uint32_t a = uint32_t(at[k]);
+            const uint64_t compared = ends[a] - (a ? ends[a - 1] : 0);
+            bits_[lo + k] = compared << 2 | (k > 0 && compare(uint32_t(at[k - 1]), a) == 0 ? (open ? 2 : 1) : 0);
         }
         bytes = std::vector<uint8_t>();
         ends = std::vector<uint32_t>();
         goesOn = std::vector<uint8_t>();
-        at = std::vector<uint32_t>();
+        at = std::vector<int>();
         return settleRuns(
             lo, hi, [this, from](size_t k) { return from + size_t(bits_[k] >> 2); },
             [this](size_t k) { return (bits_[k] & 3) != 0; }, [this](size_t k) { return (bits_[k + 1] & 3) == 2; });

@@ -167,3 +167,37 @@ TEST(CollationKeyReader, MarksAfterEveryKanaWeighAsIcuWeighsThem)
         }
     }
 }
+
+TEST(CollationKeyReader, EveryContractionAndPrefixOfTheCollationReadsAsIcuKeysIt)
+{
+    // Every string ICU lists as a contraction or as a prefix with the character it decides, after
+    // kanji and before kana, alone, cut short by one unit, and with its last unit twice: the
+    // table learns which characters look around one character at a time, and must miss none.
+    USet *set = uset_openEmpty();
+    UErrorCode err = U_ZERO_ERROR;
+    ucol_getContractionsAndExpansions(commands::sortCollator(), set, nullptr, true, &err);
+    ASSERT_TRUE(U_SUCCESS(err));
+    int strings = 0;
+    for (int32_t i = 0; i < uset_getItemCount(set); ++i) {
+        UChar32 start = 0, end = 0;
+        UChar buf[64];
+        UErrorCode e = U_ZERO_ERROR;
+        const int32_t len = uset_getItem(set, i, &start, &end, buf, 64, &e);
+        ASSERT_TRUE(U_SUCCESS(e));
+        if (len == 0)
+            continue;
+        ++strings;
+        const QString s(reinterpret_cast<const QChar *>(buf), len);
+        for (const QString &t : {s, QStringLiteral("東京") + s + QStringLiteral("ア"), s.left(len - 1) + QStringLiteral("か"),
+                                 s + s.right(1) + QStringLiteral("1")}) {
+            commands::CollationKeyReader reader{model::CellView(t)};
+            QByteArray read;
+            uint8_t part[5];
+            for (size_t got; (got = reader.read(part, sizeof part)) > 0;)
+                read.append(reinterpret_cast<const char *>(part), qsizetype(got));
+            ASSERT_EQ(read.toHex(' '), wholeKey(t).toHex(' ')) << qPrintable(t);
+        }
+    }
+    uset_close(set);
+    EXPECT_GT(strings, 1000); // the Japanese rules' prefixes and the root's contractions
+}
