@@ -27,13 +27,6 @@ GridView &EditSession::grid() const
 
 // ---- the positions ----------------------------------------------------------------------------
 
-std::optional<EditSession::Cell> EditSession::currentCell() const
-{
-    if (cursor_.currentRow < 0 || cursor_.currentColumn < 0)
-        return std::nullopt;
-    return Cell{cursor_.currentRow, cursor_.currentColumn};
-}
-
 std::optional<EditSession::Cell> EditSession::editedCell() const
 {
     if (!editorOpen_ || cursor_.editRow < 0 || cursor_.editColumn < 0)
@@ -55,12 +48,21 @@ std::optional<EditSession::Cell> EditSession::editorCell() const
     return Cell{cursor_.editRow, cursor_.editColumn};
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+std::optional<EditSession::Cell> EditSession::currentCell() const
+{
+    if (cursor_.currentRow < 0 || cursor_.currentColumn < 0)
+        return std::nullopt;
+    return Cell{cursor_.currentRow, cursor_.currentColumn};
+}
+
 std::optional<EditSession::Cell> EditSession::currentCheckBox() const
 {
     if (!selection_.onCheckBox)
         return std::nullopt;
     return editorCell();
 }
+#endif
 
 // ---- the highlighted block ----------------------------------------------------------------------
 

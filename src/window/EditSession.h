@@ -65,20 +65,22 @@ public:
     Selection &selection() { return selection_; }
     const Selection &selection() const { return selection_; }
 
-    // The current cell, the cell open in the cell editor and the highlighted block; none when
-    // there is none.
-    std::optional<Cell> currentCell() const;
+    // The cell open in the cell editor and the highlighted block; none when there is none.
     std::optional<Cell> editedCell() const;
     std::optional<CellBlock> highlightedBlock() const;
     // The cell the cell editor stands on, or last stood on when it is closed: the cell keys move
     // on from it and a paste goes there.
     std::optional<Cell> editorCell() const;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    // The current cell; none when there is none.
+    std::optional<Cell> currentCell() const;
     // The check box a click made current, shown highlighted; none when the current cell is no
     // check box.
     std::optional<Cell> currentCheckBox() const;
     // The column of check boxes the highlighted block lies in, whose boxes one click sets
     // together; -1 when the block is not one such column.
     int32_t blockCheckBoxColumn() const { return cursor_.blockCheckColumn; }
+#endif
 
     // ---- the highlighted block -----------------------------------------------------------------
     // Records the block spanned by two corner cells in any order; the caller shows it
