@@ -177,3 +177,22 @@ TEST(EditedCellText, KeysOnAPartSelectAllAndActOnTheFarSelection)
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     EXPECT_EQ(edit.keyOnPart(&plain, false), std::nullopt); // not in part any more
 }
+
+TEST(EditedCellText, TheWholeTextReadAgainUnchangedIsNotCopied)
+{
+    // The whole text handed out (to the cell it is stored into) stays one block while the part
+    // is read back unchanged; a change typed afterwards goes into a copy of the edit's own.
+    PlainEditedField field;
+    EditedCellText edit;
+    edit.open(0, 0, digits(100), field);
+    edit.setCaret(50);
+    ASSERT_TRUE(edit.inPart());
+    field.insertInField(QStringLiteral("x"));
+    const QString stored = edit.text();
+    EXPECT_EQ(edit.text().constData(), stored.constData());
+    EXPECT_EQ(edit.size(), 101);
+
+    field.insertInField(QStringLiteral("y"));
+    EXPECT_EQ(edit.text(), digits(50) + QStringLiteral("xy") + digits(100).mid(50));
+    EXPECT_EQ(stored, digits(50) + QStringLiteral("x") + digits(100).mid(50));
+}
