@@ -31,6 +31,14 @@ void EditedCellText::close()
     part_.farAnchor = -1;
 }
 
+void EditedCellText::dropField(const Field &field)
+{
+    if (field_ != &field)
+        return;
+    close();
+    field_ = nullptr;
+}
+
 QString EditedCellText::text() const
 {
     if (!field_)

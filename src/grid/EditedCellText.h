@@ -61,6 +61,13 @@ public:
     bool isOpen() const { return row_ >= 0; }
     int row() const { return row_; }
     int column() const { return column_; }
+    // The cell's place, which the grid showing the edit moves as rows and columns move under
+    // it: the grid keeps no place of its own beside the edit's.
+    int &rowPlace() { return row_; }
+    int &columnPlace() { return column_; }
+    // The field goes (its grid is destroyed before the edit): the edit closes and keeps no way
+    // to it.
+    void dropField(const Field &field);
 
     // ---- the text as typed ----
     // The whole text (a huge one shared, not copied).

@@ -5,6 +5,7 @@
 // is behind. The window's cell events and commands move them through the steps below; the grid
 // shows them.
 
+#include "grid/EditedCellText.h"
 #include "window/WindowCursor.h"
 
 #include <QString>
@@ -92,6 +93,10 @@ public:
     void setAllCheckBoxes(bool state);
 
     // ---- the cell editor -----------------------------------------------------------------------
+    // The open edit: its cell, its text as typed, the caret and the selection in the whole text.
+    // The grid's editor is a view of it (the grid is made after the session and goes first).
+    EditedCellText &edit() { return edit_; }
+    const EditedCellText &edit() const { return edit_; }
     // A cell is open in the grid's editor, as the person sees it.
     bool editorOpen() const { return editorOpen_; }
     // The grid's editor opened on a cell or closed, whatever opened or closed it (a click, a
@@ -149,6 +154,7 @@ private:
     DecimalPlacesFit &decimalPlaces_;
     const WindowControls &controls_;
     std::function<void(bool open)> editorShown_;
+    EditedCellText edit_;
     WindowCursor cursor_;
     Selection selection_;
     bool editorOpen_ = false;           // written by gridEditorOpened only

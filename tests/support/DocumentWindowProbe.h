@@ -41,7 +41,7 @@ public:
     // The open editor's selection, positions in its cell's text (false: no editor is open).
     bool editorSelection(qsizetype &anchor, qsizetype &caret) const
     {
-        const EditedCellText &edit = w_.view().edit();
+        const EditedCellText &edit = w_.editSession().edit();
         anchor = edit.anchor();
         caret = edit.caret();
         return edit.isOpen();
