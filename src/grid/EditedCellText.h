@@ -8,6 +8,7 @@
 // once.
 
 #include "grid/EditedTextPart.h"
+#include "model/CellView.h"
 
 #include <QString>
 #include <QStringView>
@@ -57,6 +58,9 @@ public:
     // ---- the cell ----
     // The edit opens on a cell with its text, the caret at the start, shown by field; closes.
     void open(int row, int column, QStringView text, Field &field);
+    // The same with the text as a table keeps it: a huge one is copied once (widened straight
+    // into the edit's own copy when kept a byte a character), and the field shows the copy.
+    void openKept(int row, int column, model::CellView text, Field &field);
     void close();
     bool isOpen() const { return row_ >= 0; }
     int row() const { return row_; }

@@ -92,7 +92,7 @@ void SingleLineGridWidget::editCell(int row, int column)
     editRow_ = row;
     editColumn_ = column;
     editorChanged_ = false;
-    edit_.open(row, column, table_.text(row, column), *this);
+    edit_.openKept(row, column, table_.textView(row, column), *this);
     placeEditor();
     followEditorEmptiness();
     ed->show();

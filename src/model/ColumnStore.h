@@ -152,7 +152,6 @@ private:
     }
 
 public:
-
     // The bulk road of a load: row r's texts, the first n columns (the others empty), rows given
     // in order from 0 into a table that held no text. Each column's block then only grows at its
     // end, group after group in row order, and is cut to its size with the last row. Any other
