@@ -23,12 +23,46 @@ void EditedCellText::open(int row, int column, QStringView text, Field &field)
     fill(text, 0, 0);
 }
 
+void EditedCellText::openKept(int row, int column, model::CellView text, Field &field)
+{
+    if (text.size() <= field.partThreshold()) {
+        const QString own = text.toString();
+        open(row, column, own, field);
+        return;
+    }
+    if (text.form() == model::CellView::Form::Utf16) {
+        // fill copies it before the field sees any of it.
+        open(row, column, text.utf16(), field);
+        return;
+    }
+    field_ = &field;
+    row_ = row;
+    column_ = column;
+    // With room for what is typed, as fill copies a huge text.
+    QString whole;
+    whole.reserve(text.size() + kEditedTypingRoom);
+    whole.resize(text.size());
+    text.widenInto(reinterpret_cast<char16_t *>(whole.data()));
+    part_.whole = std::move(whole);
+    part_.from = part_.to = 0;
+    part_.farAnchor = -1;
+    placePart(0, 0, false);
+}
+
 void EditedCellText::close()
 {
     row_ = column_ = -1;
     part_.whole = QString();
     part_.from = part_.to = 0;
     part_.farAnchor = -1;
+}
+
+void EditedCellText::dropField(const Field &field)
+{
+    if (field_ != &field)
+        return;
+    close();
+    field_ = nullptr;
 }
 
 QString EditedCellText::text() const

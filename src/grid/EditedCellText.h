@@ -8,6 +8,7 @@
 // once.
 
 #include "grid/EditedTextPart.h"
+#include "model/CellView.h"
 
 #include <QString>
 #include <QStringView>
@@ -57,10 +58,20 @@ public:
     // ---- the cell ----
     // The edit opens on a cell with its text, the caret at the start, shown by field; closes.
     void open(int row, int column, QStringView text, Field &field);
+    // The same with the text as a table keeps it: a huge one is copied once (widened straight
+    // into the edit's own copy when kept a byte a character), and the field shows the copy.
+    void openKept(int row, int column, model::CellView text, Field &field);
     void close();
     bool isOpen() const { return row_ >= 0; }
     int row() const { return row_; }
     int column() const { return column_; }
+    // The cell's place, which the grid showing the edit moves as rows and columns move under
+    // it: the grid keeps no place of its own beside the edit's.
+    int &rowPlace() { return row_; }
+    int &columnPlace() { return column_; }
+    // The field goes (its grid is destroyed before the edit): the edit closes and keeps no way
+    // to it.
+    void dropField(const Field &field);
 
     // ---- the text as typed ----
     // The whole text (a huge one shared, not copied).

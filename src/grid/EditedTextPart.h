@@ -26,6 +26,10 @@ struct EditedTextPart {
     // The field's text, the edited part, goes back in place in the whole text.
     void putBack(const QString &part)
     {
+        // A part read back unchanged writes nothing: the whole text may be shared (with the
+        // cell it was stored into), and a write would copy all of it.
+        if (QStringView(whole).sliced(from, to - from) == part)
+            return;
         whole.replace(from, to - from, part);
         to = from + part.size();
     }

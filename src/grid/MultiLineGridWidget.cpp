@@ -12,9 +12,10 @@
 #include <climits>
 #include <cmath>
 
-MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget *parent)
+MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget *parent, EditedCellText *edit)
     : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table())),
-      layout_(document, *this)
+      layout_(document, *this), editRow_((edit ? *edit : ownEdit_).rowPlace()),
+      editColumn_((edit ? *edit : ownEdit_).columnPlace()), edit_(edit ? *edit : ownEdit_)
 {
     // A view made on a table that has columns already (a second view of a document) shows them.
     if (table_.columns() > 0)
@@ -26,6 +27,8 @@ MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget
 MultiLineGridWidget::~MultiLineGridWidget()
 {
     table_.removeListener(this);
+    // The open edit may outlive the grid (the window's edit session keeps it).
+    edit_.dropField(*this);
     // The editor, the scroll bar and the window belong to the owner; only forget them.
     editor_ = nullptr;
     rowScrollBar_ = nullptr;

@@ -88,7 +88,9 @@ public:
 
     // The document's table is kept by column: a document of the other kind stops the making of
     // the grid (std::bad_cast) rather than be read as the wrong stores.
-    explicit MultiLineGridWidget(model::TableDocument &document, QWidget *parent = nullptr);
+    // The editor shows edit, the window's open edit (none: an edit of the grid's own).
+    explicit MultiLineGridWidget(model::TableDocument &document, QWidget *parent = nullptr,
+                                 EditedCellText *edit = nullptr);
     ~MultiLineGridWidget() override;
 
     model::TableDocument &document() { return document_; }
@@ -370,8 +372,11 @@ protected:
     int previousColumn_ = 0;
     int pressX_ = 0;
     int pressY_ = 0;
-    int editRow_ = 0;
-    int editColumn_ = 0;
+    // The grid's own open edit when no edit session hands it one (a grid made alone), and the
+    // cell the open edit stands on: the edit's own place, which the grid moves with its cell.
+    EditedCellText ownEdit_;
+    int &editRow_;
+    int &editColumn_;
 
     // Hit test of a press: the row and column under (x, y) in control coordinates, -1 for none.
     int hitRow(int y) const;
@@ -477,7 +482,7 @@ private:
     // its text around the caret (the edit field lays out and shapes all it holds, which for a
     // line of millions of characters takes minutes), and a huge text is never copied to move
     // the part.
-    EditedCellText edit_;
+    EditedCellText &edit_;
     // The edit field as the open edit's view (lines broken by LF in the field, by CR outside).
     QString fieldText() const override;
     qsizetype fieldSize() const override;

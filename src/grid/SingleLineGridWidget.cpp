@@ -17,9 +17,10 @@ namespace {
 constexpr int kDefaultWidth = 100;
 } // namespace
 
-SingleLineGridWidget::SingleLineGridWidget(model::TableDocument &document, QWidget *parent)
+SingleLineGridWidget::SingleLineGridWidget(model::TableDocument &document, QWidget *parent, EditedCellText *edit)
     : QAbstractScrollArea(parent), table_(dynamic_cast<model::RowTable &>(document.table())),
-      layout_(document, *this), headings_(table_.headings())
+      layout_(document, *this), headings_(table_.headings()), edit_(edit ? *edit : ownEdit_),
+      editRow_(edit_.rowPlace()), editColumn_(edit_.columnPlace())
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -42,6 +43,8 @@ SingleLineGridWidget::SingleLineGridWidget(model::TableDocument &document, QWidg
 SingleLineGridWidget::~SingleLineGridWidget()
 {
     table_.removeListener(this);
+    // The open edit may outlive the grid (the window's edit session keeps it).
+    edit_.dropField(*this);
 }
 
 int SingleLineGridWidget::listCount() const { return table_.rows(); }

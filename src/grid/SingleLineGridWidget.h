@@ -118,7 +118,9 @@ public:
     // The list box shows the document's table, which the document keeps while the list box
     // lives. The table is kept by rows: a document of the other kind stops the making of the grid
     // (std::bad_cast) rather than be read as the wrong stores.
-    explicit SingleLineGridWidget(model::TableDocument &document, QWidget *parent = nullptr);
+    // The editor shows edit, the window's open edit (none: an edit of the grid's own).
+    explicit SingleLineGridWidget(model::TableDocument &document, QWidget *parent = nullptr,
+                                  EditedCellText *edit = nullptr);
     ~SingleLineGridWidget() override;
 
     ColumnLayout &columnLayout() override { return layout_; }
@@ -399,10 +401,11 @@ private:
 
     Owner *owner_ = nullptr;
     QPointer<QLineEdit> editor_;
+    EditedCellText ownEdit_; // the grid's own open edit when no edit session hands it one
     // The open edit, of which the edit field is a view (a huge cell's text is edited through a
     // part of it around the caret: the edit field lays its whole text out as one line, which for
     // millions of characters takes minutes).
-    EditedCellText edit_;
+    EditedCellText &edit_;
     qsizetype editorAnchor() const { return edit_.anchor(); }
     // The edit field as the open edit's view.
     QString fieldText() const override;
@@ -421,8 +424,9 @@ private:
     // Before the edit field sees a key: the part moves when the caret nears one of its cut
     // ends, or goes where Home and End go; true when the key was acted on here.
     bool editorWindowForKey(const QKeyEvent *key);
-    int editRow_ = -1;
-    int editColumn_ = -1;
+    // The cell the open edit stands on: the edit's own place, which the grid moves with its cell.
+    int &editRow_;
+    int &editColumn_;
     bool editorChanged_ = false;
     bool closing_ = false;
 };

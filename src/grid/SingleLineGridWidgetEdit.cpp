@@ -5,6 +5,7 @@
 #include "grid/LongCellEditWindow.h"
 #include "grid/PastedText.h"
 #include "fw/PendingInput.h"
+#include "model/CellView.h"
 #include "model/RowTable.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ void SingleLineGridWidget::editCell(int row, int column)
     editRow_ = row;
     editColumn_ = column;
     editorChanged_ = false;
-    edit_.open(row, column, table_.text(row, column), *this);
+    edit_.openKept(row, column, table_.textView(row, column), *this);
     placeEditor();
     followEditorEmptiness();
     ed->show();
@@ -107,7 +108,7 @@ bool SingleLineGridWidget::storeEdit()
     if (editRow_ < 0 || closing_ || !editor_ || !editorChanged_ || !inside(editRow_, editColumn_))
         return false;
     const QString text = editorText();
-    if (table_.text(editRow_, editColumn_) == text)
+    if (table_.textView(editRow_, editColumn_) == text)
         return false;
     table_.setText(editRow_, editColumn_, text);
     Q_EMIT editorTextStored(editRow_, editColumn_);
@@ -117,7 +118,7 @@ bool SingleLineGridWidget::storeEdit()
 bool SingleLineGridWidget::editorHoldsChange() const
 {
     return editRow_ >= 0 && !closing_ && editor_ && editorChanged_ && inside(editRow_, editColumn_) &&
-           table_.text(editRow_, editColumn_) != editorText();
+           table_.textView(editRow_, editColumn_) != editorText();
 }
 
 void SingleLineGridWidget::closeEditor(bool store)
@@ -140,7 +141,7 @@ void SingleLineGridWidget::closeEditor(bool store)
     // document changed anew.
     if (store && editorChanged_ && editor_ && inside(row, col)) {
         const QString text = editorText();
-        if (table_.text(row, col) != text) {
+        if (table_.textView(row, col) != text) {
             table_.setText(row, col, text);
             Q_EMIT editorTextStored(row, col);
         }

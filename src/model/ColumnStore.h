@@ -85,7 +85,14 @@ public:
     // Writes a cell; an index outside the table is dropped. The text may be a view of this table.
     // Rewrites the cell's group of rows and nothing else: in place when the group lies last in
     // its column's block or does not grow, else laid anew at the block's end.
-    void set(int r, int c, CellView t)
+    void set(int r, int c, CellView t) { setFrom(r, c, t, nullptr); }
+    void set(int r, int c, QStringView t) { set(r, c, CellView(t)); }
+    // A long text given as a string keeps the string's block, shared rather than copied, when it
+    // has little room to spare: a huge cell's edit hands its whole text over as it is stored.
+    void set(int r, int c, const QString &t) { setFrom(r, c, CellView(t), &t); }
+
+private:
+    void setFrom(int r, int c, CellView t, const QString *given)
     {
         if (!contains(r, c))
             return;
@@ -110,7 +117,7 @@ public:
         if (escape && hadEscape) {
             // A long text in place of a long text: only the text's own block changes.
             allocationPoint();
-            QString own = t.toString();
+            QString own = ownLongText(t, given);
             col.escapes[oldSlot] = std::move(own);
             return;
         }
@@ -128,16 +135,23 @@ public:
         if (widen)
             narrow = widened(col);
         try {
-            write(col, size_t(r), s, e, t, hadEscape, oldSlot);
+            write(col, size_t(r), s, e, t, hadEscape, oldSlot, given);
         } catch (...) {
             if (widen)
                 col.text.swap(narrow);
             throw;
         }
     }
-    void set(int r, int c, QStringView t) { set(r, c, CellView(t)); }
-    void set(int r, int c, const QString &t) { set(r, c, CellView(t)); }
+    // A long text's own block: given's, shared, when it owns one without much room to spare
+    // (a block of raw data is no block of its own), else a copy of t.
+    static QString ownLongText(CellView t, const QString *given)
+    {
+        if (given && given->capacity() >= given->size() && given->capacity() - given->size() <= given->size() / 8)
+            return *given;
+        return t.toString();
+    }
 
+public:
     // The bulk road of a load: row r's texts, the first n columns (the others empty), rows given
     // in order from 0 into a table that held no text. Each column's block then only grows at its
     // end, group after group in row order, and is cut to its size with the last row. Any other
@@ -531,7 +545,8 @@ private:
     }
     // Row r's text [s, e) in its group becomes t, in the column's form (wide enough for it), and
     // its length with it. Whole or nothing.
-    void write(Column &col, size_t r, uint32_t s, uint32_t e, CellView t, bool hadEscape, uint32_t oldSlot)
+    void write(Column &col, size_t r, uint32_t s, uint32_t e, CellView t, bool hadEscape, uint32_t oldSlot,
+               const QString *given = nullptr)
     {
         const size_t n = size_t(t.size());
         const bool escape = n > kInlineMax;
@@ -541,7 +556,7 @@ private:
         if (escape) {
             // What needs memory comes first: a long text's own block and its slot.
             allocationPoint();
-            slot = takeSlot(col, t.toString());
+            slot = takeSlot(col, ownLongText(t, given));
             putSlot(col, units, slot);
         } else {
             switch (t.form()) {

@@ -42,6 +42,17 @@ public:
     void giveBackRoom() override { cells_.fitBlocks(); }
     std::unique_ptr<EmptyTexts> emptyTextsAside(const std::function<bool(qint64, qint64)> &goOn) override;
 
+    // A text given as a string, as TableModel::setText: a long one keeps the string's block
+    // (ColumnStore::set), so that storing a huge cell's edit copies nothing.
+    using TableModel::setText;
+    void setText(int r, int c, const QString &t)
+    {
+        if (!contains(r, c) || textView(r, c) == CellView(t))
+            return;
+        cells_.set(r, c, t);
+        tellCells(r, c, r, c);
+    }
+
     // ---- the stores, read only ----------------------------------------------------------------
     // For the draw loops and the readers (saving, printing, export): references to the stores
     // themselves, no copies. The stores may be wider than columns() and keep rows of their own

@@ -168,10 +168,10 @@ void ClipboardCommands::clipCommand(ClipOp op)
             copyBlock(op == ClipOp::Cut);
         }
     } else if (op == ClipOp::Clear) {
-        controls_.grid().edit().clear();
+        session_.edit().clear();
     } else {
         // In a huge cell the selection may reach past the part the field holds: all of it.
-        controls_.grid().edit().copy(op == ClipOp::Cut);
+        session_.edit().copy(op == ClipOp::Cut);
     }
     // The block stays highlighted. The cells written changed the document through the table, a
     // text taken from the editor as typing does.
@@ -211,7 +211,7 @@ menus::Result ClipboardCommands::pasteAs(bool option)
     if (mode == clipblock::Mode::Plain && !option) {
         // Whatever program it came from and however it ends its lines, the first line.
         // A change of the editor's text, as typing is.
-        controls_.grid().edit().paste(clipblock::firstLine(text));
+        session_.edit().paste(clipblock::firstLine(text));
         return menus::Result::Done;
     }
     // A block, ours or (with Option) any text: as many rows and fields as the text holds,

@@ -92,7 +92,7 @@ DocumentWindow::DocumentWindow(Kind kind, std::unique_ptr<model::TableModel> tab
 DocumentWindow::~DocumentWindow()
 {
     document_->setObserver(nullptr);
-    // The grid is a view of the document's table: it goes first.
+    // The grid is a view of the document's table and of the session's open edit: it goes first.
     contentArea_->destroy();
 }
 

@@ -358,7 +358,8 @@ private:
     WindowAsker asker_{*this};
     WindowControls controls_{*document_};
     DecimalPlacesFit decimalPlaces_{asker_, document_->table()};
-    // The cursor and the edit session (after the document: its cursor listens to its table).
+    // The cursor and the edit session (after the document: its cursor listens to its table). The
+    // session holds the open edit, of which the grid's editor is a view: the grid goes first.
     std::unique_ptr<EditSession> editSession_;
     StatusLine statusLine_{*editSession_, controls_};
     ClipboardCommands clipboard_;

@@ -27,13 +27,6 @@ GridView &EditSession::grid() const
 
 // ---- the positions ----------------------------------------------------------------------------
 
-std::optional<EditSession::Cell> EditSession::currentCell() const
-{
-    if (cursor_.currentRow < 0 || cursor_.currentColumn < 0)
-        return std::nullopt;
-    return Cell{cursor_.currentRow, cursor_.currentColumn};
-}
-
 std::optional<EditSession::Cell> EditSession::editedCell() const
 {
     if (!editorOpen_ || cursor_.editRow < 0 || cursor_.editColumn < 0)
@@ -55,12 +48,21 @@ std::optional<EditSession::Cell> EditSession::editorCell() const
     return Cell{cursor_.editRow, cursor_.editColumn};
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+std::optional<EditSession::Cell> EditSession::currentCell() const
+{
+    if (cursor_.currentRow < 0 || cursor_.currentColumn < 0)
+        return std::nullopt;
+    return Cell{cursor_.currentRow, cursor_.currentColumn};
+}
+
 std::optional<EditSession::Cell> EditSession::currentCheckBox() const
 {
     if (!selection_.onCheckBox)
         return std::nullopt;
     return editorCell();
 }
+#endif
 
 // ---- the highlighted block ----------------------------------------------------------------------
 
@@ -116,9 +118,9 @@ void EditSession::gridEditCell(int32_t row, int32_t column)
 
 std::optional<EditSession::Cell> EditSession::gridEditorCell() const
 {
-    if (grid().editRow() < 0 || grid().editColumn() < 0)
+    if (!edit_.isOpen() || edit_.column() < 0)
         return std::nullopt;
-    return Cell{grid().editRow(), grid().editColumn()};
+    return Cell{edit_.row(), edit_.column()};
 }
 
 void EditSession::gridRevealCell(int32_t row, int32_t column)
@@ -184,7 +186,7 @@ bool EditSession::backToEditAfterCommand(bool endsForGood)
         const qsizetype end = std::min<qsizetype>(table_.textView(row, column).size(), INT32_MAX - 1);
         keepSelection(end, end);
     }
-    grid().edit().select(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
+    edit_.select(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
     return true;
 }
 
@@ -197,7 +199,7 @@ bool EditSession::openWithSelection(int32_t row, int32_t column, qsizetype ancho
     gridEditCell(row, column);
     if (!gridEditorOn(row, column))
         return false;
-    grid().edit().select(anchor, caret);
+    edit_.select(anchor, caret);
     keepSelection(anchor, caret);
     return true;
 }
@@ -208,10 +210,9 @@ void EditSession::keepCaret()
 {
     if (cursor_.editRow >= 0 && cursor_.editColumn >= 0) {
         // No editor open: the caret kept from before still holds.
-        const EditedCellText &edit = grid().edit();
-        if (edit.isOpen()) {
-            caretWhenInactive_ = int32_t(edit.caret());
-            anchorWhenInactive_ = edit.anchor();
+        if (edit_.isOpen()) {
+            caretWhenInactive_ = int32_t(edit_.caret());
+            anchorWhenInactive_ = edit_.anchor();
         }
     }
 }
@@ -223,7 +224,7 @@ void EditSession::restoreCaret()
     if (editorOpen_ && cursor_.editRow >= 0 && cursor_.editColumn >= 0) {
         if (!gridEditorOn(cursor_.editRow, cursor_.editColumn))
             gridEditCell(cursor_.editRow, cursor_.editColumn);
-        grid().edit().select(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
+        edit_.select(anchorWhenInactive_ < 0 ? caretWhenInactive_ : anchorWhenInactive_, caretWhenInactive_);
     }
 }
 

@@ -5,6 +5,7 @@
 // is behind. The window's cell events and commands move them through the steps below; the grid
 // shows them.
 
+#include "grid/EditedCellText.h"
 #include "window/WindowCursor.h"
 
 #include <QString>
@@ -65,20 +66,22 @@ public:
     Selection &selection() { return selection_; }
     const Selection &selection() const { return selection_; }
 
-    // The current cell, the cell open in the cell editor and the highlighted block; none when
-    // there is none.
-    std::optional<Cell> currentCell() const;
+    // The cell open in the cell editor and the highlighted block; none when there is none.
     std::optional<Cell> editedCell() const;
     std::optional<CellBlock> highlightedBlock() const;
     // The cell the cell editor stands on, or last stood on when it is closed: the cell keys move
     // on from it and a paste goes there.
     std::optional<Cell> editorCell() const;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    // The current cell; none when there is none.
+    std::optional<Cell> currentCell() const;
     // The check box a click made current, shown highlighted; none when the current cell is no
     // check box.
     std::optional<Cell> currentCheckBox() const;
     // The column of check boxes the highlighted block lies in, whose boxes one click sets
     // together; -1 when the block is not one such column.
     int32_t blockCheckBoxColumn() const { return cursor_.blockCheckColumn; }
+#endif
 
     // ---- the highlighted block -----------------------------------------------------------------
     // Records the block spanned by two corner cells in any order; the caller shows it
@@ -90,6 +93,10 @@ public:
     void setAllCheckBoxes(bool state);
 
     // ---- the cell editor -----------------------------------------------------------------------
+    // The open edit: its cell, its text as typed, the caret and the selection in the whole text.
+    // The grid's editor is a view of it (the grid is made after the session and goes first).
+    EditedCellText &edit() { return edit_; }
+    const EditedCellText &edit() const { return edit_; }
     // A cell is open in the grid's editor, as the person sees it.
     bool editorOpen() const { return editorOpen_; }
     // The grid's editor opened on a cell or closed, whatever opened or closed it (a click, a
@@ -147,6 +154,7 @@ private:
     DecimalPlacesFit &decimalPlaces_;
     const WindowControls &controls_;
     std::function<void(bool open)> editorShown_;
+    EditedCellText edit_;
     WindowCursor cursor_;
     Selection selection_;
     bool editorOpen_ = false;           // written by gridEditorOpened only

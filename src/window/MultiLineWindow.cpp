@@ -31,8 +31,8 @@ void MultiLineWindow::createControls()
     auto *h = new MultiLineHeader;
     h->setFocusPolicy(Qt::NoFocus);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
-    // The grid shows the document's table.
-    auto *g = new MultiLineGridWidget(document());
+    // The grid shows the document's table, and its editor the session's open edit.
+    auto *g = new MultiLineGridWidget(document(), nullptr, &editSession().edit());
     g->setHighlightColour(Qt::black);
     g->setFocusPolicy(Qt::NoFocus);
     view_ = place(QStringLiteral("gridView"), nullptr, 0, 44, 405, 267,

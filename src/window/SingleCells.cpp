@@ -272,7 +272,7 @@ void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bo
     // next adds to the text instead of going in before it.
     g->editCell(row, column);
     if (g->editorOpen())
-        g->edit().setCaret(g->edit().size());
+        editSession().edit().setCaret(editSession().edit().size());
     if (command <= 3 || command >= 6) {
         if (align && g->editorOpen())
             applyEditorAlign(editorAlignmentFor(column));

@@ -30,8 +30,8 @@ void SingleLineWindow::createControls()
     createContextMenu();
     createHScrollBar(3);
     createColumnMoveMarker(4);
-    // The grid shows the document's table.
-    auto *g = new fw::SingleLineGridWidget(document());
+    // The grid shows the document's table, and its editor the session's open edit.
+    auto *g = new fw::SingleLineGridWidget(document(), nullptr, &editSession().edit());
     g->showColumnWidths(QStringLiteral("100"));
     g->setTextFont(QStringLiteral("Osaka"));
     g->setTextSize(12);

@@ -177,3 +177,56 @@ TEST(EditedCellText, KeysOnAPartSelectAllAndActOnTheFarSelection)
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     EXPECT_EQ(edit.keyOnPart(&plain, false), std::nullopt); // not in part any more
 }
+
+TEST(EditedCellText, TheWholeTextReadAgainUnchangedIsNotCopied)
+{
+    // The whole text handed out (to the cell it is stored into) stays one block while the part
+    // is read back unchanged; a change typed afterwards goes into a copy of the edit's own.
+    PlainEditedField field;
+    EditedCellText edit;
+    edit.open(0, 0, digits(100), field);
+    edit.setCaret(50);
+    ASSERT_TRUE(edit.inPart());
+    field.insertInField(QStringLiteral("x"));
+    const QString stored = edit.text();
+    EXPECT_EQ(edit.text().constData(), stored.constData());
+    EXPECT_EQ(edit.size(), 101);
+
+    field.insertInField(QStringLiteral("y"));
+    EXPECT_EQ(edit.text(), digits(50) + QStringLiteral("xy") + digits(100).mid(50));
+    EXPECT_EQ(stored, digits(50) + QStringLiteral("x") + digits(100).mid(50));
+}
+
+TEST(EditedCellText, ACellOpenedAsItsTableKeepsItReadsAsItsText)
+{
+    // A huge text kept a byte a character is widened straight into the edit's copy; every form
+    // and size reads back as the cell's text, held in a part when huge.
+    const QByteArray latin(100, 'q');
+    const QByteArray kana(100, char(0x42)); // U+3042 each
+    const QString wide = QString(100, QChar(u'漢'));
+    struct Case {
+        const char *name;
+        model::CellView cell;
+        QString text;
+    };
+    const Case cases[] = {
+        {"huge Latin-1", QLatin1String(latin), QString(100, QLatin1Char('q'))},
+        {"huge kana", model::CellView::kana(kana.constData(), kana.size()), QString(100, QChar(u'あ'))},
+        {"huge UTF-16", wide, wide},
+        {"small Latin-1", QLatin1String(latin.constData(), 10), QString(10, QLatin1Char('q'))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainEditedField field;
+        EditedCellText edit;
+        edit.openKept(4, 1, c.cell, field);
+        EXPECT_EQ(edit.row(), 4);
+        EXPECT_EQ(edit.column(), 1);
+        EXPECT_EQ(edit.inPart(), c.text.size() > field.partThreshold());
+        EXPECT_EQ(edit.caret(), 0);
+        EXPECT_EQ(edit.text(), c.text);
+        edit.setCaret(edit.size());
+        EXPECT_EQ(edit.caret(), c.text.size());
+        EXPECT_EQ(edit.text(), c.text);
+    }
+}

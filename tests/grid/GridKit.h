@@ -115,9 +115,9 @@ struct GridKit {
 struct SingleKit : GridKit {
     fw::SingleLineGridWidget *g;
     SingleLineHeader *h;
-    SingleKit()
+    explicit SingleKit(EditedCellText *edit = nullptr)
     {
-        g = new fw::SingleLineGridWidget(rowDocument, &host);
+        g = new fw::SingleLineGridWidget(rowDocument, &host, edit);
         h = new SingleLineHeader(&host);
         h->attachGrid(g);
         model = &g->columnLayout();
@@ -146,9 +146,9 @@ struct MultiKit : GridKit {
     MultiLineGridWidget *g;
     MultiLineHeader *h;
     QScrollBar *vbar;
-    MultiKit()
+    explicit MultiKit(EditedCellText *edit = nullptr)
     {
-        g = new MultiLineGridWidget(columnDocument, &host);
+        g = new MultiLineGridWidget(columnDocument, &host, edit);
         h = new MultiLineHeader(&host);
         vbar = new QScrollBar(Qt::Vertical, &host);
         vbar->setGeometry(580, 20, 16, 250);
@@ -181,11 +181,12 @@ struct MultiKit : GridKit {
     void endEdit() override { g->editCell(-1, -1); }
 };
 
-inline std::unique_ptr<GridKit> makeKit(GridKind kind)
+// The grid's editor shows edit, as a window hands its grid the session's (none: the grid's own).
+inline std::unique_ptr<GridKit> makeKit(GridKind kind, EditedCellText *edit = nullptr)
 {
     if (kind == GridKind::Single)
-        return std::make_unique<SingleKit>();
-    return std::make_unique<MultiKit>();
+        return std::make_unique<SingleKit>(edit);
+    return std::make_unique<MultiKit>(edit);
 }
 
 inline const char *kindName(GridKind k)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -666,5 +667,50 @@ TEST(ColumnStore, TextsOfEveryLengthLoadAndSortWhole)
     for (int r = 0; r < kRows; ++r) {
         ASSERT_EQ(t.text(r, 0), texts[size_t(order[size_t(r)])]) << r;
         ASSERT_EQ(t.text(r, 1), others[size_t(order[size_t(r)])]) << r;
+    }
+}
+
+TEST(ColumnStore, ALongTextGivenAsAStringKeepsItsBlockUnlessItHasRoomToSpare)
+{
+    // A huge cell's edit hands its whole text over as it is stored: the store keeps that block
+    // rather than a copy, so that storing it costs no second text. A block with much room to
+    // spare, or raw data the string does not own, is copied; writing to the string afterwards
+    // leaves the cell as it was.
+    static const std::u16string raw(600, u'r');
+    struct Case {
+        const char *name;
+        std::function<QString()> make;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a block of its own size", [] { return QString(1000, QLatin1Char('x')); }, true},
+        {"a block with a little room", [] {
+             QString s;
+             s.reserve(1100);
+             s.append(QString(1000, QLatin1Char('y')));
+             return s;
+         }, true},
+        {"a block with much room", [] {
+             QString s;
+             s.reserve(4000);
+             s.append(QString(1000, QLatin1Char('z')));
+             return s;
+         }, false},
+        {"raw data", [] { return QString::fromRawData(reinterpret_cast<const QChar *>(raw.data()), qsizetype(raw.size())); }, false},
+    };
+    for (const Case &c : cases) {
+        for (const bool replacesLongText : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (replacesLongText ? ", in place of a long text" : ""));
+            model::ColumnStore t(2, 1);
+            if (replacesLongText)
+                t.set(0, 0, QString(500, QLatin1Char('w')));
+            QString given = c.make();
+            ASSERT_GT(given.size(), 254);
+            const QString want = QString(given.constData(), given.size());
+            t.set(0, 0, given);
+            EXPECT_EQ(t.view(0, 0).data() == given.constData(), c.kept);
+            given[0] = QLatin1Char('#');
+            EXPECT_EQ(t.text(0, 0), want);
+        }
     }
 }

@@ -30,16 +30,18 @@ public:
 
     // ---- what the window keeps ----
     int32_t windowMenuRow() const { return w_.windowMenuRow(); }
-    std::optional<Cell> currentCell() const { return w_.editSession().currentCell(); }
     std::optional<Cell> editedCell() const { return w_.editSession().editedCell(); }
     std::optional<CellBlock> highlightedBlock() const { return w_.editSession().highlightedBlock(); }
     std::optional<Cell> editorCell() const { return w_.editSession().editorCell(); }
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    std::optional<Cell> currentCell() const { return w_.editSession().currentCell(); }
     std::optional<Cell> currentCheckBox() const { return w_.editSession().currentCheckBox(); }
     int32_t blockCheckBoxColumn() const { return w_.editSession().blockCheckBoxColumn(); }
+#endif
     // The open editor's selection, positions in its cell's text (false: no editor is open).
     bool editorSelection(qsizetype &anchor, qsizetype &caret) const
     {
-        const EditedCellText &edit = w_.view().edit();
+        const EditedCellText &edit = w_.editSession().edit();
         anchor = edit.anchor();
         caret = edit.caret();
         return edit.isOpen();
