@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     }
     single->grid()->table().insertRows(0, 3, 0);
     multi->grid()->table().insertRows(0, 3, multi->grid()->defaultRowHeight());
-    fw::SingleLineGridWidget *lb = single->grid();
+    SingleLineGridWidget *lb = single->grid();
     MultiLineGridWidget *canvas = multi->grid();
     const Window windows[] = {
         {"single-line window", lb->viewport(),

@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-namespace fw {
 
 namespace {
 constexpr int kDefaultWidth = 100;
@@ -182,4 +181,3 @@ void SingleLineGridWidget::repaintCells()
     viewport()->update();
 }
 
-} // namespace fw

@@ -41,7 +41,6 @@ class RowTable;
 class TableDocument;
 } // namespace model
 
-namespace fw {
 
 // How the cells of a column are drawn.
 struct DrawnLook {
@@ -427,4 +426,3 @@ private:
     bool closing_ = false;
 };
 
-} // namespace fw

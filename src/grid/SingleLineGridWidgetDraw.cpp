@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace fw {
 
 using namespace singleline;
 
@@ -56,7 +55,7 @@ int SingleLineGridWidget::characterAt(int row, int column, int x) const
     // finds the character it fell on whatever part the alignment puts in the cell, and a text of
     // millions of characters costs what the cell shows.
     const ShownCellText shown(table_.textView(row, column), c.align, width);
-    const LinePiece part{shown.from(), shown.text().size()};
+    const fw::LinePiece part{shown.from(), shown.text().size()};
     const QString text = shown.text().toString();
     const QFont font = cellFont(c.styles);
     const int left = textLeft(row, column, text, QFontMetrics(font), width);
@@ -246,4 +245,3 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     line(c.borderR, r.topRight(), r.bottomRight(), true);
     line(c.borderB, r.bottomLeft(), r.bottomRight(), false);
 }
-} // namespace fw

@@ -22,7 +22,6 @@
 #include <limits>
 #include <utility>
 
-namespace fw {
 
 namespace {
 
@@ -103,7 +102,7 @@ bool SingleLineGridWidget::storeEdit()
 {
     // A conversion under way is part of what the cell shows.
     if (editRow_ >= 0 && !closing_ && editor_)
-        commitPendingInput(editor_);
+        fw::commitPendingInput(editor_);
     if (editRow_ < 0 || closing_ || !editor_ || !editorChanged_ || !inside(editRow_, editColumn_))
         return false;
     const QString text = editorText();
@@ -128,9 +127,9 @@ void SingleLineGridWidget::closeEditor(bool store)
     // is thrown away), never in the next cell the editor opens on.
     if (editor_) {
         if (store)
-            commitPendingInput(editor_);
+            fw::commitPendingInput(editor_);
         else
-            dropPendingInput(editor_);
+            fw::dropPendingInput(editor_);
     }
     closing_ = true;
     const int row = editRow_, col = editColumn_;
@@ -440,4 +439,3 @@ QString SingleLineGridWidget::keyString(const QKeyEvent *e)
     default: return e->text();
     }
 }
-} // namespace fw

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <algorithm>
 
-namespace fw {
 
 using namespace singleline;
 
@@ -69,7 +68,7 @@ void SingleLineGridWidget::showCellInEditor()
 {
     if (editRow_ < 0 || !editor_ || !inside(editRow_, editColumn_))
         return;
-    dropPendingInput(editor_); // it was typed over the text replaced here
+    fw::dropPendingInput(editor_); // it was typed over the text replaced here
     // A programmatic change is not the user's edit; the caret goes to the end, as the edit field
     // puts it.
     const QString text = table_.text(editRow_, editColumn_);
@@ -293,4 +292,3 @@ void SingleLineGridWidget::setHeading(int column, const QString &text)
     if (column >= 0 && column < headings_.size())
         table_.setHeading(column, text);
 }
-} // namespace fw

@@ -6,7 +6,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-namespace fw {
 
 int SingleLineGridWidget::visibleRows() const
 {
@@ -142,4 +141,3 @@ void SingleLineGridWidget::leaveEvent(QEvent *e)
 {
     QAbstractScrollArea::leaveEvent(e);
 }
-} // namespace fw

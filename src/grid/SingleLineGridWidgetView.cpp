@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-namespace fw {
 
 void SingleLineGridWidget::followLines() { setDefaultRowHeight(layout_.document().lineHeight()); }
 
@@ -47,4 +46,3 @@ void SingleLineGridWidget::chooseRow(int row)
     choosingRow_ = false;
 }
 
-} // namespace fw

@@ -33,7 +33,7 @@ int32_t SingleLineWindow::cellKind(int32_t column) const
 void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
     EditSession::Selection &selection = editSession().selection();
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     if (!documentHasColumns() || g->columnCount() < 1)
         return;
     const int rh = std::max(1, g->defaultRowHeight());
@@ -83,7 +83,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
 {
     WindowCursor &cursor = editSession().cursor();
     EditSession::Selection &selection = editSession().selection();
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     if (selection.rowOrColumnChosen) {
         selection.rowOrColumnChosen = false;
         return true;
@@ -129,7 +129,7 @@ void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
     WindowCursor &cursor = editSession().cursor();
     // The list box drew the toggled box itself; the block's marks go through the table.
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     if (cursor.blockShown && cursor.blockCheckColumn == column && cursor.blockFirstRow <= row && row <= cursor.blockLastRow) {
         const bool state = g->cellCheck(row, column);
         const model::TableModel::Batch batch(g->columnLayout().tableModel()); // the grid follows once
@@ -155,7 +155,7 @@ void SingleLineWindow::onGridRowSelected()
 bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     if (g->isContextualClick() && editSession().editorOpen()) {
         // The press that opened the menu goes on to a cell click, which the row or column
         // selection swallows. A press on the open editor, or off the cells, reaches no cell
@@ -189,7 +189,7 @@ bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 // edit began; the editor has what the user sees.
 QString SingleLineWindow::liveCellText(int row, int column) const
 {
-    const fw::SingleLineGridWidget *g = grid();
+    const SingleLineGridWidget *g = grid();
     if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
         return g->editorText();
     return g->cellText(row, column);
@@ -228,7 +228,7 @@ void SingleLineWindow::applyEditorAlign(int32_t code)
 
 void SingleLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
 {
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     if (!g->editorOpen() || g->editRow() != row || g->editColumn() != column)
         return;
     applyEditorAlign(editorAlignmentFor(column));
@@ -263,7 +263,7 @@ int SingleLineWindow::moveCommandFor(int32_t code) const
 
 void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bool align)
 {
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     editSession().cursor().moveEditor(row, column);
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
     editSession().gridRevealCell(row, column);
@@ -283,7 +283,7 @@ void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bo
 
 bool SingleLineWindow::runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align)
 {
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     const int32_t lastRow = g->listCount() - 1;
     const int32_t lastCol = documentHasColumns() ? g->columnCount() - 1 : -1;
     int32_t row = startRow, col = startCol;

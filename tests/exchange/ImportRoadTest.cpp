@@ -105,7 +105,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][0], App::instance()->documentWindows().lastSingleLine);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][1], 1);
     EXPECT_EQ(DocumentWindowProbe(*w).windowMenuRow(), rowsBefore);
-    fw::SingleLineGridWidget *g = w->grid();
+    SingleLineGridWidget *g = w->grid();
     ASSERT_EQ(g->columnCount(), 2);
     ASSERT_EQ(g->listCount(), 2);
     EXPECT_EQ(g->heading(0), QStringLiteral("名前"));
@@ -173,7 +173,7 @@ TEST_F(ImportRoad, TitlesShapesAndOptions)
         SingleLineWindow *w = import(QString::fromUtf8(k.name), k.bytes, QStringLiteral("UTF-8"), k.setup);
         ASSERT_NE(w, nullptr) << k.name;
         EXPECT_EQ(w->documentTitle(), QString::fromUtf8(k.title));
-        fw::SingleLineGridWidget *g = w->grid();
+        SingleLineGridWidget *g = w->grid();
         const int cols = k.rows.isEmpty() ? 0 : int(k.rows.first().size());
         ASSERT_EQ(g->columnCount(), cols) << k.name;
         ASSERT_EQ(g->listCount(), k.rows.size()) << k.name;

@@ -169,7 +169,7 @@ TEST_F(RealListImport, TheCsvImportsToTheSameCells)
         SCOPED_TRACE(cols);
         SingleLineWindow *w = importRealList(list, rows, cols);
         ASSERT_NE(w, nullptr);
-        fw::SingleLineGridWidget *g = w->grid();
+        SingleLineGridWidget *g = w->grid();
         ASSERT_EQ(g->columnCount(), cols);
         ASSERT_EQ(g->listCount(), rows);
         int mismatches = 0;

@@ -113,11 +113,11 @@ struct GridKit {
 };
 
 struct SingleKit : GridKit {
-    fw::SingleLineGridWidget *g;
+    SingleLineGridWidget *g;
     SingleLineHeader *h;
     SingleKit()
     {
-        g = new fw::SingleLineGridWidget(rowDocument, &host);
+        g = new SingleLineGridWidget(rowDocument, &host);
         h = new SingleLineHeader(&host);
         h->attachGrid(g);
         model = &g->columnLayout();

@@ -26,7 +26,7 @@
 namespace {
 
 // What the list box asks, answered by whatever the test gives (nothing: false).
-struct ListOwner : fw::SingleLineGridWidget::Owner {
+struct ListOwner : SingleLineGridWidget::Owner {
     std::function<bool(int, int)> mousePress;
     std::function<bool(int, int, int, int)> cellClick;
     std::function<bool(int, int, const QString &)> cellKey;
@@ -48,11 +48,11 @@ struct Box {
     model::TableDocument document{std::make_unique<model::RowTable>()}; // outlives the list box, which its host deletes
     ListOwner owner;
     QWidget host;
-    fw::SingleLineGridWidget *lb;
+    SingleLineGridWidget *lb;
     Box()
     {
         host.resize(420, 220);
-        lb = new fw::SingleLineGridWidget(document, &host);
+        lb = new SingleLineGridWidget(document, &host);
         lb->setOwner(&owner);
         lb->setGeometry(0, 0, 400, 200);
         lb->setDefaultRowHeight(20);
@@ -142,10 +142,10 @@ TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
 {
     Box b;
     b.host.show();
-    b.lb->setCellType(3, 2, fw::SingleLineGridWidget::TypeCheckbox);
+    b.lb->setCellType(3, 2, SingleLineGridWidget::TypeCheckbox);
     QList<QPoint> actions;
     b.owner.cellClick = [](int, int, int, int) { return false; };
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::checkBoxClicked, [&](int r, int c) { actions << QPoint(c, r); });
+    QObject::connect(b.lb, &SingleLineGridWidget::checkBoxClicked, [&](int r, int c) { actions << QPoint(c, r); });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
     EXPECT_TRUE(b.lb->cellCheck(3, 2));
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
@@ -153,7 +153,7 @@ TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
     EXPECT_EQ(actions, (QList<QPoint>{QPoint(2, 3), QPoint(2, 3)}));
     // A text cell clicked without a handler's claim selects its row.
     int changes = 0;
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::listIndexChanged, [&] { ++changes; });
+    QObject::connect(b.lb, &SingleLineGridWidget::listIndexChanged, [&] { ++changes; });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(1, 0));
     EXPECT_EQ(b.lb->listIndex(), 1);
     EXPECT_EQ(changes, 1);
@@ -171,7 +171,7 @@ TEST(SingleLineGridWidget, ContextClickAndMouseEvents)
     };
     int cellClicks = 0;
     b.owner.cellClick = [&](int, int, int, int) { return ++cellClicks, true; };
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::mouseMoved, [&](int x, int y) { moves << QPoint(x, y); });
+    QObject::connect(b.lb, &SingleLineGridWidget::mouseMoved, [&](int x, int y) { moves << QPoint(x, y); });
     QTest::mouseMove(b.lb->viewport(), QPoint(30, 30));
     QTest::mouseMove(b.lb->viewport(), QPoint(40, 31));
     QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 31));
@@ -187,8 +187,8 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     Box b;
     b.host.show();
     QList<QPoint> changes, lost;
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellTextChanged, [&](int r, int c) { changes << QPoint(c, r); });
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int r, int c) { lost << QPoint(c, r); });
+    QObject::connect(b.lb, &SingleLineGridWidget::cellTextChanged, [&](int r, int c) { changes << QPoint(c, r); });
+    QObject::connect(b.lb, &SingleLineGridWidget::cellLostFocus, [&](int r, int c) { lost << QPoint(c, r); });
     b.lb->editCell(1, 1);
     ASSERT_TRUE(b.lb->editorOpen());
     QLineEdit *ed = b.lb->activeCell();
@@ -248,7 +248,7 @@ TEST(SingleLineGridWidget, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds
     b.host.show();
     int lost = 0;
     QList<bool> openAtPress;
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int, int) { ++lost; });
+    QObject::connect(b.lb, &SingleLineGridWidget::cellLostFocus, [&](int, int) { ++lost; });
     b.owner.mousePress = [&](int, int) {
         openAtPress << (b.lb->editorOpen() && b.lb->isContextualClick());
         return false;
@@ -310,7 +310,7 @@ TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
     ListOwner owner;
     QWidget host;
     host.resize(420, 220);
-    auto *lb = new fw::SingleLineGridWidget(document, &host);
+    auto *lb = new SingleLineGridWidget(document, &host);
     lb->setOwner(&owner);
     lb->setGeometry(0, 0, 400, 200);
     lb->setDefaultRowHeight(20);
@@ -409,7 +409,7 @@ TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsAsALeftAlignedOne
         b.lb->showColumnWidths("100,80,80");
         for (int c = 1; c < 3; ++c) {
             b.lb->setCell(0, c, text);
-            b.lb->setCellAlignment(0, c, c == 1 ? fw::SingleLineGridWidget::AlignDecimal : fw::SingleLineGridWidget::AlignLeft);
+            b.lb->setCellAlignment(0, c, c == 1 ? SingleLineGridWidget::AlignDecimal : SingleLineGridWidget::AlignLeft);
         }
         b.lb->setCellAlignmentOffset(0, 1, -9);
         b.host.show();
@@ -438,10 +438,10 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
         QString next;   // the character after it
     };
     const Case cases[] = {
-        {fw::SingleLineGridWidget::AlignLeft, QStringLiteral("日本") + fill + fill, QStringLiteral("日本"), 2, QStringLiteral("あ")},
-        {fw::SingleLineGridWidget::AlignDecimal, QStringLiteral("12") + QString(100000, QLatin1Char('3')) + ".5", QStringLiteral("12"), 2, QStringLiteral("3")},
-        {fw::SingleLineGridWidget::AlignRight, fill + fill + QStringLiteral("日本"), QString(), 100001, QStringLiteral("本")},
-        {fw::SingleLineGridWidget::AlignCenter, fill + QStringLiteral("日本") + fill, QString(), 50001, QStringLiteral("本")},
+        {SingleLineGridWidget::AlignLeft, QStringLiteral("日本") + fill + fill, QStringLiteral("日本"), 2, QStringLiteral("あ")},
+        {SingleLineGridWidget::AlignDecimal, QStringLiteral("12") + QString(100000, QLatin1Char('3')) + ".5", QStringLiteral("12"), 2, QStringLiteral("3")},
+        {SingleLineGridWidget::AlignRight, fill + fill + QStringLiteral("日本"), QString(), 100001, QStringLiteral("本")},
+        {SingleLineGridWidget::AlignCenter, fill + QStringLiteral("日本") + fill, QString(), 50001, QStringLiteral("本")},
     };
     for (const Case &k : cases) {
         Box b;
@@ -450,8 +450,8 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
         const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
         int x = 0;
         switch (k.align) {
-        case fw::SingleLineGridWidget::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
-        case fw::SingleLineGridWidget::AlignCenter: x = 40; break;
+        case SingleLineGridWidget::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
+        case SingleLineGridWidget::AlignCenter: x = 40; break;
         default: x = 2 + fm.horizontalAdvance(k.before); break;
         }
         EXPECT_EQ(b.lb->characterAt(0, 1, x), k.at) << "align " << k.align;
@@ -476,15 +476,15 @@ TEST(SingleLineGridWidget, AHugeKanaCellIsWidenedOnlyWhereItShows)
         QString around; // 1024 characters around the part shown
     };
     const Case cases[] = {
-        {fw::SingleLineGridWidget::AlignLeft, huge.left(1024)},
-        {fw::SingleLineGridWidget::AlignCenter, huge.mid(huge.size() / 2 - 512, 1024)},
-        {fw::SingleLineGridWidget::AlignRight, huge.right(1024)},
+        {SingleLineGridWidget::AlignLeft, huge.left(1024)},
+        {SingleLineGridWidget::AlignCenter, huge.mid(huge.size() / 2 - 512, 1024)},
+        {SingleLineGridWidget::AlignRight, huge.right(1024)},
     };
     auto painted = [](const QString &text, int align, qsizetype *widened) {
         model::TableDocument document{std::make_unique<model::RowTable>()};
         QWidget host;
         host.resize(320, 60);
-        auto *lb = new fw::SingleLineGridWidget(document, &host);
+        auto *lb = new SingleLineGridWidget(document, &host);
         lb->setGeometry(0, 0, 300, 40);
         lb->setDefaultRowHeight(20);
         lb->table().setColumnCount(2);
@@ -541,7 +541,7 @@ TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
 TEST(SingleLineGridWidget, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
 {
     model::TableDocument document{std::make_unique<model::RowTable>()};
-    fw::SingleLineGridWidget lb(document);
+    SingleLineGridWidget lb(document);
     for (int r = 0; r < 5; ++r) {
         tablerows::addRow(lb, QString::number(r));
         lb.table().setRowHeight(r, 100 + r);
@@ -577,7 +577,7 @@ TEST(SingleLineGridWidget, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsT
 TEST(SingleLineGridWidget, RowHeightsFollowTheRows)
 {
     model::TableDocument document{std::make_unique<model::RowTable>()};
-    fw::SingleLineGridWidget lb(document);
+    SingleLineGridWidget lb(document);
     EXPECT_EQ(lb.table().heights().size(), 101);
     EXPECT_EQ(lb.table().heights().at(100), 0);
     for (int r = 0; r < 150; ++r)
@@ -612,17 +612,17 @@ TEST(SingleLineGridWidget, TheSelectedRowAndTheEditorStayOnTheirRowsWhileRowsCom
 {
     struct Case {
         const char *name;
-        std::function<void(fw::SingleLineGridWidget &)> change;
+        std::function<void(SingleLineGridWidget &)> change;
         int selected, edited; // afterwards, -1 none
     };
     const Case cases[] = {
-        {"a row inserted above", [](fw::SingleLineGridWidget &b) { tablerows::insertRow(b, 0); }, 3, 4},
-        {"a row inserted between", [](fw::SingleLineGridWidget &b) { tablerows::insertRow(b, 3); }, 2, 4},
-        {"rows added after", [](fw::SingleLineGridWidget &b) { tablerows::appendRows(b, 3); }, 2, 3},
-        {"a row removed above", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 0); }, 1, 2},
-        {"the selected row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 2); }, -1, 2},
-        {"the edited row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 3); }, 2, -1},
-        {"every row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, -1, -1},
+        {"a row inserted above", [](SingleLineGridWidget &b) { tablerows::insertRow(b, 0); }, 3, 4},
+        {"a row inserted between", [](SingleLineGridWidget &b) { tablerows::insertRow(b, 3); }, 2, 4},
+        {"rows added after", [](SingleLineGridWidget &b) { tablerows::appendRows(b, 3); }, 2, 3},
+        {"a row removed above", [](SingleLineGridWidget &b) { tablerows::removeRow(b, 0); }, 1, 2},
+        {"the selected row removed", [](SingleLineGridWidget &b) { tablerows::removeRow(b, 2); }, -1, 2},
+        {"the edited row removed", [](SingleLineGridWidget &b) { tablerows::removeRow(b, 3); }, 2, -1},
+        {"every row removed", [](SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, -1, -1},
     };
     for (const Case &c : cases) {
         Box b;
@@ -705,8 +705,8 @@ TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
     // key lays the field's text out again, which at the program's own sizes takes minutes. One
     // line, the selection started in its middle.
     struct Sizes {
-        fw::LongCellEditWindow was = fw::setLongCellEditWindow({2000, 600, 150});
-        ~Sizes() { fw::setLongCellEditWindow(was); }
+        LongCellEditWindow was = setLongCellEditWindow({2000, 600, 150});
+        ~Sizes() { setLongCellEditWindow(was); }
     } const sizes;
     const int far = 900;
     QString text(8000, Qt::Uninitialized);

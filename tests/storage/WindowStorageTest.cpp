@@ -594,7 +594,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     w.start();
     w.setSourceFile(file);
     ASSERT_TRUE(DocumentWindowProbe(w).storage().loadFile());
-    fw::SingleLineGridWidget *g = w.grid();
+    SingleLineGridWidget *g = w.grid();
     const auto looks = [g] {
         QStringList all;
         for (int r = 0; r < g->listCount(); ++r)
@@ -618,7 +618,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(g->textSize(), 12);
     EXPECT_EQ(g->cellAlignment(0, 0), 2);
     EXPECT_EQ(g->cellAlignment(0, 4), 1);
-    EXPECT_EQ(g->cellType(1, 2), int(fw::SingleLineGridWidget::TypeCheckbox));
+    EXPECT_EQ(g->cellType(1, 2), int(SingleLineGridWidget::TypeCheckbox));
     EXPECT_TRUE(g->cellCheck(1, 2));
     EXPECT_EQ(g->cellBorderBottom(3, 4), 3);
     EXPECT_EQ(g->cellBorderRight(3, 4), 2);

@@ -21,7 +21,7 @@ namespace {
 
 // A cell's alignment as the grid draws it: the list box keeps it on the cell, the canvas grid
 // reads it in its table.
-int alignmentOf(const fw::SingleLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
+int alignmentOf(const SingleLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
 int alignmentOf(const MultiLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
 
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
@@ -54,7 +54,7 @@ protected:
         if (multi())
             secondGrid = new MultiLineGridWidget(win->document(), second.get());
         else
-            secondGrid = new fw::SingleLineGridWidget(win->document(), second.get());
+            secondGrid = new SingleLineGridWidget(win->document(), second.get());
         secondGrid->setGeometry(0, 0, 500, 300);
         secondLayer()->setDefaults();
         secondLayer()->followLooks();
@@ -72,7 +72,7 @@ protected:
     {
         if (multi())
             return &static_cast<MultiLineGridWidget *>(secondGrid)->columnLayout();
-        return &static_cast<fw::SingleLineGridWidget *>(secondGrid)->columnLayout();
+        return &static_cast<SingleLineGridWidget *>(secondGrid)->columnLayout();
     }
     QStringList shownByFirst() const
     {
@@ -84,7 +84,7 @@ protected:
     {
         if (multi())
             return shownByColumnView(*static_cast<MultiLineGridWidget *>(secondGrid));
-        return shownByColumnView(*static_cast<fw::SingleLineGridWidget *>(secondGrid));
+        return shownByColumnView(*static_cast<SingleLineGridWidget *>(secondGrid));
     }
     // The progress window's キャンセル, pressed as soon as the window stands.
     static void cancelProgress()

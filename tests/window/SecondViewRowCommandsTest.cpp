@@ -27,7 +27,7 @@ struct SecondView {
         if (w.kind() == DocumentWindow::KindMulti)
             v.grid = std::make_unique<MultiLineGridWidget>(w.document());
         else
-            v.grid = std::make_unique<fw::SingleLineGridWidget>(w.document());
+            v.grid = std::make_unique<SingleLineGridWidget>(w.document());
         v.grid->resize(300, 200);
         return v;
     }
@@ -44,7 +44,7 @@ struct SecondView {
             }
             out << QStringLiteral("total %1").arg(m->totalHeight());
         } else {
-            auto *s = static_cast<fw::SingleLineGridWidget *>(grid.get());
+            auto *s = static_cast<SingleLineGridWidget *>(grid.get());
             // The single-line rows are all of the grid's own height.
             for (int r = 0; r < s->listCount(); ++r) {
                 QString row;
@@ -73,7 +73,7 @@ QStringList secondViewFirstShown(DocumentWindow &w)
         out << QStringLiteral("total %1").arg(g->totalHeight());
         return out;
     }
-    fw::SingleLineGridWidget *g = static_cast<SingleLineWindow &>(w).grid();
+    SingleLineGridWidget *g = static_cast<SingleLineWindow &>(w).grid();
     QStringList out;
     for (int r = 0; r < g->listCount(); ++r) {
         QString row;
@@ -93,7 +93,7 @@ protected:
             return;
         }
         // As a click on the row leaves it, without the editor the click opens.
-        fw::SingleLineGridWidget *g = static_cast<SingleLineWindow *>(win.data())->grid();
+        SingleLineGridWidget *g = static_cast<SingleLineWindow *>(win.data())->grid();
         const QSignalBlocker quiet(g);
         g->setListIndex(row);
     }

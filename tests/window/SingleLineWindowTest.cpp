@@ -1290,7 +1290,7 @@ QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
         };
         return m->grid()->offscreenPicture();
     }
-    fw::SingleLineGridWidget *g = static_cast<SingleLineWindow *>(w)->grid();
+    SingleLineGridWidget *g = static_cast<SingleLineWindow *>(w)->grid();
     cell = [g](int r, int c) { return g->cellRect(r, c).adjusted(1, 1, -2, -2); };
     return g->viewport()->grab().toImage();
 }

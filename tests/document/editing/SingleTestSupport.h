@@ -46,7 +46,7 @@ protected:
             delete win;
         }
     }
-    fw::SingleLineGridWidget *g() const { return win->grid(); }
+    SingleLineGridWidget *g() const { return win->grid(); }
     // The window on screen, for the tests that click its cells.
     void showWindow()
     {
