@@ -29,7 +29,7 @@ constexpr int kColumns = 10;
 void addRows(SingleLineGridWidget &g)
 {
     for (int r = 0; r < kRows; ++r)
-        g.table().insertRows(r, 1, 0);
+        g.cells().table().insertRows(r, 1, 0);
 }
 
 // The canvas grid is given its rows in one step (its arrays sized at once), so that the set-up

@@ -177,7 +177,7 @@ struct Hands {
             surface = area->viewport();
         int x = 0;
         if (auto *lb = dynamic_cast<SingleLineGridWidget *>(g))
-            x = lb->cellRect(0, column).center().x();
+            x = lb->geometry().cellRect(0, column).center().x();
         else if (auto *canvas = dynamic_cast<MultiLineGridWidget *>(g))
             x = int(canvas->columnLeft(column) - canvas->scrollPositionX() + canvas->columnWidth(column) / 2);
         QWidget *head = w->findChild<QWidget *>(QStringLiteral("head"));

@@ -242,7 +242,7 @@ public:
     {
         QWidget *g = front()->findChild<QWidget *>(QStringLiteral("gridView"));
         if (auto *lb = dynamic_cast<SingleLineGridWidget *>(g))
-            return lb->cellRect(row, column).center();
+            return lb->geometry().cellRect(row, column).center();
         auto *canvas = dynamic_cast<MultiLineGridWidget *>(g);
         if (!canvas)
             return {};

@@ -163,11 +163,11 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
          [](SingleLineGridWidget &b) {
              b.editCell(2, 0);
              QTest::keyClicks(b.activeCell(), QStringLiteral("x"));
-             b.storeEdit();
+             static_cast<ColumnLayoutGrid &>(b).storeEdit();
          },
          {"cells 2,0-2,0"}},
-        {"a cell written", [](SingleLineGridWidget &b) { b.setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
-        {"a check mark", [](SingleLineGridWidget &b) { b.setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
+        {"a cell written", [](SingleLineGridWidget &b) { b.cells().setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
+        {"a check mark", [](SingleLineGridWidget &b) { b.cells().setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
         {"every row deleted", [](SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, {"reset"}},
     };
     for (const Case &k : cases) {
@@ -178,19 +178,19 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
         host.resize(420, 220);
         auto *b = new SingleLineGridWidget(document, &host);
         b->setGeometry(0, 0, 400, 200);
-        b->table().setColumnCount(3);
+        b->cells().table().setColumnCount(3);
         for (int r = 0; r < 3; ++r)
             tablerows::addRow(*b, QStringLiteral("r%1").arg(r));
         host.show();
         HeardChanges heard;
-        b->table().addListener(&heard);
+        b->cells().table().addListener(&heard);
         k.run(*b);
-        b->table().removeListener(&heard);
+        b->cells().table().removeListener(&heard);
         EXPECT_EQ(heard.said, k.said);
         // The list box shows the columns its table has.
-        EXPECT_EQ(b->columnCount(), table.columns());
+        EXPECT_EQ(b->geometry().columnCount(), table.columns());
         // The heights travel with the rows, one entry each.
-        EXPECT_GE(b->table().heights().size(), b->listCount());
+        EXPECT_GE(b->cells().table().heights().size(), b->cells().rowCount());
     }
 }
 
@@ -221,7 +221,7 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
         model::TableDocument document(std::make_unique<model::RowTable>());
         check(
             document.table(), [&](QWidget &host) { return new SingleLineGridWidget(document, &host); },
-            [](QWidget *g) { return static_cast<SingleLineGridWidget *>(g)->columnCount(); });
+            [](QWidget *g) { return static_cast<SingleLineGridWidget *>(g)->geometry().columnCount(); });
     }
     {
         SCOPED_TRACE("multi-line");

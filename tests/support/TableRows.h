@@ -17,7 +17,7 @@ namespace tablerows {
 
 inline model::TableModel &tableOf(MultiLineGridWidget &g) { return g.table(); }
 inline int newRowHeight(const MultiLineGridWidget &g) { return g.defaultRowHeight(); }
-inline model::TableModel &tableOf(SingleLineGridWidget &b) { return b.table(); }
+inline model::TableModel &tableOf(SingleLineGridWidget &b) { return b.cells().table(); }
 inline int newRowHeight(const SingleLineGridWidget &) { return 0; }
 
 // A row after the last, its first cell holding text (where the table has a column): one insert.

@@ -46,10 +46,10 @@ struct SecondView {
         } else {
             auto *s = static_cast<SingleLineGridWidget *>(grid.get());
             // The single-line rows are all of the grid's own height.
-            for (int r = 0; r < s->listCount(); ++r) {
+            for (int r = 0; r < s->cells().rowCount(); ++r) {
                 QString row;
-                for (int c = 0; c < s->columnCount(); ++c)
-                    row += QLatin1Char('|') + s->cellView(r, c).toString() + (s->table().check(r, c) ? "*" : "");
+                for (int c = 0; c < s->geometry().columnCount(); ++c)
+                    row += QLatin1Char('|') + s->cellView(r, c).toString() + (s->cells().table().check(r, c) ? "*" : "");
                 out << row;
             }
         }
@@ -75,10 +75,10 @@ QStringList secondViewFirstShown(DocumentWindow &w)
     }
     SingleLineGridWidget *g = static_cast<SingleLineWindow &>(w).grid();
     QStringList out;
-    for (int r = 0; r < g->listCount(); ++r) {
+    for (int r = 0; r < g->cells().rowCount(); ++r) {
         QString row;
-        for (int c = 0; c < g->columnCount(); ++c)
-            row += QLatin1Char('|') + g->cellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
+        for (int c = 0; c < g->geometry().columnCount(); ++c)
+            row += QLatin1Char('|') + g->cellView(r, c).toString() + (g->cells().table().check(r, c) ? "*" : "");
         out << row;
     }
     return out;

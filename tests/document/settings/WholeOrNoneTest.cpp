@@ -367,7 +367,7 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
             QTest::mouseClick(gm, Qt::LeftButton, s.mods, p);
         } else {
             SingleLineGridWidget *gs = static_cast<SingleLineWindow *>(win.data())->grid();
-            QTest::mouseClick(gs->viewport(), Qt::LeftButton, s.mods, gs->cellRect(s.row, 1).center());
+            QTest::mouseClick(gs->viewport(), Qt::LeftButton, s.mods, gs->geometry().cellRect(s.row, 1).center());
         }
     };
     const auto marks = [&] {
