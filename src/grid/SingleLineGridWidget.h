@@ -115,8 +115,7 @@ public:
 
     ColumnLayout &columnLayout() override { return layout_; }
     const ColumnLayout &columnLayout() const override { return layout_; }
-    // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
-    // headings and borders are read and written in the table itself (cells()).
+    // A cell's text, an edit in progress as typed (cells() reads and writes them as stored).
     QString shownCellText(int row, int column) const override;
 
     // ---- whole control -------------------------------------------------------------------
