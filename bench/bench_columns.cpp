@@ -26,10 +26,10 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kColumns = 10;
 
-void addRows(fw::SingleLineGridWidget &g)
+void addRows(SingleLineGridWidget &g)
 {
     for (int r = 0; r < kRows; ++r)
-        g.table().insertRows(r, 1, 0);
+        g.cells().table().insertRows(r, 1, 0);
 }
 
 // The canvas grid is given its rows in one step (its arrays sized at once), so that the set-up
@@ -73,7 +73,7 @@ constexpr double kLimitMs = 100.0;
 template <typename Grid>
 struct TableOf;
 template <>
-struct TableOf<fw::SingleLineGridWidget> {
+struct TableOf<SingleLineGridWidget> {
     using type = model::RowTable;
 };
 template <>
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchPrintData();
     // Both kinds always run; a figure over its limit is reported, not fatal.
-    const bool single = run<fw::SingleLineGridWidget>("SingleLineGrid");
+    const bool single = run<SingleLineGridWidget>("SingleLineGrid");
     const bool multi = run<MultiLineGridWidget>("MultiLineGrid");
     std::printf("%s\n", single && multi ? "within limits" : "OVER LIMIT");
     return 0;

@@ -176,8 +176,8 @@ struct Hands {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(g))
             surface = area->viewport();
         int x = 0;
-        if (auto *lb = dynamic_cast<fw::SingleLineGridWidget *>(g))
-            x = lb->cellRect(0, column).center().x();
+        if (auto *lb = dynamic_cast<SingleLineGridWidget *>(g))
+            x = lb->geometry().cellRect(0, column).center().x();
         else if (auto *canvas = dynamic_cast<MultiLineGridWidget *>(g))
             x = int(canvas->columnLeft(column) - canvas->scrollPositionX() + canvas->columnWidth(column) / 2);
         QWidget *head = w->findChild<QWidget *>(QStringLiteral("head"));

@@ -62,7 +62,7 @@ int main(int argc, char **argv)
             o.cutZeros = true;
             SingleLineWindow *w = nullptr;
             imports.add(bench::measure([&] { w = exchange::openTextImport(o, path, QStringLiteral("big")); }));
-            if (!w || w->grid()->listCount() != rows) {
+            if (!w || w->grid()->cells().rowCount() != rows) {
                 std::printf("import %s: wrong result\n", qPrintable(enc));
                 return 1;
             }

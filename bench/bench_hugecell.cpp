@@ -127,15 +127,15 @@ int main(int argc, char **argv)
         look.align = 2;
         w->columns()->tableModel().setColumnLook(1, look);
     }
-    single->grid()->table().insertRows(0, 3, 0);
+    single->grid()->cells().table().insertRows(0, 3, 0);
     multi->grid()->table().insertRows(0, 3, multi->grid()->defaultRowHeight());
-    fw::SingleLineGridWidget *lb = single->grid();
+    SingleLineGridWidget *lb = single->grid();
     MultiLineGridWidget *canvas = multi->grid();
     const Window windows[] = {
         {"single-line window", lb->viewport(),
-         [lb](int row, int column) { return lb->cellRect(row, column).topLeft() + QPoint(20, 5); },
-         [lb](int row, int column, const QString &text) { lb->setCell(row, column, text); },
-         [lb](int row, int column) { return lb->cellText(row, column); }, [lb] { return lb->activeCell(); },
+         [lb](int row, int column) { return lb->geometry().cellRect(row, column).topLeft() + QPoint(20, 5); },
+         [lb](int row, int column, const QString &text) { lb->cells().setCell(row, column, text); },
+         [lb](int row, int column) { return lb->shownCellText(row, column); }, [lb] { return lb->activeCell(); },
          [single] {
              single->document().setSavePoint(); // closing asks nothing
              delete single;
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
         // The column's first text decides its page: a reading puts the single-line one's in the
         // kana's. The multi-line window keeps a text this long as UTF-16 of its own, whatever its
         // characters: its paint has nothing to widen.
-        lb->setCell(0, 3, QString(5000000, QChar(u'ア')));
+        lb->cells().setCell(0, 3, QString(5000000, QChar(u'ア')));
         canvas->setCell(0, 3, QString(5000000, QLatin1Char('a')));
         QCoreApplication::processEvents();
         const auto form = [](model::CellView v) {
@@ -170,14 +170,14 @@ int main(int argc, char **argv)
             }
             return "kept UTF-16";
         };
-        const std::string single = std::string("single-line window, kana ") + form(lb->table().textView(0, 3));
+        const std::string single = std::string("single-line window, kana ") + form(lb->cells().table().textView(0, 3));
         const std::string multi = std::string("multi-line window, letters ") + form(canvas->cellView(0, 3));
-        const bench::Samples singleRounds = bench::repeat(5, [&] { lb->viewport()->repaint(lb->cellRect(0, 3)); });
+        const bench::Samples singleRounds = bench::repeat(5, [&] { lb->viewport()->repaint(lb->geometry().cellRect(0, 3)); });
         const bench::Samples multiRounds = bench::repeat(5, [&] { canvas->redrawCells(0, 3, 0, 3); });
         std::printf("painting a cell of 5 000 000 characters (5 rounds)\n");
         slow += report(single.c_str(), singleRounds, 0.1) ? 0 : 1;
         slow += report(multi.c_str(), multiRounds, 0.1) ? 0 : 1;
-        lb->setCell(0, 3, QString());
+        lb->cells().setCell(0, 3, QString());
         canvas->setCell(0, 3, QString());
     }
     for (const Window &w : windows) {

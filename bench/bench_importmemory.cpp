@@ -227,7 +227,7 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm, bo
         SingleLineWindow *s = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
         w = s;
         if (s)
-            table = &s->grid()->table();
+            table = &s->grid()->cells().table();
     }
     if (!w)
         return 2;
@@ -584,7 +584,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         QPointer<SingleLineWindow> w = exchange::openTextImport(o, path, QStringLiteral("big"));
-        if (!w || w->grid()->listCount() != rows) {
+        if (!w || w->grid()->cells().rowCount() != rows) {
             std::printf("cycle %d: import failed\n", cycle);
             return 1;
         }

@@ -167,7 +167,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     SingleLineWindow *w = timed("import", [&] { return exchange::openTextImport(o, csv, QStringLiteral("big")); });
     if (!w)
         return 2;
-    report("rows", w->grid()->listCount());
+    report("rows", w->grid()->cells().rowCount());
     report("cellBytes", double(w->document().table().bytes()));
     // What the import leaves resident beside the store, and its peak.
     report("importHwmKb", double(statusKb("VmHWM")));
@@ -206,7 +206,7 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
     fw::testing::pushText(qlm);
     if (!DocumentWindowProbe(*w).storage().save(w->documentTitle(), false))
         return 3;
-    report("rows", w->grid()->listCount());
+    report("rows", w->grid()->cells().rowCount());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -223,7 +223,7 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     int rows = -1;
     for (const auto &w : App::instance()->documentWindows().singleLine)
         if (w)
-            rows = w->grid()->listCount();
+            rows = w->grid()->cells().rowCount();
     for (const auto &w : App::instance()->documentWindows().multiLine)
         if (w)
             rows = w->grid()->table().rows();
@@ -570,7 +570,7 @@ int childScaleImportSave(int argc, char **argv, const QString &csv, const QStrin
     if (!w)
         return 2;
     report("importPeakKb", double(statusKb("VmHWM")));
-    report("rows", w->grid()->listCount());
+    report("rows", w->grid()->cells().rowCount());
     fw::testing::pushText(qlm);
     bool saved = DocumentWindowProbe(*w).storage().save(w->documentTitle(), false);
     saved = scalePhase("save", warmMiB, [&] { return saved && DocumentWindowProbe(*w).storage().save(w->documentTitle(), false); });

@@ -241,8 +241,8 @@ public:
     QPoint cellCentre(int row, int column) const
     {
         QWidget *g = front()->findChild<QWidget *>(QStringLiteral("gridView"));
-        if (auto *lb = dynamic_cast<fw::SingleLineGridWidget *>(g))
-            return lb->cellRect(row, column).center();
+        if (auto *lb = dynamic_cast<SingleLineGridWidget *>(g))
+            return lb->geometry().cellRect(row, column).center();
         auto *canvas = dynamic_cast<MultiLineGridWidget *>(g);
         if (!canvas)
             return {};
@@ -272,7 +272,7 @@ public:
     void chooseRow(int row)
     {
         clickAt(gridSurface(), cellCentre(row, 1));
-        if (dynamic_cast<fw::SingleLineGridWidget *>(front()->findChild<QWidget *>(QStringLiteral("gridView")))) {
+        if (dynamic_cast<SingleLineGridWidget *>(front()->findChild<QWidget *>(QStringLiteral("gridView")))) {
             QWidget *f = QApplication::focusWidget();
             if (!f)
                 return;

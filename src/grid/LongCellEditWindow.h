@@ -6,7 +6,6 @@
 // that a few keys cross a part.
 #include <QtGlobal>
 
-namespace fw {
 
 struct LongCellEditWindow {
     qsizetype windowed = 20000;
@@ -17,4 +16,3 @@ struct LongCellEditWindow {
 // Sets the sizes every list box edits with from now on; returns the ones before.
 LongCellEditWindow setLongCellEditWindow(LongCellEditWindow sizes);
 
-} // namespace fw

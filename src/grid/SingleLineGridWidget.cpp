@@ -1,26 +1,27 @@
-// The list box's construction, its shape (rows, columns, widths), the settings of the whole
-// control. Cells are in SingleLineGridWidgetModel.cpp, drawing in SingleLineGridWidgetDraw.cpp, the in-place
-// editor and keys in SingleLineGridWidgetEdit.cpp, geometry, scrolling and the mouse in SingleLineGridWidgetMouse.cpp.
+// The list box's construction, its parts, and the settings of the whole control. The cells are
+// SingleLineCells, where they stand SingleLineGeometry, drawing SingleLinePainter, the mouse
+// SingleLineMouse; the table's notifications are in SingleLineGridWidgetModel.cpp, the in-place
+// editor and keys in SingleLineGridWidgetEdit.cpp, what the window asks in
+// SingleLineGridWidgetView.cpp and the view's events in SingleLineGridWidgetMouse.cpp.
 #include "grid/SingleLineGridWidget.h"
 
+#include "model/CellView.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
 
-namespace fw {
-
-namespace {
-constexpr int kDefaultWidth = 100;
-} // namespace
-
 SingleLineGridWidget::SingleLineGridWidget(model::TableDocument &document, QWidget *parent, EditedCellText *edit)
     : QAbstractScrollArea(parent), table_(dynamic_cast<model::RowTable &>(document.table())),
-      layout_(document, *this), headings_(table_.headings()), edit_(edit ? *edit : ownEdit_),
-      editRow_(edit_.rowPlace()), editColumn_(edit_.columnPlace())
+      layout_(document, *this), geometry_(std::make_unique<SingleLineGeometry>(*this)),
+      cells_(std::make_unique<SingleLineCells>(*this, table_)),
+      painter_(std::make_unique<SingleLinePainter>(*this)), mouse_(std::make_unique<SingleLineMouse>(*this)),
+      edit_(edit ? *edit : ownEdit_), editRow_(edit_.rowPlace()), editColumn_(edit_.columnPlace())
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -33,10 +34,8 @@ SingleLineGridWidget::SingleLineGridWidget(model::TableDocument &document, QWidg
     viewport()->setPalette(pal);
     viewport()->installEventFilter(this);
     verticalScrollBar()->setSingleStep(1);
-    fontName_ = QStringLiteral("System");
     // A view made on a table that has columns already (a second view of a document) shows them.
-    columns_ = std::max(1, table_.columns());
-    layoutWidths();
+    geometry_->setColumnCount(std::max(1, table_.columns()));
     table_.addListener(this);
 }
 
@@ -47,96 +46,73 @@ SingleLineGridWidget::~SingleLineGridWidget()
     edit_.dropField(*this);
 }
 
-int SingleLineGridWidget::listCount() const { return table_.rows(); }
-
-void SingleLineGridWidget::reserveRows(int n) { table_.reserveRows(n); }
-
 // ---- shape -------------------------------------------------------------------------------
 
 void SingleLineGridWidget::columnsReshaped(int n)
 {
-    columns_ = n;
-    layoutWidths();
+    geometry_->setColumnCount(n);
     repaintCells();
 }
 
 void SingleLineGridWidget::showColumnWidths(const QString &text)
 {
-    widthText_ = text;
-    layoutWidths();
+    geometry_->setColumnWidths(text);
     placeEditor();
     repaintCells();
 }
 
-void SingleLineGridWidget::layoutWidths()
-{
-    const QStringList fields = widthText_.isEmpty() ? QStringList() : widthText_.split(QLatin1Char(','));
-    const int avail = viewport() ? viewport()->width() : width();
-    widths_.assign(size_t(columns_), kDefaultWidth);
-    int last = kDefaultWidth;
-    for (int c = 0; c < columns_; ++c) {
-        if (c < fields.size()) {
-            const QString f = fields[c].trimmed();
-            int w;
-            if (f.endsWith(QLatin1Char('%')))
-                w = int(double(avail) * f.chopped(1).toDouble() / 100.0);
-            else
-                w = f.toInt();
-            last = std::max(0, w);
-        }
-        widths_[size_t(c)] = last;
-    }
-    lefts_.assign(size_t(columns_) + 1, 0);
-    for (int c = 0; c < columns_; ++c)
-        lefts_[size_t(c) + 1] = lefts_[size_t(c)] + widths_[size_t(c)];
-}
-
-int SingleLineGridWidget::columnPixelWidth(int column) const
-{
-    return column >= 0 && column < columns_ ? widths_[size_t(column)] : 0;
-}
-
-int SingleLineGridWidget::totalPixelWidth() const
-{
-    return lefts_.back();
-}
 // ---- whole control -----------------------------------------------------------------------
 
-void SingleLineGridWidget::setTextFont(const QString &name)
+void SingleLineGridWidget::setCellFont(const QString &name, int size)
 {
-    if (fontName_ == name)
+    if (!painter_->setTextFont(name, size))
         return;
-    fontName_ = name;
     if (editor_)
-        editor_->setFont(cellFont(0));
+        editor_->setFont(painter_->cellFont(0));
     repaintCells();
 }
 
-void SingleLineGridWidget::setTextSize(int size)
-{
-    if (fontSize_ == size)
-        return;
-    fontSize_ = size;
-    if (editor_)
-        editor_->setFont(cellFont(0));
-    repaintCells();
-}
-
-void SingleLineGridWidget::setDefaultRowHeight(int h)
+void SingleLineGridWidget::setRowHeight(int h)
 {
     if (h < 1)
         h = 1;
-    if (rowHeight_ == h)
+    if (geometry_->rowHeight() == h)
         return;
-    rowHeight_ = h;
-    updateVerticalRange();
+    geometry_->setRowHeight(h);
+    geometry_->updateVerticalRange();
     placeEditor();
     repaintCells();
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+void SingleLineGridWidget::setDefaultRowHeight(int h) { setRowHeight(h); }
+
+model::CellView SingleLineGridWidget::cellView(int row, int column) const
+{
+    if (row == editRow_ && column == editColumn_ && editor_ && editorChanged_) {
+        editText_ = editorText();
+        return model::CellView(editText_);
+    }
+    return cells_->cellView(row, column);
+}
+
+void SingleLineGridWidget::rowViews(int row, model::CellView *out, int count) const
+{
+    const bool in = row >= 0 && row < cells_->rowCount();
+    const int n = in ? std::min(count, geometry_->columnCount()) : 0;
+    if (n > 0)
+        table_.rowTextViews(row, 0, n, out);
+    for (int c = n; c < count; ++c)
+        out[c] = model::CellView();
+    // The edited cell reads as cellView reads it: the editor's text once it was typed in.
+    if (row == editRow_ && editColumn_ >= 0 && editColumn_ < count)
+        out[editColumn_] = cellView(row, editColumn_);
+}
+#endif
+
 void SingleLineGridWidget::setListIndex(int row)
 {
-    if (row < -1 || row >= listCount())
+    if (row < -1 || row >= cells_->rowCount())
         row = -1;
     if (listIndex_ == row)
         return;
@@ -150,18 +126,13 @@ int SingleLineGridWidget::scrollPosition() const
     return verticalScrollBar()->value();
 }
 
-void SingleLineGridWidget::setScrollPosition(int row)
-{
-    verticalScrollBar()->setValue(row);
-}
-
 void SingleLineGridWidget::setScrollPositionX(int px)
 {
     if (px < 0)
         px = 0;
-    if (scrollX_ == px)
+    if (geometry_->scrollX() == px)
         return;
-    scrollX_ = px;
+    geometry_->setScrollX(px);
     placeEditor();
     repaintCells();
 }
@@ -171,18 +142,16 @@ void SingleLineGridWidget::redrawGrid()
     repaintCells();
 }
 
-void SingleLineGridWidget::invalidateCell(int row, int column)
-{
-    const QRect r = cellRect(row, column);
-    if (r.isValid())
-        viewport()->update(r);
-    else
-        repaintCells();
-}
-
 void SingleLineGridWidget::repaintCells()
 {
     viewport()->update();
 }
 
-} // namespace fw
+void SingleLineGridWidget::paintEvent(QPaintEvent *e)
+{
+    QPainter p(viewport());
+    SingleLinePainter::EditedCell edited{editRow_, editColumn_, false};
+    if (editRow_ >= 0)
+        edited.showsNothing = closing_ ? table_.textView(editRow_, editColumn_).isEmpty() : editorShowsNothing();
+    painter_->paint(p, e->rect(), edited);
+}

@@ -12,25 +12,28 @@
 //
 // Events go out as signals; what needs an answer (a press, a click or a key the owner may take,
 // the painting of a cell) is asked of the Owner, where one was set.
+//
+// Its parts, each its own class: the cells as it reads and writes them with the looks it keeps
+// (cells()), where they stand and how it scrolls (geometry()), how it draws them (painter()),
+// and the mouse (mouse(), whose signals tell the pointer's moves and a check box's click). The
+// in-place editor is its own: a view of the open edit (edit()).
 
 #include "grid/EditedCellText.h"
 #include "grid/GridView.h"
+#include "grid/SingleLineCells.h"
+#include "grid/SingleLineGeometry.h"
+#include "grid/SingleLineMouse.h"
+#include "grid/SingleLinePainter.h"
 #include "model/ColumnLooks.h"
 #include "model/TableListener.h"
 
 #include <QAbstractScrollArea>
-#include <QCursor>
-#include <QFont>
-#include <QList>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class QFontMetrics;
 class QLineEdit;
 class QPainter;
 class QKeyEvent;
@@ -40,19 +43,6 @@ class CellView;
 class RowTable;
 class TableDocument;
 } // namespace model
-
-namespace fw {
-
-// How the cells of a column are drawn.
-struct DrawnLook {
-    int32_t alignOffset = 0;
-    int8_t type = 0;
-    int8_t align = 0;
-    int8_t borderR = 0;
-    int8_t borderB = 0;
-    uint8_t styles = 0; // bit 1 bold, 2 italic, 3 underline
-    bool operator==(const DrawnLook &) const = default;
-};
 
 class SingleLineGridWidget : public QAbstractScrollArea, public GridView, private model::TableListener, private EditedCellText::Field {
     Q_OBJECT
@@ -98,8 +88,6 @@ public:
 Q_SIGNALS:
     // First shown.
     void opened();
-    // A click toggled a check-box cell.
-    void checkBoxClicked(int row, int column);
     // The selected row (listIndex) changed.
     void listIndexChanged();
     // The editor's text changed its cell's, as typed or stored.
@@ -111,8 +99,6 @@ Q_SIGNALS:
     // The in-place editor opened on a cell (true) or closed (false), whoever opened or closed
     // it: the owner's idea of whether a cell is being edited follows this alone.
     void editorOpenChanged(bool open);
-    void mouseMoved(int x, int y);
-    void pointerLeft();
 
 public:
     // The list box shows the document's table, which the document keeps while the list box
@@ -123,119 +109,104 @@ public:
                                   EditedCellText *edit = nullptr);
     ~SingleLineGridWidget() override;
 
+    // ---- its parts -----------------------------------------------------------------------
+    SingleLineCells &cells() const { return *cells_; }
+    const SingleLineGeometry &geometry() const { return *geometry_; }
+    const SingleLinePainter &painter() const { return *painter_; }
+    const SingleLineMouse &mouse() const { return *mouse_; }
+
     ColumnLayout &columnLayout() override { return layout_; }
     const ColumnLayout &columnLayout() const override { return layout_; }
-    QWidget *widget() override { return this; }
-
-    // ---- shape ---------------------------------------------------------------------------
-    int columnCount() const { return columns_; }
-    // The table's column count, at least one.
-    int listCount() const;
-
-    // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
-    // control's width. Columns without a field get the width of the last field (100 when empty).
-    QString columnWidths() const { return widthText_; }
-    void showColumnWidths(const QString &text) override;
-    // The laid-out width of a column in pixels.
-    int columnPixelWidth(int column) const;
-    int totalPixelWidth() const;
-
-    // ---- cells (reading past the table gives empty/0; writing past it is ignored) --------
-    QString cellText(int row, int column) const;
-    // The cell's text without a copy, for passes over many cells (painting, sorting, export,
-    // saving): valid until that row is next written. An edit in progress shows as in cellText.
-    model::CellView cellView(int row, int column) const;
-    // Columns 0..count-1 of a row as cellView gives them (count may pass the columns: those
-    // read empty).
-    void rowViews(int row, model::CellView *out, int count) const;
-    void setCell(int row, int column, const QString &text);
-    // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
-    // headings and borders are read and written in the table itself.
-    QString shownCellText(int row, int column) const override { return cellText(row, column); }
-    // The open editor shows its cell's text again (after the cell was written through the
-    // table), as it does when it opens.
-    void showCellInEditor();
-    void editorShowsCell(int row, int column) override;
-    bool cellCheck(int row, int column) const;
-    void setCellCheck(int row, int column, bool on);
-    // A cell's looks are its column's: writing one cell's writes the whole column's.
-    int cellType(int row, int column) const;
-    void setCellType(int row, int column, int type);
-    // The editor open on the cell closes, storing what was typed.
-    void closeEditorOn(int row, int column) override;
-    int cellAlignment(int row, int column) const;
-    void setCellAlignment(int row, int column, int align);
-    int cellAlignmentOffset(int row, int column) const;
-    void setCellAlignmentOffset(int row, int column, int offset);
-    bool cellBold(int row, int column) const;
-    void setCellBold(int row, int column, bool on);
-    bool cellItalic(int row, int column) const;
-    void setCellItalic(int row, int column, bool on);
-    bool cellUnderline(int row, int column) const;
-    void setCellUnderline(int row, int column, bool on);
-    int cellBorderRight(int row, int column) const;
-    int cellBorderBottom(int row, int column) const;
-
-    // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
-    // refreshes once at the end.
-    void reserveRows(int n);
-    // Before the document replaces the table: the edited cell and the selected row belong to
-    // the table that goes (the rest follows the table's reset).
-    void beforeTableReplaced() override;
-    // The table the list box shows.
-    model::RowTable &table() { return table_; }
-    const model::RowTable &table() const { return table_; }
-    // Each column's look (check box, or text with an alignment and style; borders) for every
-    // row, those to come too, one entry a column; columns past the list keep theirs. Drawn at
-    // the next repaint. An open editor stays as it is, with what was typed in it.
-    void showColumnLooks(const std::vector<ColumnCellLook> &looks) override;
-
-    QString heading(int column) const;
-    void setHeading(int column, const QString &text);
+    // A cell's text, an edit in progress as typed (cells() reads and writes them as stored).
+    QString shownCellText(int row, int column) const override;
 
     // ---- whole control -------------------------------------------------------------------
-    QString textFont() const { return fontName_; }
-    void setTextFont(const QString &name);
-    int textSize() const { return fontSize_; }
-    void setTextSize(int size);
-    int defaultRowHeight() const override { return rowHeight_; }
-    void setDefaultRowHeight(int h);
-    // Every row stands one line of the document's font high.
-    void followLines() override;
-    void applyDocumentFont() override;
+    // The cells' font, by name and size (the document's, once the column layout applies it).
+    void setCellFont(const QString &name, int size);
+    int defaultRowHeight() const override { return geometry_->rowHeight(); }
     int listIndex() const override { return listIndex_; }
     void setListIndex(int row);
     // The row chosen stays chosen (for "一行削除" and "一行挿入") until the next click that is
     // not swallowed; the list box never keeps a row selected of its own accord.
     void chooseRow(int row) override;
-    bool menuChoosesRow() const override { return true; }
     // A row is being chosen through chooseRow: the list box's selection is meant to stay.
     bool choosingRow() const { return choosingRow_; }
     int scrollPosition() const override;
-    void setScrollPosition(int row);
-    void scrollRowsTo(int32_t row) override;
-    void setAutoHideScrollbars(bool on) override;
-    int scrollPositionX() const override { return scrollX_; }
+    int scrollPositionX() const override { return geometry_->scrollX(); }
     void setScrollPositionX(int px) override;
-    // Redraws every cell.
-    void redrawGrid() override;
     // The list box draws its rows whole.
     void redrawCells(int, int, int, int) override { redrawGrid(); }
-    void invalidateCell(int row, int column);
-    int gridWidth() const override { return width(); }
-    // The list box's own frame and scroll bar take room beside the columns.
-    int scrollAllowance() const override { return 16; }
-    // The draw mode and the highlight frame's state, which the canvas grid acts on, are only
-    // kept here: the list box draws the same whatever they are.
-    DrawMode drawMode() const override { return drawMode_; }
-    void setDrawMode(DrawMode mode) override { drawMode_ = mode; }
-    HighlightFrame highlightFrame() const { return highlightFrame_; }
-    void setHighlightFrame(HighlightFrame state) override { highlightFrame_ = state; }
+    // Scrolls the rows so that the row shows whole, and gives the horizontal position at which
+    // the column shows whole (its left part when it is wider than the grid); the owner's
+    // horizontal scroll bar drives that position.
+    int revealCell(int row, int column) override;
 
     // ---- in-place editor -----------------------------------------------------------------
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
     // Closing stores the editor's text into its cell and raises CellLostFocus.
     void editCell(int row, int column) override;
+    int editRow() const override { return editRow_; }
+    int editColumn() const override { return editColumn_; }
+    // The open edit: the cell, its text as typed, the caret and the selection.
+    EditedCellText &edit() override { return edit_; }
+    const EditedCellText &edit() const override { return edit_; }
+    // With no editor open there is no caret to place.
+    void placeEditorCaret(int32_t position) override;
+    // The editor open on the cell closes, storing what was typed.
+    void closeEditorOn(int row, int column) override;
+    QLineEdit *activeCell() const;
+    bool editorOpen() const { return editRow_ >= 0; }
+
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    // The cell's text without a copy, and columns 0..count-1 of a row so (count may pass the
+    // columns: those read empty), an edit in progress as shownCellText reads it.
+    model::CellView cellView(int row, int column) const;
+    void rowViews(int row, model::CellView *out, int count) const;
+    // The program's rows follow the document's line height (followLines).
+    void setDefaultRowHeight(int h);
+#endif
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    // ---- what the window and the column layout ask through their interfaces ----------------
+    QWidget *widget() override { return this; }
+    void showColumnWidths(const QString &text) override;
+    // The open editor shows its cell's text again (after the cell was written through the
+    // table), as it does when it opens.
+    void editorShowsCell(int row, int column) override;
+    // Before the document replaces the table: the edited cell and the selected row belong to
+    // the table that goes (the rest follows the table's reset).
+    void beforeTableReplaced() override;
+    // Each column's look (check box, or text with an alignment and style; borders) for every
+    // row, those to come too, one entry a column; columns past the list keep theirs. Drawn at
+    // the next repaint. An open editor stays as it is, with what was typed in it.
+    void showColumnLooks(const std::vector<ColumnCellLook> &looks) override;
+    // Every row stands one line of the document's font high.
+    void followLines() override;
+    void applyDocumentFont() override;
+    bool menuChoosesRow() const override { return true; }
+    void scrollRowsTo(int32_t row) override;
+    void setAutoHideScrollbars(bool on) override;
+    // Redraws every cell.
+    void redrawGrid() override;
+    int gridWidth() const override { return width(); }
+    // The list box's own frame and scroll bar take room beside the columns.
+    int scrollAllowance() const override { return 16; }
+    // The draw mode, which the canvas grid acts on, is only kept here, and the highlight frame's
+    // state not even that: the list box draws the same whatever they are.
+    DrawMode drawMode() const override { return drawMode_; }
+    void setDrawMode(DrawMode mode) override { drawMode_ = mode; }
+    void setHighlightFrame(HighlightFrame) override {}
     // Stores the open editor's text into its cell and leaves the editor open; true when the
     // cell's text changed.
     bool storeEdit() override;
@@ -252,68 +223,7 @@ public:
     // The list box's editor ends when it loses the focus; in a window that is not active the
     // focus does not move, and the edit ends all the same.
     void editorLeft() override { commitEdit(); }
-    QLineEdit *activeCell() const;
-    // The open editor's text and caret in its cell's whole text (the edit field holds only a
-    // part of a huge cell), putting the caret there, and a text put in the editor's place as an
-    // edit of the cell.
-    QString editorText() const;
-    int editorCaret() const;
-    // With no editor open there is no caret to place.
-    void placeEditorCaret(int32_t position) override;
-    // Selects the text from anchor to the caret (positions in the cell's whole text), the caret
-    // end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret);
-    qsizetype editorSelectionAnchor() const { return editorAnchor(); }
-    void replaceEditorText(const QString &text);
-    // The open editor's selection onto the clipboard, and taken away when cutting; and a text put
-    // in place of the selection, the caret after it. A selection in a huge cell may reach past
-    // the part the edit field holds: these act on all of it.
-    void copyEditorSelection(bool cut);
-    void insertEditorText(const QString &text);
-    // The caret position in the cell's text nearest to x (pixels from the cell's left edge), as
-    // the cell shows its text: where a click at x falls between two characters.
-    int characterAt(int row, int column, int x) const;
-    bool editorOpen() const { return editRow_ >= 0; }
-    // The open edit: the cell, its text as typed, the caret and the selection.
-    EditedCellText &edit() override { return edit_; }
-    const EditedCellText &edit() const override { return edit_; }
-    int editRow() const override { return editRow_; }
-    int editColumn() const override { return editColumn_; }
 
-    // The cursor shown over the cells.
-    void setMouseCursor(const QCursor &c) { viewport()->setCursor(c); }
-
-    // Whether the press being handled is a contextual click (right button, or Ctrl+left).
-    bool isContextualClick() const { return contextual_; }
-
-    // Scrolls the rows so that the row shows whole, and gives the horizontal position at which
-    // the column shows whole (its left part when it is wider than the grid); the owner's
-    // horizontal scroll bar drives that position.
-    int revealCell(int row, int column) override;
-
-    // Geometry of cells in viewport coordinates.
-    QRect cellRect(int row, int column) const;
-    // The cell under a viewport point; false when the point lies on no cell.
-    bool cellAt(const QPoint &p, int &row, int &column) const;
-
-    // The key text of an event, as the key events pass it (control characters for Return,
-    // Tab, the arrows and the like).
-    static QString keyString(const QKeyEvent *e);
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void leaveEvent(QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void scrollContentsBy(int dx, int dy) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *e) override;
-
-private:
     // What the list box does when its table changes: the picture, the scroll range and the
     // column count follow, drawn at the next paint.
     void cellsChanged(int r1, int c1, int r2, int c2) override;
@@ -325,40 +235,30 @@ private:
     // A change of the columns' looks: the widths and the looks the list box draws follow.
     void looksChanged() override { layout_.followLooks(); }
     void followTable();
-
-    // The look of the cell's column, if the cell exists, changed by change. True when it changed.
-    template <typename F>
-    bool editLook(int row, int column, F change);
-    // What column's cells are drawn with (plain past the columns looked at so far).
-    const DrawnLook &look(int column) const
-    {
-        static const DrawnLook plain;
-        return column >= 0 && size_t(column) < columnLooks_.size() ? columnLooks_[size_t(column)] : plain;
-    }
-    bool inside(int row, int column) const
-    {
-        return row >= 0 && row < listCount() && column >= 0 && column < columns_;
-    }
-    void setFlag(int row, int column, uint8_t bit, bool on);
+    void setRowHeight(int h);
     // After the cells took n columns: headings, sort directions and widths follow.
     void columnsReshaped(int n);
-    void layoutWidths();
-    void updateVerticalRange();
+    void repaintCells();
+
+    // The open editor's text and caret in its cell's whole text (the edit field holds only a
+    // part of a huge cell), putting the caret there, and a text put in the editor's place as an
+    // edit of the cell.
+    QString editorText() const;
+    int editorCaret() const;
+    // Selects the text from anchor to the caret (positions in the cell's whole text), the caret
+    // end in view; and the open editor's anchor (the caret itself when nothing is selected).
+    void setEditorSelection(qsizetype anchor, qsizetype caret);
+    qsizetype editorSelectionAnchor() const { return editorAnchor(); }
+    void replaceEditorText(const QString &text);
+    // The open editor's selection onto the clipboard, and taken away when cutting; and a text put
+    // in place of the selection, the caret after it. A selection in a huge cell may reach past
+    // the part the edit field holds: these act on all of it.
+    void copyEditorSelection(bool cut);
+    void insertEditorText(const QString &text);
+    // The open editor shows its cell's text again, as it does when it opens.
+    void showCellInEditor();
     void placeEditor();
     void closeEditor(bool store);
-    void repaintCells();
-    void paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow);
-    // What a cell shows of its text and where, from its left edge: the part of a text that fits
-    // it, or a number whole or as marks (fw::shownNumber); [from, to) is what it may cover.
-    struct ShownLine {
-        QString text;
-        int left = 0;
-        int from = 0, to = 0;
-        bool spills(int width) const { return from < 0 || to > width; }
-    };
-    ShownLine shownLine(int row, int column, const QFontMetrics &fm) const;
-    void drawShownLine(QPainter &p, int row, int column, const QRect &r, const ShownLine &line);
-    bool showsNothing(int row, int column) const;
     // What the open editor shows now (its text as typed, a conversion under way) decides whether
     // its cell shows something to the numbers beside it: while it shows nothing a number may run
     // over it, and the editor lets the number show through; once it shows anything the number
@@ -366,38 +266,22 @@ private:
     bool editorShowsNothing() const;
     void followEditorEmptiness();
     bool editorSeeThrough_ = false;
-    // The numbers of the row that run over empty cells into the columns c0 to c1, which were
-    // just painted: those of their cells that paintCell left for it (spilling_), and those of the
-    // nearest filled cells on either side.
-    void paintNumbersOverEmptyCells(QPainter &p, int row, int c0, int c1);
-    std::vector<int> spilling_; // the columns of the row being painted whose numbers run over
-    QFont cellFont(uint8_t styles) const;
-    // Where the cell's text starts (from the cell's left edge) for its alignment and offset.
-    int textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const;
-    int visibleRows() const;
 
-    // The table shown (its cells read through it, each write one of its operations) and its
-    // headings under the name the list box's code uses.
+    // The table shown (its cells read through it, each write one of its operations) and the
+    // parts of the list box.
     model::RowTable &table_;
     ColumnLayout layout_;
+    std::unique_ptr<SingleLineGeometry> geometry_;
+    std::unique_ptr<SingleLineCells> cells_;
+    std::unique_ptr<SingleLinePainter> painter_;
+    std::unique_ptr<SingleLineMouse> mouse_;
     bool choosingRow_ = false;
     DrawMode drawMode_ = DrawMode::Normal;
-    HighlightFrame highlightFrame_ = HighlightFrame::None;
-    int columns_ = 1;
-    std::vector<DrawnLook> columnLooks_; // one per column, the view's own
-    mutable QString editText_;           // what CellView shows of an edit in progress
-    const QStringList &headings_;
-    QString widthText_;
-    std::vector<int> widths_; // laid-out widths, one per column
-    std::vector<int> lefts_;  // running left edges, columns_ + 1 entries
-    QString fontName_;
-    int fontSize_ = 12;
-    int rowHeight_ = 18;
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
+    mutable QString editText_; // what cellView shows of an edit in progress
+#endif
     int listIndex_ = -1;
-    int scrollX_ = 0;
     bool opened_ = false;
-    bool contextual_ = false;
-    bool pressOnCell_ = false;
 
     Owner *owner_ = nullptr;
     QPointer<QLineEdit> editor_;
@@ -430,5 +314,3 @@ private:
     bool editorChanged_ = false;
     bool closing_ = false;
 };
-
-} // namespace fw

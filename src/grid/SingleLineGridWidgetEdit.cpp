@@ -2,6 +2,7 @@
 #include "grid/SingleLineGridWidget.h"
 
 #include "grid/EditorSeeThrough.h"
+#include "grid/KeyString.h"
 #include "grid/LongCellEditWindow.h"
 #include "grid/PastedText.h"
 #include "fw/PendingInput.h"
@@ -23,7 +24,6 @@
 #include <limits>
 #include <utility>
 
-namespace fw {
 
 namespace {
 
@@ -55,7 +55,7 @@ QLineEdit *SingleLineGridWidget::activeCell() const
         // The conversion is followed after the list box has seen each of its steps.
         fw::followPendingInput(self->editor_);
         self->editor_->installEventFilter(self);
-        self->editor_->setFont(cellFont(0));
+        self->editor_->setFont(painter_->cellFont(0));
         QObject::connect(self->editor_, &QLineEdit::textChanged, self, [self] {
             self->followEditorEmptiness();
             if (self->closing_ || self->editRow_ < 0)
@@ -86,7 +86,7 @@ QLineEdit *SingleLineGridWidget::activeCell() const
 void SingleLineGridWidget::editCell(int row, int column)
 {
     closeEditor(true);
-    if (!inside(row, column))
+    if (!cells_->inside(row, column))
         return;
     QLineEdit *ed = activeCell();
     editRow_ = row;
@@ -104,8 +104,8 @@ bool SingleLineGridWidget::storeEdit()
 {
     // A conversion under way is part of what the cell shows.
     if (editRow_ >= 0 && !closing_ && editor_)
-        commitPendingInput(editor_);
-    if (editRow_ < 0 || closing_ || !editor_ || !editorChanged_ || !inside(editRow_, editColumn_))
+        fw::commitPendingInput(editor_);
+    if (editRow_ < 0 || closing_ || !editor_ || !editorChanged_ || !cells_->inside(editRow_, editColumn_))
         return false;
     const QString text = editorText();
     if (table_.textView(editRow_, editColumn_) == text)
@@ -117,7 +117,7 @@ bool SingleLineGridWidget::storeEdit()
 
 bool SingleLineGridWidget::editorHoldsChange() const
 {
-    return editRow_ >= 0 && !closing_ && editor_ && editorChanged_ && inside(editRow_, editColumn_) &&
+    return editRow_ >= 0 && !closing_ && editor_ && editorChanged_ && cells_->inside(editRow_, editColumn_) &&
            table_.textView(editRow_, editColumn_) != editorText();
 }
 
@@ -129,9 +129,9 @@ void SingleLineGridWidget::closeEditor(bool store)
     // is thrown away), never in the next cell the editor opens on.
     if (editor_) {
         if (store)
-            commitPendingInput(editor_);
+            fw::commitPendingInput(editor_);
         else
-            dropPendingInput(editor_);
+            fw::dropPendingInput(editor_);
     }
     closing_ = true;
     const int row = editRow_, col = editColumn_;
@@ -139,7 +139,7 @@ void SingleLineGridWidget::closeEditor(bool store)
     // save point with the editor open, and the editor closing afterwards (to open again on its
     // cell as the window comes back from the save's progress window) must not mark the
     // document changed anew.
-    if (store && editorChanged_ && editor_ && inside(row, col)) {
+    if (store && editorChanged_ && editor_ && cells_->inside(row, col)) {
         const QString text = editorText();
         if (table_.textView(row, col) != text) {
             table_.setText(row, col, text);
@@ -182,7 +182,7 @@ void SingleLineGridWidget::followEditorEmptiness()
     letEditorShowThrough(*editor_, *editor_, nothing, palette().color(QPalette::Base));
     // The numbers beside the cell: whole over it, or marks.
     if (editRow_ >= 0)
-        viewport()->update(QRect(0, cellRect(editRow_, 0).top(), viewport()->width(), rowHeight_));
+        viewport()->update(QRect(0, geometry_->cellRect(editRow_, 0).top(), viewport()->width(), geometry_->rowHeight()));
 }
 
 QString SingleLineGridWidget::editorText() const
@@ -337,17 +337,17 @@ void SingleLineGridWidget::placeEditor()
 {
     if (!editor_ || editRow_ < 0)
         return;
-    if (editRow_ >= listCount() || editColumn_ >= columns_) {
+    if (editRow_ >= cells_->rowCount() || editColumn_ >= geometry_->columnCount()) {
         closeEditor(false);
         return;
     }
-    editor_->setGeometry(cellRect(editRow_, editColumn_).adjusted(1, 1, -1, -1));
+    editor_->setGeometry(geometry_->cellRect(editRow_, editColumn_).adjusted(1, 1, -1, -1));
 }
 // ---- keys --------------------------------------------------------------------------------
 
 void SingleLineGridWidget::keyPressEvent(QKeyEvent *e)
 {
-    if (owner_ && owner_->keyPressed(keyString(e))) {
+    if (owner_ && owner_->keyPressed(grid::keyString(e))) {
         e->accept();
         return;
     }
@@ -357,7 +357,7 @@ void SingleLineGridWidget::keyPressEvent(QKeyEvent *e)
 bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == viewport() && event->type() == QEvent::Leave) {
-        Q_EMIT pointerLeft();
+        Q_EMIT mouse_->pointerLeft();
     } else if (watched == editor_) {
         // A closed editor keeps the window's keyboard focus while its window is in the back; an
         // input method's text that reaches it then belongs to no cell.
@@ -367,7 +367,7 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
             edit_.inputOnPart(static_cast<QInputMethodEvent *>(event));
         if (event->type() == QEvent::KeyPress && editRow_ >= 0) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (owner_ && owner_->cellKeyPressed(editRow_, editColumn_, keyString(ke)))
+            if (owner_ && owner_->cellKeyPressed(editRow_, editColumn_, grid::keyString(ke)))
                 return true;
             if (editorWindowForKey(ke))
                 return true;
@@ -377,11 +377,7 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
             const bool contextual = me->button() == Qt::RightButton
                 || (me->button() == Qt::LeftButton && (me->modifiers() & Qt::ControlModifier));
             if (contextual) {
-                const QPoint pos = editor_->mapTo(viewport(), me->position().toPoint());
-                contextual_ = true;
-                if (owner_)
-                    owner_->mousePressed(pos.x(), pos.y());
-                contextual_ = false;
+                mouse_->contextualPressOnEditor(editor_->mapTo(viewport(), me->position().toPoint()));
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonRelease &&
@@ -419,26 +415,3 @@ bool SingleLineGridWidget::eventFilter(QObject *watched, QEvent *event)
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
-
-QString SingleLineGridWidget::keyString(const QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return: return QString(QChar(13));
-    case Qt::Key_Enter: return QString(QChar(3));
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return QString(QChar(9));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Left: return QString(QChar(28));
-    case Qt::Key_Right: return QString(QChar(29));
-    case Qt::Key_Up: return QString(QChar(30));
-    case Qt::Key_Down: return QString(QChar(31));
-    case Qt::Key_Delete: return QString(QChar(127));
-    case Qt::Key_Home: return QString(QChar(1));
-    case Qt::Key_End: return QString(QChar(4));
-    case Qt::Key_PageUp: return QString(QChar(11));
-    case Qt::Key_PageDown: return QString(QChar(12));
-    default: return e->text();
-    }
-}
-} // namespace fw

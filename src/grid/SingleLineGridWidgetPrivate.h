@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-namespace fw::singleline {
+namespace singleline {
 
 inline constexpr uint8_t kCheck = 1, kBold = 2, kItalic = 4, kUnderline = 8;
 
-} // namespace fw::singleline
+} // namespace singleline

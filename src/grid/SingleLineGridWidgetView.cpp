@@ -7,14 +7,11 @@
 #include <QScrollBar>
 #include <algorithm>
 
-namespace fw {
-
-void SingleLineGridWidget::followLines() { setDefaultRowHeight(layout_.document().lineHeight()); }
+void SingleLineGridWidget::followLines() { setRowHeight(layout_.document().lineHeight()); }
 
 void SingleLineGridWidget::applyDocumentFont()
 {
-    setTextFont(layout_.documentFont());
-    setTextSize(layout_.documentFontSize());
+    setCellFont(layout_.documentFont(), layout_.documentFontSize());
 }
 
 void SingleLineGridWidget::endEditForRedraw()
@@ -32,7 +29,7 @@ void SingleLineGridWidget::editorShowsCell(int row, int column)
 
 void SingleLineGridWidget::scrollRowsTo(int32_t row)
 {
-    setScrollPosition(std::clamp(row, 0, std::max(0, listCount() - 1)));
+    verticalScrollBar()->setValue(std::clamp(row, 0, std::max(0, cells_->rowCount() - 1)));
 }
 
 void SingleLineGridWidget::setAutoHideScrollbars(bool on)
@@ -47,4 +44,14 @@ void SingleLineGridWidget::chooseRow(int row)
     choosingRow_ = false;
 }
 
-} // namespace fw
+int SingleLineGridWidget::revealCell(int row, int column)
+{
+    if (row >= 0 && row < cells_->rowCount()) {
+        const int first = scrollPosition(), shown = geometry_->visibleRows();
+        if (row < first)
+            verticalScrollBar()->setValue(row);
+        else if (row >= first + shown)
+            verticalScrollBar()->setValue(row - shown + 1);
+    }
+    return geometry_->scrollXShowing(column);
+}

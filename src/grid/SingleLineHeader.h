@@ -11,11 +11,11 @@ public:
     explicit SingleLineHeader(QWidget *parent = nullptr) : ColumnHeader(parent) {}
 
     // The grid whose columns the header shows.
-    void attachGrid(fw::SingleLineGridWidget *grid) { grid_ = grid; }
-    fw::SingleLineGridWidget *attachedGrid() const { return grid_; }
+    void attachGrid(SingleLineGridWidget *grid) { grid_ = grid; }
+    SingleLineGridWidget *attachedGrid() const { return grid_; }
 
     ColumnLayout *grid() const override { return grid_ ? &grid_->columnLayout() : nullptr; }
 
 private:
-    QPointer<fw::SingleLineGridWidget> grid_;
+    QPointer<SingleLineGridWidget> grid_;
 };

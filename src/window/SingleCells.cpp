@@ -33,19 +33,19 @@ int32_t SingleLineWindow::cellKind(int32_t column) const
 void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
     EditSession::Selection &selection = editSession().selection();
-    fw::SingleLineGridWidget *g = grid();
-    if (!documentHasColumns() || g->columnCount() < 1)
+    SingleLineGridWidget *g = grid();
+    if (!documentHasColumns() || g->geometry().columnCount() < 1)
         return;
     const int rh = std::max(1, g->defaultRowHeight());
     int32_t row = int32_t((double(y) + double(g->scrollPosition()) * rh) / rh) + 1;
     int32_t col = -1;
-    const bool outside = y < 0 || row > g->listCount() || x > g->columnLayout().totalWidth();
+    const bool outside = y < 0 || row > g->cells().rowCount() || x > g->columnLayout().totalWidth();
     if (outside) {
         row = col = -1;
-        g->setMouseCursor(Qt::ArrowCursor);
+        g->viewport()->setCursor(Qt::ArrowCursor);
     } else {
         const int target = x + (hscrollbar ? hscrollbar->value() : 0);
-        const int n = std::min<int>(g->columnCount(), int(g->columnLayout().looks().width.size()));
+        const int n = std::min<int>(g->geometry().columnCount(), int(g->columnLayout().looks().width.size()));
         int right = 0;
         col = n;
         for (int c = 0; c < n; ++c) {
@@ -61,9 +61,9 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             statusLine().showPointerOnNoCell();
         } else {
             statusLine().showPointerCell(col, row);
-            const bool hand = cellKind(col - 1) == model::kLinkKind && !g->cellText(row - 1, col - 1).isEmpty() &&
+            const bool hand = cellKind(col - 1) == model::kLinkKind && !g->shownCellText(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
-            g->setMouseCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
+            g->viewport()->setCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
         }
     }
     selection.pointerColumn = col;
@@ -83,12 +83,12 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
 {
     WindowCursor &cursor = editSession().cursor();
     EditSession::Selection &selection = editSession().selection();
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     if (selection.rowOrColumnChosen) {
         selection.rowOrColumnChosen = false;
         return true;
     }
-    if (column >= g->columnCount() || !documentHasColumns())
+    if (column >= g->geometry().columnCount() || !documentHasColumns())
         return true;
     selection.clickedRow = row;
     selection.clickedColumn = column;
@@ -129,14 +129,14 @@ void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
     WindowCursor &cursor = editSession().cursor();
     // The list box drew the toggled box itself; the block's marks go through the table.
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     if (cursor.blockShown && cursor.blockCheckColumn == column && cursor.blockFirstRow <= row && row <= cursor.blockLastRow) {
-        const bool state = g->cellCheck(row, column);
+        const bool state = g->cells().cellCheck(row, column);
         const model::TableModel::Batch batch(g->columnLayout().tableModel()); // the grid follows once
         model::CellRollback cells(g->columnLayout().tableModel());
         // The clicked box was flipped before this: it goes back too if the block cannot follow.
         cells.keepCheck(row, column, !state);
-        for (int r = std::max(cursor.blockFirstRow, 0), last = std::min(cursor.blockLastRow, g->listCount() - 1); r <= last; ++r)
+        for (int r = std::max(cursor.blockFirstRow, 0), last = std::min(cursor.blockLastRow, g->cells().rowCount() - 1); r <= last; ++r)
             cells.setCheck(r, column, state);
     }
     cursor.dropCheckColumn();
@@ -155,8 +155,8 @@ void SingleLineWindow::onGridRowSelected()
 bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
-    fw::SingleLineGridWidget *g = grid();
-    if (g->isContextualClick() && editSession().editorOpen()) {
+    SingleLineGridWidget *g = grid();
+    if (g->mouse().isContextualClick() && editSession().editorOpen()) {
         // The press that opened the menu goes on to a cell click, which the row or column
         // selection swallows. A press on the open editor, or off the cells, reaches no cell
         // click: the selection would swallow the person's next click instead, and the keys
@@ -164,7 +164,7 @@ bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
         int row = -1, column = -1;
         const QLineEdit *ed = g->activeCell();
         const bool onEditor = g->editorOpen() && ed->isVisible() && ed->geometry().contains(x, y);
-        const bool reachesCellClick = !onEditor && g->cellAt(QPoint(x, y), row, column);
+        const bool reachesCellClick = !onEditor && g->geometry().cellAt(QPoint(x, y), row, column);
         // Every cell's menu offers to open a link.
         commandHost().runContextMenu(commandtable::cellMenu(true));
         if (!reachesCellClick)
@@ -189,10 +189,10 @@ bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 // edit began; the editor has what the user sees.
 QString SingleLineWindow::liveCellText(int row, int column) const
 {
-    const fw::SingleLineGridWidget *g = grid();
+    const SingleLineGridWidget *g = grid();
     if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
-        return g->editorText();
-    return g->cellText(row, column);
+        return g->edit().text();
+    return g->cells().cellText(row, column);
 }
 
 void SingleLineWindow::openCellLink(int32_t row, int32_t column)
@@ -228,14 +228,14 @@ void SingleLineWindow::applyEditorAlign(int32_t code)
 
 void SingleLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
 {
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     if (!g->editorOpen() || g->editRow() != row || g->editColumn() != column)
         return;
     applyEditorAlign(editorAlignmentFor(column));
     // The caret goes between the characters the click fell between, as the cell showed its text
     // when it was clicked: the editor has not laid out the new text yet, and a text wider than
     // the column or in a decimal-point column stands elsewhere in the editor than in the cell.
-    g->placeEditorCaret(g->characterAt(row, column, x));
+    g->placeEditorCaret(g->painter().characterAt(row, column, x));
 }
 
 void SingleLineWindow::onCellTextChange(int32_t, int32_t)
@@ -263,7 +263,7 @@ int SingleLineWindow::moveCommandFor(int32_t code) const
 
 void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bool align)
 {
-    fw::SingleLineGridWidget *g = grid();
+    SingleLineGridWidget *g = grid();
     editSession().cursor().moveEditor(row, column);
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
     editSession().gridRevealCell(row, column);
@@ -283,9 +283,9 @@ void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bo
 
 bool SingleLineWindow::runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align)
 {
-    fw::SingleLineGridWidget *g = grid();
-    const int32_t lastRow = g->listCount() - 1;
-    const int32_t lastCol = documentHasColumns() ? g->columnCount() - 1 : -1;
+    SingleLineGridWidget *g = grid();
+    const int32_t lastRow = g->cells().rowCount() - 1;
+    const int32_t lastCol = documentHasColumns() ? g->geometry().columnCount() - 1 : -1;
     int32_t row = startRow, col = startCol;
     switch (command) {
     case 0: row = 0; col = 0; break;
@@ -322,8 +322,8 @@ bool SingleLineWindow::onGridKeyDown(const QString &)
     const int32_t code = CheckKeyDown::gGetKeyCode();
     const int command = moveCommandFor(code);
     if (command >= 0) {
-        const int32_t lastRow = grid()->listCount() - 1;
-        const int32_t lastCol = grid()->columnCount() - 1;
+        const int32_t lastRow = grid()->cells().rowCount() - 1;
+        const int32_t lastCol = grid()->geometry().columnCount() - 1;
         const bool can = command <= 3 || (command == 4 && cursor.editRow >= 1) ||
                          (command == 5 && cursor.editRow + 1 <= lastRow) ||
                          (command == 6 && cursor.editColumn >= 1) || (command == 7 && cursor.editColumn + 1 <= lastCol);
@@ -356,7 +356,7 @@ bool SingleLineWindow::runCellKey(const QString &, const QString &)
 
 bool SingleLineWindow::paintCellBackground(QPainter &g, int32_t row, int32_t column)
 {
-    if (row > grid()->listCount())
+    if (row > grid()->cells().rowCount())
         return false;
     bool painted = false;
     QColor stripe;

@@ -1,6 +1,7 @@
 #include "window/SingleLineWindow.h"
 
 #include "window/SettingsCommands.h"
+#include "grid/KeyString.h"
 #include "model/RowTable.h"
 
 #include <QKeyEvent>
@@ -31,10 +32,8 @@ void SingleLineWindow::createControls()
     createHScrollBar(3);
     createColumnMoveMarker(4);
     // The grid shows the document's table, and its editor the session's open edit.
-    auto *g = new fw::SingleLineGridWidget(document(), nullptr, &editSession().edit());
-    g->showColumnWidths(QStringLiteral("100"));
-    g->setTextFont(QStringLiteral("Osaka"));
-    g->setTextSize(12);
+    auto *g = new SingleLineGridWidget(document(), nullptr, &editSession().edit());
+    g->setCellFont(QStringLiteral("Osaka"), 12);
     // The window's own hscrollbar scrolls the columns; the list box has no horizontal bar.
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -42,16 +41,16 @@ void SingleLineWindow::createControls()
     view_ = place(QStringLiteral("gridView"), nullptr, -1, 44, 422, 269,
                   AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
     g->setOwner(this);
-    connect(g, &fw::SingleLineGridWidget::opened, this, [this] { header()->attachGrid(grid()); });
-    connect(g, &fw::SingleLineGridWidget::checkBoxClicked, this, [this](int row, int column) { onCheckBoxClicked(row, column); });
-    connect(g, &fw::SingleLineGridWidget::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
-    connect(g, &fw::SingleLineGridWidget::editorTextStored, this, [this](int, int column) { decimalPlaces().noteEditStored(column); });
-    connect(g, &fw::SingleLineGridWidget::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
-    connect(g, &fw::SingleLineGridWidget::editorOpenChanged, this, [this](bool open) { editSession().gridEditorOpened(open); });
-    connect(g, &fw::SingleLineGridWidget::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
-    connect(g, &fw::SingleLineGridWidget::pointerLeft, this, [this] { onGridMouseExit(); });
+    connect(g, &SingleLineGridWidget::opened, this, [this] { header()->attachGrid(grid()); });
+    connect(&g->mouse(), &SingleLineMouse::checkBoxClicked, this, [this](int row, int column) { onCheckBoxClicked(row, column); });
+    connect(g, &SingleLineGridWidget::cellTextChanged, this, [this](int row, int column) { onCellTextChange(row, column); });
+    connect(g, &SingleLineGridWidget::editorTextStored, this, [this](int, int column) { decimalPlaces().noteEditStored(column); });
+    connect(g, &SingleLineGridWidget::cellLostFocus, this, [this](int row, int column) { onCellLostFocus(row, column); });
+    connect(g, &SingleLineGridWidget::editorOpenChanged, this, [this](bool open) { editSession().gridEditorOpened(open); });
+    connect(&g->mouse(), &SingleLineMouse::mouseMoved, this, [this](int x, int y) { onGridMouseMove(x, y); });
+    connect(&g->mouse(), &SingleLineMouse::pointerLeft, this, [this] { onGridMouseExit(); });
     // No row stays selected of the list box's own accord: a click edits a cell instead.
-    connect(g, &fw::SingleLineGridWidget::listIndexChanged, this, [this] { onGridRowSelected(); });
+    connect(g, &SingleLineGridWidget::listIndexChanged, this, [this] { onGridRowSelected(); });
     statusPlacard->installEventFilter(this);
     focusSink->installEventFilter(this);
     columnMoveMarker->installEventFilter(this);
@@ -71,7 +70,7 @@ void SingleLineWindow::openControls()
 bool SingleLineWindow::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == focusSink && e->type() == QEvent::KeyPress) {
-        if (onFocusSinkKeyDown(fw::SingleLineGridWidget::keyString(static_cast<QKeyEvent *>(e))))
+        if (onFocusSinkKeyDown(grid::keyString(static_cast<QKeyEvent *>(e))))
             return true;
     }
     return DocumentWindow::eventFilter(watched, e);

@@ -1,6 +1,6 @@
 #pragma once
 // The window of a single-line document: its grid (gridView) is a list box with the column layer
-// (fw::SingleLineGridWidget), its header "head" a SingleLineHeader.
+// (SingleLineGridWidget), its header "head" a SingleLineHeader.
 
 #include "window/DocumentWindow.h"
 #include "grid/SingleLineHeader.h"
@@ -14,7 +14,7 @@ namespace commands {
 class TextSortKeys;
 }
 
-class SingleLineWindow : public DocumentWindow, private fw::SingleLineGridWidget::Owner {
+class SingleLineWindow : public DocumentWindow, private SingleLineGridWidget::Owner {
     Q_OBJECT
 
 public:
@@ -23,7 +23,7 @@ public:
     ~SingleLineWindow() override;
 
     // The controls "gridView" and "head" with their own types.
-    fw::SingleLineGridWidget *grid() const { return static_cast<fw::SingleLineGridWidget *>(view_); }
+    SingleLineGridWidget *grid() const { return static_cast<SingleLineGridWidget *>(view_); }
     SingleLineHeader *header() const { return static_cast<SingleLineHeader *>(DocumentWindow::header()); }
 
     // ---- cells: status, links, keys ----------------------------------------------------------

@@ -385,7 +385,7 @@ TEST_F(AddonGroups, AnImportAddonMayPrintWhatTheImportReadsAndNotOneByteMore)
         if (c.imported) {
             EXPECT_EQ(messages().size(), shown);
             ASSERT_NE(lastImport(), nullptr);
-            EXPECT_EQ(lastImport()->grid()->listCount(), 65536 / 4 - 1); // the first line is the heading
+            EXPECT_EQ(lastImport()->grid()->cells().rowCount(), 65536 / 4 - 1); // the first line is the heading
         } else {
             ASSERT_EQ(messages().size(), shown + 1);
             EXPECT_EQ(messages().last(), QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。|"

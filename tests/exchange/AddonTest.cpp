@@ -122,8 +122,8 @@ TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
     ASSERT_EQ(App::instance()->documentWindows().singleLine.size(), windows + 1);
     SingleLineWindow *w = lastImport();
     EXPECT_EQ(w->documentTitle(), QStringLiteral("sales $(touch pwned) \"q\""));
-    EXPECT_EQ(w->grid()->heading(0), QStringLiteral("名前"));
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("梨"));
+    EXPECT_EQ(w->grid()->cells().heading(0), QStringLiteral("名前"));
+    EXPECT_EQ(w->grid()->shownCellText(0, 0), QStringLiteral("梨"));
     EXPECT_EQ(addonArgs(), (QStringList{input, QStringLiteral("EUC")}));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
     EXPECT_EQ(readFile(keep), QByteArray("mine"));
@@ -334,8 +334,8 @@ TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
     app->runAddon(0);
     SingleLineWindow *w = lastImport();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->grid()->listCount(), 1);
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("a"));
+    EXPECT_EQ(w->grid()->cells().rowCount(), 1);
+    EXPECT_EQ(w->grid()->shownCellText(0, 0), QStringLiteral("a"));
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
     EXPECT_TRUE(DebugConsoleModule::gDebugConsole->logView()->lines().contains(QStringLiteral("warning: noisy")));
 }
@@ -381,11 +381,11 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     app->runAddon(1);
     SingleLineWindow *in = lastImport();
     ASSERT_NE(in, nullptr);
-    ASSERT_EQ(in->grid()->listCount(), 2);
-    EXPECT_EQ(in->grid()->cellText(0, 0), QStringLiteral("表"));
-    EXPECT_EQ(in->grid()->cellText(0, 1), QStringLiteral("あ"));
-    EXPECT_EQ(in->grid()->cellText(1, 0), QStringLiteral("～"));
-    EXPECT_EQ(in->grid()->cellText(1, 1), QStringLiteral("\\"));
+    ASSERT_EQ(in->grid()->cells().rowCount(), 2);
+    EXPECT_EQ(in->grid()->shownCellText(0, 0), QStringLiteral("表"));
+    EXPECT_EQ(in->grid()->shownCellText(0, 1), QStringLiteral("あ"));
+    EXPECT_EQ(in->grid()->shownCellText(1, 0), QStringLiteral("～"));
+    EXPECT_EQ(in->grid()->shownCellText(1, 1), QStringLiteral("\\"));
 }
 
 TEST(AddonErrorText, TheStartOfWhatAnAddonSaysIsShownReadably)

@@ -84,7 +84,7 @@ TEST_F(ExportRoad, TheDialogsOptionsReachTheFile)
     for (const Case &k : cases)
         EXPECT_EQ(exportWith(w, k.setup), k.bytes);
     // The document is only read.
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->grid()->shownCellText(0, 0), QStringLiteral("1"));
 }
 
 TEST_F(ExportRoad, WhatIsBeingTypedInACellIsWritten)
@@ -342,7 +342,7 @@ TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
 {
     SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
-    w->grid()->setCell(0, 0, QStringLiteral("😀"));
+    w->grid()->cells().setCell(0, 0, QStringLiteral("😀"));
     const QString out = files.filePath(QStringLiteral("sub.txt"));
     fw::testing::pushAct([](QWidget *e) {
         hands::tick(e, "headerBox", false);
@@ -368,9 +368,9 @@ TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
     // replaced.
     SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
-    w->grid()->setCell(0, 0, QStringLiteral("か\u3099き\u3099う\u3099"));
-    w->grid()->setCell(0, 1, QStringLiteral("か\u309A"));
-    w->grid()->setCell(1, 0, QStringLiteral("a\u200Bb"));
+    w->grid()->cells().setCell(0, 0, QStringLiteral("か\u3099き\u3099う\u3099"));
+    w->grid()->cells().setCell(0, 1, QStringLiteral("か\u309A"));
+    w->grid()->cells().setCell(1, 0, QStringLiteral("a\u200Bb"));
     const QString out = files.filePath(QStringLiteral("kana.txt"));
     fw::testing::pushAct([](QWidget *e) {
         hands::tick(e, "headerBox", false);
@@ -386,8 +386,8 @@ TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
                                                      "1行目・2列目「B」の「\u309A」(U+309A)")});
 
     // Only a zero-width space the encoding lacks: the file holds no "?", and nothing is said.
-    w->grid()->setCell(0, 0, QStringLiteral("1"));
-    w->grid()->setCell(0, 1, QStringLiteral("2"));
+    w->grid()->cells().setCell(0, 0, QStringLiteral("1"));
+    w->grid()->cells().setCell(0, 1, QStringLiteral("2"));
     fw::testing::reset();
     const QString second = files.filePath(QStringLiteral("zw.txt"));
     fw::testing::pushAct([](QWidget *e) {
@@ -404,10 +404,10 @@ TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
 {
     SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
-    w->grid()->setCell(0, 0, QStringLiteral("10時〜12時"));
-    w->grid()->setCell(0, 1, QStringLiteral("¥100−5"));
-    w->grid()->setCell(1, 0, QStringLiteral("a\u001Ab"));
-    w->grid()->setCell(1, 1, QStringLiteral("—‖¢£¬"));
+    w->grid()->cells().setCell(0, 0, QStringLiteral("10時〜12時"));
+    w->grid()->cells().setCell(0, 1, QStringLiteral("¥100−5"));
+    w->grid()->cells().setCell(1, 0, QStringLiteral("a\u001Ab"));
+    w->grid()->cells().setCell(1, 1, QStringLiteral("—‖¢£¬"));
     const struct {
         const char *encoding;
         QByteArray bytes;
@@ -426,7 +426,7 @@ TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
         EXPECT_TRUE(messages().isEmpty());
     }
     // What unreadable bytes became is no character of Shift-JIS: written as "?" and reported.
-    w->grid()->setCell(0, 0, QStringLiteral("x\uFFFD"));
+    w->grid()->cells().setCell(0, 0, QStringLiteral("x\uFFFD"));
     const QString out = files.filePath(QStringLiteral("fffd.txt"));
     fw::testing::pushAct([](QWidget *e) {
         hands::tick(e, "headerBox", false);
@@ -444,8 +444,8 @@ TEST_F(ExportRoad, HalfWidthKanaComeBackFromAJisFileAsTheyWent)
 {
     SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
-    w->grid()->setCell(0, 0, QStringLiteral("ｶﾀｶﾅ"));
-    w->grid()->setCell(0, 1, QStringLiteral("漢字ｶﾞｲﾄﾞ"));
+    w->grid()->cells().setCell(0, 0, QStringLiteral("ｶﾀｶﾅ"));
+    w->grid()->cells().setCell(0, 1, QStringLiteral("漢字ｶﾞｲﾄﾞ"));
     const QByteArray bytes = exportWith(w, [](QWidget *e) { hands::choose(e, "encodingPopup", QStringLiteral("JIS")); });
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(bytes.contains("\x1B(I"));
@@ -453,9 +453,9 @@ TEST_F(ExportRoad, HalfWidthKanaComeBackFromAJisFileAsTheyWent)
     o.encoding = QStringLiteral("JIS");
     SingleLineWindow *back = exchange::openTextImport(o, files.filePath(QStringLiteral("out.txt")), QStringLiteral("back"));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->grid()->cellText(0, 0), QStringLiteral("ｶﾀｶﾅ"));
-    EXPECT_EQ(back->grid()->cellText(0, 1), QStringLiteral("漢字ｶﾞｲﾄﾞ"));
-    EXPECT_EQ(back->grid()->cellText(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(back->grid()->shownCellText(0, 0), QStringLiteral("ｶﾀｶﾅ"));
+    EXPECT_EQ(back->grid()->shownCellText(0, 1), QStringLiteral("漢字ｶﾞｲﾄﾞ"));
+    EXPECT_EQ(back->grid()->shownCellText(1, 1), QStringLiteral("4"));
 }
 
 TEST_F(ExportRoad, CancelInTheProgressWindowLeavesTheOldFileAsItWas)
@@ -516,7 +516,7 @@ TEST_F(ExportRoad, TheProgressWindowIsGoneBeforeMissingCharactersAreReported)
 {
     SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
-    w->grid()->setCell(0, 0, QStringLiteral("😀"));
+    w->grid()->cells().setCell(0, 0, QStringLiteral("😀"));
     fw::LongTask::setShowAfter(0);
     fw::testing::pushAct([](QWidget *d) { hands::click(d, "okButton"); });
     fw::testing::pushText(files.filePath(QStringLiteral("sub.txt")));

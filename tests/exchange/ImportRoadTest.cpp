@@ -105,13 +105,13 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][0], App::instance()->documentWindows().lastSingleLine);
     EXPECT_EQ(App::instance()->documentWindows().menuRows[rowsBefore][1], 1);
     EXPECT_EQ(DocumentWindowProbe(*w).windowMenuRow(), rowsBefore);
-    fw::SingleLineGridWidget *g = w->grid();
-    ASSERT_EQ(g->columnCount(), 2);
-    ASSERT_EQ(g->listCount(), 2);
-    EXPECT_EQ(g->heading(0), QStringLiteral("名前"));
-    EXPECT_EQ(g->heading(1), QStringLiteral("数"));
-    EXPECT_EQ(g->cellText(0, 0), QStringLiteral("りんご"));
-    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("10")); // quotes stripped by default
+    SingleLineGridWidget *g = w->grid();
+    ASSERT_EQ(g->geometry().columnCount(), 2);
+    ASSERT_EQ(g->cells().rowCount(), 2);
+    EXPECT_EQ(g->cells().heading(0), QStringLiteral("名前"));
+    EXPECT_EQ(g->cells().heading(1), QStringLiteral("数"));
+    EXPECT_EQ(g->shownCellText(0, 0), QStringLiteral("りんご"));
+    EXPECT_EQ(g->shownCellText(1, 1), QStringLiteral("10")); // quotes stripped by default
     EXPECT_EQ(w->document().settings().columnCount(), 2);
     EXPECT_EQ(w->document().settings().rowCount(), 2);
     EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 2列 x 2行"));
@@ -120,7 +120,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(g->columnLayout().looks().width, (QList<int32_t>{100, 100}));
     EXPECT_EQ(g->columnLayout().totalWidth(), 200);
-    EXPECT_EQ(g->columnWidths(), QStringLiteral("100,100"));
+    EXPECT_EQ(g->geometry().columnWidths(), QStringLiteral("100,100"));
     EXPECT_EQ(g->columnLayout().looks().kind, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->columnLayout().selectedColumn(), -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
@@ -173,15 +173,15 @@ TEST_F(ImportRoad, TitlesShapesAndOptions)
         SingleLineWindow *w = import(QString::fromUtf8(k.name), k.bytes, QStringLiteral("UTF-8"), k.setup);
         ASSERT_NE(w, nullptr) << k.name;
         EXPECT_EQ(w->documentTitle(), QString::fromUtf8(k.title));
-        fw::SingleLineGridWidget *g = w->grid();
+        SingleLineGridWidget *g = w->grid();
         const int cols = k.rows.isEmpty() ? 0 : int(k.rows.first().size());
-        ASSERT_EQ(g->columnCount(), cols) << k.name;
-        ASSERT_EQ(g->listCount(), k.rows.size()) << k.name;
+        ASSERT_EQ(g->geometry().columnCount(), cols) << k.name;
+        ASSERT_EQ(g->cells().rowCount(), k.rows.size()) << k.name;
         for (int c = 0; c < k.headings.size(); ++c)
-            EXPECT_EQ(g->heading(c), k.headings[c]) << k.name;
+            EXPECT_EQ(g->cells().heading(c), k.headings[c]) << k.name;
         for (int r = 0; r < k.rows.size(); ++r)
             for (int c = 0; c < cols; ++c)
-                EXPECT_EQ(g->cellText(r, c), k.rows[r][c]) << k.name << " " << r << "," << c;
+                EXPECT_EQ(g->shownCellText(r, c), k.rows[r][c]) << k.name << " " << r << "," << c;
     }
 }
 
@@ -197,9 +197,9 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
             QStringLiteral("wide.txt"), (f.join(u',') + QStringLiteral("\n1,2\n")).toUtf8(),
             QStringLiteral("UTF-8"), [](QWidget *d) { hands::tick(d, "headerBox", false); }, true);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->grid()->columnCount(), 64);
-        EXPECT_EQ(w->grid()->cellText(0, 63), QStringLiteral("63"));
-        EXPECT_EQ(w->grid()->cellText(1, 1), QStringLiteral("2"));
+        EXPECT_EQ(w->grid()->geometry().columnCount(), 64);
+        EXPECT_EQ(w->grid()->shownCellText(0, 63), QStringLiteral("63"));
+        EXPECT_EQ(w->grid()->shownCellText(1, 1), QStringLiteral("2"));
         ASSERT_EQ(messages().size(), before + 1);
         EXPECT_EQ(messages().last(),
                   QStringLiteral("作成できる列は最大６４列迄です。|このファイルには%1列の行があります。先頭の６４列だけを読み込み、残りの列は読み込みませんでした。")
@@ -218,7 +218,7 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
     const qsizetype before = messages().size();
     SingleLineWindow *w = import(QStringLiteral("w64.txt"), f.join(u',').toUtf8());
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->grid()->columnCount(), 64);
+    EXPECT_EQ(w->grid()->geometry().columnCount(), 64);
     EXPECT_EQ(messages().size(), before);
     EXPECT_EQ(fw::testing::unanswered(), 0);
 }
@@ -257,7 +257,7 @@ TEST_F(ImportRoad, AFileOverTheReadLimitIsRefusedNamingTheLimit)
     // Up to the limit is fine.
     SingleLineWindow *w = import(QStringLiteral("at.csv"), line.repeated(4096));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->grid()->listCount(), 4095);
+    EXPECT_EQ(w->grid()->cells().rowCount(), 4095);
 }
 
 TEST_F(ImportRoad, TheProgressWindowStandsBeforeTheFileIsRead)
@@ -360,7 +360,7 @@ TEST_F(ImportRoadSlow, ALongLineCostsASmallMultipleOfItsText)
         const qint64 base = testsupport::residentNow();
         SingleLineWindow *w = import(QStringLiteral("long.txt"), bytes, QStringLiteral("UTF-8"), k.setup, k.wide);
         ASSERT_NE(w, nullptr);
-        ASSERT_GE(w->grid()->columnCount(), 1);
+        ASSERT_GE(w->grid()->geometry().columnCount(), 1);
         (void)testsupport::grab(w); // painted as the user sees it
         const qint64 peak = testsupport::peakResident() - base;
         // A margin, not the figure: the process carries what the tests before it left, and the
@@ -381,9 +381,9 @@ TEST_F(ImportRoad, ShiftJisAndUtf16FilesReadAlike)
                                      std::pair{QStringLiteral("UTF-16"), utf16}}) {
         SingleLineWindow *w = import(QStringLiteral("j.txt"), bytes, enc);
         ASSERT_NE(w, nullptr) << enc.toStdString();
-        EXPECT_EQ(w->grid()->columnCount(), 2);
-        EXPECT_EQ(w->grid()->heading(0), QStringLiteral("名"));
-        EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("りんご"));
+        EXPECT_EQ(w->grid()->geometry().columnCount(), 2);
+        EXPECT_EQ(w->grid()->cells().heading(0), QStringLiteral("名"));
+        EXPECT_EQ(w->grid()->shownCellText(0, 0), QStringLiteral("りんご"));
     }
 }
 
@@ -408,9 +408,9 @@ TEST_F(ImportRoad, BytesTheChosenEncodingCannotReadAreReportedAndTheTableStillOp
     // Shift-JIS bytes read as UTF-8: the user hears of it once, and sees what was read.
     SingleLineWindow *w = import(QStringLiteral("sj.txt"), "\x96\xBC,b\nx,y\n", QStringLiteral("UTF-8"), {}, true);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->grid()->columnCount(), 2);
-    EXPECT_TRUE(w->grid()->heading(0).contains(QChar(0xFFFD)));
-    EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("y"));
+    EXPECT_EQ(w->grid()->geometry().columnCount(), 2);
+    EXPECT_TRUE(w->grid()->cells().heading(0).contains(QChar(0xFFFD)));
+    EXPECT_EQ(w->grid()->shownCellText(0, 1), QStringLiteral("y"));
     const QString told = QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n");
     EXPECT_EQ(messages(), QStringList{told + QStringLiteral("読めなかったバイトは全部で2個です。\n見出し・1列目のバイト 96 BC")});
     // The first places are named, in the rows too, with the column's heading, each once with
@@ -721,10 +721,10 @@ TEST_F(ImportRoad, BytesOfEveryEncodingComeInAsTheirText)
         const qsizetype before = messages().size();
         SingleLineWindow *w = import(QStringLiteral("s.txt"), s.bytes, QString::fromUtf8(s.encoding), {}, !s.whole);
         ASSERT_NE(w, nullptr);
-        ASSERT_EQ(w->grid()->columnCount(), 2);
-        EXPECT_EQ(w->grid()->heading(0), QStringLiteral("h"));
-        EXPECT_EQ(w->grid()->cellText(0, 0), QString::fromUtf16(s.cell0));
-        EXPECT_EQ(w->grid()->cellText(0, 1), QString::fromUtf16(s.cell1));
+        ASSERT_EQ(w->grid()->geometry().columnCount(), 2);
+        EXPECT_EQ(w->grid()->cells().heading(0), QStringLiteral("h"));
+        EXPECT_EQ(w->grid()->shownCellText(0, 0), QString::fromUtf16(s.cell0));
+        EXPECT_EQ(w->grid()->shownCellText(0, 1), QString::fromUtf16(s.cell1));
         EXPECT_EQ(messages().size() > before, !s.whole);
     }
 }

@@ -169,16 +169,16 @@ TEST_F(RealListImport, TheCsvImportsToTheSameCells)
         SCOPED_TRACE(cols);
         SingleLineWindow *w = importRealList(list, rows, cols);
         ASSERT_NE(w, nullptr);
-        fw::SingleLineGridWidget *g = w->grid();
-        ASSERT_EQ(g->columnCount(), cols);
-        ASSERT_EQ(g->listCount(), rows);
+        SingleLineGridWidget *g = w->grid();
+        ASSERT_EQ(g->geometry().columnCount(), cols);
+        ASSERT_EQ(g->cells().rowCount(), rows);
         int mismatches = 0;
         for (int c = 0; c < cols; ++c)
-            mismatches += g->heading(c) != RealList::heading(c);
+            mismatches += g->cells().heading(c) != RealList::heading(c);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                if (g->cellText(r, c) != list.cell(r, c) && ++mismatches <= 5)
-                    ADD_FAILURE() << r << "," << c << ": " << g->cellText(r, c).toStdString() << " for "
+                if (g->shownCellText(r, c) != list.cell(r, c) && ++mismatches <= 5)
+                    ADD_FAILURE() << r << "," << c << ": " << g->shownCellText(r, c).toStdString() << " for "
                                   << list.cell(r, c).toStdString();
         EXPECT_EQ(mismatches, 0);
     }

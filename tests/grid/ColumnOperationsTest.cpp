@@ -329,7 +329,7 @@ TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
     kit.g->activeCell()->setText("typed");
     kit.model->drawList();
     EXPECT_FALSE(kit.g->editorOpen());
-    EXPECT_EQ(kit.g->cellText(1, 0), "typed");
+    EXPECT_EQ(kit.g->shownCellText(1, 0), "typed");
 }
 
 TEST(ColumnLayerSingle, AColumnACommandInsertsLeavesTheEditorAsItWas)

@@ -113,11 +113,11 @@ struct GridKit {
 };
 
 struct SingleKit : GridKit {
-    fw::SingleLineGridWidget *g;
+    SingleLineGridWidget *g;
     SingleLineHeader *h;
     explicit SingleKit(EditedCellText *edit = nullptr)
     {
-        g = new fw::SingleLineGridWidget(rowDocument, &host, edit);
+        g = new SingleLineGridWidget(rowDocument, &host, edit);
         h = new SingleLineHeader(&host);
         h->attachGrid(g);
         model = &g->columnLayout();
@@ -125,14 +125,14 @@ struct SingleKit : GridKit {
         gridWidget = g;
     }
     void addRow(const QString &text) override { tablerows::addRow(*g, text); }
-    int cellType(int r, int c) const override { return g->cellType(r, c); }
-    int cellAlign(int r, int c) const override { return g->cellAlignment(r, c); }
-    int cellOffset(int r, int c) const override { return g->cellAlignmentOffset(r, c); }
-    int borderRight(int r, int c) const override { return g->cellBorderRight(r, c); }
-    int borderBottom(int r, int c) const override { return g->cellBorderBottom(r, c); }
-    bool bold(int r, int c) const override { return g->cellBold(r, c); }
-    void setBold(int r, int c, bool on) override { g->setCellBold(r, c, on); }
-    QString gridWidthText() const override { return g->columnWidths(); }
+    int cellType(int r, int c) const override { return g->cells().cellType(r, c); }
+    int cellAlign(int r, int c) const override { return g->cells().cellAlignment(r, c); }
+    int cellOffset(int r, int c) const override { return g->cells().cellAlignmentOffset(r, c); }
+    int borderRight(int r, int c) const override { return g->cells().cellBorderRight(r, c); }
+    int borderBottom(int r, int c) const override { return g->cells().cellBorderBottom(r, c); }
+    bool bold(int r, int c) const override { return g->cells().cellBold(r, c); }
+    void setBold(int r, int c, bool on) override { g->cells().setCellBold(r, c, on); }
+    QString gridWidthText() const override { return g->geometry().columnWidths(); }
     int allowance() const override { return 16; }
     void startEdit(int r, int c, const QString &typed) override
     {

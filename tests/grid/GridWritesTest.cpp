@@ -58,8 +58,8 @@ struct EditedGrid {
 };
 
 struct EditedSingle : EditedGrid {
-    fw::SingleLineGridWidget *g;
-    EditedSingle(model::TableDocument &d, QWidget &host, int r, int c) : g(new fw::SingleLineGridWidget(d, &host))
+    SingleLineGridWidget *g;
+    EditedSingle(model::TableDocument &d, QWidget &host, int r, int c) : g(new SingleLineGridWidget(d, &host))
     {
         g->setGeometry(0, 0, 400, 200);
         g->columnLayout().applyLooksAndRedraw();
@@ -145,30 +145,30 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
 {
     struct Case {
         const char *name;
-        std::function<void(fw::SingleLineGridWidget &)> run;
+        std::function<void(SingleLineGridWidget &)> run;
         QStringList said;
     };
     const Case cases[] = {
-        {"a row added", [](fw::SingleLineGridWidget &b) { tablerows::addRow(b, QStringLiteral("x")); }, {"inserted 3+1"}},
-        {"a row inserted", [](fw::SingleLineGridWidget &b) { tablerows::insertRow(b, 1, QString()); }, {"inserted 1+1"}},
-        {"a row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 2); }, {"removed 2+1"}},
+        {"a row added", [](SingleLineGridWidget &b) { tablerows::addRow(b, QStringLiteral("x")); }, {"inserted 3+1"}},
+        {"a row inserted", [](SingleLineGridWidget &b) { tablerows::insertRow(b, 1, QString()); }, {"inserted 1+1"}},
+        {"a row removed", [](SingleLineGridWidget &b) { tablerows::removeRow(b, 2); }, {"removed 2+1"}},
         {"an edit committed",
-         [](fw::SingleLineGridWidget &b) {
+         [](SingleLineGridWidget &b) {
              b.editCell(1, 1);
              QTest::keyClicks(b.activeCell(), QStringLiteral("x"));
              b.editCell(-1, -1);
          },
          {"cells 1,1-1,1"}},
         {"an edit stored, the editor staying",
-         [](fw::SingleLineGridWidget &b) {
+         [](SingleLineGridWidget &b) {
              b.editCell(2, 0);
              QTest::keyClicks(b.activeCell(), QStringLiteral("x"));
-             b.storeEdit();
+             static_cast<ColumnLayoutGrid &>(b).storeEdit();
          },
          {"cells 2,0-2,0"}},
-        {"a cell written", [](fw::SingleLineGridWidget &b) { b.setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
-        {"a check mark", [](fw::SingleLineGridWidget &b) { b.setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
-        {"every row deleted", [](fw::SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, {"reset"}},
+        {"a cell written", [](SingleLineGridWidget &b) { b.cells().setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
+        {"a check mark", [](SingleLineGridWidget &b) { b.cells().setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
+        {"every row deleted", [](SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, {"reset"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -176,21 +176,21 @@ TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
         const model::TableModel &table = document.table();
         QWidget host;
         host.resize(420, 220);
-        auto *b = new fw::SingleLineGridWidget(document, &host);
+        auto *b = new SingleLineGridWidget(document, &host);
         b->setGeometry(0, 0, 400, 200);
-        b->table().setColumnCount(3);
+        b->cells().table().setColumnCount(3);
         for (int r = 0; r < 3; ++r)
             tablerows::addRow(*b, QStringLiteral("r%1").arg(r));
         host.show();
         HeardChanges heard;
-        b->table().addListener(&heard);
+        b->cells().table().addListener(&heard);
         k.run(*b);
-        b->table().removeListener(&heard);
+        b->cells().table().removeListener(&heard);
         EXPECT_EQ(heard.said, k.said);
         // The list box shows the columns its table has.
-        EXPECT_EQ(b->columnCount(), table.columns());
+        EXPECT_EQ(b->geometry().columnCount(), table.columns());
         // The heights travel with the rows, one entry each.
-        EXPECT_GE(b->table().heights().size(), b->listCount());
+        EXPECT_GE(b->cells().table().heights().size(), b->cells().rowCount());
     }
 }
 
@@ -220,8 +220,8 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
         SCOPED_TRACE("single-line");
         model::TableDocument document(std::make_unique<model::RowTable>());
         check(
-            document.table(), [&](QWidget &host) { return new fw::SingleLineGridWidget(document, &host); },
-            [](QWidget *g) { return static_cast<fw::SingleLineGridWidget *>(g)->columnCount(); });
+            document.table(), [&](QWidget &host) { return new SingleLineGridWidget(document, &host); },
+            [](QWidget *g) { return static_cast<SingleLineGridWidget *>(g)->geometry().columnCount(); });
     }
     {
         SCOPED_TRACE("multi-line");
@@ -321,5 +321,5 @@ TEST(GridKinds, AGridOnATableOfTheOtherKindIsNotMade)
     model::TableDocument byRows(std::make_unique<model::RowTable>());
     model::TableDocument byColumns(std::make_unique<model::ColumnTable>());
     EXPECT_THROW(new MultiLineGridWidget(byRows, &host), std::bad_cast);
-    EXPECT_THROW(new fw::SingleLineGridWidget(byColumns, &host), std::bad_cast);
+    EXPECT_THROW(new SingleLineGridWidget(byColumns, &host), std::bad_cast);
 }

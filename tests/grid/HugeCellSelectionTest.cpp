@@ -74,8 +74,8 @@ TEST_P(HugeCellSelectionSlow, PositionsAreInTheWholeTextAndTheEditMenuActsOnAllO
     // characters on each side of the caret): each key lays the field's text out again, which
     // for thousands of keys over the program's own part takes minutes.
     struct Sizes {
-        fw::LongCellEditWindow was = fw::setLongCellEditWindow({2000, 600, 150});
-        ~Sizes() { fw::setLongCellEditWindow(was); }
+        LongCellEditWindow was = setLongCellEditWindow({2000, 600, 150});
+        ~Sizes() { setLongCellEditWindow(was); }
     } const sizes;
     const QString text = hugeLine();
     for (const HugeSelectionCase &k : kHugeSelectionCases) {

@@ -26,7 +26,7 @@
 namespace {
 
 // What the list box asks, answered by whatever the test gives (nothing: false).
-struct ListOwner : fw::SingleLineGridWidget::Owner {
+struct ListOwner : SingleLineGridWidget::Owner {
     std::function<bool(int, int)> mousePress;
     std::function<bool(int, int, int, int)> cellClick;
     std::function<bool(int, int, const QString &)> cellKey;
@@ -44,50 +44,56 @@ struct ListOwner : fw::SingleLineGridWidget::Owner {
     }
 };
 
+// The width list, as the column layout hands it to the grid.
+void showWidths(SingleLineGridWidget &g, const QString &list)
+{
+    static_cast<ColumnLayoutGrid &>(g).showColumnWidths(list);
+}
+
 struct Box {
     model::TableDocument document{std::make_unique<model::RowTable>()}; // outlives the list box, which its host deletes
     ListOwner owner;
     QWidget host;
-    fw::SingleLineGridWidget *lb;
+    SingleLineGridWidget *lb;
     Box()
     {
         host.resize(420, 220);
-        lb = new fw::SingleLineGridWidget(document, &host);
+        lb = new SingleLineGridWidget(document, &host);
         lb->setOwner(&owner);
         lb->setGeometry(0, 0, 400, 200);
         lb->setDefaultRowHeight(20);
-        lb->table().setColumnCount(3);
-        lb->showColumnWidths("100,80,120");
+        lb->cells().table().setColumnCount(3);
+        showWidths(*lb, "100,80,120");
         for (int r = 0; r < 5; ++r) {
             tablerows::addRow(*lb, QString("r%1").arg(r));
             for (int c = 1; c < 3; ++c)
-                lb->setCell(r, c, QString("%1.%2").arg(r).arg(c));
+                lb->cells().setCell(r, c, QString("%1.%2").arg(r).arg(c));
         }
     }
     QPoint cellPoint(int r, int c, int dx = 5, int dy = 5) const
     {
-        return lb->cellRect(r, c).topLeft() + QPoint(dx, dy);
+        return lb->geometry().cellRect(r, c).topLeft() + QPoint(dx, dy);
     }
 };
 
 TEST(SingleLineGridWidget, ColumnCountKeepsCellsInPlace)
 {
     Box b;
-    EXPECT_EQ(b.lb->heading(2), "2");
-    b.lb->setHeading(2, "C");
-    b.lb->table().setColumnCount(4);
-    EXPECT_EQ(b.lb->cellText(1, 2), "1.2");
-    EXPECT_EQ(b.lb->cellText(1, 3), "");
-    EXPECT_EQ(b.lb->heading(3), "3");
-    b.lb->table().setColumnCount(2);
-    EXPECT_EQ(b.lb->columnCount(), 2);
-    EXPECT_EQ(b.lb->cellText(1, 2), ""); // the dropped column went with its cells
-    b.lb->table().setColumnCount(3);
-    EXPECT_EQ(b.lb->cellText(1, 2), "");
-    EXPECT_EQ(b.lb->heading(2), "2");
-    EXPECT_EQ(b.lb->cellText(1, 1), "1.1");
-    b.lb->table().setColumnCount(0);
-    EXPECT_EQ(b.lb->columnCount(), 1); // a list box always shows one column
+    EXPECT_EQ(b.lb->cells().heading(2), "2");
+    b.lb->cells().setHeading(2, "C");
+    b.lb->cells().table().setColumnCount(4);
+    EXPECT_EQ(b.lb->shownCellText(1, 2), "1.2");
+    EXPECT_EQ(b.lb->shownCellText(1, 3), "");
+    EXPECT_EQ(b.lb->cells().heading(3), "3");
+    b.lb->cells().table().setColumnCount(2);
+    EXPECT_EQ(b.lb->geometry().columnCount(), 2);
+    EXPECT_EQ(b.lb->shownCellText(1, 2), ""); // the dropped column went with its cells
+    b.lb->cells().table().setColumnCount(3);
+    EXPECT_EQ(b.lb->shownCellText(1, 2), "");
+    EXPECT_EQ(b.lb->cells().heading(2), "2");
+    EXPECT_EQ(b.lb->shownCellText(1, 1), "1.1");
+    b.lb->cells().table().setColumnCount(0);
+    EXPECT_EQ(b.lb->geometry().columnCount(), 1); // a list box always shows one column
 }
 
 TEST(SingleLineGridWidget, WidthListLaysOutColumns)
@@ -100,23 +106,23 @@ TEST(SingleLineGridWidget, WidthListLaysOutColumns)
     const int avail = b.lb->viewport()->width();
     for (const W &w : {W{"100,80,120", {100, 80, 120}}, W{"50", {50, 50, 50}}, W{"", {100, 100, 100}},
                        W{"10,x,30", {10, 0, 30}}, W{"50%,25%,10", {avail / 2, avail / 4, 10}}}) {
-        b.lb->showColumnWidths(w.text);
-        EXPECT_EQ(b.lb->columnWidths(), w.text);
+        showWidths(*b.lb, w.text);
+        EXPECT_EQ(b.lb->geometry().columnWidths(), w.text);
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(b.lb->columnPixelWidth(c), w.widths[size_t(c)]) << w.text << " column " << c;
+            EXPECT_EQ(b.lb->geometry().columnPixelWidth(c), w.widths[size_t(c)]) << w.text << " column " << c;
     }
 }
 
 TEST(SingleLineGridWidget, OutsideCellsReadEmptyAndIgnoreWrites)
 {
     Box b;
-    b.lb->setCell(9, 0, "x");
-    b.lb->setCellCheck(-1, 0, true);
-    b.lb->setCellType(0, 7, model::kCheckBoxKind);
-    EXPECT_EQ(b.lb->cellText(9, 0), "");
-    EXPECT_FALSE(b.lb->cellCheck(-1, 0));
-    EXPECT_EQ(b.lb->cellType(0, 7), 0);
-    EXPECT_EQ(b.lb->listCount(), 5);
+    b.lb->cells().setCell(9, 0, "x");
+    b.lb->cells().setCellCheck(-1, 0, true);
+    b.lb->cells().setCellType(0, 7, model::kCheckBoxKind);
+    EXPECT_EQ(b.lb->shownCellText(9, 0), "");
+    EXPECT_FALSE(b.lb->cells().cellCheck(-1, 0));
+    EXPECT_EQ(b.lb->cells().cellType(0, 7), 0);
+    EXPECT_EQ(b.lb->cells().rowCount(), 5);
 }
 
 TEST(SingleLineGridWidget, ClickRaisesCellClickWithPointInCell)
@@ -142,18 +148,18 @@ TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
 {
     Box b;
     b.host.show();
-    b.lb->setCellType(3, 2, fw::SingleLineGridWidget::TypeCheckbox);
+    b.lb->cells().setCellType(3, 2, SingleLineGridWidget::TypeCheckbox);
     QList<QPoint> actions;
     b.owner.cellClick = [](int, int, int, int) { return false; };
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::checkBoxClicked, [&](int r, int c) { actions << QPoint(c, r); });
+    QObject::connect(&b.lb->mouse(), &SingleLineMouse::checkBoxClicked, [&](int r, int c) { actions << QPoint(c, r); });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
-    EXPECT_TRUE(b.lb->cellCheck(3, 2));
+    EXPECT_TRUE(b.lb->cells().cellCheck(3, 2));
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
-    EXPECT_FALSE(b.lb->cellCheck(3, 2));
+    EXPECT_FALSE(b.lb->cells().cellCheck(3, 2));
     EXPECT_EQ(actions, (QList<QPoint>{QPoint(2, 3), QPoint(2, 3)}));
     // A text cell clicked without a handler's claim selects its row.
     int changes = 0;
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::listIndexChanged, [&] { ++changes; });
+    QObject::connect(b.lb, &SingleLineGridWidget::listIndexChanged, [&] { ++changes; });
     QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(1, 0));
     EXPECT_EQ(b.lb->listIndex(), 1);
     EXPECT_EQ(changes, 1);
@@ -166,12 +172,12 @@ TEST(SingleLineGridWidget, ContextClickAndMouseEvents)
     QList<bool> contextual;
     QList<QPoint> moves;
     b.owner.mousePress = [&](int, int) {
-        contextual << b.lb->isContextualClick();
+        contextual << b.lb->mouse().isContextualClick();
         return true; // consumed: no cell click follows
     };
     int cellClicks = 0;
     b.owner.cellClick = [&](int, int, int, int) { return ++cellClicks, true; };
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::mouseMoved, [&](int x, int y) { moves << QPoint(x, y); });
+    QObject::connect(&b.lb->mouse(), &SingleLineMouse::mouseMoved, [&](int x, int y) { moves << QPoint(x, y); });
     QTest::mouseMove(b.lb->viewport(), QPoint(30, 30));
     QTest::mouseMove(b.lb->viewport(), QPoint(40, 31));
     QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 31));
@@ -187,8 +193,8 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     Box b;
     b.host.show();
     QList<QPoint> changes, lost;
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellTextChanged, [&](int r, int c) { changes << QPoint(c, r); });
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int r, int c) { lost << QPoint(c, r); });
+    QObject::connect(b.lb, &SingleLineGridWidget::cellTextChanged, [&](int r, int c) { changes << QPoint(c, r); });
+    QObject::connect(b.lb, &SingleLineGridWidget::cellLostFocus, [&](int r, int c) { lost << QPoint(c, r); });
     b.lb->editCell(1, 1);
     ASSERT_TRUE(b.lb->editorOpen());
     QLineEdit *ed = b.lb->activeCell();
@@ -197,10 +203,10 @@ TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
     EXPECT_TRUE(changes.isEmpty()); // opening marks nothing
     QTest::keyClicks(ed, "x");
     EXPECT_EQ(changes.size(), 1);
-    EXPECT_EQ(b.lb->cellText(1, 1), "x1.1"); // the edit in progress reads as the cell's text
+    EXPECT_EQ(b.lb->shownCellText(1, 1), "x1.1"); // the edit in progress reads as the cell's text
     b.lb->editCell(-1, -1);
     EXPECT_FALSE(b.lb->editorOpen());
-    EXPECT_EQ(b.lb->cellText(1, 1), "x1.1");
+    EXPECT_EQ(b.lb->shownCellText(1, 1), "x1.1");
     EXPECT_EQ(lost, (QList<QPoint>{QPoint(1, 1)}));
     b.lb->editCell(2, 0);
     b.lb->closeEditorOn(2, 0);
@@ -232,7 +238,7 @@ TEST(SingleLineGridWidget, ARowReadIsItsCellsReadOneByOne)
     ASSERT_TRUE(b.lb->editorOpen());
     sameAsCells("editor opened");
     QTest::keyClicks(b.lb->activeCell(), "typed ");
-    ASSERT_EQ(b.lb->cellText(1, 2), "typed 1.2");
+    ASSERT_EQ(b.lb->shownCellText(1, 2), "typed 1.2");
     sameAsCells("text typed");
     std::vector<model::CellView> row(3);
     b.lb->rowViews(1, row.data(), 3);
@@ -248,9 +254,9 @@ TEST(SingleLineGridWidget, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds
     b.host.show();
     int lost = 0;
     QList<bool> openAtPress;
-    QObject::connect(b.lb, &fw::SingleLineGridWidget::cellLostFocus, [&](int, int) { ++lost; });
+    QObject::connect(b.lb, &SingleLineGridWidget::cellLostFocus, [&](int, int) { ++lost; });
     b.owner.mousePress = [&](int, int) {
-        openAtPress << (b.lb->editorOpen() && b.lb->isContextualClick());
+        openAtPress << (b.lb->editorOpen() && b.lb->mouse().isContextualClick());
         return false;
     };
     b.lb->editCell(1, 1);
@@ -287,21 +293,21 @@ TEST(SingleLineGridWidget, ShowsTheRowsSortedWholeByTheDocumentsSort)
     Box b;
     const QStringList values = {"10", "9", "10", "100", "2"};
     for (int r = 0; r < 5; ++r) {
-        b.lb->setCell(r, 2, values[r]);
-        b.lb->setCellCheck(r, 1, r == 3);
+        b.lb->cells().setCell(r, 2, values[r]);
+        b.lb->cells().setCellCheck(r, 1, r == 3);
     }
-    commands::sortRows(b.lb->table(), 2, 1, commands::SortKey::Number);
+    commands::sortRows(b.lb->cells().table(), 2, 1, commands::SortKey::Number);
     QStringList got, first;
     for (int r = 0; r < 5; ++r) {
-        got << b.lb->cellText(r, 2);
-        first << b.lb->cellText(r, 0);
+        got << b.lb->shownCellText(r, 2);
+        first << b.lb->shownCellText(r, 0);
     }
     EXPECT_EQ(got, (QStringList{"2", "9", "10", "10", "100"}));
     EXPECT_EQ(first, (QStringList{"r4", "r1", "r0", "r2", "r3"})); // equal keys keep their order
-    EXPECT_TRUE(b.lb->cellCheck(4, 1));                            // rows move whole
-    commands::sortRows(b.lb->table(), 2, -1, commands::SortKey::Text);
-    EXPECT_EQ(b.lb->cellText(0, 2), "9");
-    EXPECT_EQ(b.lb->cellText(4, 2), "10");
+    EXPECT_TRUE(b.lb->cells().cellCheck(4, 1));                    // rows move whole
+    commands::sortRows(b.lb->cells().table(), 2, -1, commands::SortKey::Text);
+    EXPECT_EQ(b.lb->shownCellText(0, 2), "9");
+    EXPECT_EQ(b.lb->shownCellText(4, 2), "10");
 }
 
 TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
@@ -310,12 +316,12 @@ TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
     ListOwner owner;
     QWidget host;
     host.resize(420, 220);
-    auto *lb = new fw::SingleLineGridWidget(document, &host);
+    auto *lb = new SingleLineGridWidget(document, &host);
     lb->setOwner(&owner);
     lb->setGeometry(0, 0, 400, 200);
     lb->setDefaultRowHeight(20);
-    lb->table().setColumnCount(20);
-    lb->showColumnWidths("100");
+    lb->cells().table().setColumnCount(20);
+    showWidths(*lb, "100");
     for (int r = 0; r < 100000; ++r)
         tablerows::addRow(*lb, "x");
     int backgrounds = 0, texts = 0, maxRow = 0;
@@ -327,7 +333,7 @@ TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
     owner.text = [&](QPainter &, int, int, int, int) { return ++texts, true; };
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    lb->setScrollPosition(90000);
+    lb->verticalScrollBar()->setValue(90000);
     QCoreApplication::processEvents();
     backgrounds = texts = maxRow = 0;
     lb->viewport()->repaint();
@@ -347,16 +353,16 @@ TEST(SingleLineGridWidget, TextPositionFollowsAlignmentAndOffset)
     QMap<int, int> xs;
     b.owner.text = [&](QPainter &p, int row, int column, int x, int) {
         if (row == 0 && column == 2)
-            xs[b.lb->cellAlignment(0, 2)] = x;
+            xs[b.lb->cells().cellAlignment(0, 2)] = x;
         Q_UNUSED(p);
         return true;
     };
-    b.lb->setCell(0, 2, "12.5");
-    const int tw = QFontMetrics(fw::fontFor(b.lb->textFont(), b.lb->textSize())).horizontalAdvance("12.5");
-    const int before = QFontMetrics(fw::fontFor(b.lb->textFont(), b.lb->textSize())).horizontalAdvance("12");
+    b.lb->cells().setCell(0, 2, "12.5");
+    const int tw = QFontMetrics(fw::fontFor(b.lb->painter().textFont(), b.lb->painter().textSize())).horizontalAdvance("12.5");
+    const int before = QFontMetrics(fw::fontFor(b.lb->painter().textFont(), b.lb->painter().textSize())).horizontalAdvance("12");
     for (int align : {1, 3, 4}) {
-        b.lb->setCellAlignment(0, 2, align);
-        b.lb->setCellAlignmentOffset(0, 2, align == 4 ? -20 : 0);
+        b.lb->cells().setCellAlignment(0, 2, align);
+        b.lb->cells().setCellAlignmentOffset(0, 2, align == 4 ? -20 : 0);
         b.lb->viewport()->repaint();
     }
     EXPECT_EQ(xs[1], 2);
@@ -377,21 +383,21 @@ TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
             drawnAt = x;
         return true;
     };
-    const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
+    const QFontMetrics fm(fw::fontFor(b.lb->painter().textFont(), b.lb->painter().textSize()));
     for (const QString &text : texts) {
-        b.lb->setCell(0, 1, text);
+        b.lb->cells().setCell(0, 1, text);
         for (int align : {1, 2, 3, 4}) {
-            b.lb->setCellAlignment(0, 1, align);
-            b.lb->setCellAlignmentOffset(0, 1, align == 4 ? -9 : 0);
+            b.lb->cells().setCellAlignment(0, 1, align);
+            b.lb->cells().setCellAlignmentOffset(0, 1, align == 4 ? -9 : 0);
             b.lb->viewport()->repaint();
             for (int k = 0; k <= text.size(); ++k)
-                EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt + fm.horizontalAdvance(text.left(k))), k)
+                EXPECT_EQ(b.lb->painter().characterAt(0, 1, drawnAt + fm.horizontalAdvance(text.left(k))), k)
                     << text.toStdString() << " align " << align << " at " << k;
-            EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt - 50), 0);
-            EXPECT_EQ(b.lb->characterAt(0, 1, drawnAt + fm.horizontalAdvance(text) + 50), text.size());
+            EXPECT_EQ(b.lb->painter().characterAt(0, 1, drawnAt - 50), 0);
+            EXPECT_EQ(b.lb->painter().characterAt(0, 1, drawnAt + fm.horizontalAdvance(text) + 50), text.size());
         }
     }
-    EXPECT_EQ(b.lb->characterAt(9, 1, 10), 0); // no such row
+    EXPECT_EQ(b.lb->painter().characterAt(9, 1, 10), 0); // no such row
 }
 
 TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsAsALeftAlignedOneDoes)
@@ -406,17 +412,17 @@ TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsAsALeftAlignedOne
     const QString texts[] = {"1234567890123.25", huge + "12.5", "12.5"};
     for (const QString &text : texts) {
         Box b;
-        b.lb->showColumnWidths("100,80,80");
+        showWidths(*b.lb, "100,80,80");
         for (int c = 1; c < 3; ++c) {
-            b.lb->setCell(0, c, text);
-            b.lb->setCellAlignment(0, c, c == 1 ? fw::SingleLineGridWidget::AlignDecimal : fw::SingleLineGridWidget::AlignLeft);
+            b.lb->cells().setCell(0, c, text);
+            b.lb->cells().setCellAlignment(0, c, c == 1 ? SingleLineGridWidget::AlignDecimal : SingleLineGridWidget::AlignLeft);
         }
-        b.lb->setCellAlignmentOffset(0, 1, -9);
+        b.lb->cells().setCellAlignmentOffset(0, 1, -9);
         b.host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
         const QImage shown = b.lb->viewport()->grab().toImage();
-        const QImage decimal = shown.copy(b.lb->cellRect(0, 1)), left = shown.copy(b.lb->cellRect(0, 2));
-        const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
+        const QImage decimal = shown.copy(b.lb->geometry().cellRect(0, 1)), left = shown.copy(b.lb->geometry().cellRect(0, 2));
+        const QFontMetrics fm(fw::fontFor(b.lb->painter().textFont(), b.lb->painter().textSize()));
         if (fm.horizontalAdvance(text.section('.', 0, 0)) > 80 - 4 - 9 - 2)
             EXPECT_TRUE(decimal == left) << text.left(20).toStdString();
         else
@@ -438,25 +444,25 @@ TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere
         QString next;   // the character after it
     };
     const Case cases[] = {
-        {fw::SingleLineGridWidget::AlignLeft, QStringLiteral("日本") + fill + fill, QStringLiteral("日本"), 2, QStringLiteral("あ")},
-        {fw::SingleLineGridWidget::AlignDecimal, QStringLiteral("12") + QString(100000, QLatin1Char('3')) + ".5", QStringLiteral("12"), 2, QStringLiteral("3")},
-        {fw::SingleLineGridWidget::AlignRight, fill + fill + QStringLiteral("日本"), QString(), 100001, QStringLiteral("本")},
-        {fw::SingleLineGridWidget::AlignCenter, fill + QStringLiteral("日本") + fill, QString(), 50001, QStringLiteral("本")},
+        {SingleLineGridWidget::AlignLeft, QStringLiteral("日本") + fill + fill, QStringLiteral("日本"), 2, QStringLiteral("あ")},
+        {SingleLineGridWidget::AlignDecimal, QStringLiteral("12") + QString(100000, QLatin1Char('3')) + ".5", QStringLiteral("12"), 2, QStringLiteral("3")},
+        {SingleLineGridWidget::AlignRight, fill + fill + QStringLiteral("日本"), QString(), 100001, QStringLiteral("本")},
+        {SingleLineGridWidget::AlignCenter, fill + QStringLiteral("日本") + fill, QString(), 50001, QStringLiteral("本")},
     };
     for (const Case &k : cases) {
         Box b;
-        b.lb->setCell(0, 1, k.text);
-        b.lb->setCellAlignment(0, 1, k.align);
-        const QFontMetrics fm(fw::fontFor(b.lb->textFont(), b.lb->textSize()));
+        b.lb->cells().setCell(0, 1, k.text);
+        b.lb->cells().setCellAlignment(0, 1, k.align);
+        const QFontMetrics fm(fw::fontFor(b.lb->painter().textFont(), b.lb->painter().textSize()));
         int x = 0;
         switch (k.align) {
-        case fw::SingleLineGridWidget::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
-        case fw::SingleLineGridWidget::AlignCenter: x = 40; break;
+        case SingleLineGridWidget::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
+        case SingleLineGridWidget::AlignCenter: x = 40; break;
         default: x = 2 + fm.horizontalAdvance(k.before); break;
         }
-        EXPECT_EQ(b.lb->characterAt(0, 1, x), k.at) << "align " << k.align;
+        EXPECT_EQ(b.lb->painter().characterAt(0, 1, x), k.at) << "align " << k.align;
         // A point a character further right gives the caret a character further on.
-        EXPECT_EQ(b.lb->characterAt(0, 1, x + fm.horizontalAdvance(k.next)), k.at + 1) << "align " << k.align;
+        EXPECT_EQ(b.lb->painter().characterAt(0, 1, x + fm.horizontalAdvance(k.next)), k.at + 1) << "align " << k.align;
     }
 }
 
@@ -476,23 +482,23 @@ TEST(SingleLineGridWidget, AHugeKanaCellIsWidenedOnlyWhereItShows)
         QString around; // 1024 characters around the part shown
     };
     const Case cases[] = {
-        {fw::SingleLineGridWidget::AlignLeft, huge.left(1024)},
-        {fw::SingleLineGridWidget::AlignCenter, huge.mid(huge.size() / 2 - 512, 1024)},
-        {fw::SingleLineGridWidget::AlignRight, huge.right(1024)},
+        {SingleLineGridWidget::AlignLeft, huge.left(1024)},
+        {SingleLineGridWidget::AlignCenter, huge.mid(huge.size() / 2 - 512, 1024)},
+        {SingleLineGridWidget::AlignRight, huge.right(1024)},
     };
     auto painted = [](const QString &text, int align, qsizetype *widened) {
         model::TableDocument document{std::make_unique<model::RowTable>()};
         QWidget host;
         host.resize(320, 60);
-        auto *lb = new fw::SingleLineGridWidget(document, &host);
+        auto *lb = new SingleLineGridWidget(document, &host);
         lb->setGeometry(0, 0, 300, 40);
         lb->setDefaultRowHeight(20);
-        lb->table().setColumnCount(2);
-        lb->showColumnWidths("40,150");
+        lb->cells().table().setColumnCount(2);
+        showWidths(*lb, "40,150");
         tablerows::addRow(*lb);
-        lb->setCell(0, 1, text);
-        lb->setCellAlignment(0, 1, align);
-        EXPECT_EQ(lb->table().textView(0, 1).form(), model::CellView::Form::Kana);
+        lb->cells().setCell(0, 1, text);
+        lb->cells().setCellAlignment(0, 1, align);
+        EXPECT_EQ(lb->cells().table().textView(0, 1).form(), model::CellView::Form::Kana);
         model::testing::mostWidened = 0;
         const QImage image = lb->viewport()->grab().toImage();
         if (widened)
@@ -516,11 +522,11 @@ TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
     const int shown = b.lb->viewport()->height() / 20; // whole rows the grid shows
     const int width = b.lb->viewport()->width();
-    b.lb->showColumnWidths("300,200," + QString::number(width + 40));
+    showWidths(*b.lb, "300,200," + QString::number(width + 40));
     // Down to a row below: it becomes the last whole row shown.
     EXPECT_EQ(b.lb->revealCell(50, 0), 0);
     EXPECT_EQ(b.lb->scrollPosition(), 50 - shown + 1);
-    EXPECT_TRUE(b.lb->viewport()->rect().contains(b.lb->cellRect(50, 0)));
+    EXPECT_TRUE(b.lb->viewport()->rect().contains(b.lb->geometry().cellRect(50, 0)));
     // Up to a row above: it becomes the first.
     b.lb->revealCell(10, 0);
     EXPECT_EQ(b.lb->scrollPosition(), 10);
@@ -541,15 +547,15 @@ TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
 TEST(SingleLineGridWidget, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
 {
     model::TableDocument document{std::make_unique<model::RowTable>()};
-    fw::SingleLineGridWidget lb(document);
+    SingleLineGridWidget lb(document);
     for (int r = 0; r < 5; ++r) {
         tablerows::addRow(lb, QString::number(r));
-        lb.table().setRowHeight(r, 100 + r);
+        lb.cells().table().setRowHeight(r, 100 + r);
     }
     const auto rows = [&] {
         QStringList out;
-        for (int r = 0; r < lb.listCount(); ++r)
-            out << lb.cellText(r, 0) + u'/' + QString::number(lb.table().heights().at(r));
+        for (int r = 0; r < lb.cells().rowCount(); ++r)
+            out << lb.shownCellText(r, 0) + u'/' + QString::number(lb.cells().table().heights().at(r));
         return out;
     };
     const QStringList before = rows();
@@ -560,7 +566,7 @@ TEST(SingleLineGridWidget, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsT
         // a failure there leaves the sort done.
         bool failed = false;
         try {
-            commands::sortRows(lb.table(), 0, -1, commands::SortKey::Number);
+            commands::sortRows(lb.cells().table(), 0, -1, commands::SortKey::Number);
         } catch (const std::bad_alloc &) {
             failed = true;
         }
@@ -577,33 +583,33 @@ TEST(SingleLineGridWidget, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsT
 TEST(SingleLineGridWidget, RowHeightsFollowTheRows)
 {
     model::TableDocument document{std::make_unique<model::RowTable>()};
-    fw::SingleLineGridWidget lb(document);
-    EXPECT_EQ(lb.table().heights().size(), 101);
-    EXPECT_EQ(lb.table().heights().at(100), 0);
+    SingleLineGridWidget lb(document);
+    EXPECT_EQ(lb.cells().table().heights().size(), 101);
+    EXPECT_EQ(lb.cells().table().heights().at(100), 0);
     for (int r = 0; r < 150; ++r)
         tablerows::addRow(lb, QString::number(r));
-    ASSERT_EQ(lb.table().heights().size(), 150);
+    ASSERT_EQ(lb.cells().table().heights().size(), 150);
     for (int r = 0; r < 150; ++r)
-        lb.table().setRowHeight(r, 100 + r);
+        lb.cells().table().setRowHeight(r, 100 + r);
     tablerows::insertRow(lb, 1, "new");
-    EXPECT_EQ(lb.table().heights().at(0), 100);
-    EXPECT_EQ(lb.table().heights().at(1), 0);
-    EXPECT_EQ(lb.table().heights().at(2), 101);
-    EXPECT_EQ(lb.table().heights().at(150), 249);
+    EXPECT_EQ(lb.cells().table().heights().at(0), 100);
+    EXPECT_EQ(lb.cells().table().heights().at(1), 0);
+    EXPECT_EQ(lb.cells().table().heights().at(2), 101);
+    EXPECT_EQ(lb.cells().table().heights().at(150), 249);
     tablerows::removeRow(lb, 0);
-    EXPECT_EQ(lb.table().heights().at(0), 0);
-    EXPECT_EQ(lb.table().heights().at(149), 249);
-    EXPECT_EQ(lb.table().heights().size(), 150);
+    EXPECT_EQ(lb.cells().table().heights().at(0), 0);
+    EXPECT_EQ(lb.cells().table().heights().at(149), 249);
+    EXPECT_EQ(lb.cells().table().heights().size(), 150);
     // Sorting carries each row's height with it.
-    commands::sortRows(lb.table(), 0, -1, commands::SortKey::Number);
-    EXPECT_EQ(lb.cellText(0, 0), "149");
-    EXPECT_EQ(lb.table().heights().at(0), 249);
+    commands::sortRows(lb.cells().table(), 0, -1, commands::SortKey::Number);
+    EXPECT_EQ(lb.shownCellText(0, 0), "149");
+    EXPECT_EQ(lb.cells().table().heights().at(0), 249);
     // Past the end reads 0 and writes are dropped.
-    lb.table().setRowHeight(5000, 7);
-    EXPECT_EQ(lb.table().heights().at(5000), 0);
+    lb.cells().table().setRowHeight(5000, 7);
+    EXPECT_EQ(lb.cells().table().heights().at(5000), 0);
     tablerows::removeAllRows(lb);
-    EXPECT_EQ(lb.table().heights().size(), 101);
-    EXPECT_EQ(lb.table().heights().at(3), 0);
+    EXPECT_EQ(lb.cells().table().heights().size(), 101);
+    EXPECT_EQ(lb.cells().table().heights().at(3), 0);
 }
 
 // Rows that come and go through the table (another view's command, a load) keep the selected row
@@ -612,17 +618,17 @@ TEST(SingleLineGridWidget, TheSelectedRowAndTheEditorStayOnTheirRowsWhileRowsCom
 {
     struct Case {
         const char *name;
-        std::function<void(fw::SingleLineGridWidget &)> change;
+        std::function<void(SingleLineGridWidget &)> change;
         int selected, edited; // afterwards, -1 none
     };
     const Case cases[] = {
-        {"a row inserted above", [](fw::SingleLineGridWidget &b) { tablerows::insertRow(b, 0); }, 3, 4},
-        {"a row inserted between", [](fw::SingleLineGridWidget &b) { tablerows::insertRow(b, 3); }, 2, 4},
-        {"rows added after", [](fw::SingleLineGridWidget &b) { tablerows::appendRows(b, 3); }, 2, 3},
-        {"a row removed above", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 0); }, 1, 2},
-        {"the selected row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 2); }, -1, 2},
-        {"the edited row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeRow(b, 3); }, 2, -1},
-        {"every row removed", [](fw::SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, -1, -1},
+        {"a row inserted above", [](SingleLineGridWidget &b) { tablerows::insertRow(b, 0); }, 3, 4},
+        {"a row inserted between", [](SingleLineGridWidget &b) { tablerows::insertRow(b, 3); }, 2, 4},
+        {"rows added after", [](SingleLineGridWidget &b) { tablerows::appendRows(b, 3); }, 2, 3},
+        {"a row removed above", [](SingleLineGridWidget &b) { tablerows::removeRow(b, 0); }, 1, 2},
+        {"the selected row removed", [](SingleLineGridWidget &b) { tablerows::removeRow(b, 2); }, -1, 2},
+        {"the edited row removed", [](SingleLineGridWidget &b) { tablerows::removeRow(b, 3); }, 2, -1},
+        {"every row removed", [](SingleLineGridWidget &b) { tablerows::removeAllRows(b); }, -1, -1},
     };
     for (const Case &c : cases) {
         Box b;
@@ -637,10 +643,10 @@ TEST(SingleLineGridWidget, TheSelectedRowAndTheEditorStayOnTheirRowsWhileRowsCom
         if (c.edited >= 0) {
             // The typed text lands in its own cell.
             b.lb->editCell(-1, -1);
-            EXPECT_EQ(b.lb->cellText(c.edited, 1), "typed") << c.name;
+            EXPECT_EQ(b.lb->shownCellText(c.edited, 1), "typed") << c.name;
         } else {
-            for (int r = 0; r < b.lb->listCount(); ++r)
-                EXPECT_NE(b.lb->cellText(r, 1), "typed") << c.name;
+            for (int r = 0; r < b.lb->cells().rowCount(); ++r)
+                EXPECT_NE(b.lb->shownCellText(r, 1), "typed") << c.name;
         }
     }
 }
@@ -657,7 +663,7 @@ TEST(SingleLineGridWidget, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
     QString want(1000000, Qt::Uninitialized);
     for (qsizetype i = 0; i < want.size(); ++i)
         want[i] = QChar(u'a' + char16_t(i % 26));
-    b.lb->setCell(1, 1, want);
+    b.lb->cells().setCell(1, 1, want);
     b.lb->editCell(1, 1);
     QLineEdit *ed = b.lb->activeCell();
     EXPECT_LT(ed->text().size(), 30000);
@@ -666,17 +672,17 @@ TEST(SingleLineGridWidget, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
         QTest::keyClicks(ed, s);
     };
     QTest::keyClick(ed, Qt::Key_End);
-    EXPECT_EQ(b.lb->editorCaret(), want.size());
+    EXPECT_EQ(b.lb->edit().caret(), want.size());
     typeAt(want.size(), QStringLiteral("Z"));
     QTest::keyClick(ed, Qt::Key_Home);
-    EXPECT_EQ(b.lb->editorCaret(), 0);
+    EXPECT_EQ(b.lb->edit().caret(), 0);
     typeAt(0, QStringLiteral("A"));
     b.lb->placeEditorCaret(500000);
     qsizetype at = 500000;
     for (int i = 0; i < 2500; ++i)
         QTest::keyClick(ed, Qt::Key_Right);
     at += 2500;
-    EXPECT_EQ(b.lb->editorCaret(), at);
+    EXPECT_EQ(b.lb->edit().caret(), at);
     QTest::keyClick(ed, Qt::Key_Backspace);
     want.remove(--at, 1);
     typeAt(at, QStringLiteral("R"));
@@ -684,15 +690,15 @@ TEST(SingleLineGridWidget, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
     for (int i = 0; i < 9000; ++i)
         QTest::keyClick(ed, Qt::Key_Left);
     at -= 9000;
-    EXPECT_EQ(b.lb->editorCaret(), at);
+    EXPECT_EQ(b.lb->edit().caret(), at);
     QTest::keyClick(ed, Qt::Key_Delete);
     want.remove(at, 1);
     typeAt(at, QStringLiteral("L"));
     EXPECT_LT(ed->text().size(), 30000);
-    EXPECT_TRUE(b.lb->cellText(1, 1) == want); // the edit in progress reads as the cell's text
+    EXPECT_TRUE(b.lb->shownCellText(1, 1) == want); // the edit in progress reads as the cell's text
     b.lb->editCell(-1, -1);
-    EXPECT_EQ(b.lb->cellText(1, 1).size(), want.size());
-    EXPECT_TRUE(b.lb->cellText(1, 1) == want);
+    EXPECT_EQ(b.lb->shownCellText(1, 1).size(), want.size());
+    EXPECT_TRUE(b.lb->shownCellText(1, 1) == want);
     EXPECT_LT(ed->text().size(), 30000); // the parked editor lets the text go
 }
 
@@ -705,8 +711,8 @@ TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
     // key lays the field's text out again, which at the program's own sizes takes minutes. One
     // line, the selection started in its middle.
     struct Sizes {
-        fw::LongCellEditWindow was = fw::setLongCellEditWindow({2000, 600, 150});
-        ~Sizes() { fw::setLongCellEditWindow(was); }
+        LongCellEditWindow was = setLongCellEditWindow({2000, 600, 150});
+        ~Sizes() { setLongCellEditWindow(was); }
     } const sizes;
     const int far = 900;
     QString text(8000, Qt::Uninitialized);
@@ -744,7 +750,7 @@ TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
         SCOPED_TRACE(k.name);
         Box b;
         b.host.show();
-        b.lb->setCell(1, 1, text);
+        b.lb->cells().setCell(1, 1, text);
         b.lb->editCell(1, 1);
         b.lb->placeEditorCaret(int(mid));
         QLineEdit *ed = b.lb->activeCell();
@@ -760,8 +766,8 @@ TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
         want.replace(k.from, k.end - k.from, (k.pasted ? QStringLiteral("before") : QString()) + k.typed);
         EXPECT_LT(ed->text().size(), 3000) << "the field holds more than the part around the caret";
         b.lb->editCell(-1, -1);
-        EXPECT_EQ(b.lb->cellText(1, 1).size(), want.size());
-        EXPECT_TRUE(b.lb->cellText(1, 1) == want);
+        EXPECT_EQ(b.lb->shownCellText(1, 1).size(), want.size());
+        EXPECT_TRUE(b.lb->shownCellText(1, 1) == want);
     }
 }
 
@@ -789,7 +795,7 @@ TEST(SingleLineGridWidget, AnEditorAtRestPaintsItsCaretAloneNotTheGrid)
     // The caret blinks in the edit field over a cell of many characters: only the field draws
     // again, never the grid under it, whose cell's text would be read at every blink.
     Box b;
-    b.lb->setCell(1, 1, QString(200000, QLatin1Char('x')));
+    b.lb->cells().setCell(1, 1, QString(200000, QLatin1Char('x')));
     b.host.show();
     b.host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&b.host));

@@ -192,8 +192,8 @@ QImage Journey::gridPixels() const
 QRect Journey::cellRect(int row, int column) const
 {
     QWidget *g = front()->findChild<QWidget *>(QStringLiteral("gridView"));
-    if (auto *lb = dynamic_cast<fw::SingleLineGridWidget *>(g))
-        return lb->cellRect(row, column);
+    if (auto *lb = dynamic_cast<SingleLineGridWidget *>(g))
+        return lb->geometry().cellRect(row, column);
     auto *canvas = dynamic_cast<MultiLineGridWidget *>(g);
     if (!canvas)
         return {};

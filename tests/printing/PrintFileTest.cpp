@@ -164,14 +164,14 @@ protected:
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             return m->grid()->drawMode();
-        return static_cast<SingleLineWindow *>(win.data())->grid()->drawMode();
+        return static_cast<const GridView *>(static_cast<SingleLineWindow *>(win.data())->grid())->drawMode();
     }
     void setDrawMode(DrawMode mode)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             m->grid()->setDrawMode(mode);
         else
-            static_cast<SingleLineWindow *>(win.data())->grid()->setDrawMode(mode);
+            static_cast<GridView *>(static_cast<SingleLineWindow *>(win.data())->grid())->setDrawMode(mode);
     }
 
     QPointer<DocumentWindow> win;
@@ -223,7 +223,7 @@ TEST_P(PrintWindow, StoredRowHeightsDecideTheRowPages)
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             m->grid()->table().setRowHeight(r, 100);
         else
-            static_cast<SingleLineWindow *>(win.data())->grid()->table().setRowHeight(r, 100);
+            static_cast<SingleLineWindow *>(win.data())->grid()->cells().table().setRowHeight(r, 100);
     }
     fw::testing::pushText(pdf, QDialog::Accepted);
     DocumentWindowProbe(*win).printDocument();
@@ -686,7 +686,7 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
     if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
         m->grid()->table().setRowHeight(0, 60);
     else
-        static_cast<SingleLineWindow *>(win.data())->grid()->table().setRowHeight(0, 60);
+        static_cast<SingleLineWindow *>(win.data())->grid()->cells().table().setRowHeight(0, 60);
     for (int quality : {0, 1}) {
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);

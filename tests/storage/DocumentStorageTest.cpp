@@ -144,7 +144,7 @@ struct MemoryGrid {
         vMargin = g.verticalMargin();
         headingIndex = g.selectedColumn();
         drawMode = w.kind() == DocumentWindow::KindMulti ? static_cast<MultiLineWindow &>(w).grid()->drawMode()
-                                                         : static_cast<SingleLineWindow &>(w).grid()->drawMode();
+                                                         : static_cast<const GridView *>(static_cast<SingleLineWindow &>(w).grid())->drawMode();
         scroll = DocumentWindowProbe(w).gridScrollOffsets();
         totWidth = g.totalWidth();
         const int32_t C = hasColumns ? m.columns() : 0;

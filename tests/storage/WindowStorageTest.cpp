@@ -453,7 +453,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         ASSERT_EQ(DocumentWindowProbe(*o).gridScrollOffsets(), QPoint(50, 20));
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
         if (auto *s = qobject_cast<SingleLineWindow *>(o))
-            EXPECT_EQ(s->grid()->table().heights().at(199), 18);
+            EXPECT_EQ(s->grid()->cells().table().heights().at(199), 18);
         else
             EXPECT_EQ(int(qobject_cast<MultiLineWindow *>(o)->grid()->table().heights().at(199)), 18);
         // Showing the window puts its restored size on screen; that is no resize by the user.
@@ -469,7 +469,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         // window was resized, which takes the current ones.
         if (auto *s = qobject_cast<SingleLineWindow *>(o)) {
             s->grid()->setScrollPositionX(0);
-            s->grid()->setScrollPosition(0);
+            s->grid()->verticalScrollBar()->setValue(0);
         } else {
             qobject_cast<MultiLineWindow *>(o)->grid()->setScrollPositionX(0);
             qobject_cast<MultiLineWindow *>(o)->grid()->setScrollPosition(0);
@@ -594,34 +594,34 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     w.start();
     w.setSourceFile(file);
     ASSERT_TRUE(DocumentWindowProbe(w).storage().loadFile());
-    fw::SingleLineGridWidget *g = w.grid();
+    SingleLineGridWidget *g = w.grid();
     const auto looks = [g] {
         QStringList all;
-        for (int r = 0; r < g->listCount(); ++r)
-            for (int c = 0; c < g->columnCount(); ++c)
+        for (int r = 0; r < g->cells().rowCount(); ++r)
+            for (int c = 0; c < g->geometry().columnCount(); ++c)
                 all << QStringLiteral("%1 %2 %3 %4%5%6 %7 %8 %9 %10")
-                           .arg(g->cellType(r, c))
-                           .arg(g->cellAlignment(r, c))
-                           .arg(g->cellAlignmentOffset(r, c))
-                           .arg(g->cellBold(r, c))
-                           .arg(g->cellItalic(r, c))
-                           .arg(g->cellUnderline(r, c))
-                           .arg(g->cellBorderRight(r, c))
-                           .arg(g->cellBorderBottom(r, c))
-                           .arg(g->cellCheck(r, c))
-                           .arg(g->cellText(r, c));
+                           .arg(g->cells().cellType(r, c))
+                           .arg(g->cells().cellAlignment(r, c))
+                           .arg(g->cells().cellAlignmentOffset(r, c))
+                           .arg(g->cells().cellBold(r, c))
+                           .arg(g->cells().cellItalic(r, c))
+                           .arg(g->cells().cellUnderline(r, c))
+                           .arg(g->cells().cellBorderRight(r, c))
+                           .arg(g->cells().cellBorderBottom(r, c))
+                           .arg(g->cells().cellCheck(r, c))
+                           .arg(g->shownCellText(r, c));
         return all;
     };
     const QStringList opened = looks();
     EXPECT_EQ(opened.size(), 20);
-    EXPECT_EQ(g->textFont(), QStringLiteral("osaka"));
-    EXPECT_EQ(g->textSize(), 12);
-    EXPECT_EQ(g->cellAlignment(0, 0), 2);
-    EXPECT_EQ(g->cellAlignment(0, 4), 1);
-    EXPECT_EQ(g->cellType(1, 2), int(fw::SingleLineGridWidget::TypeCheckbox));
-    EXPECT_TRUE(g->cellCheck(1, 2));
-    EXPECT_EQ(g->cellBorderBottom(3, 4), 3);
-    EXPECT_EQ(g->cellBorderRight(3, 4), 2);
+    EXPECT_EQ(g->painter().textFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(g->painter().textSize(), 12);
+    EXPECT_EQ(g->cells().cellAlignment(0, 0), 2);
+    EXPECT_EQ(g->cells().cellAlignment(0, 4), 1);
+    EXPECT_EQ(g->cells().cellType(1, 2), int(SingleLineGridWidget::TypeCheckbox));
+    EXPECT_TRUE(g->cells().cellCheck(1, 2));
+    EXPECT_EQ(g->cells().cellBorderBottom(3, 4), 3);
+    EXPECT_EQ(g->cells().cellBorderRight(3, 4), 2);
     // Exactly what the grid gives its cells from the columns.
     g->columnLayout().applyLooksAndRedraw();
     EXPECT_EQ(looks(), opened);

@@ -17,8 +17,8 @@ namespace tablerows {
 
 inline model::TableModel &tableOf(MultiLineGridWidget &g) { return g.table(); }
 inline int newRowHeight(const MultiLineGridWidget &g) { return g.defaultRowHeight(); }
-inline model::TableModel &tableOf(fw::SingleLineGridWidget &b) { return b.table(); }
-inline int newRowHeight(const fw::SingleLineGridWidget &) { return 0; }
+inline model::TableModel &tableOf(SingleLineGridWidget &b) { return b.cells().table(); }
+inline int newRowHeight(const SingleLineGridWidget &) { return 0; }
 
 // A row after the last, its first cell holding text (where the table has a column): one insert.
 template <class Grid>

@@ -32,7 +32,7 @@ inline QWidget *cellsWidget(const DocumentWindow *w)
 inline QPoint cellPoint(const DocumentWindow *w, int row, int column)
 {
     if (const auto *s = qobject_cast<const SingleLineWindow *>(w))
-        return s->grid()->cellRect(row, column).center();
+        return s->grid()->geometry().cellRect(row, column).center();
     const MultiLineGridWidget *g = static_cast<const MultiLineWindow *>(w)->grid();
     return QPoint(int(g->columnLeft(column) - g->scrollPositionX()) + g->columnWidth(column) / 2,
                   int(g->rowTop(row) - g->scrollPosition()) + g->table().heights().at(row) / 2);

@@ -21,22 +21,29 @@ namespace {
 
 // A cell's alignment as the grid draws it: the list box keeps it on the cell, the canvas grid
 // reads it in its table.
-int alignmentOf(const fw::SingleLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
+int alignmentOf(const SingleLineGridWidget &g, int r, int c) { return g.cells().cellAlignment(r, c); }
 int alignmentOf(const MultiLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
+// The width list, the column count and a cell's kind, where each grid keeps them.
+QString widthListOf(const SingleLineGridWidget &g) { return g.geometry().columnWidths(); }
+QString widthListOf(const MultiLineGridWidget &g) { return g.columnWidths(); }
+int columnCountOf(const SingleLineGridWidget &g) { return g.geometry().columnCount(); }
+int columnCountOf(const MultiLineGridWidget &g) { return g.columnCount(); }
+int kindOf(const SingleLineGridWidget &g, int r, int c) { return g.cells().cellType(r, c); }
+int kindOf(const MultiLineGridWidget &g, int r, int c) { return g.cellType(r, c); }
 
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
 // state, then row by row each cell's text, kind and alignment, and the headings.
 template <class Grid>
 QStringList shownByColumnView(const Grid &g)
 {
-    QStringList out{g.columnWidths(), QString::number(g.columnCount()), QString::number(g.columnLayout().totalWidth()),
+    QStringList out{widthListOf(g), QString::number(columnCountOf(g)), QString::number(g.columnLayout().totalWidth()),
                     g.columnLayout().hasColumns() ? QStringLiteral("columns") : QStringLiteral("none")};
     const model::TableModel &t = g.columnLayout().tableModel();
     for (int c = 0; c < t.columns(); ++c)
         out << t.heading(c);
     for (int r = 0; r < t.rows(); ++r)
-        for (int c = 0; c < g.columnCount(); ++c)
-            out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(g.cellType(r, c)).arg(alignmentOf(g, r, c));
+        for (int c = 0; c < columnCountOf(g); ++c)
+            out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(kindOf(g, r, c)).arg(alignmentOf(g, r, c));
     return out;
 }
 
@@ -54,7 +61,7 @@ protected:
         if (multi())
             secondGrid = new MultiLineGridWidget(win->document(), second.get());
         else
-            secondGrid = new fw::SingleLineGridWidget(win->document(), second.get());
+            secondGrid = new SingleLineGridWidget(win->document(), second.get());
         secondGrid->setGeometry(0, 0, 500, 300);
         secondLayer()->setDefaults();
         secondLayer()->followLooks();
@@ -72,7 +79,7 @@ protected:
     {
         if (multi())
             return &static_cast<MultiLineGridWidget *>(secondGrid)->columnLayout();
-        return &static_cast<fw::SingleLineGridWidget *>(secondGrid)->columnLayout();
+        return &static_cast<SingleLineGridWidget *>(secondGrid)->columnLayout();
     }
     QStringList shownByFirst() const
     {
@@ -84,7 +91,7 @@ protected:
     {
         if (multi())
             return shownByColumnView(*static_cast<MultiLineGridWidget *>(secondGrid));
-        return shownByColumnView(*static_cast<fw::SingleLineGridWidget *>(secondGrid));
+        return shownByColumnView(*static_cast<SingleLineGridWidget *>(secondGrid));
     }
     // The progress window's キャンセル, pressed as soon as the window stands.
     static void cancelProgress()

@@ -27,7 +27,7 @@ struct SecondView {
         if (w.kind() == DocumentWindow::KindMulti)
             v.grid = std::make_unique<MultiLineGridWidget>(w.document());
         else
-            v.grid = std::make_unique<fw::SingleLineGridWidget>(w.document());
+            v.grid = std::make_unique<SingleLineGridWidget>(w.document());
         v.grid->resize(300, 200);
         return v;
     }
@@ -44,12 +44,12 @@ struct SecondView {
             }
             out << QStringLiteral("total %1").arg(m->totalHeight());
         } else {
-            auto *s = static_cast<fw::SingleLineGridWidget *>(grid.get());
+            auto *s = static_cast<SingleLineGridWidget *>(grid.get());
             // The single-line rows are all of the grid's own height.
-            for (int r = 0; r < s->listCount(); ++r) {
+            for (int r = 0; r < s->cells().rowCount(); ++r) {
                 QString row;
-                for (int c = 0; c < s->columnCount(); ++c)
-                    row += QLatin1Char('|') + s->cellView(r, c).toString() + (s->table().check(r, c) ? "*" : "");
+                for (int c = 0; c < s->geometry().columnCount(); ++c)
+                    row += QLatin1Char('|') + s->cellView(r, c).toString() + (s->cells().table().check(r, c) ? "*" : "");
                 out << row;
             }
         }
@@ -73,12 +73,12 @@ QStringList secondViewFirstShown(DocumentWindow &w)
         out << QStringLiteral("total %1").arg(g->totalHeight());
         return out;
     }
-    fw::SingleLineGridWidget *g = static_cast<SingleLineWindow &>(w).grid();
+    SingleLineGridWidget *g = static_cast<SingleLineWindow &>(w).grid();
     QStringList out;
-    for (int r = 0; r < g->listCount(); ++r) {
+    for (int r = 0; r < g->cells().rowCount(); ++r) {
         QString row;
-        for (int c = 0; c < g->columnCount(); ++c)
-            row += QLatin1Char('|') + g->cellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
+        for (int c = 0; c < g->geometry().columnCount(); ++c)
+            row += QLatin1Char('|') + g->cellView(r, c).toString() + (g->cells().table().check(r, c) ? "*" : "");
         out << row;
     }
     return out;
@@ -93,7 +93,7 @@ protected:
             return;
         }
         // As a click on the row leaves it, without the editor the click opens.
-        fw::SingleLineGridWidget *g = static_cast<SingleLineWindow *>(win.data())->grid();
+        SingleLineGridWidget *g = static_cast<SingleLineWindow *>(win.data())->grid();
         const QSignalBlocker quiet(g);
         g->setListIndex(row);
     }

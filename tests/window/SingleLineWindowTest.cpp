@@ -152,7 +152,7 @@ TEST_P(WindowKinds, AWindowBeforeItsStartShowsAnUntitledEmptyDocument)
     EXPECT_EQ(DocumentWindowProbe(*w).gridRowCount(), 0);
     if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
         EXPECT_EQ(DocumentWindowProbe(*w).gridColumnCount(), 1);
-        EXPECT_EQ(s->grid()->columnPixelWidth(0), 100);
+        EXPECT_EQ(s->grid()->geometry().columnPixelWidth(0), 100);
     }
 }
 
@@ -1107,8 +1107,8 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     w->start();
     EXPECT_EQ(w->header()->attachedGrid(), w->grid());
     EXPECT_EQ(w->grid()->columnLayout().scrollBar(), w->control<QScrollBar>(QStringLiteral("hscrollbar")));
-    EXPECT_EQ(w->grid()->columnCount(), 1);
-    EXPECT_EQ(w->grid()->listCount(), 0);
+    EXPECT_EQ(w->grid()->geometry().columnCount(), 1);
+    EXPECT_EQ(w->grid()->cells().rowCount(), 0);
     EXPECT_EQ(w->grid()->columnLayout().documentFont(), QStringLiteral("osaka"));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     // The list box keeps its vertical bar shown: the window's own bar scrolls the columns.
@@ -1290,8 +1290,8 @@ QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
         };
         return m->grid()->offscreenPicture();
     }
-    fw::SingleLineGridWidget *g = static_cast<SingleLineWindow *>(w)->grid();
-    cell = [g](int r, int c) { return g->cellRect(r, c).adjusted(1, 1, -2, -2); };
+    SingleLineGridWidget *g = static_cast<SingleLineWindow *>(w)->grid();
+    cell = [g](int r, int c) { return g->geometry().cellRect(r, c).adjusted(1, 1, -2, -2); };
     return g->viewport()->grab().toImage();
 }
 
@@ -1320,8 +1320,8 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
         auto *s = static_cast<SingleLineWindow *>(w);
         for (int i = 0; i < 3; ++i)
             tablerows::addRow(*s->grid(), QString());
-        s->grid()->setCell(0, 0, QStringLiteral("■■■"));
-        s->grid()->setCell(1, 0, QStringLiteral("■■■"));
+        s->grid()->cells().setCell(0, 0, QStringLiteral("■■■"));
+        s->grid()->cells().setCell(1, 0, QStringLiteral("■■■"));
     }
     w->document().editSettings([&](DocumentSettings &ds) {
         ds.setStripesOn(1);

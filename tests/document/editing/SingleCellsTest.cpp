@@ -52,7 +52,7 @@ protected:
         SingleWindow::TearDown();
     }
     // The middle of a cell in the grid's viewport.
-    QPoint cellPoint(int row, int column) const { return g()->cellRect(row, column).center(); }
+    QPoint cellPoint(int row, int column) const { return g()->geometry().cellRect(row, column).center(); }
     void click(int row, int column, Qt::KeyboardModifiers mods = {})
     {
         QTest::mouseClick(g()->viewport(), Qt::LeftButton, mods, cellPoint(row, column));
@@ -116,14 +116,14 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
     click(1, 1);
     EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*win).currentCheckBox()), (QList<int>{1, 1}));
     EXPECT_FALSE(g()->editorOpen());
-    EXPECT_TRUE(g()->cellCheck(1, 1));
+    EXPECT_TRUE(g()->cells().cellCheck(1, 1));
     // A single toggle is a change too.
     EXPECT_TRUE(win->document().isModified());
     win->document().setSavePoint();
     click(6, 1, Qt::ShiftModifier);
     EXPECT_EQ(DocumentWindowProbe(*win).blockCheckBoxColumn(), -1);
     for (int r = 0; r < 8; ++r)
-        EXPECT_EQ(g()->cellCheck(r, 1), r >= 1 && r <= 6) << r;
+        EXPECT_EQ(g()->cells().cellCheck(r, 1), r >= 1 && r <= 6) << r;
     EXPECT_TRUE(win->document().isModified());
 }
 
@@ -133,7 +133,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     table(2, 4);
     const QStringList names{"d", "b", "a", "c"};
     for (int r = 0; r < 4; ++r)
-        g()->setCell(r, 0, names[r]);
+        g()->cells().setCell(r, 0, names[r]);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g()->columnLayout().applyLooksAndRedraw();
     click(2, 1);
@@ -156,8 +156,8 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
         else
             DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortD"));
         const int a = ascending ? 0 : 3; // where the record "a" stands now
-        ASSERT_EQ(g()->cellText(a, 0), QStringLiteral("a"));
-        EXPECT_TRUE(g()->cellCheck(a, 1));
+        ASSERT_EQ(g()->shownCellText(a, 0), QStringLiteral("a"));
+        EXPECT_TRUE(g()->cells().cellCheck(a, 1));
         for (int r = 0; r < 4; ++r)
             EXPECT_EQ(shown(r, 1), r == a ? hl : QColor(Qt::white)) << "row " << r << (ascending ? " A-Z" : " Z-A");
     }
@@ -226,7 +226,7 @@ TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
 TEST_F(SingleCells, StatusCountsScrolledRows)
 {
     table(2, 60);
-    g()->setScrollPosition(10);
+    g()->verticalScrollBar()->setValue(10);
     if (g()->scrollPosition() != 10)
         GTEST_SKIP() << "the grid cannot scroll that far at this size";
     DocumentWindowProbe(*win).onGridMouseMove(5, 2);
@@ -273,15 +273,15 @@ TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
     g()->columnLayout().setSelectedColumn(1);
     DocumentWindowProbe(*win).setAllCheckBoxes(true);
     for (int r = 0; r < 1000; ++r)
-        ASSERT_TRUE(g()->cellCheck(r, 1));
-    EXPECT_FALSE(g()->cellCheck(0, 0));
+        ASSERT_TRUE(g()->cells().cellCheck(r, 1));
+    EXPECT_FALSE(g()->cells().cellCheck(0, 0));
     EXPECT_TRUE(win->document().isModified());
     // Marks already as asked change nothing, and leave nothing to save.
     win->document().setSavePoint();
     DocumentWindowProbe(*win).setAllCheckBoxes(true);
     EXPECT_FALSE(win->document().isModified());
     DocumentWindowProbe(*win).setAllCheckBoxes(false);
-    EXPECT_FALSE(g()->cellCheck(999, 1));
+    EXPECT_FALSE(g()->cells().cellCheck(999, 1));
     EXPECT_TRUE(win->document().isModified());
 }
 
@@ -308,7 +308,7 @@ TEST_F(SingleCells, LinksOpenOnlyWebFtpAndMailAddresses)
                  {"file:///etc/passwd", ""}};
     for (const Case &c : cases) {
         catcher.urls.clear();
-        g()->setCell(0, 0, QString::fromUtf8(c.text));
+        g()->cells().setCell(0, 0, QString::fromUtf8(c.text));
         win->openCellLink(0, 0);
         const QString expected = QString::fromUtf8(c.opened);
         if (expected.isEmpty()) {
@@ -328,7 +328,7 @@ TEST_F(SingleCells, OptionClickOnLinkOpensItWithoutEditor)
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
     table(2, 2);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
-    g()->setCell(1, 1, QStringLiteral("example.org"));
+    g()->cells().setCell(1, 1, QStringLiteral("example.org"));
     click(1, 1, Qt::AltModifier);
     EXPECT_FALSE(g()->editorOpen());
     ASSERT_EQ(catcher.urls.size(), 1);
@@ -347,8 +347,8 @@ TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[c] = aligns[c]; });
         EXPECT_EQ(DocumentWindowProbe(*win).editorAlignmentFor(c), codes[c]) << c;
     }
-    g()->setCell(0, 0, QStringLiteral("abcdefghij"));
-    const QRect r = g()->cellRect(0, 0);
+    g()->cells().setCell(0, 0, QStringLiteral("abcdefghij"));
+    const QRect r = g()->geometry().cellRect(0, 0);
     QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 40, r.center().y()));
     ASSERT_TRUE(g()->editorOpen());
     EXPECT_GT(g()->activeCell()->cursorPosition(), 0);
@@ -375,7 +375,7 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
                  {{"x.あい", "", ""}, 4}};
     for (const Case &c : cases) {
         for (int r = 0; r < 3; ++r)
-            g()->setCell(r, 0, c.cells[r]);
+            g()->cells().setCell(r, 0, c.cells[r]);
         DocumentWindowProbe(*win).fitDecimalPlaces(0);
         EXPECT_EQ(g()->columnLayout().looks().decimals[0], c.places) << c.cells.join('|').toStdString();
         EXPECT_EQ(g()->columnLayout().looks().align[0], 3);
@@ -383,11 +383,11 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
     // A fixed column keeps its places.
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.decimals[0] = 1; });
-    g()->setCell(0, 0, QStringLiteral("1.12345"));
+    g()->cells().setCell(0, 0, QStringLiteral("1.12345"));
     DocumentWindowProbe(*win).fitDecimalPlaces(0);
     EXPECT_EQ(g()->columnLayout().looks().decimals[0], 1);
     // Sixty-four places turn the column left-aligned, automatic or not.
-    g()->setCell(0, 0, "1." + QString(64, '1'));
+    g()->cells().setCell(0, 0, "1." + QString(64, '1'));
     win->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(Globals::CautionAction);
     DocumentWindowProbe(*win).fitDecimalPlaces(0);
@@ -458,8 +458,8 @@ TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
 {
     table(3, 2);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
-    g()->setCell(0, 1, QStringLiteral("example.com"));
-    g()->setCell(1, 1, QString());
+    g()->cells().setCell(0, 1, QStringLiteral("example.com"));
+    g()->cells().setCell(1, 1, QString());
     const int rh = g()->defaultRowHeight();
     struct Case {
         int x, y;

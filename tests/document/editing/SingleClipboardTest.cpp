@@ -55,7 +55,7 @@ TEST_F(SingleClipboard, CopyBlockGivesTabsLinesAndPrivateItem)
     table(3, 2);
     const QStringList cells{"a", "b", "c", "d", "", "f"};
     for (int i = 0; i < 6; ++i)
-        g()->setCell(i / 3, i % 3, cells[i]);
+        g()->cells().setCell(i / 3, i % 3, cells[i]);
     win->document().setSavePoint(); // the table as the test set it up is the document as saved
     highlight(0, 0, 1, 2);
     DocumentWindowProbe(*win).editCopy();
@@ -71,53 +71,53 @@ TEST_F(SingleClipboard, BlockPastBothEdgesCopiesOnlyExistingCells)
     // No click makes a block past the table's edges; the block text of one still holds only
     // the cells that exist.
     table(2, 2);
-    EXPECT_EQ(clipblock::build(1, 1, 5, 7, 2, 2, [this](int r, int c) { return g()->cellText(r, c); }),
+    EXPECT_EQ(clipblock::build(1, 1, 5, 7, 2, 2, [this](int r, int c) { return g()->shownCellText(r, c); }),
               QStringLiteral("r1c1\n"));
 }
 
 TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBackAsABlank)
 {
     table(2, 3);
-    g()->setCell(0, 0, QStringLiteral("x\ry"));
+    g()->cells().setCell(0, 0, QStringLiteral("x\ry"));
     highlight(0, 0, 0, 1);
     DocumentWindowProbe(*win).editCut();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\"x\ny\"\tr0c1\n"));
-    EXPECT_EQ(g()->cellText(0, 0), QString());
-    EXPECT_EQ(g()->cellText(0, 1), QString());
+    EXPECT_EQ(g()->shownCellText(0, 0), QString());
+    EXPECT_EQ(g()->shownCellText(0, 1), QString());
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 0, 1}));
     edit(2, 0);
     EXPECT_EQ(DocumentWindowProbe(*win).editPaste(), menus::Result::Done);
     // A single-line cell takes no line break from a paste: an export would split its row there.
     EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("x y"));
-    EXPECT_EQ(g()->cellText(2, 1), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->shownCellText(2, 1), QStringLiteral("r0c1"));
 }
 
 TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
 {
     table(3, 5);
     highlight(0, 0, 1, 2);
-    g()->setCell(0, 0, "a");
-    g()->setCell(0, 1, "b");
-    g()->setCell(0, 2, "c");
-    g()->setCell(1, 0, "d");
-    g()->setCell(1, 1, "");
-    g()->setCell(1, 2, "f");
+    g()->cells().setCell(0, 0, "a");
+    g()->cells().setCell(0, 1, "b");
+    g()->cells().setCell(0, 2, "c");
+    g()->cells().setCell(1, 0, "d");
+    g()->cells().setCell(1, 1, "");
+    g()->cells().setCell(1, 2, "f");
     DocumentWindowProbe(*win).editCopy();
     edit(4, 1);
     win->document().setSavePoint();
     DocumentWindowProbe(*win).editPaste();
     EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("a"));
-    EXPECT_EQ(g()->cellText(4, 2), QStringLiteral("b"));
-    EXPECT_EQ(g()->listCount(), 5);
-    EXPECT_EQ(g()->columnCount(), 3);
+    EXPECT_EQ(g()->shownCellText(4, 2), QStringLiteral("b"));
+    EXPECT_EQ(g()->cells().rowCount(), 5);
+    EXPECT_EQ(g()->geometry().columnCount(), 3);
     EXPECT_TRUE(win->document().isModified());
 
     // A larger block cleared since does not make the paste empty cells below the copied rows.
     highlight(0, 0, 3, 2);
     DocumentWindowProbe(*win).editClear();
     for (int r = 0; r < 4; ++r)
-        g()->setCell(r, 0, QStringLiteral("keep"));
+        g()->cells().setCell(r, 0, QStringLiteral("keep"));
     edit(0, 0);
     DocumentWindowProbe(*win).editPaste();
     EXPECT_EQ(column(0).mid(1, 3), (QStringList{"d", "keep", "keep"}));
@@ -141,8 +141,8 @@ TEST_F(SingleClipboard, PasteAnchorsAtTheEditorsCell)
     ASSERT_EQ(scenes::current(win), (QList<int>{0, 0}));
     DocumentWindowProbe(*win).editPaste();
     EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("r0c0"));
-    EXPECT_EQ(g()->cellText(2, 2), QStringLiteral("r0c1"));
-    EXPECT_EQ(g()->cellText(0, 1), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->shownCellText(2, 2), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->shownCellText(0, 1), QStringLiteral("r0c1"));
 }
 
 TEST_F(SingleClipboard, OptionPastesAnyTextAsBlock)
@@ -160,7 +160,7 @@ TEST_F(SingleClipboard, OptionPastesAnyTextAsBlock)
     for (const Case &c : cases) {
         for (int r = 0; r < 5; ++r)
             for (int k = 0; k < 3; ++k)
-                g()->setCell(r, k, QStringLiteral("r%1c%2").arg(r).arg(k));
+                g()->cells().setCell(r, k, QStringLiteral("r%1c%2").arg(r).arg(k));
         edit(2, 1);
         clipText(c.text);
         fw::KeyState::instance().press(fw::mackey::Option);
@@ -180,7 +180,7 @@ TEST_F(SingleClipboard, PlainTextGoesIntoEditorFirstLineOnly)
     clipText(QStringLiteral("one\ttwo\rthree"));
     DocumentWindowProbe(*win).editPaste();
     EXPECT_EQ(g()->activeCell()->text(), QStringLiteral("one twoc0"));
-    EXPECT_EQ(g()->cellText(1, 0), QStringLiteral("r1c0"));
+    EXPECT_EQ(g()->shownCellText(1, 0), QStringLiteral("r1c0"));
 }
 
 TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
@@ -223,11 +223,11 @@ TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
 TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
 {
     table(2, 2);
-    g()->setCellCheck(0, 1, true);
+    g()->cells().setCellCheck(0, 1, true);
     highlight(0, 0, 1, 1);
     DocumentWindowProbe(*win).editClear();
-    EXPECT_TRUE(g()->cellCheck(0, 1));
-    EXPECT_EQ(g()->cellText(1, 1), QString());
+    EXPECT_TRUE(g()->cells().cellCheck(0, 1));
+    EXPECT_EQ(g()->shownCellText(1, 1), QString());
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
 }
 
@@ -236,10 +236,10 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
     table(3, 5);
     const QStringList row0{"a", "", "x\ry"}, row1{"say \"hi\"", "t\tu", "表〜"};
     for (int c = 0; c < 3; ++c) {
-        g()->setCell(0, c, row0[c]);
-        g()->setCell(1, c, row1[c]);
+        g()->cells().setCell(0, c, row0[c]);
+        g()->cells().setCell(1, c, row1[c]);
     }
-    g()->setCellCheck(1, 1, true);
+    g()->cells().setCellCheck(1, 1, true);
     win->show();
     QApplication::setActiveWindow(win);
     ASSERT_TRUE(QTest::qWaitForWindowActive(win));
@@ -259,8 +259,8 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
     EXPECT_EQ(column(0).mid(3), (QStringList{"a", "say \"hi\""}));
     EXPECT_EQ(column(1).mid(3), (QStringList{"", "t u"}));
     EXPECT_EQ(column(2).mid(3), (QStringList{"x y", "表〜"}));
-    EXPECT_TRUE(g()->cellCheck(1, 1));
-    EXPECT_FALSE(g()->cellCheck(4, 1));
+    EXPECT_TRUE(g()->cells().cellCheck(1, 1));
+    EXPECT_FALSE(g()->cells().cellCheck(4, 1));
 
     // The other program hands back its own text, CR LF rows and a quoted two-line cell: Option
     // lays it out as a block.

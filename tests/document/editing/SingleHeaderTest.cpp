@@ -79,7 +79,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
         ASSERT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
         dragColumn(150, c.dropX);
         EXPECT_EQ(headings(), c.expected) << c.dropX;
-        EXPECT_EQ(g()->cellText(1, 3), c.expected[3] == "c1" ? QStringLiteral("r1c1") : QStringLiteral("r1c3"));
+        EXPECT_EQ(g()->shownCellText(1, 3), c.expected[3] == "c1" ? QStringLiteral("r1c1") : QStringLiteral("r1c3"));
         const bool moved = c.expected[1] != "c1";
         EXPECT_EQ(win->document().isModified(), moved) << c.dropX;
         EXPECT_EQ(scenes::block(win).isEmpty(), moved);
@@ -175,7 +175,7 @@ TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
     EXPECT_EQ(fw::testing::asked().last().buttons,
               (QStringList{"列設定...", "全てチェックする", "全てクリアする"}));
     for (int r = 0; r < 4; ++r)
-        EXPECT_TRUE(g()->cellCheck(r, 1));
+        EXPECT_TRUE(g()->cells().cellCheck(r, 1));
 
     noDoubleClick();
     fw::testing::pushText(QStringLiteral("降順にソート"));
@@ -191,13 +191,13 @@ TEST_F(SingleHeader, CellMenuOnlyWhileEditingAndSelectsRowOrColumn)
 {
     table(5, 10);
     // Not editing: no menu at all.
-    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(1, 1).center());
+    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->geometry().cellRect(1, 1).center());
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 
-    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(3, 2).center());
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->geometry().cellRect(3, 2).center());
     ASSERT_TRUE(DocumentWindowProbe(*win).editedCell());
     fw::testing::pushText(QStringLiteral("行を選択"));
-    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(6, 4).center());
+    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->geometry().cellRect(6, 4).center());
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked().last().buttons, (QStringList{"アクセス", "行を選択", "列を選択"}));
     EXPECT_EQ(scenes::block(win), (QList<int>{3, 0, 3, 4}));
@@ -205,15 +205,15 @@ TEST_F(SingleHeader, CellMenuOnlyWhileEditingAndSelectsRowOrColumn)
 
     // The menu acts on the cell last clicked; the click that opened it only ends the selection
     // mode: no editor opens where it landed.
-    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(1, 2).center());
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->geometry().cellRect(1, 2).center());
     ASSERT_EQ(scenes::edited(win), (QList<int>{1, 2}));
     fw::testing::pushText(QStringLiteral("列を選択"));
-    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(0, 0).center());
+    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->geometry().cellRect(0, 0).center());
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 2, 9, 2}));
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_EQ(scenes::current(win), (QList<int>{1, 2}));
     // The next cell click is a click again.
-    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(0, 0).center());
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->geometry().cellRect(0, 0).center());
     EXPECT_EQ(scenes::block(win), QList<int>{});
     EXPECT_TRUE(g()->editorOpen());
 }

@@ -21,12 +21,12 @@ TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
 {
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_TRUE(win->header()->showsColumns());
-    EXPECT_EQ(g()->columnCount(), 1);
+    EXPECT_EQ(g()->geometry().columnCount(), 1);
     EXPECT_EQ(g()->columnLayout().looks().width.value(0), 100);
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(g()->columnCount(), 2);
+    EXPECT_EQ(g()->geometry().columnCount(), 2);
     EXPECT_EQ(g()->columnLayout().totalWidth(), 200);
 }
 
@@ -36,11 +36,11 @@ TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
         DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     win->document().setSavePoint();
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(g()->columnCount(), 64);
+    EXPECT_EQ(g()->geometry().columnCount(), 64);
     win->document().setSavePoint();
     fw::testing::pushButton(Globals::CautionAction);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(g()->columnCount(), 64);
+    EXPECT_EQ(g()->geometry().columnCount(), 64);
     EXPECT_EQ(lastMessage(), QStringLiteral("作成できる列は最大６４列迄です。"));
     EXPECT_FALSE(win->document().isModified());
 }
@@ -64,7 +64,7 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         if (c.refused)
             fw::testing::pushButton(1);
         DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableGenRow"));
-        EXPECT_EQ(g()->listCount(), c.added) << c.typed;
+        EXPECT_EQ(g()->cells().rowCount(), c.added) << c.typed;
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
@@ -96,7 +96,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
         DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableGenCol"));
-        EXPECT_EQ(c.after ? g()->columnCount() : 0, c.after) << c.present << c.typed;
+        EXPECT_EQ(c.after ? g()->geometry().columnCount() : 0, c.after) << c.present << c.typed;
         bool prompted = false;
         for (const auto &r : fw::testing::asked())
             prompted = prompted || (r.kind == QStringLiteral("dialog:TextInputDialog") &&
@@ -116,10 +116,10 @@ TEST_F(SingleTable, RemoveAndInsertRowFollowSelectedRow)
     fw::testing::pushButton(Globals::CautionAction);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("削除したい行を選択して下さい。"));
-    EXPECT_EQ(g()->listCount(), 3);
+    EXPECT_EQ(g()->cells().rowCount(), 3);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsRow"));
-    EXPECT_EQ(g()->listCount(), 4);
-    EXPECT_EQ(g()->cellText(3, 0), QString());
+    EXPECT_EQ(g()->cells().rowCount(), 4);
+    EXPECT_EQ(g()->shownCellText(3, 0), QString());
 
     holdRow(1);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsRow"));
@@ -148,7 +148,7 @@ TEST_F(SingleTable, RemoveColumnKeepsIndexAndDropsIndexPastTheEnd)
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(Globals::CautionAction);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelCol"));
-    EXPECT_EQ(g()->columnCount(), 1);
+    EXPECT_EQ(g()->geometry().columnCount(), 1);
 }
 
 TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
@@ -160,7 +160,7 @@ TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(g()->columnCount(), 1);
+    EXPECT_EQ(g()->geometry().columnCount(), 1);
     EXPECT_EQ(g()->columnLayout().looks().width.size(), 1);
 }
 
@@ -172,10 +172,10 @@ TEST_F(SingleTable, InsertColumnAtSelectionDropsHighlight)
     ASSERT_EQ(scenes::block(win), (QList<int>{0, 3, 1, 4}));
     g()->columnLayout().setSelectedColumn(2);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsCol"));
-    EXPECT_EQ(g()->columnCount(), 6);
-    EXPECT_EQ(g()->heading(2), QStringLiteral("2"));
-    EXPECT_EQ(g()->cellText(0, 2), QString());
-    EXPECT_EQ(g()->cellText(0, 3), QStringLiteral("r0c2"));
+    EXPECT_EQ(g()->geometry().columnCount(), 6);
+    EXPECT_EQ(g()->cells().heading(2), QStringLiteral("2"));
+    EXPECT_EQ(g()->shownCellText(0, 2), QString());
+    EXPECT_EQ(g()->shownCellText(0, 3), QStringLiteral("r0c2"));
     EXPECT_EQ(g()->columnLayout().selectedColumn(), 2);
     EXPECT_EQ(scenes::block(win), QList<int>{});
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 6列 x 2行"));
@@ -193,7 +193,7 @@ TEST_F(SingleTable, InsertColumnRefusals)
         fw::testing::pushButton(Globals::CautionAction);
         DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsCol"));
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message));
-        EXPECT_EQ(g()->columnCount(), 2);
+        EXPECT_EQ(g()->geometry().columnCount(), 2);
         EXPECT_FALSE(win->document().isModified());
     }
 }
@@ -203,13 +203,13 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
     table(2, 3);
     fw::testing::pushButton(Globals::CautionCancel);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAllRow"));
-    EXPECT_EQ(g()->listCount(), 3);
+    EXPECT_EQ(g()->cells().rowCount(), 3);
     EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(fw::testing::asked().last().explanation, QStringLiteral("実行後の取り消しはできません。"));
     fw::testing::pushButton(Globals::CautionAction);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAllRow"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行を削除しますか？"));
-    EXPECT_EQ(g()->listCount(), 0);
+    EXPECT_EQ(g()->cells().rowCount(), 0);
     EXPECT_EQ(headings(), (QStringList{"c0", "c1"}));
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
@@ -248,19 +248,19 @@ TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
     g()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(Globals::CautionCancel);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAll"));
-    EXPECT_EQ(g()->columnCount(), 3);
+    EXPECT_EQ(g()->geometry().columnCount(), 3);
     fw::testing::pushButton(Globals::CautionAction);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableDelAll"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行列を削除しますか？"));
     EXPECT_FALSE(win->header()->showsColumns());
-    EXPECT_EQ(g()->columnCount(), 1);
-    EXPECT_EQ(g()->listCount(), 0);
+    EXPECT_EQ(g()->geometry().columnCount(), 1);
+    EXPECT_EQ(g()->cells().rowCount(), 0);
     EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(g()->columnLayout().looks().width, (QList<int32_t>{100}));
-    EXPECT_EQ(g()->columnPixelWidth(0), 100);
+    EXPECT_EQ(g()->geometry().columnPixelWidth(0), 100);
 }
 
 TEST_F(SingleTable, RowSortByTextAndNumber)
@@ -268,7 +268,7 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
     table(2, 4);
     const QStringList values{"10", "9", "", "abc"};
     for (int r = 0; r < 4; ++r)
-        g()->setCell(r, 1, values[r]);
+        g()->cells().setCell(r, 1, values[r]);
     g()->columnLayout().setSelectedColumn(1);
     struct Case {
         bool ascending, text;
@@ -289,7 +289,7 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
         EXPECT_TRUE(win->document().isModified());
         // Whole rows move.
         for (int r = 0; r < 4; ++r)
-            EXPECT_EQ(g()->cellText(r, 0).mid(0, 1), QStringLiteral("r"));
+            EXPECT_EQ(g()->shownCellText(r, 0).mid(0, 1), QStringLiteral("r"));
     }
 }
 
@@ -297,8 +297,8 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
 {
     table(2, 3000);
     for (int r = 0; r < 3000; ++r)
-        g()->setCell(r, 1, QString::number((r * 7919) % 3001));
-    g()->setCellCheck(0, 0, true);
+        g()->cells().setCell(r, 1, QString::number((r * 7919) % 3001));
+    g()->cells().setCellCheck(0, 0, true);
     const QStringList before0 = column(0), before1 = column(1);
     g()->columnLayout().setSelectedColumn(1);
     for (const bool text : {true, false}) {
@@ -312,7 +312,7 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_EQ(fw::testing::pending(), 0);
         EXPECT_EQ(column(0), before0);
         EXPECT_EQ(column(1), before1);
-        EXPECT_TRUE(g()->cellCheck(0, 0));
+        EXPECT_TRUE(g()->cells().cellCheck(0, 0));
         EXPECT_FALSE(win->document().isModified());
     }
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortDn"));
@@ -325,17 +325,17 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
 TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
 {
     table(3, 3000);
-    g()->setCellCheck(0, 1, true);
-    g()->setCellCheck(2999, 2, true);
-    g()->setCell(7, 1, QString()); // an empty cell among full ones
+    g()->cells().setCellCheck(0, 1, true);
+    g()->cells().setCellCheck(2999, 2, true);
+    g()->cells().setCell(7, 1, QString()); // an empty cell among full ones
     win->document().setSavePoint(); // the table as the test set it up is the document as saved
     const auto cells = [this] {
         QStringList out;
-        for (int c = 0; c < g()->columnCount(); ++c)
+        for (int c = 0; c < g()->geometry().columnCount(); ++c)
             out << column(c);
-        for (int r = 0; r < g()->listCount(); ++r)
-            for (int c = 0; c < g()->columnCount(); ++c)
-                out << QStringLiteral("%1%2%3").arg(g()->cellCheck(r, c)).arg(g()->cellBold(r, c)).arg(g()->cellBorderRight(r, c));
+        for (int r = 0; r < g()->cells().rowCount(); ++r)
+            for (int c = 0; c < g()->geometry().columnCount(); ++c)
+                out << QStringLiteral("%1%2%3").arg(g()->cells().cellCheck(r, c)).arg(g()->cells().cellBold(r, c)).arg(g()->cells().cellBorderRight(r, c));
         return out;
     };
     const QStringList before = cells(), beforeHeadings = headings();
@@ -348,18 +348,18 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を挿入しています…"));
     EXPECT_EQ(fw::testing::pending(), 0);
-    EXPECT_EQ(g()->columnCount(), 3);
+    EXPECT_EQ(g()->geometry().columnCount(), 3);
     EXPECT_EQ(cells(), before);
     EXPECT_EQ(headings(), beforeHeadings);
     EXPECT_EQ(g()->columnLayout().looks().width, widths);
     EXPECT_FALSE(win->document().isModified());
     // Not cancelled, the same command inserts the column.
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableInsCol"));
-    EXPECT_EQ(g()->columnCount(), 4);
-    EXPECT_EQ(g()->cellText(2999, 1), QString());
-    EXPECT_EQ(g()->cellText(2999, 2), QStringLiteral("r2999c1"));
-    EXPECT_TRUE(g()->cellCheck(0, 2));
-    EXPECT_TRUE(g()->cellCheck(2999, 3));
+    EXPECT_EQ(g()->geometry().columnCount(), 4);
+    EXPECT_EQ(g()->shownCellText(2999, 1), QString());
+    EXPECT_EQ(g()->shownCellText(2999, 2), QStringLiteral("r2999c1"));
+    EXPECT_TRUE(g()->cells().cellCheck(0, 2));
+    EXPECT_TRUE(g()->cells().cellCheck(2999, 3));
     EXPECT_TRUE(win->document().isModified());
 }
 
@@ -379,7 +379,7 @@ TEST_F(SingleTable, NumericSortKeepsOrderOfEqualValues)
     table(2, 4);
     const QStringList values{"5x", "3", "5y", "5"};
     for (int r = 0; r < 4; ++r)
-        g()->setCell(r, 1, values[r]);
+        g()->cells().setCell(r, 1, values[r]);
     g()->columnLayout().setSelectedColumn(1);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpSortAn"));
     EXPECT_EQ(column(1), (QStringList{"3", "5x", "5y", "5"}));
@@ -400,8 +400,8 @@ TEST_F(SingleTable, ColumnSortByHeadings)
     table(3, 2);
     for (const Case &c : cases) {
         for (int i = 0; i < 3; ++i) {
-            g()->setHeading(i, c.heads[i]);
-            g()->setCell(0, i, c.heads[i]);
+            g()->cells().setHeading(i, c.heads[i]);
+            g()->cells().setCell(0, i, c.heads[i]);
             editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width[i] = 50 + i; });
         }
         win->document().setSavePoint();
@@ -409,7 +409,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
         DocumentWindowProbe(*win).runMenuCommand(QString::fromLatin1(c.ascending ? (c.numeric ? "OpSortColAn" : "OpSortColA") : (c.numeric ? "OpSortColDn" : "OpSortColD")));
         EXPECT_EQ(headings(), c.expected);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(g()->cellText(0, i), c.expected[i]);
+            EXPECT_EQ(g()->shownCellText(0, i), c.expected[i]);
             EXPECT_EQ(g()->columnLayout().looks().width[i], 50 + int(c.heads.indexOf(c.expected[i])));
         }
         EXPECT_TRUE(win->document().isModified());
@@ -428,7 +428,7 @@ TEST_F(SingleTable, ColumnSortInOrderChangesNothing)
 TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
 {
     table(4, 5);
-    g()->setCellCheck(1, 2, true);
+    g()->cells().setCellCheck(1, 2, true);
     win->document().setSavePoint(); // the table as the test set it up is the document as saved
     // No selected column: nothing at all.
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpClrCol"));
@@ -437,14 +437,14 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     fw::testing::pushButton(Globals::CautionCancel);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に列の全ての内容をクリアしますか？"));
-    EXPECT_EQ(g()->cellText(0, 2), QStringLiteral("r0c2"));
+    EXPECT_EQ(g()->shownCellText(0, 2), QStringLiteral("r0c2"));
     EXPECT_FALSE(win->document().isModified());
     fw::testing::pushButton(Globals::CautionAction);
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(column(2), (QStringList{"", "", "", "", ""}));
-    EXPECT_EQ(g()->cellText(0, 1), QStringLiteral("r0c1"));
-    EXPECT_EQ(g()->heading(2), QStringLiteral("c2"));
-    EXPECT_TRUE(g()->cellCheck(1, 2));
+    EXPECT_EQ(g()->shownCellText(0, 1), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->cells().heading(2), QStringLiteral("c2"));
+    EXPECT_TRUE(g()->cells().cellCheck(1, 2));
     EXPECT_EQ(g()->columnLayout().selectedColumn(), 2);
     EXPECT_TRUE(win->document().isModified());
 
@@ -453,7 +453,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に行列の全ての内容をクリアしますか？"));
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(column(c), (QStringList{"", "", "", "", ""}));
-    EXPECT_EQ(g()->listCount(), 5);
+    EXPECT_EQ(g()->cells().rowCount(), 5);
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2", "c3"}));
 }
 
@@ -485,7 +485,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("OpResetColW"));
     EXPECT_EQ(g()->columnLayout().looks().width, (QList<int32_t>{80, 80, 80}));
     EXPECT_EQ(g()->columnLayout().totalWidth(), 240);
-    EXPECT_EQ(g()->columnPixelWidth(2), 80);
+    EXPECT_EQ(g()->geometry().columnPixelWidth(2), 80);
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(DocumentWindowProbe(*win).statusText(), QStringLiteral("[0,0] 3列 x 2行"));
 }

@@ -46,7 +46,7 @@ protected:
             delete win;
         }
     }
-    fw::SingleLineGridWidget *g() const { return win->grid(); }
+    SingleLineGridWidget *g() const { return win->grid(); }
     // The window on screen, for the tests that click its cells.
     void showWindow()
     {
@@ -61,10 +61,10 @@ protected:
         for (int r = 0; r < rows; ++r)
             DocumentWindowProbe(*win).runMenuCommand(QStringLiteral("TableAddRow"));
         for (int c = 0; c < cols; ++c)
-            g()->setHeading(c, QStringLiteral("c%1").arg(c));
+            g()->cells().setHeading(c, QStringLiteral("c%1").arg(c));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                g()->setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+                g()->cells().setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
         win->document().setSavePoint();
     }
     // A row the list box holds selected, as it would before the window's selection handler
@@ -77,15 +77,15 @@ protected:
     QStringList column(int c) const
     {
         QStringList out;
-        for (int r = 0; r < g()->listCount(); ++r)
-            out << g()->cellText(r, c);
+        for (int r = 0; r < g()->cells().rowCount(); ++r)
+            out << g()->shownCellText(r, c);
         return out;
     }
     QStringList headings() const
     {
         QStringList out;
-        for (int c = 0; c < g()->columnCount(); ++c)
-            out << g()->heading(c);
+        for (int c = 0; c < g()->geometry().columnCount(); ++c)
+            out << g()->cells().heading(c);
         return out;
     }
     QString lastMessage() const

@@ -35,7 +35,7 @@ protected:
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             return m->grid()->columnWidths();
-        return static_cast<SingleLineWindow *>(win.data())->grid()->columnWidths();
+        return static_cast<SingleLineWindow *>(win.data())->grid()->geometry().columnWidths();
     }
     bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
     // Types over a field's text; what keys cannot type (full-width digits) comes from the input

@@ -366,8 +366,8 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
                            int(gm->rowTop(s.row) - gm->scrollPosition()) + gm->table().heights().at(s.row) / 2);
             QTest::mouseClick(gm, Qt::LeftButton, s.mods, p);
         } else {
-            fw::SingleLineGridWidget *gs = static_cast<SingleLineWindow *>(win.data())->grid();
-            QTest::mouseClick(gs->viewport(), Qt::LeftButton, s.mods, gs->cellRect(s.row, 1).center());
+            SingleLineGridWidget *gs = static_cast<SingleLineWindow *>(win.data())->grid();
+            QTest::mouseClick(gs->viewport(), Qt::LeftButton, s.mods, gs->geometry().cellRect(s.row, 1).center());
         }
     };
     const auto marks = [&] {
