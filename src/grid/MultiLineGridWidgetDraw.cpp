@@ -328,7 +328,7 @@ void MultiLineGridWidget::setCellTextStyle(fw::Graphics &g, int column) const
 
 bool MultiLineGridWidget::showsNothing(int row, int column) const
 {
-    if (cellType(row, column) == 2)
+    if (cellType(row, column) == model::kCheckBoxKind)
         return false;
     if (row == editRow_ && column == editColumn_ && editor_)
         return editorShowsNothing();
@@ -362,7 +362,7 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
     const int ih = table_.heights().at(row) - 1;
     for (const int c : columns) {
         const int iw = columnWidth(c) - 1;
-        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == 2)
+        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == model::kCheckBoxKind)
             continue;
         QPainter *p = g.painter();
         p->save();
