@@ -212,7 +212,7 @@ int demo()
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
     grid->setOwner(&stripedOwner);
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
-        if (grid->cellType(r, c) == model::kCheckBoxKind)
+        if (grid->cellType(r, c) == model::ColumnKind::CheckBox)
             grid->redrawCells(r, c, r, c);
         else
             grid->editCell(r, c);
@@ -231,7 +231,7 @@ int demo()
         grid->setCell(r, 0, QString::number(r + 1));
         grid->setCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
         grid->setCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
-        grid->setCellType(r, 3, model::kCheckBoxKind);
+        grid->setCellType(r, 3, model::ColumnKind::CheckBox);
         grid->table().setCheck(r, 3, rng() % 2 == 0);
         grid->setCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
         grid->setCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));
@@ -306,7 +306,7 @@ int main(int argc, char **argv)
         const bench::Samples s = bench::repeat(5, [&] {
             for (int r = 0; r < g->table().rows(); ++r)
                 for (int c = 0; c < kColumns; ++c)
-                    g->setCellType(r, c, 0);
+                    g->setCellType(r, c, model::ColumnKind::Text);
         });
         std::printf("cell types of 1 000 000 cells set to text, medians of 5: %s\n", s.text().c_str());
     }

@@ -188,21 +188,20 @@ public:
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
     virtual void setCellBold(int row, int column, bool value);
-    // A cell's type (0 text, 2 check box), alignment (1 left, 2 centre, 3 right, 4 decimal point,
-    // 0 left), decimal point's offset and border codes are its column's: the grid keeps them per
-    // column, as its owner derives them from the column's looks, never per cell. Writing one
-    // cell's writes its column's; type 0 also ends an edit, storing what was typed.
+    // A cell's kind (a link is drawn as text), alignment, decimal point's offset and border codes
+    // are its column's: the grid keeps them per column, as its owner derives them from the
+    // column's looks, never per cell. Writing one cell's writes its column's.
     struct ColumnStyle {
-        int type = 0;
-        int align = 0;
+        model::ColumnKind kind = model::ColumnKind::Text;
+        model::CellAlign align = model::CellAlign::Left;
         int offset = 0;
         int borderRight = 0, borderBottom = 0;
     };
-    virtual void setCellType(int row, int column, int type);
+    virtual void setCellType(int row, int column, model::ColumnKind kind);
     // The editor open on the cell closes, storing what was typed.
     void closeEditorOn(int row, int column) override;
-    virtual int cellType(int row, int column) const;
-    int cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
+    virtual model::ColumnKind cellType(int row, int column) const;
+    model::CellAlign cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
     int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }
     // What column's cells are drawn with (plain past the columns), and setting it.
     const ColumnStyle &columnStyle(int column) const;

@@ -306,7 +306,7 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     g.FillRect(0, 0, iw, ih);
     if (owner_)
         owner_->chooseCellTextColour(g, row, column);
-    if (cellType(row, column) == model::kCheckBoxKind)
+    if (cellType(row, column) == model::ColumnKind::CheckBox)
         drawCheckBox(g, row, column);
     else if (!(editorSeeThrough_ && row == editRow_ && column == editColumn_))
         // The cell's own text is read once the owner's handlers have run: a view of it is valid
@@ -328,7 +328,7 @@ void MultiLineGridWidget::setCellTextStyle(fw::Graphics &g, int column) const
 
 bool MultiLineGridWidget::showsNothing(int row, int column) const
 {
-    if (cellType(row, column) == model::kCheckBoxKind)
+    if (cellType(row, column) == model::ColumnKind::CheckBox)
         return false;
     if (row == editRow_ && column == editColumn_ && editor_)
         return editorShowsNothing();
@@ -362,7 +362,7 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
     const int ih = table_.heights().at(row) - 1;
     for (const int c : columns) {
         const int iw = columnWidth(c) - 1;
-        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == model::kCheckBoxKind)
+        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == model::ColumnKind::CheckBox)
             continue;
         QPainter *p = g.painter();
         p->save();
@@ -490,7 +490,7 @@ int advance(const QFontMetricsF &fm, QStringView s)
 
 int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const
 {
-    if (cellAlignment(row, column) != 4)
+    if (cellAlignment(row, column) != model::CellAlign::DecimalPoint)
         return 2;
     // Every line stands where the text's decimal point puts the first one.
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
@@ -509,23 +509,24 @@ std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int col
     if (!fw::readsAsAmount(line))
         return std::nullopt; // most lines: nothing more is made for them
     const QFontMetricsF fm(font);
-    const int align = cellAlignment(row, column);
-    if (align != 2 && align != 3) {
+    const model::CellAlign align = cellAlignment(row, column);
+    if (align != model::CellAlign::Centre && align != model::CellAlign::Right) {
         // Where a line starts does not depend on its width here: a number that fits even at the
         // font's widest character fits, and is not measured (shaping it would cost more than
         // drawing it).
-        const int64_t start = align == 4 ? decimal : 2;
+        const int64_t start = align == model::CellAlign::DecimalPoint ? decimal : 2;
         if (start + line.size() * int64_t(std::ceil(fm.maxWidth())) <= width)
             return fw::ShownNumber{line.toString(), start, 0, width, false};
     }
     const auto measure = [&fm](QStringView text) { return int64_t(advance(fm, text)); };
     const auto place = [&](int64_t t) -> int64_t {
         switch (align) {
-        case 2: return (width - t) / 2;
-        case 3: return width - t - 2;
-        case 4: return decimal;
-        default: return 2;
+        case model::CellAlign::Centre: return (width - t) / 2;
+        case model::CellAlign::Right: return width - t - 2;
+        case model::CellAlign::DecimalPoint: return decimal;
+        case model::CellAlign::Left: break;
         }
+        return 2;
     };
     const fw::CellBeside beside = fw::rowBeside(
         column, 0, columnCount() - 1, [this](int k) { return int64_t(columnWidth(k)); },
@@ -537,24 +538,24 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
                                                             const QFont &font, int decimal) const
 {
     const QFontMetricsF fm(font);
-    const int align = cellAlignment(row, column);
+    const model::CellAlign align = cellAlignment(row, column);
     // Right-aligned text shows its end, centred text its middle, any other its start.
     const fw::LinePiece piece = fw::shownPiece(line, fw::shownChars(width, fm),
-                                               align == 3   ? fw::ShownEnd::End
-                                               : align == 2 ? fw::ShownEnd::Middle
+                                               align == model::CellAlign::Right    ? fw::ShownEnd::End
+                                               : align == model::CellAlign::Centre ? fw::ShownEnd::Middle
                                                             : fw::ShownEnd::Start);
     LinePart part{piece.from, piece.length, 2};
     switch (align) {
-    case 2:
+    case model::CellAlign::Centre:
         part.left = (width - advance(fm, line.mid(part.from, part.length))) / 2;
         break;
-    case 3:
+    case model::CellAlign::Right:
         part.left = width - advance(fm, line.mid(part.from, part.length)) - 2;
         break;
-    case 4:
+    case model::CellAlign::DecimalPoint:
         part.left = decimal;
         break;
-    default:
+    case model::CellAlign::Left:
         break;
     }
     return part;

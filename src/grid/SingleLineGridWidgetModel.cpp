@@ -173,7 +173,7 @@ void SingleLineGridWidget::showColumnLooks(const std::vector<ColumnCellLook> &lo
             if (k.underline)
                 f |= kUnderline;
             l.type = int8_t(TypeText);
-            l.align = int8_t(k.align);
+            l.align = int8_t(AlignLeft + int(k.align)); // the list box's codes run from left at 1
             l.alignOffset = k.offset;
             l.styles = f;
         }

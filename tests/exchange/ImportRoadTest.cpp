@@ -121,7 +121,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(g->columnLayout().looks().width, (QList<int32_t>{100, 100}));
     EXPECT_EQ(g->columnLayout().totalWidth(), 200);
     EXPECT_EQ(g->columnWidths(), QStringLiteral("100,100"));
-    EXPECT_EQ(g->columnLayout().looks().kind, (QList<int32_t>{0, 0}));
+    EXPECT_EQ(g->columnLayout().looks().kind, (QList<model::ColumnKind>{model::ColumnKind::Text, model::ColumnKind::Text}));
     EXPECT_EQ(g->columnLayout().selectedColumn(), -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);

@@ -291,19 +291,19 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
 TEST(MultiLineGridWidgetDraw, AlignmentPlacesEachLine)
 {
     struct Case {
-        int align, offset;
+        model::CellAlign align;
+        int offset;
         QString text;
         int x; // where the line starts in the interior
     };
     const int W = 99;
     const std::vector<Case> cases = {
-        {0, 0, "12.5", 2},
-        {1, 0, "12.5", 2},
-        {2, 0, "12.5", (W - textWidth("12.5")) / 2},
-        {3, 0, "12.5", W - textWidth("12.5") - 2},
-        {4, -20, "12.5", W - 4 - 20 - textWidth("12")},
-        {4, -200, "12.5", 2},
-        {4, 0, "125", W - 4 - textWidth("125")},
+        {model::CellAlign::Left, 0, "12.5", 2},
+        {model::CellAlign::Centre, 0, "12.5", (W - textWidth("12.5")) / 2},
+        {model::CellAlign::Right, 0, "12.5", W - textWidth("12.5") - 2},
+        {model::CellAlign::DecimalPoint, -20, "12.5", W - 4 - 20 - textWidth("12")},
+        {model::CellAlign::DecimalPoint, -200, "12.5", 2},
+        {model::CellAlign::DecimalPoint, 0, "125", W - 4 - textWidth("125")},
     };
     for (const Case &c : cases) {
         GridOwner o;
@@ -317,7 +317,7 @@ TEST(MultiLineGridWidgetDraw, AlignmentPlacesEachLine)
         const QRect placed = inkBox(img, QRect(100, 1, 99, 16));
         ASSERT_TRUE(left.isValid());
         ASSERT_TRUE(placed.isValid());
-        EXPECT_EQ(placed.left() - 100 - left.left(), c.x - 2) << c.align << " " << c.offset;
+        EXPECT_EQ(placed.left() - 100 - left.left(), c.x - 2) << int(c.align) << " " << c.offset;
     }
 }
 
@@ -328,7 +328,7 @@ TEST(MultiLineGridWidgetDraw, CellsNeverSpillIntoTheirNeighbours)
     o.fill(2, 2);
     g.setCell(0, 0, QString(40, QLatin1Char('W')));
     g.setCell(0, 1, QString());
-    g.setAlignment(1, 3, 0);
+    g.setAlignment(1, model::CellAlign::Right, 0);
     g.setCell(1, 1, QString(40, QLatin1Char('W')));
     g.setCell(1, 0, QString());
     const QImage img = o.render();
@@ -345,8 +345,8 @@ TEST(MultiLineGridWidgetDraw, CheckBoxCellsShowTheirPictureAndNoText)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 1, 0);
-    g.setCellType(0, 0, model::kCheckBoxKind);
-    g.setCellType(1, 0, model::kCheckBoxKind);
+    g.setCellType(0, 0, model::ColumnKind::CheckBox);
+    g.setCellType(1, 0, model::ColumnKind::CheckBox);
     g.table().setCheck(1, 0, true);
     const QImage img = o.render();
     for (int r = 0; r < 2; ++r) {
@@ -475,7 +475,7 @@ TEST(MultiLineGridWidgetDraw, ANumberOverEmptyCellsStaysWholeWhicheverPartIsDraw
     o.fill(3, 4);
     g.setCell(0, 1, QString());
     g.setCell(0, 2, QStringLiteral("1234567890123456789"));
-    g.setAlignment(2, 3, 0);
+    g.setAlignment(2, model::CellAlign::Right, 0);
     const QImage whole = o.render();
     EXPECT_TRUE(inkBox(whole, QRect(100, 1, 99, 16)).isValid());
     g.redrawCells(0, 1, 0, 1);
@@ -693,7 +693,7 @@ TEST(MultiLineGridWidgetDraw, AHugeCellOfLatin1IsNotWidenedWholeToBeDrawn)
     // a short cell holds, whatever the store keeps the text as (a long text is its own UTF-16).
     GridOwner o{300, 200};
     o.fill(3, 2, 0);
-    o.grid->setAlignment(0, 3, 0);
+    o.grid->setAlignment(0, model::CellAlign::Right, 0);
     o.grid->setCell(1, 0, QString(5000000, QLatin1Char('W')));
     model::testing::mostWidened = 0;
     o.render();

@@ -61,7 +61,7 @@ public:
         s.borderBottom = bottom;
         setColumnStyle(0, s);
     }
-    void setAlignment(int column, int align, int offset)
+    void setAlignment(int column, model::CellAlign align, int offset)
     {
         ColumnStyle s = columnStyle(column);
         s.align = align;

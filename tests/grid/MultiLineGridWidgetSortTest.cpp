@@ -77,7 +77,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     GridOwner o;
     TestGrid &g = *o.grid;
     rows(o, {"b", "a"});
-    g.setCellType(0, 1, model::kCheckBoxKind);
+    g.setCellType(0, 1, model::ColumnKind::CheckBox);
     g.table().setCheck(0, 1, true);
     g.table().setRowHeight(0, 40);
     g.chooseRow(0);
@@ -85,7 +85,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
     EXPECT_TRUE(g.table().check(1, 1));
     EXPECT_FALSE(g.table().check(0, 1));
-    EXPECT_EQ(g.cellType(1, 1), model::kCheckBoxKind);
+    EXPECT_EQ(g.cellType(1, 1), model::ColumnKind::CheckBox);
     EXPECT_EQ(g.table().heights().at(1), 40);
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.totalHeight(), 57);

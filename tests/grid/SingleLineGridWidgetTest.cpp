@@ -112,7 +112,7 @@ TEST(SingleLineGridWidget, OutsideCellsReadEmptyAndIgnoreWrites)
     Box b;
     b.lb->setCell(9, 0, "x");
     b.lb->setCellCheck(-1, 0, true);
-    b.lb->setCellType(0, 7, model::kCheckBoxKind);
+    b.lb->setCellType(0, 7, fw::SingleLineGridWidget::TypeCheckbox);
     EXPECT_EQ(b.lb->cellText(9, 0), "");
     EXPECT_FALSE(b.lb->cellCheck(-1, 0));
     EXPECT_EQ(b.lb->cellType(0, 7), 0);

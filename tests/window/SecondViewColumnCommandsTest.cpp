@@ -22,7 +22,7 @@ namespace {
 // A cell's alignment as the grid draws it: the list box keeps it on the cell, the canvas grid
 // reads it in its table.
 int alignmentOf(const fw::SingleLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
-int alignmentOf(const MultiLineGridWidget &g, int r, int c) { return g.cellAlignment(r, c); }
+int alignmentOf(const MultiLineGridWidget &g, int r, int c) { return 1 + int(g.cellAlignment(r, c)); }
 
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
 // state, then row by row each cell's text, kind and alignment, and the headings.
@@ -36,7 +36,7 @@ QStringList shownByColumnView(const Grid &g)
         out << t.heading(c);
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < g.columnCount(); ++c)
-            out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(g.cellType(r, c)).arg(alignmentOf(g, r, c));
+            out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(int(g.cellType(r, c))).arg(alignmentOf(g, r, c));
     return out;
 }
 
