@@ -89,7 +89,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("80");
-    g->showColumnWidths(widths.join(QLatin1Char(',')));
+    g->columnLayout().grid().showColumnWidths(widths.join(QLatin1Char(',')));
     g->setTextSize(12);
     g->table().insertRows(0, rows, g->defaultRowHeight());
     if (text)
@@ -221,7 +221,7 @@ int demo()
     QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
     grid->setDrawMode(DrawMode::Held);
     grid->table().setColumnCount(6);
-    grid->showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
+    grid->columnLayout().grid().showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
     grid->setColumnStyle(2, {0, 3, 0, 0, 0}); // right-aligned

@@ -97,9 +97,6 @@ public:
     ColumnLayout &columnLayout() override { return layout_; }
     const ColumnLayout &columnLayout() const override { return layout_; }
     QWidget *widget() override { return this; }
-    // Before the document replaces the table: the edited cell belongs to the table that goes, so
-    // the editor is parked (the columns, row heights and scroll range follow the table's reset).
-    void beforeTableReplaced() override { parkEditor(); }
 
     // Cell texts. cellView is valid until the next write to any cell or row; cellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
@@ -166,15 +163,6 @@ Q_SIGNALS:
     void editorTextChanged(int row, int column);
 
 public:
-    // ---- canvas events handled by the grid ----
-    void Event_LostFocus() override;
-    void Event_MouseUp(int x, int y) override;
-    void Event_MouseMove(int x, int y) override;
-    void Event_MouseDrag(int x, int y) override;
-    bool Event_MouseDown(int x, int y) override;
-    void Event_Paint(fw::Graphics &g) override;
-    void Event_Open() override;
-
     // ---- operations ----
     void editCell(int row, int column) override;
     // Stores the open editor's text into its cell and leaves the editor open over it; true when
@@ -206,7 +194,6 @@ public:
     // What column's cells are drawn with (plain past the columns), and setting it.
     const ColumnStyle &columnStyle(int column) const;
     void setColumnStyle(int column, const ColumnStyle &style);
-    void showColumnWidths(const QString &text) override;
     QString columnWidths() const { return widthList_; }
     void setScrollPositionX(int pixels) override;
     int scrollPositionX() const override { return scrollX_; }
@@ -283,7 +270,22 @@ public:
     int blitCount() const { return blits_; }
 #endif
 
-    // ---- under the column layout ----
+
+protected:
+    // ---- canvas events handled by the grid (the canvas calls them) ----
+    void Event_LostFocus() override;
+    void Event_MouseUp(int x, int y) override;
+    void Event_MouseMove(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_Paint(fw::Graphics &g) override;
+    void Event_Open() override;
+
+    // ---- under the column layout, which calls them through ColumnLayoutGrid ----
+    // Before the document replaces the table: the edited cell belongs to the table that goes, so
+    // the editor is parked (the columns, row heights and scroll range follow the table's reset).
+    void beforeTableReplaced() override { parkEditor(); }
+    void showColumnWidths(const QString &text) override;
     QString shownCellText(int row, int column) const override;
     void applyDocumentFont() override;
     // Kept per column: the look of every row, those to come too, costs one entry a column.
@@ -297,7 +299,6 @@ public:
     // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
     void scrollRangeUpdated() override { updateVerticalScroll(); }
 
-protected:
     // The in-place editor, drawing, rows and mouse handling.
     virtual void initState();
     // What a redraw request asks for: the whole table, the block of cells named, or only the

@@ -21,6 +21,11 @@
 // The grid with its internal state visible to the tests.
 class TestGrid : public MultiLineGridWidget {
 public:
+    // What the canvas and the column layout call through the grid's bases, driven by hand.
+    using MultiLineGridWidget::Event_LostFocus;
+    using MultiLineGridWidget::Event_Paint;
+    using MultiLineGridWidget::redrawGrid;
+    using MultiLineGridWidget::showColumnWidths;
     using MultiLineGridWidget::bold_;
     using MultiLineGridWidget::columnWidths_;
     using MultiLineGridWidget::doubleClickTicks_;

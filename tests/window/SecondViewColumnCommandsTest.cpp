@@ -36,7 +36,7 @@ QStringList shownByColumnView(const Grid &g)
         out << t.heading(c);
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < g.columnCount(); ++c)
-            out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(int(g.cellType(r, c))).arg(alignmentOf(g, r, c));
+            out << QStringLiteral("%1|%2|%3").arg(g.columnLayout().grid().shownCellText(r, c)).arg(int(g.cellType(r, c))).arg(alignmentOf(g, r, c));
     return out;
 }
 
