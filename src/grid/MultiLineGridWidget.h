@@ -32,6 +32,7 @@
 #include "fw/ShownNumber.h"
 #include "grid/EditedCellText.h"
 #include "grid/GridView.h"
+#include "grid/MultiLineGridPicture.h"
 #include "model/TableListener.h"
 
 #include <QColor>
@@ -262,12 +263,9 @@ public:
     int editColumn() const override { return editColumn_; }
     int pressedColumn() const { return pressColumn_; }
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
-    // The current off-screen picture (the visible area) and the content point of its top-left.
-    const QImage &offscreenPicture() const { return picture_; }
-    // Repaints of the table that the DrawMode let through (a full or block repaint each).
-    int repaintCount() const { return repaints_; }
-    // Blits of the picture onto the canvas.
-    int blitCount() const { return blits_; }
+    // The off-screen picture of the visible area, with the repaints of the table that the
+    // DrawMode let through and the blits onto the canvas.
+    const MultiLineGridPicture &picture() const { return picture_; }
 #endif
 
 
@@ -307,7 +305,6 @@ protected:
                         Block,
                         Scroll };
     virtual void drawList(Redraw what, int row1, int column1, int row2, int column2);
-    virtual void resizePicture();
     virtual void resizeColumnArrays(int lastRow, int lastColumn);
     // What the grid keeps per column covers n columns at least.
     void coverColumns(size_t n);
@@ -342,7 +339,7 @@ protected:
     int textSize_ = 0;
     int scrollX_ = 0;
     int scrollY_ = 0;
-    QImage picture_; // the visible area of the drawn table
+    MultiLineGridPicture picture_; // the visible area of the drawn table
     bool verticalScroll_ = false;
     std::vector<int> columnWidths_ = std::vector<int>(1, 0);
     std::vector<bool> bold_ = std::vector<bool>(1, false);
@@ -406,16 +403,13 @@ private:
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
     bool stale_ = false;             // a redraw was put off (DrawMode::Held)
-    int64_t picX_ = 0, picY_ = 0;    // content point shown at the picture's top-left
-    bool picValid_ = false;
-    int repaints_ = 0;
-    int blits_ = 0;
     std::vector<int64_t> colLeft_; // running sums of columnWidths_ (one more than entries)
     // The content rectangle being painted; the line passes draw only inside it.
     int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
     void rebuildColumnSums();
     // Shows the picture, with the frame drawn over it (Shown) or gone from now on (Erasing).
     void blit(HighlightFrame frame);
+    // The picture shows the scroll offsets at the grid's size (see MultiLineGridPicture::cover).
     void ensurePictureCovers();
     void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     // Draws a cell with the given text, or with its own when text is null.
