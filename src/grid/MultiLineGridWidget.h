@@ -268,7 +268,6 @@ public:
     const MultiLineGridPicture &picture() const { return picture_; }
 #endif
 
-
 protected:
     // ---- canvas events handled by the grid (the canvas calls them) ----
     void Event_LostFocus() override;

@@ -498,7 +498,7 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
     const fw::LinePiece piece = fw::shownPiece(line, fw::shownChars(width, fm),
                                                align == model::CellAlign::Right    ? fw::ShownEnd::End
                                                : align == model::CellAlign::Centre ? fw::ShownEnd::Middle
-                                                            : fw::ShownEnd::Start);
+                                                                                   : fw::ShownEnd::Start);
     LinePart part{piece.from, piece.length, 2};
     switch (align) {
     case model::CellAlign::Centre:

@@ -262,7 +262,7 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                     const model::CellAlign align = src.align(c);
                     const fw::ShownEnd which = align == model::CellAlign::Centre  ? fw::ShownEnd::Middle
                                                : align == model::CellAlign::Right ? fw::ShownEnd::End
-                                                            : fw::ShownEnd::Start;
+                                                                                  : fw::ShownEnd::Start;
                     const model::CellUtf16 cell(box ? model::CellView() : src.textView(r, c));
                     fw::TextLines lines(box ? QStringView(word) : cell.view());
                     QStringView line;

@@ -292,11 +292,11 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
         int x, y, at;
     };
     const int cd = fm.horizontalAdvance("cd");
-    for (const Case &c : {Case{model::CellAlign::Left, left + 2 + cd, top + pitch + 5, 5},     // between d and e
-                          Case{model::CellAlign::Left, left + 90, top + 5, 2},                 // right of the first line
-                          Case{model::CellAlign::Left, left + 1, top + pitch + 5, 3},          // left of the second
-                          Case{model::CellAlign::Left, left + 2 + cd, top + 55, 5},            // below the text: last line
-                          Case{model::CellAlign::Left, left + 2 + cd, top - 10, 2},            // above: first line
+    for (const Case &c : {Case{model::CellAlign::Left, left + 2 + cd, top + pitch + 5, 5}, // between d and e
+                          Case{model::CellAlign::Left, left + 90, top + 5, 2},             // right of the first line
+                          Case{model::CellAlign::Left, left + 1, top + pitch + 5, 3},      // left of the second
+                          Case{model::CellAlign::Left, left + 2 + cd, top + 55, 5},        // below the text: last line
+                          Case{model::CellAlign::Left, left + 2 + cd, top - 10, 2},        // above: first line
                           Case{model::CellAlign::Right, left + 99 - 2 - fm.horizontalAdvance("ef"), top + pitch + 5, 5},
                           Case{model::CellAlign::Right, left + 5, top + 5, 0}}) {
         g.setAlignment(1, c.align, 0);
