@@ -224,7 +224,7 @@ int demo()
     grid->columnLayout().grid().showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
-    grid->setColumnStyle(2, {0, 3, 0, 0, 0}); // right-aligned
+    grid->setColumnStyle(2, {model::ColumnKind::Text, model::CellAlign::Right, 0, 0, 0});
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
         grid->table().insertRows(r, 1, grid->defaultRowHeight());

@@ -698,8 +698,9 @@ TEST(ColumnLooks, StoredCodesReadBackAsTheirKindAndAlignmentOthersAsText)
                                                            {15, model::CellAlign::Left}};
     for (const auto &[code, align] : aligns) {
         EXPECT_EQ(model::cellAlignFromCode(code), align) << code;
-        if (code <= 3)
+        if (code <= 3) {
             EXPECT_EQ(int32_t(align), code); // what a save writes back
+        }
     }
 }
 
