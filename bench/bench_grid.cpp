@@ -89,7 +89,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("80");
-    g->showColumnWidths(widths.join(QLatin1Char(',')));
+    g->columnLayout().grid().showColumnWidths(widths.join(QLatin1Char(',')));
     g->setTextSize(12);
     g->table().insertRows(0, rows, g->defaultRowHeight());
     if (text)
@@ -212,7 +212,7 @@ int demo()
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
     grid->setOwner(&stripedOwner);
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
-        if (grid->cellType(r, c) == model::kCheckBoxKind)
+        if (grid->cellType(r, c) == model::ColumnKind::CheckBox)
             grid->redrawCells(r, c, r, c);
         else
             grid->editCell(r, c);
@@ -221,17 +221,17 @@ int demo()
     QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
     grid->setDrawMode(DrawMode::Held);
     grid->table().setColumnCount(6);
-    grid->showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
+    grid->columnLayout().grid().showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
-    grid->setColumnStyle(2, {0, 3, 0, 0, 0}); // right-aligned
+    grid->setColumnStyle(2, {model::ColumnKind::Text, model::CellAlign::Right, 0, 0, 0});
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
         grid->table().insertRows(r, 1, grid->defaultRowHeight());
         grid->setCell(r, 0, QString::number(r + 1));
         grid->setCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
         grid->setCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
-        grid->setCellType(r, 3, model::kCheckBoxKind);
+        grid->setCellType(r, 3, model::ColumnKind::CheckBox);
         grid->table().setCheck(r, 3, rng() % 2 == 0);
         grid->setCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
         grid->setCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));
@@ -306,7 +306,7 @@ int main(int argc, char **argv)
         const bench::Samples s = bench::repeat(5, [&] {
             for (int r = 0; r < g->table().rows(); ++r)
                 for (int c = 0; c < kColumns; ++c)
-                    g->setCellType(r, c, 0);
+                    g->setCellType(r, c, model::ColumnKind::Text);
         });
         std::printf("cell types of 1 000 000 cells set to text, medians of 5: %s\n", s.text().c_str());
     }

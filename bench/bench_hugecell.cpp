@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         for (int c = 0; c < 4; ++c)
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
         model::ColumnLook look = w->columns()->looks().at(1);
-        look.align = 2;
+        look.align = model::CellAlign::Right;
         w->columns()->tableModel().setColumnLook(1, look);
     }
     single->grid()->cells().table().insertRows(0, 3, 0);

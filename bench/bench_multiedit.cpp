@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         {"decimal places of an automatic column",
          [](MultiLineWindow *w) {
              model::ColumnLook look = w->grid()->columnLayout().looks().at(5);
-             look.align = 3;
+             look.align = model::CellAlign::DecimalPoint;
              look.autoDecimals = true;
              w->grid()->columnLayout().tableModel().setColumnLook(5, look);
              DocumentWindowProbe(*w).fitDecimalPlaces(5);
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         {"check all of a check-box column",
          [](MultiLineWindow *w) {
              model::ColumnLook look = w->grid()->columnLayout().looks().at(6);
-             look.kind = 1;
+             look.kind = model::ColumnKind::CheckBox;
              w->grid()->columnLayout().tableModel().setColumnLook(6, look);
              w->grid()->columnLayout().setSelectedColumn(6);
              DocumentWindowProbe(*w).setAllCheckBoxes(true);

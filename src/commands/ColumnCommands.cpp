@@ -234,7 +234,7 @@ void leftAlignColumn(model::TableModel &t, int c)
     std::optional<model::ColumnLook> look = lookToChange(t, c);
     if (!look)
         return;
-    look->align = 0;
+    look->align = model::CellAlign::Left;
     look->decimals = 0;
     t.setColumnLook(c, *look);
 }

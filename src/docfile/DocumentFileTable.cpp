@@ -17,13 +17,13 @@ void fillLooks(const QList<int32_t> &rinfo, const QList<int32_t> &colours, model
     l.width.resize(C);
     for (int32_t c = 0; c < C; ++c) {
         const ColumnInfo i = ColumnInfo::unpack(rinfo.value(c)).forGrid(defaultWidth);
-        l.align[c] = i.align;
+        l.align[c] = model::cellAlignFromCode(i.align);
         l.decimals[c] = i.decimals;
         l.autoDecimals[c] = i.autoDecimals;
         l.bold[c] = i.bold;
         l.italic[c] = i.italic;
         l.underline[c] = i.underline;
-        l.kind[c] = i.kind;
+        l.kind[c] = model::columnKindFromCode(i.kind);
         l.width[c] = i.width;
         l.colors[c] = Globals::colourFromCode(colours.value(c));
     }

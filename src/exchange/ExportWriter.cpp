@@ -340,7 +340,7 @@ QList<ColumnAttrs> tableColumnAttrs(const model::TableModel &t)
                                              k.colors.size(), k.bold.size(), k.italic.size(),
                                              k.underline.size()});
     for (qsizetype i = 0; i < n; ++i)
-        out.append({k.width[i], k.align[i], k.colors[i], k.bold[i], k.italic[i], k.underline[i]});
+        out.append({k.width[i], int32_t(k.align[i]), k.colors[i], k.bold[i], k.italic[i], k.underline[i]});
     return out;
 }
 

@@ -144,7 +144,7 @@ bool ColumnLayout::applyColumnLooks()
     const int columns = std::min<int>(table_.columns(), int(k.decimals.size()));
     std::vector<ColumnLayoutGrid::ColumnCellLook> cellLooks;
     for (int c = 0; c < columns && c < k.kind.size() && c < k.align.size(); ++c)
-        cellLooks.push_back({k.kind[c] == model::kCheckBoxKind, k.align[c] + 1, decimalPointOffset(k.decimals[c]), k.bold.value(c),
+        cellLooks.push_back({k.kind[c] == model::ColumnKind::CheckBox, k.align[c], decimalPointOffset(k.decimals[c]), k.bold.value(c),
                              k.italic.value(c), k.underline.value(c), borderCodeRight(), borderCodeBottom()});
     grid_.showColumnLooks(cellLooks);
     return true;

@@ -53,11 +53,12 @@ public:
     // The cells' font: the document's.
     virtual void applyDocumentFont() = 0;
     // How the cells of one column are drawn, derived from the column's looks and the document's
-    // settings: a check box, or a text with an alignment (1 left .. 4 decimal point), the decimal
-    // point's offset and styles; and the border codes.
+    // settings: a check box, or a text with an alignment, the decimal point's offset and styles;
+    // and the border codes.
     struct ColumnCellLook {
         bool checkbox = false;
-        int align = 0, offset = 0;
+        model::CellAlign align = model::CellAlign::Left;
+        int offset = 0;
         bool bold = false, italic = false, underline = false;
         int right = 0, bottom = 0;
         bool operator==(const ColumnCellLook &) const = default;

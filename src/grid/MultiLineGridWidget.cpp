@@ -133,10 +133,10 @@ void MultiLineGridWidget::showColumnWidths(const QString &text)
     rebuildColumnSums();
 }
 
-void MultiLineGridWidget::setCellType(int, int column, int type)
+void MultiLineGridWidget::setCellType(int, int column, model::ColumnKind kind)
 {
     if (column >= 0 && size_t(column) < columnStyles_.size())
-        columnStyles_[size_t(column)].type = type;
+        columnStyles_[size_t(column)].kind = kind;
 }
 
 void MultiLineGridWidget::closeEditorOn(int, int)
@@ -145,7 +145,7 @@ void MultiLineGridWidget::closeEditorOn(int, int)
     editCell(-1, -1);
 }
 
-int MultiLineGridWidget::cellType(int, int column) const { return columnStyle(column).type; }
+model::ColumnKind MultiLineGridWidget::cellType(int, int column) const { return columnStyle(column).kind; }
 
 const MultiLineGridWidget::ColumnStyle &MultiLineGridWidget::columnStyle(int column) const
 {

@@ -32,6 +32,7 @@
 #include "fw/ShownNumber.h"
 #include "grid/EditedCellText.h"
 #include "grid/GridView.h"
+#include "grid/MultiLineGridPicture.h"
 #include "model/TableListener.h"
 
 #include <QColor>
@@ -99,9 +100,6 @@ public:
     ColumnLayout &columnLayout() override { return layout_; }
     const ColumnLayout &columnLayout() const override { return layout_; }
     QWidget *widget() override { return this; }
-    // Before the document replaces the table: the edited cell belongs to the table that goes, so
-    // the editor is parked (the columns, row heights and scroll range follow the table's reset).
-    void beforeTableReplaced() override { parkEditor(); }
 
     // Cell texts. cellView is valid until the next write to any cell or row; cellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
@@ -168,15 +166,6 @@ Q_SIGNALS:
     void editorTextChanged(int row, int column);
 
 public:
-    // ---- canvas events handled by the grid ----
-    void Event_LostFocus() override;
-    void Event_MouseUp(int x, int y) override;
-    void Event_MouseMove(int x, int y) override;
-    void Event_MouseDrag(int x, int y) override;
-    bool Event_MouseDown(int x, int y) override;
-    void Event_Paint(fw::Graphics &g) override;
-    void Event_Open() override;
-
     // ---- operations ----
     void editCell(int row, int column) override;
     // Stores the open editor's text into its cell and leaves the editor open over it; true when
@@ -190,26 +179,24 @@ public:
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
     virtual void setCellBold(int row, int column, bool value);
-    // A cell's type (0 text, 2 check box), alignment (1 left, 2 centre, 3 right, 4 decimal point,
-    // 0 left), decimal point's offset and border codes are its column's: the grid keeps them per
-    // column, as its owner derives them from the column's looks, never per cell. Writing one
-    // cell's writes its column's; type 0 also ends an edit, storing what was typed.
+    // A cell's kind (a link is drawn as text), alignment, decimal point's offset and border codes
+    // are its column's: the grid keeps them per column, as its owner derives them from the
+    // column's looks, never per cell. Writing one cell's writes its column's.
     struct ColumnStyle {
-        int type = 0;
-        int align = 0;
+        model::ColumnKind kind = model::ColumnKind::Text;
+        model::CellAlign align = model::CellAlign::Left;
         int offset = 0;
         int borderRight = 0, borderBottom = 0;
     };
-    virtual void setCellType(int row, int column, int type);
+    virtual void setCellType(int row, int column, model::ColumnKind kind);
     // The editor open on the cell closes, storing what was typed.
     void closeEditorOn(int row, int column) override;
-    virtual int cellType(int row, int column) const;
-    int cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
+    virtual model::ColumnKind cellType(int row, int column) const;
+    model::CellAlign cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
     int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }
     // What column's cells are drawn with (plain past the columns), and setting it.
     const ColumnStyle &columnStyle(int column) const;
     void setColumnStyle(int column, const ColumnStyle &style);
-    void showColumnWidths(const QString &text) override;
     QString columnWidths() const { return widthList_; }
     void setScrollPositionX(int pixels) override;
     int scrollPositionX() const override { return scrollX_; }
@@ -278,15 +265,26 @@ public:
     int editColumn() const override { return editColumn_; }
     int pressedColumn() const { return pressColumn_; }
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
-    // The current off-screen picture (the visible area) and the content point of its top-left.
-    const QImage &offscreenPicture() const { return picture_; }
-    // Repaints of the table that the DrawMode let through (a full or block repaint each).
-    int repaintCount() const { return repaints_; }
-    // Blits of the picture onto the canvas.
-    int blitCount() const { return blits_; }
+    // The off-screen picture of the visible area, with the repaints of the table that the
+    // DrawMode let through and the blits onto the canvas.
+    const MultiLineGridPicture &picture() const { return picture_; }
 #endif
 
-    // ---- under the column layout ----
+protected:
+    // ---- canvas events handled by the grid (the canvas calls them) ----
+    void Event_LostFocus() override;
+    void Event_MouseUp(int x, int y) override;
+    void Event_MouseMove(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_Paint(fw::Graphics &g) override;
+    void Event_Open() override;
+
+    // ---- under the column layout, which calls them through ColumnLayoutGrid ----
+    // Before the document replaces the table: the edited cell belongs to the table that goes, so
+    // the editor is parked (the columns, row heights and scroll range follow the table's reset).
+    void beforeTableReplaced() override { parkEditor(); }
+    void showColumnWidths(const QString &text) override;
     QString shownCellText(int row, int column) const override;
     void applyDocumentFont() override;
     // Kept per column: the look of every row, those to come too, costs one entry a column.
@@ -300,7 +298,6 @@ public:
     // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
     void scrollRangeUpdated() override { updateVerticalScroll(); }
 
-protected:
     // The in-place editor, drawing, rows and mouse handling.
     virtual void initState();
     // What a redraw request asks for: the whole table, the block of cells named, or only the
@@ -309,7 +306,6 @@ protected:
                         Block,
                         Scroll };
     virtual void drawList(Redraw what, int row1, int column1, int row2, int column2);
-    virtual void resizePicture();
     virtual void resizeColumnArrays(int lastRow, int lastColumn);
     // What the grid keeps per column covers n columns at least.
     void coverColumns(size_t n);
@@ -344,7 +340,7 @@ protected:
     int textSize_ = 0;
     int scrollX_ = 0;
     int scrollY_ = 0;
-    QImage picture_; // the visible area of the drawn table
+    MultiLineGridPicture picture_; // the visible area of the drawn table
     bool verticalScroll_ = false;
     std::vector<int> columnWidths_ = std::vector<int>(1, 0);
     std::vector<bool> bold_ = std::vector<bool>(1, false);
@@ -411,16 +407,13 @@ private:
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
     bool stale_ = false;             // a redraw was put off (DrawMode::Held)
-    int64_t picX_ = 0, picY_ = 0;    // content point shown at the picture's top-left
-    bool picValid_ = false;
-    int repaints_ = 0;
-    int blits_ = 0;
     std::vector<int64_t> colLeft_; // running sums of columnWidths_ (one more than entries)
     // The content rectangle being painted; the line passes draw only inside it.
     int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
     void rebuildColumnSums();
     // Shows the picture, with the frame drawn over it (Shown) or gone from now on (Erasing).
     void blit(HighlightFrame frame);
+    // The picture shows the scroll offsets at the grid's size (see MultiLineGridPicture::cover).
     void ensurePictureCovers();
     void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     // Draws a cell with the given text, or with its own when text is null.

@@ -104,10 +104,10 @@ void MultiLineGridWidget::blit(HighlightFrame frame)
 {
     ensurePictureCovers();
     fw::Graphics &g = graphics();
-    g.DrawPicture(picture_, 0, 0);
+    g.DrawPicture(picture_.image(), 0, 0);
     g.setForeColor(borderColour_);
     g.DrawLine(0, 0, width(), 0);
-    ++blits_;
+    picture_.countBlit();
     // The cells may have moved or changed size under the editor since it was placed.
     followEditor();
     if (frame == HighlightFrame::Shown)
@@ -117,64 +117,18 @@ void MultiLineGridWidget::blit(HighlightFrame frame)
     flush();
 }
 
-void MultiLineGridWidget::resizePicture()
-{
-    const int w = std::max(1, width()), h = std::max(1, height());
-    picture_ = QImage();
-    QImage pic(w, h, QImage::Format_RGB32);
-    if (pic.isNull()) {
-        picValid_ = false;
-        return;
-    }
-    pic.fill(Qt::white);
-    picture_ = std::move(pic);
-    picX_ = scrollX_;
-    picY_ = scrollY_;
-    picValid_ = true;
-}
-
 void MultiLineGridWidget::ensurePictureCovers()
 {
-    const int w = std::max(1, width()), h = std::max(1, height());
-    const int64_t sx = scrollX_, sy = scrollY_;
-    if (picValid_ && picture_.width() == w && picture_.height() == h && picX_ == sx && picY_ == sy)
-        return;
-    QImage old = picValid_ ? picture_ : QImage();
-    const int64_t ox = picX_, oy = picY_;
-    resizePicture();
-    if (!picValid_)
-        return;
-    if (old.isNull()) {
-        paintRegion(sx, sy, sx + w, sy + h);
-        return;
-    }
-    // Keep what the old picture holds, paint the rest.
-    {
-        QPainter p(&picture_);
-        p.drawImage(QPoint(int(ox - sx), int(oy - sy)), old);
-    }
-    const int64_t ix0 = std::max(sx, ox), iy0 = std::max(sy, oy);
-    const int64_t ix1 = std::min(sx + w, ox + old.width()), iy1 = std::min(sy + h, oy + old.height());
-    if (ix0 >= ix1 || iy0 >= iy1) {
-        paintRegion(sx, sy, sx + w, sy + h);
-        return;
-    }
-    if (iy0 > sy)
-        paintRegion(sx, sy, sx + w, iy0);
-    if (iy1 < sy + h)
-        paintRegion(sx, iy1, sx + w, sy + h);
-    if (ix0 > sx)
-        paintRegion(sx, iy0, ix0, iy1);
-    if (ix1 < sx + w)
-        paintRegion(ix1, iy0, sx + w, iy1);
+    picture_.cover(width(), height(), scrollX_, scrollY_,
+                   [this](int64_t x0, int64_t y0, int64_t x1, int64_t y1) { paintRegion(x0, y0, x1, y1); });
 }
 
 void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
 {
-    if (!picValid_ || x0 >= x1 || y0 >= y1)
+    if (!picture_.valid() || x0 >= x1 || y0 >= y1)
         return;
-    QPainter p(&picture_);
-    p.fillRect(toPicture(x0, y0, x1, y1, picX_, picY_), Qt::white);
+    QPainter p(&picture_.image());
+    p.fillRect(picture_.inPicture(x0, y0, x1, y1), Qt::white);
     // Nothing lies outside the table's picture (the larger of the table and the control).
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());
@@ -182,14 +136,14 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
     const int64_t cx1 = std::min(x1, pw), cy1 = std::min(y1, ph);
     if (cx0 >= cx1 || cy0 >= cy1)
         return;
-    p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
-    p.translate(double(-picX_), double(-picY_));
+    p.setClipRect(picture_.inPicture(cx0, cy0, cx1, cy1));
+    p.translate(double(-picture_.left()), double(-picture_.top()));
     regX0_ = cx0;
     regY0_ = cy0;
     regX1_ = cx1;
     regY1_ = cy1;
 
-    fw::Graphics g(&p, picture_.width(), picture_.height());
+    fw::Graphics g(&p, picture_.image().width(), picture_.image().height());
     const int rows = std::min(table_.rows(), table_.heights().size());
     const int cols = columnCount();
     for (int r = std::max(0, table_.heights().rowAt(cy0)); r < rows; ++r) {
@@ -203,21 +157,22 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
             drawCellOn(g, r, c);
         }
     }
-    g.resize(picture_.width(), picture_.height());
+    g.resize(picture_.image().width(), picture_.image().height());
     drawGridLines(g, 0, 0, table_.rows() - 1, cols - 1);
     for (int r = std::max(0, table_.heights().rowAt(cy0)); r < rows && table_.heights().top(r) < cy1; ++r)
         drawNumbersOverEmptyCells(g, r, cx0, cx1);
     spilling_.clear();
-    g.resize(picture_.width(), picture_.height());
+    g.resize(picture_.image().width(), picture_.image().height());
 }
 
 void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int row2, int column2)
 {
-    ++repaints_;
+    picture_.countRepaint();
     if (full) {
-        resizePicture();
-        if (picValid_)
-            paintRegion(picX_, picY_, picX_ + picture_.width(), picY_ + picture_.height());
+        picture_.remake(width(), height(), scrollX_, scrollY_);
+        if (picture_.valid())
+            paintRegion(picture_.left(), picture_.top(), picture_.left() + picture_.image().width(),
+                        picture_.top() + picture_.image().height());
         return;
     }
     // A block: only the part inside the table means anything.
@@ -228,26 +183,26 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     if (row1 > row2 || column1 > column2)
         return;
     ensurePictureCovers();
-    if (!picValid_)
+    if (!picture_.valid())
         return;
     int64_t x = 0, y = 0, w = 0, h = 0;
     blockRect(row1, column1, row2, column2, x, y, w, h);
 
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());
-    const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
-    const int64_t cx1 = std::min<int64_t>(picX_ + picture_.width(), pw);
-    const int64_t cy1 = std::min<int64_t>(picY_ + picture_.height(), ph);
+    const int64_t cx0 = std::max<int64_t>(picture_.left(), 0), cy0 = std::max<int64_t>(picture_.top(), 0);
+    const int64_t cx1 = std::min<int64_t>(picture_.left() + picture_.image().width(), pw);
+    const int64_t cy1 = std::min<int64_t>(picture_.top() + picture_.image().height(), ph);
     if (cx0 >= cx1 || cy0 >= cy1)
         return;
-    QPainter p(&picture_);
-    p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
-    p.translate(double(-picX_), double(-picY_));
+    QPainter p(&picture_.image());
+    p.setClipRect(picture_.inPicture(cx0, cy0, cx1, cy1));
+    p.translate(double(-picture_.left()), double(-picture_.top()));
     regX0_ = cx0;
     regY0_ = cy0;
     regX1_ = cx1;
     regY1_ = cy1;
-    fw::Graphics g(&p, picture_.width(), picture_.height());
+    fw::Graphics g(&p, picture_.image().width(), picture_.image().height());
     g.setForeColor(Qt::white);
     g.FillRect(int(x + 1), int(y + 1), int(w - 2), int(h - 1));
     for (int r = std::max(row1, table_.heights().rowAt(cy0)); r <= row2; ++r) {
@@ -260,13 +215,13 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
             drawCellOn(g, r, c);
         }
     }
-    g.resize(picture_.width(), picture_.height());
+    g.resize(picture_.image().width(), picture_.image().height());
     drawGridLines(g, row1, column1, row2, column2);
     for (int r = std::max(row1, table_.heights().rowAt(cy0)); r <= row2 && table_.heights().top(r) < cy1; ++r)
         drawNumbersOverEmptyCells(g, r, std::max(columnLeft(column1), cx0),
                                   std::min(columnLeft(column2) + columnWidth(column2), cx1));
     spilling_.clear();
-    g.resize(picture_.width(), picture_.height());
+    g.resize(picture_.image().width(), picture_.image().height());
 }
 
 void MultiLineGridWidget::blockRect(int row1, int column1, int row2, int column2, int64_t &x,
@@ -306,7 +261,7 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     g.FillRect(0, 0, iw, ih);
     if (owner_)
         owner_->chooseCellTextColour(g, row, column);
-    if (cellType(row, column) == model::kCheckBoxKind)
+    if (cellType(row, column) == model::ColumnKind::CheckBox)
         drawCheckBox(g, row, column);
     else if (!(editorSeeThrough_ && row == editRow_ && column == editColumn_))
         // The cell's own text is read once the owner's handlers have run: a view of it is valid
@@ -328,7 +283,7 @@ void MultiLineGridWidget::setCellTextStyle(fw::Graphics &g, int column) const
 
 bool MultiLineGridWidget::showsNothing(int row, int column) const
 {
-    if (cellType(row, column) == 2)
+    if (cellType(row, column) == model::ColumnKind::CheckBox)
         return false;
     if (row == editRow_ && column == editColumn_ && editor_)
         return editorShowsNothing();
@@ -362,7 +317,7 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
     const int ih = table_.heights().at(row) - 1;
     for (const int c : columns) {
         const int iw = columnWidth(c) - 1;
-        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == 2)
+        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == model::ColumnKind::CheckBox)
             continue;
         QPainter *p = g.painter();
         p->save();
@@ -380,22 +335,22 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
 
 void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
 {
-    if (!picValid_ || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= columnCount())
+    if (!picture_.valid() || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= columnCount())
         return;
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());
-    const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
-    const int64_t cx1 = std::min<int64_t>(picX_ + picture_.width(), pw);
-    const int64_t cy1 = std::min<int64_t>(picY_ + picture_.height(), ph);
+    const int64_t cx0 = std::max<int64_t>(picture_.left(), 0), cy0 = std::max<int64_t>(picture_.top(), 0);
+    const int64_t cx1 = std::min<int64_t>(picture_.left() + picture_.image().width(), pw);
+    const int64_t cy1 = std::min<int64_t>(picture_.top() + picture_.image().height(), ph);
     const int64_t left = columnLeft(column), top = table_.heights().top(row) + 1;
     const int64_t right = left + columnWidth(column) - 1, bottom = top + table_.heights().at(row) - 1;
     if (cx0 >= cx1 || cy0 >= cy1 || right <= cx0 || left >= cx1 || bottom <= cy0 || top >= cy1)
         return;
     {
-        QPainter p(&picture_);
-        p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
-        p.translate(double(-picX_), double(-picY_));
-        fw::Graphics g(&p, picture_.width(), picture_.height());
+        QPainter p(&picture_.image());
+        p.setClipRect(picture_.inPicture(cx0, cy0, cx1, cy1));
+        p.translate(double(-picture_.left()), double(-picture_.top()));
+        fw::Graphics g(&p, picture_.image().width(), picture_.image().height());
         drawCellOn(g, row, column, &text);
         drawNumbersOverEmptyCells(g, row, left, right + 1);
         spilling_.clear();
@@ -407,9 +362,9 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
         if (shownTop < bottom) {
             const QRect cell =
                 toPicture(left, shownTop, right, bottom, scrollX_, scrollY_);
-            const QRect src = toPicture(left, shownTop, right, bottom, picX_, picY_);
+            const QRect src = picture_.inPicture(left, shownTop, right, bottom);
             fw::Graphics &sg = graphics();
-            sg.painter()->drawImage(cell.topLeft(), picture_, src);
+            sg.painter()->drawImage(cell.topLeft(), picture_.image(), src);
             // A shown frame runs over the cells along its inner edge; it stays whole, as it
             // would after the next blit.
             if (highlightFrame_ == HighlightFrame::Shown)
@@ -490,7 +445,7 @@ int advance(const QFontMetricsF &fm, QStringView s)
 
 int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const
 {
-    if (cellAlignment(row, column) != 4)
+    if (cellAlignment(row, column) != model::CellAlign::DecimalPoint)
         return 2;
     // Every line stands where the text's decimal point puts the first one.
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
@@ -509,23 +464,24 @@ std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int col
     if (!fw::readsAsAmount(line))
         return std::nullopt; // most lines: nothing more is made for them
     const QFontMetricsF fm(font);
-    const int align = cellAlignment(row, column);
-    if (align != 2 && align != 3) {
+    const model::CellAlign align = cellAlignment(row, column);
+    if (align != model::CellAlign::Centre && align != model::CellAlign::Right) {
         // Where a line starts does not depend on its width here: a number that fits even at the
         // font's widest character fits, and is not measured (shaping it would cost more than
         // drawing it).
-        const int64_t start = align == 4 ? decimal : 2;
+        const int64_t start = align == model::CellAlign::DecimalPoint ? decimal : 2;
         if (start + line.size() * int64_t(std::ceil(fm.maxWidth())) <= width)
             return fw::ShownNumber{line.toString(), start, 0, width, false};
     }
     const auto measure = [&fm](QStringView text) { return int64_t(advance(fm, text)); };
     const auto place = [&](int64_t t) -> int64_t {
         switch (align) {
-        case 2: return (width - t) / 2;
-        case 3: return width - t - 2;
-        case 4: return decimal;
-        default: return 2;
+        case model::CellAlign::Centre: return (width - t) / 2;
+        case model::CellAlign::Right: return width - t - 2;
+        case model::CellAlign::DecimalPoint: return decimal;
+        case model::CellAlign::Left: break;
         }
+        return 2;
     };
     const fw::CellBeside beside = fw::rowBeside(
         column, 0, columnCount() - 1, [this](int k) { return int64_t(columnWidth(k)); },
@@ -537,24 +493,24 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
                                                             const QFont &font, int decimal) const
 {
     const QFontMetricsF fm(font);
-    const int align = cellAlignment(row, column);
+    const model::CellAlign align = cellAlignment(row, column);
     // Right-aligned text shows its end, centred text its middle, any other its start.
     const fw::LinePiece piece = fw::shownPiece(line, fw::shownChars(width, fm),
-                                               align == 3   ? fw::ShownEnd::End
-                                               : align == 2 ? fw::ShownEnd::Middle
-                                                            : fw::ShownEnd::Start);
+                                               align == model::CellAlign::Right    ? fw::ShownEnd::End
+                                               : align == model::CellAlign::Centre ? fw::ShownEnd::Middle
+                                                                                   : fw::ShownEnd::Start);
     LinePart part{piece.from, piece.length, 2};
     switch (align) {
-    case 2:
+    case model::CellAlign::Centre:
         part.left = (width - advance(fm, line.mid(part.from, part.length))) / 2;
         break;
-    case 3:
+    case model::CellAlign::Right:
         part.left = width - advance(fm, line.mid(part.from, part.length)) - 2;
         break;
-    case 4:
+    case model::CellAlign::DecimalPoint:
         part.left = decimal;
         break;
-    default:
+    case model::CellAlign::Left:
         break;
     }
     return part;

@@ -442,10 +442,10 @@ void MultiLineGridWidget::dressEditor(int row, int column)
         EditorMargins::set(editor_, margins);
     Qt::Alignment align = Qt::AlignLeft;
     switch (cellAlignment(row, column)) {
-    case 2: align = Qt::AlignHCenter; break;
-    case 3:
-    case 4: align = Qt::AlignRight; break; // the decimal point is not kept while editing
-    default: break;
+    case model::CellAlign::Centre: align = Qt::AlignHCenter; break;
+    case model::CellAlign::Right:
+    case model::CellAlign::DecimalPoint: align = Qt::AlignRight; break; // the decimal point is not kept while editing
+    case model::CellAlign::Left: break;
     }
     QTextOption option = editor_->document()->defaultTextOption();
     if (option.alignment() != align) {

@@ -34,7 +34,7 @@ void MultiLineGridWidget::showColumnLooks(const std::vector<ColumnCellLook> &loo
             setCellUnderline(0, c, k.underline);
         }
         ColumnStyle style = columnStyle(c);
-        style.type = k.checkbox ? model::kCheckBoxKind : model::kTextKind;
+        style.kind = k.checkbox ? model::ColumnKind::CheckBox : model::ColumnKind::Text;
         if (!k.checkbox) {
             style.align = k.align;
             style.offset = k.offset;

@@ -77,7 +77,7 @@ void SingleLineCells::showColumnLooks(const std::vector<ColumnLayoutGrid::Column
             if (k.underline)
                 f |= kUnderline;
             l.type = int8_t(SingleLineGridWidget::TypeText);
-            l.align = int8_t(k.align);
+            l.align = int8_t(SingleLineGridWidget::AlignLeft + int(k.align)); // the list box's codes run from left at 1
             l.alignOffset = k.offset;
             l.styles = f;
         }

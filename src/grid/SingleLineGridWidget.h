@@ -49,7 +49,7 @@ class SingleLineGridWidget : public QAbstractScrollArea, public GridView, privat
 
 public:
     // Cell types: the column kinds of model/ColumnLooks.h (a link is drawn as text).
-    static constexpr int TypeText = model::kTextKind, TypeCheckbox = model::kCheckBoxKind;
+    static constexpr int TypeText = int(model::ColumnKind::Text), TypeCheckbox = int(model::ColumnKind::CheckBox);
     // Cell alignments (0 the control's default, which is left).
     static constexpr int AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3, AlignDecimal = 4;
     // Border codes (0 the control's default: no line).

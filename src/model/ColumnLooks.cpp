@@ -37,17 +37,36 @@ void moveInList(QList<T> &l, qsizetype from, qsizetype to)
 
 } // namespace
 
+ColumnKind columnKindFromCode(int32_t code)
+{
+    switch (code) {
+    case int32_t(ColumnKind::CheckBox): return ColumnKind::CheckBox;
+    case int32_t(ColumnKind::Link): return ColumnKind::Link;
+    default: return ColumnKind::Text;
+    }
+}
+
+CellAlign cellAlignFromCode(int32_t code)
+{
+    switch (code) {
+    case int32_t(CellAlign::Centre): return CellAlign::Centre;
+    case int32_t(CellAlign::Right): return CellAlign::Right;
+    case int32_t(CellAlign::DecimalPoint): return CellAlign::DecimalPoint;
+    default: return CellAlign::Left;
+    }
+}
+
 void ColumnLooks::resizeStyles(qsizetype n)
 {
     n = std::max<qsizetype>(0, n);
-    resizeList(align, n, 0);
+    resizeList(align, n, CellAlign::Left);
     resizeList(decimals, n, 0);
     resizeList(autoDecimals, n, false);
     resizeList(colors, n, QColor(0, 0, 0));
     resizeList(bold, n, false);
     resizeList(italic, n, false);
     resizeList(underline, n, false);
-    resizeList(kind, n, 0);
+    resizeList(kind, n, ColumnKind::Text);
 }
 
 ColumnLooks ColumnLooks::defaults(qsizetype n, int32_t w)
@@ -66,14 +85,14 @@ void ColumnLooks::appendDefault(int32_t w)
     const qsizetype n = width.size(), styles = align.size();
     try {
         width.append(w);
-        align.append(0);
+        align.append(CellAlign::Left);
         decimals.append(0);
         autoDecimals.append(false);
         colors.append(QColor(0, 0, 0));
         bold.append(false);
         italic.append(false);
         underline.append(false);
-        kind.append(0);
+        kind.append(ColumnKind::Text);
     } catch (...) {
         width.resize(n);
         resizeStyles(styles);
@@ -86,14 +105,14 @@ bool ColumnLooks::insertDefault(qsizetype at, int32_t w)
     if (at < 0 || at > covered())
         return false;
     width.insert(at, w);
-    align.insert(at, 0);
+    align.insert(at, CellAlign::Left);
     decimals.insert(at, 0);
     autoDecimals.insert(at, false);
     colors.insert(at, QColor(0, 0, 0));
     bold.insert(at, false);
     italic.insert(at, false);
     underline.insert(at, false);
-    kind.insert(at, 0);
+    kind.insert(at, ColumnKind::Text);
     return true;
 }
 
@@ -177,9 +196,9 @@ qsizetype ColumnLooks::covered() const
 
 ColumnLook ColumnLooks::at(qsizetype c) const
 {
-    return {colors.value(c, QColor(0, 0, 0)), align.value(c, 0), bold.value(c, false),
+    return {colors.value(c, QColor(0, 0, 0)), align.value(c, CellAlign::Left), bold.value(c, false),
             underline.value(c, false), italic.value(c, false), width.value(c, 0),
-            decimals.value(c, 0), autoDecimals.value(c, false), kind.value(c, 0)};
+            decimals.value(c, 0), autoDecimals.value(c, false), kind.value(c, ColumnKind::Text)};
 }
 
 bool ColumnLooks::set(qsizetype c, const ColumnLook &look)

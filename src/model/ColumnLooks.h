@@ -15,45 +15,49 @@
 
 namespace model {
 
+// What a column's cells are, under the codes the document file stores.
+enum class ColumnKind : int32_t { Text = 0, CheckBox = 1, Link = 2 };
+// How a column's text stands in its cells, under the codes the document file stores.
+enum class CellAlign : int32_t { Left = 0, Centre = 1, Right = 2, DecimalPoint = 3 };
+// A stored code read back; a code no kind (alignment) has reads as text (left), as it draws.
+ColumnKind columnKindFromCode(int32_t code);
+CellAlign cellAlignFromCode(int32_t code);
+
 // One column's looks, as the column settings show and set them.
 struct ColumnLook {
     QColor color{0, 0, 0};
-    int32_t align = 0;
+    CellAlign align = CellAlign::Left;
     bool bold = false;
     bool underline = false;
     bool italic = false;
     int32_t width = 0;
     int32_t decimals = 0;
     bool autoDecimals = false;
-    int32_t kind = 0;
+    ColumnKind kind = ColumnKind::Text;
 
     bool operator==(const ColumnLook &) const = default;
 };
 
-// What a column's cells are: one code for the document's file, the column looks and the cells the
-// grids draw.
-inline constexpr int32_t kTextKind = 0;
-inline constexpr int32_t kCheckBoxKind = 1;
-inline constexpr int32_t kLinkKind = 2;
-
 struct ColumnLooks {
     QList<QColor> colors = QList<QColor>(1, QColor(0, 0, 0)); // text colour per column
-    QList<int32_t> align{0};               // 0 left, 1 centre, 2 right, 3 decimal point
+    QList<CellAlign> align{CellAlign::Left};
     QList<bool> bold{false};
     QList<bool> underline{false};
     QList<bool> italic{false};
     QList<int32_t> width{0};               // pixels per column
     QList<int32_t> decimals{0};            // decimal places per column
     QList<bool> autoDecimals{false};       // automatic decimal places per column
-    QList<int32_t> kind{kTextKind};        // kTextKind, kCheckBoxKind or kLinkKind
+    QList<ColumnKind> kind{ColumnKind::Text};
 
     // n default columns of width w (none: a table without real columns).
     static ColumnLooks defaults(qsizetype n, int32_t w);
 
     // What the cells of column c are; a column not described holds text.
-    int32_t kindOf(qsizetype c) const { return kind.value(c, kTextKind); }
-    bool isCheckBoxColumn(qsizetype c) const { return kindOf(c) == kCheckBoxKind; }
-    bool isLinkColumn(qsizetype c) const { return kindOf(c) == kLinkKind; }
+    ColumnKind kindOf(qsizetype c) const { return kind.value(c, ColumnKind::Text); }
+    bool isCheckBoxColumn(qsizetype c) const { return kindOf(c) == ColumnKind::CheckBox; }
+    bool isLinkColumn(qsizetype c) const { return kindOf(c) == ColumnKind::Link; }
+    // How column c's text stands; a column not described aligns left.
+    CellAlign alignOf(qsizetype c) const { return align.value(c, CellAlign::Left); }
 
     // The real columns described (the decimal places list decides, as the file's Column flag).
     bool hasColumns() const { return !decimals.isEmpty(); }

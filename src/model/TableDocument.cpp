@@ -34,7 +34,7 @@ void TableDocument::fitDerived()
         return;
     std::unique_ptr<DecimalFit> fractions;
     for (int c = 0; c < table_->columns() && c < looks.covered() && c < looks.width.size(); ++c) {
-        if (looks.align.value(c) != 3 || !looks.autoDecimals.value(c))
+        if (looks.alignOf(c) != CellAlign::DecimalPoint || !looks.autoDecimals.value(c))
             continue;
         if (!fractions)
             fractions = std::make_unique<DecimalFit>(*table_);

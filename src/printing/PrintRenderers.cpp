@@ -65,7 +65,7 @@ fw::CellBeside printedBeside(const PrintSource &src, int r, int c, int64_t x, in
         int64_t at = x;
         for (int i = c; i < k; ++i)
             at += src.width[size_t(i)];
-        return at <= widthLimit && src.kind(k) != model::kCheckBoxKind && src.textView(r, k).isEmpty();
+        return at <= widthLimit && src.kind(k) != model::ColumnKind::CheckBox && src.textView(r, k).isEmpty();
     };
     return fw::rowBeside(c, std::max(0, firstColumn), src.columnCount - 1, widthOf, showsNothing);
 }
@@ -172,11 +172,11 @@ void copyAligned(PrintPicture &rows, PrintPicture &scratch, const PrintSource &s
     const int t = int(scratch.StringWidth(text));
     int dx, dw, sx = 0, sw;
     switch (src.align(int(ci))) {
-    case 0:
+    case model::CellAlign::Left:
         dx = x + m;
         dw = sw = t + m < w ? lim : w - 10;
         break;
-    case 1:
+    case model::CellAlign::Centre:
         if (t < w) {
             dx = int((x + m) + w / 2.0 - t / 2.0 - m);
             dw = sw = t;
@@ -186,13 +186,13 @@ void copyAligned(PrintPicture &rows, PrintPicture &scratch, const PrintSource &s
             sx = int((t - (w - 2 * m)) / 2.0);
         }
         break;
-    case 2:
+    case model::CellAlign::Right:
         dx = t + 2 * m < w ? x + w - m - t : x + m;
         dw = sw = w;
         if (t + 2 * m >= w)
             sx = t - w + 2 * m;
         break;
-    case 3: {
+    case model::CellAlign::DecimalPoint: {
         // The point stands where the column puts it. A text whose part before the point does not
         // fit left of it starts at the margin, from its first character, as the grids show it: a
         // number cut at its start would read as another amount. What does not fit is cut at the
@@ -218,11 +218,11 @@ int64_t layoutFirstPlace(const PrintSource &src, const PrintGraphics &scratch, s
     const int m = src.hMargin;
     const int w = src.width[ci];
     switch (src.align(int(ci))) {
-    case 1:
+    case model::CellAlign::Centre:
         return int64_t((x + m) + w / 2.0 - t / 2.0 - m);
-    case 2:
+    case model::CellAlign::Right:
         return int64_t(x) + w - m - t;
-    case 3: {
+    case model::CellAlign::DecimalPoint: {
         const int64_t i = int64_t(scratch.StringWidth(integerPart(line.toString())));
         return std::max<int64_t>(int64_t(x) + w - 2 * m + src.periodOffset[ci] - i, x + m);
     }
@@ -252,17 +252,17 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
             if (x <= widthLimit) {
                 if (w > 0 && h > 0) {
                     const size_t ci = size_t(c);
-                    const bool box = src.kind(c) == model::kCheckBoxKind;
+                    const bool box = src.kind(c) == model::ColumnKind::CheckBox;
                     // A check-box cell prints its state as a word.
                     const QString word = box ? Globals::flagToText(src.check(r, c), true) : QString();
                     // Each line of a cell goes on its own line, placed by the column's
                     // alignment as a text of its own, as quality-first places it. A line wider
                     // than its column shows its start (also at the decimal point), its middle
                     // when centred, its end when aligned right.
-                    const int align = src.align(c);
-                    const fw::ShownEnd which = align == 1   ? fw::ShownEnd::Middle
-                                               : align == 2 ? fw::ShownEnd::End
-                                                            : fw::ShownEnd::Start;
+                    const model::CellAlign align = src.align(c);
+                    const fw::ShownEnd which = align == model::CellAlign::Centre  ? fw::ShownEnd::Middle
+                                               : align == model::CellAlign::Right ? fw::ShownEnd::End
+                                                                                  : fw::ShownEnd::Start;
                     const model::CellUtf16 cell(box ? model::CellView() : src.textView(r, c));
                     fw::TextLines lines(box ? QStringView(word) : cell.view());
                     QStringView line;
@@ -281,7 +281,7 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                         scratch.setItalic(!box && src.italic(c));
                         scratch.setUnderline(!box && src.underline(c));
                         scratch.setForeColor(src.color(c));
-                        if (!box && align >= 0 && align <= 3) {
+                        if (!box) {
                             const auto place = [&](int64_t t) {
                                 return layoutFirstPlace(src, scratch, ci, line, t, x) - x;
                             };
@@ -365,9 +365,9 @@ void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, 
             continue;
         const auto place = [&](int64_t t) -> int64_t {
             switch (src.align(c)) {
-            case 1: return m + int64_t((w - double(t)) / 2.0);
-            case 2: return m + (w - t) - 4;
-            case 3: return std::max<int64_t>(m, m + 13 - src.periodOffset[ci] - int64_t(g.StringWidth(integerPart(line.toString()))));
+            case model::CellAlign::Centre: return m + int64_t((w - double(t)) / 2.0);
+            case model::CellAlign::Right: return m + (w - t) - 4;
+            case model::CellAlign::DecimalPoint: return std::max<int64_t>(m, m + 13 - src.periodOffset[ci] - int64_t(g.StringWidth(integerPart(line.toString()))));
             default: return m;
             }
         };
@@ -378,15 +378,15 @@ void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, 
         QString shown;
         int p;
         switch (src.align(c)) {
-        case 1:
+        case model::CellAlign::Centre:
             shown = shownPart(line, fw::ShownEnd::Middle, room, g.state);
             p = x + m + int((w - g.StringWidth(shown)) / 2.0);
             break;
-        case 2:
+        case model::CellAlign::Right:
             shown = shownPart(line, fw::ShownEnd::End, room, g.state);
             p = x + m + int(w - g.StringWidth(shown)) - 4;
             break;
-        case 3: {
+        case model::CellAlign::DecimalPoint: {
             // The decimal point stands at its place in the column, and a line whose part before
             // the point does not fit left of it starts at the column's margin, from its first
             // character, as the grids show it: digits run off the paper or over the column to
@@ -447,7 +447,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                     g.setTextFont(src.font());
                     g.setTextSize(src.fontSize());
                     g.setForeColor(src.color(c));
-                    if (src.kind(c) == model::kCheckBoxKind) {
+                    if (src.kind(c) == model::ColumnKind::CheckBox) {
                         g.setBold(false);
                         g.setItalic(false);
                         g.setUnderline(false);

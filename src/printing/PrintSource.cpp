@@ -41,10 +41,10 @@ model::CellView PrintSource::textView(int r, int c) const { return table_->textV
 bool PrintSource::check(int r, int c) const { return table_->check(r, c); }
 QString PrintSource::heading(int c) const { return table_->heading(c); }
 QColor PrintSource::color(int c) const { return table_->looks().colors.value(c, QColor(0, 0, 0)); }
-int32_t PrintSource::align(int c) const { return table_->looks().align.value(c, 0); }
+model::CellAlign PrintSource::align(int c) const { return table_->looks().alignOf(c); }
 bool PrintSource::bold(int c) const { return table_->looks().bold.value(c, false); }
 bool PrintSource::italic(int c) const { return table_->looks().italic.value(c, false); }
 bool PrintSource::underline(int c) const { return table_->looks().underline.value(c, false); }
-int32_t PrintSource::kind(int c) const { return table_->looks().kindOf(c); }
+model::ColumnKind PrintSource::kind(int c) const { return table_->looks().kindOf(c); }
 
 } // namespace printing

@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace model {
+enum class CellAlign : int32_t;
+enum class ColumnKind : int32_t;
 class TableDocument;
 class TableModel;
 }
@@ -61,11 +63,11 @@ public:
     bool check(int r, int c) const;
     QString heading(int c) const;
     QColor color(int c) const;
-    int32_t align(int c) const;
+    model::CellAlign align(int c) const;
     bool bold(int c) const;
     bool italic(int c) const;
     bool underline(int c) const;
-    int32_t kind(int c) const; // model::kTextKind, kCheckBoxKind or kLinkKind
+    model::ColumnKind kind(int c) const;
 
 private:
     const model::TableDocument *document_;

@@ -184,11 +184,11 @@ namespace {
 docfile::ColumnInfo columnInfo(const model::ColumnLooks &l, int32_t c)
 {
     docfile::ColumnInfo i;
-    i.align = l.align.value(c);
+    i.align = int32_t(l.alignOf(c));
     i.bold = l.bold.value(c);
     i.italic = l.italic.value(c);
     i.underline = l.underline.value(c);
-    i.kind = l.kind.value(c);
+    i.kind = int32_t(l.kindOf(c));
     i.decimals = l.decimals.value(c);
     i.autoDecimals = l.autoDecimals.value(c);
     i.width = l.width.value(c);
@@ -207,7 +207,7 @@ void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
     }
     doc.checked.clear(); // nothing checked until a check-box column says otherwise
     for (int32_t c = 0; c < C; ++c) {
-        const bool check = t.looks().kind.value(c) == docfile::KindCheck;
+        const bool check = t.looks().isCheckBoxColumn(c);
         if (!check && doc.cellText)
             continue; // the writer reads these texts in place
         if (check && doc.checked.empty())

@@ -19,7 +19,7 @@ void DecimalPlacesFit::fit(int32_t column)
 {
     model::TableModel &table = table_;
     const model::ColumnLooks &looks = table.looks();
-    if (column < 0 || column >= table.columns() || looks.align.value(column, 0) != 3 ||
+    if (column < 0 || column >= table.columns() || looks.alignOf(column) != model::CellAlign::DecimalPoint ||
         column >= looks.decimals.size())
         return;
     if (!decimalFit_)

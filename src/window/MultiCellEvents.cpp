@@ -56,22 +56,22 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         cursor.clickHidesBlock();
         repaintGridView();
     }
-    const int32_t kind = grid()->columnLayout().looks().kindOf(column);
+    const model::ColumnKind kind = grid()->columnLayout().looks().kindOf(column);
     auto editText = [&] {
         selection.onCheckBox = false;
         grid()->editCell(row, column);
         placeEditorOnClick(row, column, x, y);
         cursor.dropCheckColumn();
     };
-    if (kind == model::kTextKind) {
+    if (kind == model::ColumnKind::Text) {
         editText();
-    } else if (kind == model::kCheckBoxKind) {
+    } else if (kind == model::ColumnKind::CheckBox) {
         selection.onCheckBox = true;
         // An editor left open over another cell would keep its text unstored: store it and
         // close it.
         if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
             grid()->editCell(-1, -1);
-    } else if (kind == model::kLinkKind) {
+    } else if (kind == model::ColumnKind::Link) {
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.onCheckBox = false;
             cursor.dropCheckColumn();
@@ -196,12 +196,12 @@ int32_t MultiLineWindow::editorAlignmentFor(int32_t column) const
     if (column < 0 || column >= grid()->columnLayout().looks().align.size())
         return 0;
     switch (grid()->columnLayout().looks().align[column]) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2:
-    case 3: return 3;
-    default: return 0;
+    case model::CellAlign::Left: return 1;
+    case model::CellAlign::Centre: return 2;
+    case model::CellAlign::Right:
+    case model::CellAlign::DecimalPoint: return 3;
     }
+    return 0;
 }
 
 namespace {

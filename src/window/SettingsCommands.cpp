@@ -85,7 +85,7 @@ QString SettingsCommands::sumText(int32_t column, int32_t firstRow, int32_t last
     // Rows outside the grid (a block left from before rows were removed) hold nothing to add.
     const int32_t first = std::max(0, firstRow);
     const int32_t last = std::min(lastRow, int32_t(g->tableModel().rows()) - 1);
-    const bool decimal = column >= 0 && column < g->looks().align.size() && g->looks().align[column] == 3;
+    const bool decimal = column >= 0 && column < g->looks().align.size() && g->looks().align[column] == model::CellAlign::DecimalPoint;
     // Totals are kept in 64 bits: a long column does not wrap around.
     int64_t total = 0;
     for (int32_t row = first; row <= last; ++row) {

@@ -35,8 +35,8 @@ SettingsCommands::ColumnChoice SettingsCommands::columnChoice(int32_t c) const
     k.column = c;
     k.heading = g->tableModel().heading(c);
     k.width = g->looks().width[c];
-    k.kind = g->looks().kind[c];
-    k.align = g->looks().align[c];
+    k.kind = int32_t(g->looks().kind[c]);
+    k.align = int32_t(g->looks().align[c]);
     k.decimals = g->looks().decimals[c];
     k.autoDecimals = g->looks().autoDecimals[c];
     k.bold = g->looks().bold[c];
@@ -59,8 +59,8 @@ void SettingsCommands::applyColumn(const ColumnChoice &k, ColumnClearing clearin
         return;
     commands::ColumnSettings s;
     s.heading = k.heading;
-    s.look = {Globals::colourFromCode(k.colour), k.align, k.bold, k.underline, k.italic, k.width, k.decimals,
-              k.autoDecimals, k.kind};
+    s.look = {Globals::colourFromCode(k.colour), model::cellAlignFromCode(k.align), k.bold, k.underline, k.italic, k.width, k.decimals,
+              k.autoDecimals, model::columnKindFromCode(k.kind)};
     s.clear = clearing == ColumnClearing::Texts   ? commands::ColumnSettings::Clear::Texts
               : clearing == ColumnClearing::Marks ? commands::ColumnSettings::Clear::Marks
                                                   : commands::ColumnSettings::Clear::Nothing;

@@ -23,7 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-int32_t SingleLineWindow::cellKind(int32_t column) const
+model::ColumnKind SingleLineWindow::cellKind(int32_t column) const
 {
     return grid()->columnLayout().looks().kindOf(column);
 }
@@ -61,7 +61,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             statusLine().showPointerOnNoCell();
         } else {
             statusLine().showPointerCell(col, row);
-            const bool hand = cellKind(col - 1) == model::kLinkKind && !g->shownCellText(row - 1, col - 1).isEmpty() &&
+            const bool hand = cellKind(col - 1) == model::ColumnKind::Link && !g->shownCellText(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
             g->viewport()->setCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
         }
@@ -92,7 +92,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
         return true;
     selection.clickedRow = row;
     selection.clickedColumn = column;
-    const int32_t kind = cellKind(column);
+    const model::ColumnKind kind = cellKind(column);
     // A Shift-click needs a current cell to span from; without one it is a plain click.
     if (fw::KeyState::held(Qt::ShiftModifier) && cursor.currentRow >= 0 && cursor.currentColumn >= 0) {
         cursor.showBlock();
@@ -103,16 +103,16 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
             repaintGridView();
         }
         const bool option = fw::KeyState::held(Qt::AltModifier);
-        if (kind == model::kTextKind || (kind == model::kLinkKind && !option)) {
+        if (kind == model::ColumnKind::Text || (kind == model::ColumnKind::Link && !option)) {
             selection.onCheckBox = false;
             g->editCell(row, column);
             placeEditorOnClick(row, column, x, y);
             cursor.dropCheckColumn();
-        } else if (kind == model::kCheckBoxKind) {
+        } else if (kind == model::ColumnKind::CheckBox) {
             // The current check box shows highlighted.
             selection.onCheckBox = true;
             repaintGridView();
-        } else if (kind == model::kLinkKind) {
+        } else if (kind == model::ColumnKind::Link) {
             selection.onCheckBox = false;
             cursor.dropCheckColumn();
             openCellLink(row, column);
@@ -122,7 +122,7 @@ bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32
         cursor.clickCell(row, column);
     }
     g->setListIndex(-1);
-    return kind != model::kCheckBoxKind;
+    return kind != model::ColumnKind::CheckBox;
 }
 
 void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
@@ -207,13 +207,15 @@ void SingleLineWindow::openCellLink(int32_t row, int32_t column)
 
 int32_t SingleLineWindow::editorAlignmentFor(int32_t column)
 {
-    switch (grid()->columnLayout().looks().align.value(column, -1)) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2:
-    case 3: return 3;
-    default: return 0;
+    if (column < 0 || column >= grid()->columnLayout().looks().align.size())
+        return 0;
+    switch (grid()->columnLayout().looks().align[column]) {
+    case model::CellAlign::Left: return 1;
+    case model::CellAlign::Centre: return 2;
+    case model::CellAlign::Right:
+    case model::CellAlign::DecimalPoint: return 3;
     }
+    return 0;
 }
 
 void SingleLineWindow::applyEditorAlign(int32_t code)
@@ -245,7 +247,7 @@ void SingleLineWindow::onCellTextChange(int32_t, int32_t)
 
 void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
-    if (cellKind(column) != model::kCheckBoxKind)
+    if (cellKind(column) != model::ColumnKind::CheckBox)
         grid()->closeEditorOn(row, column);
     decimalPlaces().fitNoted();
 }

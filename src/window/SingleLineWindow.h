@@ -63,7 +63,7 @@ private:
     bool onCellKeyDown(int32_t row, int32_t column, const QString &key);
     bool onFocusSinkKeyDown(const QString &key);
 
-    int32_t cellKind(int32_t column) const;
+    model::ColumnKind cellKind(int32_t column) const;
     bool highlighted(int32_t row, int32_t column) const;
     void applyEditorAlign(int32_t code);
     int moveCommandFor(int32_t code) const;

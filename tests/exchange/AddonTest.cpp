@@ -188,7 +188,7 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
     o.encoding = QStringLiteral("UTF-8");
     SingleLineWindow *w = exchange::openTextImport(o, path, QStringLiteral("t"));
     ASSERT_NE(w, nullptr);
-    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[1] = model::CellAlign::DecimalPoint; });
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.bold[1] = true; });
     app->checkDocumentInWindowMenu(DocumentWindowProbe(*w).windowMenuRow());
     ASSERT_EQ(app->checkedWindowMenuRow(), DocumentWindowProbe(*w).windowMenuRow());

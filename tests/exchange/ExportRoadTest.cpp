@@ -189,7 +189,7 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     g->columnLayout().tableModel().setHeading(1, QStringLiteral("B"));
     tablerows::addRow(*g, QStringLiteral("x\ry"));
     g->columnLayout().tableModel().setText(0, 1, QStringLiteral("2"));
-    editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     g->columnLayout().tableModel().setCheck(0, 1, true);
     // The cell's line break stays inside quotes, as the cell holds it.
     EXPECT_EQ(exportWith(m, {}), QByteArray("A,B\n\"x\ry\",true\n"));

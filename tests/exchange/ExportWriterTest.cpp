@@ -38,7 +38,7 @@ std::unique_ptr<model::TableModel> modelOf(const MemTable &t)
             if (!t.checks.empty())
                 m->setCheck(r, c, t.checks.at(size_t(r)).at(size_t(c)));
         }
-    editLooks(*m, [&](model::ColumnLooks &edit) { edit.kind = QList<int32_t>(t.kinds.begin(), t.kinds.end()); });
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.kind.clear(); for (const int kind : t.kinds) edit.kind.append(model::ColumnKind(kind)); });
     return m;
 }
 
@@ -261,7 +261,7 @@ TEST(AddonColumnAttrs, ATablesRealColumnsOnly)
     EXPECT_TRUE(tableColumnAttrs(*m).isEmpty());
     editLooks(*m, [&](model::ColumnLooks &edit) { edit.appendDefault(100); });
     editLooks(*m, [&](model::ColumnLooks &edit) { edit.appendDefault(80); });
-    editLooks(*m, [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.align[1] = model::CellAlign::DecimalPoint; });
     editLooks(*m, [&](model::ColumnLooks &edit) { edit.colors[1] = QColor(0, 0, 128); });
     editLooks(*m, [&](model::ColumnLooks &edit) { edit.bold[1] = true; });
     editLooks(*m, [&](model::ColumnLooks &edit) { edit.underline[1] = true; });

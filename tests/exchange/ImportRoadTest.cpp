@@ -121,7 +121,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(g->columnLayout().looks().width, (QList<int32_t>{100, 100}));
     EXPECT_EQ(g->columnLayout().totalWidth(), 200);
     EXPECT_EQ(g->geometry().columnWidths(), QStringLiteral("100,100"));
-    EXPECT_EQ(g->columnLayout().looks().kind, (QList<int32_t>{0, 0}));
+    EXPECT_EQ(g->columnLayout().looks().kind, (QList<model::ColumnKind>{model::ColumnKind::Text, model::ColumnKind::Text}));
     EXPECT_EQ(g->columnLayout().selectedColumn(), -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
@@ -640,9 +640,9 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     ASSERT_EQ(g->columnLayout().tableModel().columns(), 2);
     ASSERT_EQ(g->columnLayout().tableModel().rows(), 2);
     EXPECT_EQ(g->columnLayout().tableModel().heading(1), QStringLiteral("b"));
-    EXPECT_EQ(g->shownCellText(0, 1), QStringLiteral("2"));
-    EXPECT_EQ(g->shownCellText(1, 0), QStringLiteral("3"));
-    EXPECT_EQ(g->shownCellText(1, 1), QString());
+    EXPECT_EQ(g->columnLayout().grid().shownCellText(0, 1), QStringLiteral("2"));
+    EXPECT_EQ(g->columnLayout().grid().shownCellText(1, 0), QStringLiteral("3"));
+    EXPECT_EQ(g->columnLayout().grid().shownCellText(1, 1), QString());
     EXPECT_EQ(DocumentWindowProbe(*m).statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(m->document().isModified());
 }

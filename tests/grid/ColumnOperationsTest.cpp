@@ -139,13 +139,13 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
         if (id == "-") {
             EXPECT_EQ(m.tableModel().heading(c), QString::number(c));
             EXPECT_EQ(m.looks().width[c], tc.newWidth);
-            EXPECT_EQ(m.looks().align[c], 0);
+            EXPECT_EQ(m.looks().align[c], model::CellAlign::Left);
             EXPECT_EQ(m.looks().decimals[c], 0);
             EXPECT_FALSE(m.looks().autoDecimals[c]);
             EXPECT_FALSE(m.looks().bold[c]);
             EXPECT_FALSE(m.looks().italic[c]);
             EXPECT_FALSE(m.looks().underline[c]);
-            EXPECT_EQ(m.looks().kind[c], 0);
+            EXPECT_EQ(m.looks().kind[c], model::ColumnKind::Text);
             EXPECT_EQ(m.looks().colors[c], QColor(0, 0, 0));
             for (int r = 0; r < m.tableModel().rows(); ++r) {
                 EXPECT_EQ(m.grid().shownCellText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
@@ -157,8 +157,8 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.looks().width[c], tc.widths[size_t(old)]);
             const GridKit::ColumnFormats f = GridKit::columnFormats(old);
             EXPECT_EQ(m.looks().decimals[c], f.places);
-            EXPECT_EQ(m.looks().align[c], f.align);
-            EXPECT_EQ(m.looks().kind[c], f.kind);
+            EXPECT_EQ(m.looks().align[c], model::CellAlign(f.align));
+            EXPECT_EQ(m.looks().kind[c], model::ColumnKind(f.kind));
             EXPECT_EQ(m.looks().bold[c], f.bold);
             EXPECT_EQ(m.looks().italic[c], f.italic);
             EXPECT_EQ(m.looks().underline[c], f.underline);
@@ -248,10 +248,10 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 3);
     ColumnLayout &m = *kit->model;
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::DecimalPoint; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[0] = 2; });
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 2; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = model::CellAlign::Right; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[2] = 0; });
     m.document().editSettings([&](DocumentSettings &ds) {
         ds.setVerticalBorder(3);
@@ -263,7 +263,7 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
         EXPECT_EQ(kit->cellType(r, 0), 0);
         EXPECT_EQ(kit->cellAlign(r, 0), 4);
         EXPECT_EQ(kit->cellOffset(r, 0), -((2 + 1) * digit + 2));
-        EXPECT_EQ(kit->cellType(r, 1), model::kCheckBoxKind);
+        EXPECT_EQ(kit->cellType(r, 1), int(model::ColumnKind::CheckBox));
         EXPECT_EQ(kit->cellAlign(r, 2), 3);
         EXPECT_EQ(kit->cellOffset(r, 2), 0);
         EXPECT_TRUE(kit->bold(r, 0));
@@ -274,8 +274,8 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
         }
     }
     // A check-box column turned back to text gets its styles again.
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 0; });
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[1] = 1; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::Text; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[1] = model::CellAlign::Centre; });
     m.applyLooksAndRedraw();
     EXPECT_EQ(kit->cellType(0, 1), 0);
     EXPECT_EQ(kit->cellAlign(0, 1), 2);
@@ -288,10 +288,10 @@ TEST_P(ColumnLayer, RowsJustAddedShowTheirColumnsLooks)
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 3);
     ColumnLayout &m = *kit->model;
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::DecimalPoint; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[0] = 2; });
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 2; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = model::CellAlign::Right; });
     m.document().editSettings([&](DocumentSettings &ds) {
         ds.setVerticalBorder(3);
         ds.setHorizontalBorder(2);
@@ -303,7 +303,7 @@ TEST_P(ColumnLayer, RowsJustAddedShowTheirColumnsLooks)
         EXPECT_EQ(kit->cellType(r, 0), 0) << r;
         EXPECT_EQ(kit->cellAlign(r, 0), 4) << r;
         EXPECT_EQ(kit->cellOffset(r, 0), -((2 + 1) * digit + 2)) << r;
-        EXPECT_EQ(kit->cellType(r, 1), model::kCheckBoxKind) << r;
+        EXPECT_EQ(kit->cellType(r, 1), int(model::ColumnKind::CheckBox)) << r;
         EXPECT_EQ(kit->cellAlign(r, 2), 3) << r;
         EXPECT_TRUE(kit->bold(r, 0)) << r;
         for (int c = 0; c < 3; ++c) {
@@ -311,7 +311,7 @@ TEST_P(ColumnLayer, RowsJustAddedShowTheirColumnsLooks)
             EXPECT_EQ(kit->borderBottom(r, c), 2) << r << "," << c;
         }
     }
-    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 1; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = model::CellAlign::Centre; });
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(kit->cellAlign(r, 2), 2) << r;
 }
@@ -320,7 +320,7 @@ TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
 {
     SingleKit kit;
     kit.build({100, 80}, 2);
-    editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     kit.g->editCell(0, 1);
     kit.g->activeCell()->setText("typed");
     kit.model->drawList();
@@ -494,7 +494,7 @@ TEST(ColumnLayerMulti, DrawListWithAnOpenEditorKeepsItAndSetsEveryRow)
     MultiKit kit;
     kit.build({100, 80}, 50);
     kit.startEdit(7, 0, QStringLiteral("typed"));
-    editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.align[0] = 2; });
+    editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::Right; });
     kit.model->applyLooksAndRedraw();
     EXPECT_EQ(kit.g->editRow(), 7);
     for (int r : {0, 7, 49})
@@ -560,8 +560,8 @@ TEST_P(ColumnLayer, LooksToldToTheTableAreOnTheCellsAndDrawnWithoutARedrawByHand
     ColumnLayout &m = *kit->model;
     const QImage before = shownAfterDrawing(*kit);
     const int textType = kit->cellType(1, 0);
-    ASSERT_EQ(m.looks().kind[0], 0);
-    editLooks(m, [](model::ColumnLooks &edit) { edit.kind[0] = 1; }); // check boxes, row 1 checked
+    ASSERT_EQ(m.looks().kind[0], model::ColumnKind::Text);
+    editLooks(m, [](model::ColumnLooks &edit) { edit.kind[0] = model::ColumnKind::CheckBox; }); // check boxes, row 1 checked
     EXPECT_NE(kit->cellType(1, 0), textType);
     const QImage told = kit->gridWidget->grab().toImage();
     EXPECT_NE(told, before);

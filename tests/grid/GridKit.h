@@ -91,12 +91,12 @@ struct GridKit {
             const ColumnFormats f = columnFormats(c);
             editLooks(*model, [&](model::ColumnLooks &edit) { edit.decimals[c] = f.places; });
             editLooks(*model, [&](model::ColumnLooks &edit) { edit.bold[c] = f.bold; });
-            editLooks(*model, [&](model::ColumnLooks &edit) { edit.align[c] = f.align; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.align[c] = model::CellAlign(f.align); });
             editLooks(*model, [&](model::ColumnLooks &edit) { edit.autoDecimals[c] = f.autoPlaces; });
             editLooks(*model, [&](model::ColumnLooks &edit) { edit.colors[c] = f.colour; });
             editLooks(*model, [&](model::ColumnLooks &edit) { edit.italic[c] = f.italic; });
             editLooks(*model, [&](model::ColumnLooks &edit) { edit.underline[c] = f.underline; });
-            editLooks(*model, [&](model::ColumnLooks &edit) { edit.kind[c] = f.kind; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.kind[c] = model::ColumnKind(f.kind); });
         }
     }
 
@@ -159,8 +159,9 @@ struct MultiKit : GridKit {
         gridWidget = g;
     }
     void addRow(const QString &text) override { tablerows::addRow(*g, text); }
-    int cellType(int r, int c) const override { return g->cellType(r, c); }
-    int cellAlign(int r, int c) const override { return g->cellAlignment(r, c); }
+    int cellType(int r, int c) const override { return int(g->cellType(r, c)); }
+    // In the list box's codes, which run from left at 1.
+    int cellAlign(int r, int c) const override { return 1 + int(g->cellAlignment(r, c)); }
     int cellOffset(int r, int c) const override { return g->cellAlignmentOffset(r, c); }
     int borderRight(int, int c) const override { return g->columnStyle(c).borderRight; }
     int borderBottom(int, int c) const override { return g->columnStyle(c).borderBottom; }

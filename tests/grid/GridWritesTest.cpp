@@ -248,8 +248,8 @@ TEST(GridWrites, FollowingAChangeOfItsDocumentNeverWritesTheTable)
         {"the columns' looks",
          [](model::TableDocument &d) {
              editLooks(d.table(), [](model::ColumnLooks &l) {
-                 l.kind[1] = 1;
-                 l.align[0] = 3;
+                 l.kind[1] = model::ColumnKind::CheckBox;
+                 l.align[0] = model::CellAlign::DecimalPoint;
                  l.decimals[0] = 2;
                  l.bold[2] = true;
              });

@@ -46,11 +46,11 @@ TEST(MultiLineGridWidgetDraw, FromTheFirstRequestEveryPaintRepaints)
     // Row operations come in runs: the next paint shows the end of the run.
     tablerows::addRow(g, "a");
     tablerows::addRow(g, "b");
-    EXPECT_EQ(g.repaintCount(), 0);
+    EXPECT_EQ(g.picture().repaints(), 0);
     g.Event_Paint(g.graphics());
-    EXPECT_EQ(g.repaintCount(), 1);
+    EXPECT_EQ(g.picture().repaints(), 1);
     g.Event_Paint(g.graphics());
-    EXPECT_EQ(g.repaintCount(), 2);
+    EXPECT_EQ(g.picture().repaints(), 2);
     EXPECT_EQ(g.drawMode(), DrawMode::Normal);
 }
 
@@ -61,11 +61,11 @@ TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
     o.fill(40, 3);
     g.setScrollPosition(40);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
-    const int before = g.repaintCount();
+    const int before = g.picture().repaints();
     g.Event_Paint(g.graphics());
     g.redrawCells(1, 1, 2, 2);
     g.redrawCells(-1, -1, 0, 0);
-    EXPECT_EQ(g.repaintCount(), before + 3);
+    EXPECT_EQ(g.picture().repaints(), before + 3);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
 }
 
@@ -91,21 +91,21 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     TestGrid &g = *o.grid;
     o.fill(5, 2);
     g.setDrawMode(DrawMode::Held);
-    const int blits = g.blitCount(), repaints = g.repaintCount();
+    const int blits = g.picture().blits(), repaints = g.picture().repaints();
     g.Event_Paint(g.graphics());
     g.redrawCells(0, 0, 1, 1);
     tablerows::addRow(g, "");
     tablerows::removeAllRows(g);
-    EXPECT_EQ(g.blitCount(), blits);
-    EXPECT_EQ(g.repaintCount(), repaints);
+    EXPECT_EQ(g.picture().blits(), blits);
+    EXPECT_EQ(g.picture().repaints(), repaints);
     g.redrawCells(-1, -1, 0, 0);
-    EXPECT_EQ(g.repaintCount(), repaints + 1);
-    EXPECT_EQ(g.blitCount(), blits + 1);
+    EXPECT_EQ(g.picture().repaints(), repaints + 1);
+    EXPECT_EQ(g.picture().blits(), blits + 1);
     EXPECT_EQ(g.drawMode(), DrawMode::Held);
     // A scroll setter switches to blitting (DrawMode 1) whatever the mode was.
     g.setScrollPosition(3);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
-    EXPECT_EQ(g.repaintCount(), repaints + 1);
+    EXPECT_EQ(g.picture().repaints(), repaints + 1);
 }
 
 TEST(MultiLineGridWidgetDraw, SolidLinesBelowRowsAndRightOfColumns)
@@ -141,7 +141,7 @@ TEST(MultiLineGridWidgetDraw, DottedLinesEveryOtherPixel)
     g.table().setRowHeight(0, 6);
     g.setBorders(2, 2);
     g.redrawCells(-1, -1, 0, 0);
-    const QImage pic = g.offscreenPicture();
+    const QImage pic = g.picture().image();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
     for (int x = 0; x < 6; ++x)
         EXPECT_EQ(isBlack(pic, x, 6), x == 0 || x == 2 || x == 4) << x;
@@ -291,19 +291,19 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
 TEST(MultiLineGridWidgetDraw, AlignmentPlacesEachLine)
 {
     struct Case {
-        int align, offset;
+        model::CellAlign align;
+        int offset;
         QString text;
         int x; // where the line starts in the interior
     };
     const int W = 99;
     const std::vector<Case> cases = {
-        {0, 0, "12.5", 2},
-        {1, 0, "12.5", 2},
-        {2, 0, "12.5", (W - textWidth("12.5")) / 2},
-        {3, 0, "12.5", W - textWidth("12.5") - 2},
-        {4, -20, "12.5", W - 4 - 20 - textWidth("12")},
-        {4, -200, "12.5", 2},
-        {4, 0, "125", W - 4 - textWidth("125")},
+        {model::CellAlign::Left, 0, "12.5", 2},
+        {model::CellAlign::Centre, 0, "12.5", (W - textWidth("12.5")) / 2},
+        {model::CellAlign::Right, 0, "12.5", W - textWidth("12.5") - 2},
+        {model::CellAlign::DecimalPoint, -20, "12.5", W - 4 - 20 - textWidth("12")},
+        {model::CellAlign::DecimalPoint, -200, "12.5", 2},
+        {model::CellAlign::DecimalPoint, 0, "125", W - 4 - textWidth("125")},
     };
     for (const Case &c : cases) {
         GridOwner o;
@@ -317,7 +317,7 @@ TEST(MultiLineGridWidgetDraw, AlignmentPlacesEachLine)
         const QRect placed = inkBox(img, QRect(100, 1, 99, 16));
         ASSERT_TRUE(left.isValid());
         ASSERT_TRUE(placed.isValid());
-        EXPECT_EQ(placed.left() - 100 - left.left(), c.x - 2) << c.align << " " << c.offset;
+        EXPECT_EQ(placed.left() - 100 - left.left(), c.x - 2) << int(c.align) << " " << c.offset;
     }
 }
 
@@ -328,7 +328,7 @@ TEST(MultiLineGridWidgetDraw, CellsNeverSpillIntoTheirNeighbours)
     o.fill(2, 2);
     g.setCell(0, 0, QString(40, QLatin1Char('W')));
     g.setCell(0, 1, QString());
-    g.setAlignment(1, 3, 0);
+    g.setAlignment(1, model::CellAlign::Right, 0);
     g.setCell(1, 1, QString(40, QLatin1Char('W')));
     g.setCell(1, 0, QString());
     const QImage img = o.render();
@@ -345,8 +345,8 @@ TEST(MultiLineGridWidgetDraw, CheckBoxCellsShowTheirPictureAndNoText)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 1, 0);
-    g.setCellType(0, 0, model::kCheckBoxKind);
-    g.setCellType(1, 0, model::kCheckBoxKind);
+    g.setCellType(0, 0, model::ColumnKind::CheckBox);
+    g.setCellType(1, 0, model::ColumnKind::CheckBox);
     g.table().setCheck(1, 0, true);
     const QImage img = o.render();
     for (int r = 0; r < 2; ++r) {
@@ -440,10 +440,10 @@ TEST(MultiLineGridWidgetDraw, AFrameIsDrawnOverARepaintedPictureAndGoesAway)
     o.fill(4, 2);
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
-    const int before = g.repaintCount();
+    const int before = g.picture().repaints();
     g.redrawCells(-1, -1, 0, 0);
     g.redrawCells(0, 0, 1, 1);
-    EXPECT_EQ(g.repaintCount(), before + 2);
+    EXPECT_EQ(g.picture().repaints(), before + 2);
     EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
     g.setHighlightFrame(HighlightFrame::Erasing);
     g.redrawCells(0, 0, 0, 0);
@@ -475,7 +475,7 @@ TEST(MultiLineGridWidgetDraw, ANumberOverEmptyCellsStaysWholeWhicheverPartIsDraw
     o.fill(3, 4);
     g.setCell(0, 1, QString());
     g.setCell(0, 2, QStringLiteral("1234567890123456789"));
-    g.setAlignment(2, 3, 0);
+    g.setAlignment(2, model::CellAlign::Right, 0);
     const QImage whole = o.render();
     EXPECT_TRUE(inkBox(whole, QRect(100, 1, 99, 16)).isValid());
     g.redrawCells(0, 1, 0, 1);
@@ -693,7 +693,7 @@ TEST(MultiLineGridWidgetDraw, AHugeCellOfLatin1IsNotWidenedWholeToBeDrawn)
     // a short cell holds, whatever the store keeps the text as (a long text is its own UTF-16).
     GridOwner o{300, 200};
     o.fill(3, 2, 0);
-    o.grid->setAlignment(0, 3, 0);
+    o.grid->setAlignment(0, model::CellAlign::Right, 0);
     o.grid->setCell(1, 0, QString(5000000, QLatin1Char('W')));
     model::testing::mostWidened = 0;
     o.render();

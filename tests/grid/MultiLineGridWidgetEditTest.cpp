@@ -240,11 +240,11 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     g.setRowHeightMode(1);
     g.table().setRowHeight(0, 51);
     g.editCell(0, 0);
-    const int repaints = g.repaintCount();
+    const int repaints = g.picture().repaints();
     // The row grows with the lines as they are typed, and is drawn so at once.
     o.edit->setPlainText("1\n2\n3\n4");
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
-    EXPECT_GT(g.repaintCount(), repaints);
+    EXPECT_GT(g.picture().repaints(), repaints);
     g.editCell(1, 0); // the next editor is placed below the grown row
     // Four lines: four default heights, as the rows are laid out by their lines.
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
@@ -288,21 +288,22 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
     const QFontMetrics fm(fw::fontFor(g.textFont(), 12));
     const int left = 100, top = int(g.rowTop(1)) + 1, pitch = 12 + 3;
     struct Case {
-        int align, x, y, at;
+        model::CellAlign align;
+        int x, y, at;
     };
     const int cd = fm.horizontalAdvance("cd");
-    for (const Case &c : {Case{1, left + 2 + cd, top + pitch + 5, 5},     // between d and e
-                          Case{1, left + 90, top + 5, 2},                 // right of the first line
-                          Case{1, left + 1, top + pitch + 5, 3},          // left of the second
-                          Case{1, left + 2 + cd, top + 55, 5},            // below the text: last line
-                          Case{1, left + 2 + cd, top - 10, 2},            // above: first line
-                          Case{3, left + 99 - 2 - fm.horizontalAdvance("ef"), top + pitch + 5, 5},
-                          Case{3, left + 5, top + 5, 0}}) {
+    for (const Case &c : {Case{model::CellAlign::Left, left + 2 + cd, top + pitch + 5, 5}, // between d and e
+                          Case{model::CellAlign::Left, left + 90, top + 5, 2},             // right of the first line
+                          Case{model::CellAlign::Left, left + 1, top + pitch + 5, 3},      // left of the second
+                          Case{model::CellAlign::Left, left + 2 + cd, top + 55, 5},        // below the text: last line
+                          Case{model::CellAlign::Left, left + 2 + cd, top - 10, 2},        // above: first line
+                          Case{model::CellAlign::Right, left + 99 - 2 - fm.horizontalAdvance("ef"), top + pitch + 5, 5},
+                          Case{model::CellAlign::Right, left + 5, top + 5, 0}}) {
         g.setAlignment(1, c.align, 0);
-        EXPECT_EQ(g.characterAt(1, 1, c.x, c.y), c.at) << c.align << " " << c.x << "," << c.y;
+        EXPECT_EQ(g.characterAt(1, 1, c.x, c.y), c.at) << int(c.align) << " " << c.x << "," << c.y;
     }
     // Scrolled: the point is on the screen, the cell where the scroll puts it.
-    g.setAlignment(1, 1, 0);
+    g.setAlignment(1, model::CellAlign::Left, 0);
     g.setScrollPositionX(30);
     g.setScrollPosition(10);
     EXPECT_EQ(g.characterAt(1, 1, left - 30 + 2 + cd, top - 10 + pitch + 5), 5);

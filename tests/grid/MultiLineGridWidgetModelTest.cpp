@@ -75,7 +75,7 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
     EXPECT_EQ(g.cellText(0, 2), "written");
     g.showColumnWidths("100,100,100");
     g.redrawCells(-1, -1, 0, 0); // draws all three columns without trouble
-    EXPECT_GT(g.repaintCount(), 0);
+    EXPECT_GT(g.picture().repaints(), 0);
 }
 
 TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
@@ -378,8 +378,8 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
     g.setCell(-1, -1, "lost");
     EXPECT_EQ(g.cellText(5, 0), QString());
     EXPECT_EQ(g.cellText(0, 0), "a");
-    EXPECT_EQ(g.cellType(9, 9), 0);
-    g.setCellType(9, 9, model::kCheckBoxKind);
+    EXPECT_EQ(g.cellType(9, 9), model::ColumnKind::Text);
+    g.setCellType(9, 9, model::ColumnKind::CheckBox);
     EXPECT_EQ(g.table().heights().at(9), 0);
 }
 

@@ -41,7 +41,7 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
         };
         QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [this](int r, int c, int x, int y) {
             log << QStringLiteral("CellClick %1 %2 %3 %4").arg(r).arg(c).arg(x).arg(y);
-            if (openEditorOnClick && grid->cellType(r, c) != model::kCheckBoxKind && !(grid->lastModifiers() & Qt::ShiftModifier))
+            if (openEditorOnClick && grid->cellType(r, c) != model::ColumnKind::CheckBox && !(grid->lastModifiers() & Qt::ShiftModifier))
                 grid->editCell(r, c);
         });
         QObject::connect(grid, &MultiLineGridWidget::checkBoxClicked, grid,

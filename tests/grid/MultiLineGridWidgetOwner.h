@@ -18,7 +18,8 @@
 #include <QWidget>
 #include <functional>
 
-// The grid with its internal state visible to the tests.
+// The grid with its internal state visible to the tests, and what the canvas and the column
+// layout call through the grid's bases (events, widths, redraws), to be driven by hand.
 class TestGrid : public MultiLineGridWidget {
 public:
     using MultiLineGridWidget::bold_;
@@ -28,6 +29,8 @@ public:
     using MultiLineGridWidget::drawList;
     using MultiLineGridWidget::editColumn_;
     using MultiLineGridWidget::editRow_;
+    using MultiLineGridWidget::Event_LostFocus;
+    using MultiLineGridWidget::Event_Paint;
     using MultiLineGridWidget::forceRedraw;
     using MultiLineGridWidget::italic_;
     using MultiLineGridWidget::MultiLineGridWidget;
@@ -35,9 +38,11 @@ public:
     using MultiLineGridWidget::pressRow_;
     using MultiLineGridWidget::previousColumn_;
     using MultiLineGridWidget::previousRow_;
+    using MultiLineGridWidget::redrawGrid;
     using MultiLineGridWidget::resizeBuffer_;
     using MultiLineGridWidget::resizeRowNumber_;
     using MultiLineGridWidget::resizingRow_;
+    using MultiLineGridWidget::showColumnWidths;
     using MultiLineGridWidget::underline_;
 
     // The rule of the rows' heights as a window hands it to the document: the row height mode
@@ -61,7 +66,7 @@ public:
         s.borderBottom = bottom;
         setColumnStyle(0, s);
     }
-    void setAlignment(int column, int align, int offset)
+    void setAlignment(int column, model::CellAlign align, int offset)
     {
         ColumnStyle s = columnStyle(column);
         s.align = align;

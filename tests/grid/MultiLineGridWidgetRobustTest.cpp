@@ -54,8 +54,8 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"cells out of range",
          [](GridOwner &, TestGrid &g) {
-             g.setCellType(-1, 5, model::kCheckBoxKind);
-             g.setCellType(99, 99, 0);
+             g.setCellType(-1, 5, model::ColumnKind::CheckBox);
+             g.setCellType(99, 99, model::ColumnKind::Text);
              g.setCellBold(0, -3, true);
              g.setCellItalic(0, 1 << 20, true);
              g.setCellUnderline(-5, 99, true);

@@ -124,7 +124,7 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
         tablerows::addRow(g, t);
     heights(g, {10, 20, 30});
     g.table().setCheck(1, 1, true);
-    g.setCellType(1, 1, model::kCheckBoxKind);
+    g.setCellType(1, 1, model::ColumnKind::CheckBox);
     tablerows::insertRow(g, 1, "");
     EXPECT_EQ(g.table().rows(), 4);
     EXPECT_EQ(g.cellText(0, 0), "A");
@@ -136,8 +136,8 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
     EXPECT_FALSE(g.table().check(1, 1));
     EXPECT_TRUE(g.table().check(2, 1));
     // The new row is drawn as its column is.
-    EXPECT_EQ(g.cellType(2, 1), model::kCheckBoxKind);
-    EXPECT_EQ(g.cellType(1, 1), model::kCheckBoxKind);
+    EXPECT_EQ(g.cellType(2, 1), model::ColumnKind::CheckBox);
+    EXPECT_EQ(g.cellType(1, 1), model::ColumnKind::CheckBox);
 
     tablerows::insertRow(g, g.table().rows(), "");
     EXPECT_EQ(g.table().rows(), 5);

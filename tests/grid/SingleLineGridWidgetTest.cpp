@@ -118,7 +118,7 @@ TEST(SingleLineGridWidget, OutsideCellsReadEmptyAndIgnoreWrites)
     Box b;
     b.lb->cells().setCell(9, 0, "x");
     b.lb->cells().setCellCheck(-1, 0, true);
-    b.lb->cells().setCellType(0, 7, model::kCheckBoxKind);
+    b.lb->cells().setCellType(0, 7, SingleLineGridWidget::TypeCheckbox);
     EXPECT_EQ(b.lb->shownCellText(9, 0), "");
     EXPECT_FALSE(b.lb->cells().cellCheck(-1, 0));
     EXPECT_EQ(b.lb->cells().cellType(0, 7), 0);

@@ -266,10 +266,10 @@ QStringList headingsAndLooks(const model::TableModel &t)
         out << QStringLiteral("%1 w%2 a%3 d%4 %5 k%6 %7%8%9")
                    .arg(t.heading(c))
                    .arg(k.width.value(c))
-                   .arg(k.align.value(c))
+                   .arg(int(k.alignOf(c)))
                    .arg(k.decimals.value(c))
                    .arg(k.colors.value(c).name())
-                   .arg(k.kind.value(c))
+                   .arg(int(k.kindOf(c)))
                    .arg(k.bold.value(c) ? u'B' : u'-')
                    .arg(k.italic.value(c) ? u'I' : u'-')
                    .arg(k.underline.value(c) ? u'U' : u'-');
@@ -289,10 +289,10 @@ TEST(OutOfMemory, WholeColumnsMoveWithTheirHeadingsAndLooksOrNotAtAll)
         for (int c = 0; c < 4; ++c) {
             t.setHeading(c, QStringLiteral("h%1").arg(c));
             editLooks(t, [&](model::ColumnLooks &edit) { edit.width[c] = 50 + 10 * c; });
-            editLooks(t, [&](model::ColumnLooks &edit) { edit.align[c] = c % 3; });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.align[c] = model::CellAlign(c % 3); });
             editLooks(t, [&](model::ColumnLooks &edit) { edit.decimals[c] = c; });
             editLooks(t, [&](model::ColumnLooks &edit) { edit.colors[c] = QColor(20 * c, 0, 0); });
-            editLooks(t, [&](model::ColumnLooks &edit) { edit.kind[c] = c == 1 ? 1 : 0; });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.kind[c] = c == 1 ? model::ColumnKind::CheckBox : model::ColumnKind::Text; });
             editLooks(t, [&](model::ColumnLooks &edit) { edit.bold[c] = c == 0; });
             editLooks(t, [&](model::ColumnLooks &edit) { edit.italic[c] = c == 1; });
             editLooks(t, [&](model::ColumnLooks &edit) { edit.underline[c] = c == 2; });

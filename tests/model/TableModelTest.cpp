@@ -680,6 +680,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Make{"single", [] { return std::unique_ptr<model::TableModel>(new model::RowTable); }}),
     [](const testing::TestParamInfo<Make> &i) { return i.param.name; });
 
+TEST(ColumnLooks, StoredCodesReadBackAsTheirKindAndAlignmentOthersAsText)
+{
+    // The codes the document file keeps; any other code (a kind field holds 0..3, an alignment
+    // field 0..15) is drawn as a left-aligned text, and reads back as one.
+    const std::pair<int32_t, model::ColumnKind> kinds[] = {{0, model::ColumnKind::Text},
+                                                           {1, model::ColumnKind::CheckBox},
+                                                           {2, model::ColumnKind::Link},
+                                                           {3, model::ColumnKind::Text},
+                                                           {-1, model::ColumnKind::Text}};
+    for (const auto &[code, kind] : kinds)
+        EXPECT_EQ(model::columnKindFromCode(code), kind) << code;
+    const std::pair<int32_t, model::CellAlign> aligns[] = {{0, model::CellAlign::Left},
+                                                           {1, model::CellAlign::Centre},
+                                                           {2, model::CellAlign::Right},
+                                                           {3, model::CellAlign::DecimalPoint},
+                                                           {15, model::CellAlign::Left}};
+    for (const auto &[code, align] : aligns) {
+        EXPECT_EQ(model::cellAlignFromCode(code), align) << code;
+        if (code <= 3) {
+            EXPECT_EQ(int32_t(align), code); // what a save writes back
+        }
+    }
+}
+
 TEST(ColumnLooks, InsertRemovePermuteAndMoveKeepEveryListInStep)
 {
     model::ColumnLooks l;
@@ -688,7 +712,7 @@ TEST(ColumnLooks, InsertRemovePermuteAndMoveKeepEveryListInStep)
     EXPECT_FALSE(l.hasColumns());
     for (int c = 0; c < 4; ++c) {
         l.appendDefault(10 * (c + 1));
-        l.align[c] = c;
+        l.align[c] = model::CellAlign(c);
         l.bold[c] = c == 1;
     }
     EXPECT_EQ(l.widthText(4), QStringLiteral("10,20,30,40"));
@@ -703,10 +727,10 @@ TEST(ColumnLooks, InsertRemovePermuteAndMoveKeepEveryListInStep)
     l.move(0, 9);
     EXPECT_EQ(l.covered(), 4);
     EXPECT_EQ(l.widthText(9), QStringLiteral("30,10,40,7"));
-    EXPECT_EQ(l.align, QList<int32_t>({2, 0, 3, 0}));
+    EXPECT_EQ(l.align, QList<model::CellAlign>({model::CellAlign::Right, model::CellAlign::Left, model::CellAlign::DecimalPoint, model::CellAlign::Left}));
     EXPECT_EQ(l.bold, QList<bool>({false, false, false, false}));
     l.resizeStyles(2);
-    EXPECT_EQ(l.align, QList<int32_t>({2, 0}));
+    EXPECT_EQ(l.align, QList<model::CellAlign>({model::CellAlign::Right, model::CellAlign::Left}));
     EXPECT_EQ(l.width.size(), 4); // the widths are the caller's
 }
 

@@ -363,7 +363,7 @@ TEST(WideColumns, AColumnWiderThanTheSheetGoesOnOnTheNextSheet)
     for (bool quality : {false, true}) {
         Grid right = g;
         auto src = right.source();
-        editLooks(*src.table, [](model::ColumnLooks &edit) { edit.align[0] = 2; }); // "end" ends 2 units before the column's right edge, at 698
+        editLooks(*src.table, [](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::Right; }); // "end" ends 2 units before the column's right edge, at 698
         RecordingSink sink(578, 793);
         ASSERT_TRUE(printSheets(src, optionsFromPrefs(0, 1, quality ? 1 : 0), {}, sink));
         // The second sheet shows the column from unit 518 on: "end" (30 wide) lands at sheet x

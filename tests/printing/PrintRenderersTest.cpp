@@ -67,7 +67,7 @@ TEST_P(LListAlign, CopiesThePartTheColumnShows)
     if (k.nextEmpty)
         g.cells[{0, 1}] = QString();
     auto s = g.source();
-    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = k.align; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign(k.align); });
     s.periodOffset[0] = k.periodOffset;
     const auto rows = PrintFileLList(s, 0, 0, 0, 0, 518, 693, false);
     EXPECT_EQ(rows->width(), 801);
@@ -111,7 +111,7 @@ TEST(LList, CheckBoxColumnPrintsTheStateAsAWordWithoutStyles)
     Grid g = eightColumns(2);
     g.checks[{0, 1}] = true;
     auto s = g.source();
-    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     editLooks(*s.table, [](model::ColumnLooks &edit) { edit.bold[1] = edit.italic[1] = edit.underline[1] = true; });
     editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.colors[1] = QColor(200, 0, 0); });
     const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
@@ -175,7 +175,7 @@ TEST(LList, EachLineOfACellGoesOnItsOwnLinePlacedByTheAlignment)
     g.cells[{0, 1}] = QStringLiteral("ab\rcdef");
     g.cells[{1, 0}] = QStringLiteral("one\rtwo"); // a row of one line's height cuts the second
     auto s = g.source();
-    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[1] = 2; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[1] = model::CellAlign::Right; });
     const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
     // Lines follow each other one line height of the document's font apart (17 units, not the
     // text size's 12); an empty line keeps its place.
@@ -299,7 +299,7 @@ TEST_P(QListAlign, PlacesEachLineByTheColumnsAlignment)
     if (k.nextEmpty)
         g.cells[{0, 1}] = QString();
     auto s = g.source();
-    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = k.align; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign(k.align); });
     s.periodOffset[0] = k.periodOffset;
     PrintPicture page(578, 793);
     PrintFileQList(page, s, 0, 0, 0, 0, 518, 693, false);
@@ -333,8 +333,8 @@ TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
     g.cells[{0, 0}] = QStringLiteral("one\rtwo\rthree\r");
     g.checks[{0, 1}] = true;
     auto s = g.source();
-    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[1] = 2; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[1] = model::CellAlign::Right; });
     editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.bold[0] = true; });
     PrintPicture page(578, 793);
     PrintFileQList(page, s, 0, 2, 0, 40, 518, 693, true);
@@ -409,7 +409,7 @@ Source oneCell(const QString &text, int rowHeight, int align = 0)
     g.heights = {rowHeight};
     g.cells[{0, 0}] = text;
     auto s = g.source();
-    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = align; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign(align); });
     return s;
 }
 

@@ -131,7 +131,7 @@ protected:
     void alignFirst(bool decimal, int places)
     {
         ColumnLayout *g = win->columns();
-        editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = decimal ? 3 : 0; });
+        editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = decimal ? model::CellAlign::DecimalPoint : model::CellAlign::Left; });
         editLooks(*g, [&](model::ColumnLooks &edit) { edit.decimals[0] = places; });
     }
     // Three columns, 100, width and 100 wide, and one row.
@@ -152,7 +152,7 @@ protected:
     void middleColumn(int align, int width)
     {
         editLooks(*win->columns(), [&](model::ColumnLooks &edit) {
-            edit.align[1] = align;
+            edit.align[1] = model::CellAlign(align);
             edit.decimals[1] = align == 3 ? 3 : 0;
             edit.width[1] = width;
         });

@@ -105,11 +105,11 @@ struct MemoryGrid {
         for (int32_t c = 0; c < C; ++c) {
             const ColumnInfo i = info.value(c);
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.width[c] = i.width; });
-            editLooks(*t, [&](model::ColumnLooks &edit) { edit.align[c] = i.align; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.align[c] = model::cellAlignFromCode(i.align); });
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.bold[c] = i.bold; });
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.italic[c] = i.italic; });
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.underline[c] = i.underline; });
-            editLooks(*t, [&](model::ColumnLooks &edit) { edit.kind[c] = i.kind; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.kind[c] = model::columnKindFromCode(i.kind); });
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.decimals[c] = i.decimals; });
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.autoDecimals[c] = i.autoDecimals; });
             editLooks(*t, [&](model::ColumnLooks &edit) { edit.colors[c] = Globals::colourFromCode(colours.value(c)); });
@@ -154,11 +154,11 @@ struct MemoryGrid {
         for (int32_t c = 0; c < C; ++c) {
             const model::ColumnLooks &l = m.looks();
             ColumnInfo i;
-            i.align = l.align[c];
+            i.align = int32_t(l.align[c]);
             i.bold = l.bold[c];
             i.italic = l.italic[c];
             i.underline = l.underline[c];
-            i.kind = l.kind[c];
+            i.kind = int32_t(l.kind[c]);
             i.decimals = l.decimals[c];
             i.autoDecimals = l.autoDecimals[c];
             i.width = l.width[c];

@@ -88,8 +88,8 @@ protected:
         commands::addColumns(cm->tableModel(), 1, 60);
         cm->tableModel().setHeading(0, QStringLiteral("名前"));
         cm->tableModel().setHeading(1, QStringLiteral("済"));
-        editLooks(*cm, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-        editLooks(*cm, [&](model::ColumnLooks &edit) { edit.align[0] = 2; });
+        editLooks(*cm, [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
+        editLooks(*cm, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::Right; });
         editLooks(*cm, [&](model::ColumnLooks &edit) { edit.bold[0] = true; });
         editLooks(*cm, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(255, 0, 0); });
         for (int r = 0; r < 3; ++r)
@@ -165,9 +165,9 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         EXPECT_TRUE(cm->tableModel().check(2, 1));
         EXPECT_EQ(cm->looks().width, QList<int32_t>({90, 60}));
         EXPECT_EQ(cm->totalWidth(), 150);
-        EXPECT_EQ(cm->looks().align.value(0), 2);
+        EXPECT_EQ(cm->looks().alignOf(0), model::CellAlign::Right);
         EXPECT_TRUE(cm->looks().bold.value(0));
-        EXPECT_EQ(cm->looks().kind.value(1), 1);
+        EXPECT_EQ(cm->looks().kindOf(1), model::ColumnKind::CheckBox);
         EXPECT_EQ(cm->looks().colors.value(0), QColor(255, 0, 0));
         EXPECT_EQ(cm->selectedColumn(), -1);
         EXPECT_EQ(DocumentWindowProbe(*o).statusText(), QStringLiteral("[0,0] 2列 x 3行"));

@@ -90,7 +90,7 @@ protected:
     // A column's kind: 0 text, 1 check boxes, 2 links.
     static void setKind(DocumentWindow *d, int column, int kind)
     {
-        editLooks(d->document().table(), [&](model::ColumnLooks &looks) { looks.kind[column] = kind; });
+        editLooks(d->document().table(), [&](model::ColumnLooks &looks) { looks.kind[column] = model::ColumnKind(kind); });
     }
     QList<QStringList> cells(const DocumentWindow *d) const
     {

@@ -718,16 +718,16 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
         grid->setDrawMode(mode);
         DocumentWindowProbe(*w).onDeactivated();
         EXPECT_EQ(grid->drawMode(), DrawMode::Held);
-        const int repaints = grid->repaintCount();
-        const int blits = grid->blitCount();
+        const int repaints = grid->picture().repaints();
+        const int blits = grid->picture().blits();
         DocumentWindowProbe(*w).onActivated();
         EXPECT_EQ(grid->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
         if (mode == DrawMode::Normal) {
-            EXPECT_GT(grid->repaintCount(), repaints);
+            EXPECT_GT(grid->picture().repaints(), repaints);
         }
-        EXPECT_GT(grid->blitCount(), blits);
+        EXPECT_GT(grid->picture().blits(), blits);
     }
     delete w;
 }
@@ -1288,7 +1288,7 @@ QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
             return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
                          g->table().heights().at(r) - 1);
         };
-        return m->grid()->offscreenPicture();
+        return m->grid()->picture().image();
     }
     SingleLineGridWidget *g = static_cast<SingleLineWindow *>(w)->grid();
     cell = [g](int r, int c) { return g->geometry().cellRect(r, c).adjusted(1, 1, -2, -2); };

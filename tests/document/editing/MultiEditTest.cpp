@@ -172,7 +172,7 @@ TEST_F(MultiEdit, ShiftClickWithoutACurrentCellMakesABlockOfTheClickedCell)
 TEST_F(MultiEdit, SetHighLightOrdersCornersAndNotesACheckBoxColumn)
 {
     table(6, 4);
-    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[2] = model::ColumnKind::CheckBox; });
     click(5, 3);
     click(2, 1, Qt::ShiftModifier);
     EXPECT_EQ(block(), (QList<int>{2, 1, 5, 3}));
@@ -201,7 +201,7 @@ TEST_F(MultiEdit, SelectRowAndColumnFromTheContextMenu)
 TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
 {
     table(3, 3);
-    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     DocumentWindowProbe(*w).gridDrawList();
     click(0, 0);
     editor()->setPlainText(QStringLiteral("typed"));
@@ -233,7 +233,7 @@ TEST_F(MultiEdit, EditorAlignmentFollowsTheColumn)
         int result;
     };
     for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 3}, Case{7, 0}}) {
-        editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[0] = c.align; });
+        editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign(c.align); });
         EXPECT_EQ(DocumentWindowProbe(*w).editorAlignmentFor(0), c.result) << c.align;
     }
     EXPECT_EQ(DocumentWindowProbe(*w).editorAlignmentFor(-1), 0);
@@ -300,7 +300,7 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
 {
     table(4, 1);
     auto *g = w->grid();
-    editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::DecimalPoint; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     const QStringList cells = {QStringLiteral("1.5"), QStringLiteral("2.25"), QStringLiteral("3"),
                                QStringLiteral("1.2.345")};
@@ -326,12 +326,12 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
 {
     table(1, 1);
     auto *g = w->grid();
-    editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::DecimalPoint; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     g->setCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
     DocumentWindowProbe(*w).fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 63);
-    EXPECT_EQ(g->columnLayout().looks().align[0], 3);
+    EXPECT_EQ(g->columnLayout().looks().align[0], model::CellAlign::DecimalPoint);
     g->setCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
     w->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(2);
@@ -339,7 +339,7 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
     ASSERT_FALSE(fw::testing::asked().isEmpty());
     EXPECT_EQ(fw::testing::asked().last().message,
               QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
-    EXPECT_EQ(g->columnLayout().looks().align[0], 0);
+    EXPECT_EQ(g->columnLayout().looks().align[0], model::CellAlign::Left);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 0);
     // The alignment is a saved look: the document now differs from its file.
     EXPECT_TRUE(w->document().isModified());
@@ -934,7 +934,7 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
 TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
 {
     table(3, 2);
-    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     w->grid()->columnLayout().setSelectedColumn(1);
     DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("ColCheckAll"));
     for (int r = 0; r < 3; ++r)
@@ -1028,7 +1028,7 @@ TEST(MultiLinkTest, AddressesForCellTexts)
 TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
 {
     table(2, 2);
-    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::Link; });
     w->grid()->setCell(0, 1, QStringLiteral("example.jp"));
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     QList<QUrl> opened;
@@ -1064,7 +1064,7 @@ fw::testing::Answer menuChoice(const QString &item)
 TEST_F(MultiEdit, RightClickOnACellOffersItsMenuAndSelectsTheColumn)
 {
     table(4, 3);
-    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[2] = 2; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[2] = model::ColumnKind::Link; });
     fw::testing::push(menuChoice(QStringLiteral("列を選択")));
     ticks->advance(600);
     QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(1, 2));
@@ -1083,7 +1083,7 @@ TEST_F(MultiEdit, RightClickOnACellOffersItsMenuAndSelectsTheColumn)
 TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
 {
     table(3, 2);
-    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     w->grid()->columnLayout().setSelectedColumn(0);
     EXPECT_EQ(DocumentWindowProbe(*w).headerMenuItems().size(), 8);
     w->grid()->columnLayout().setSelectedColumn(1);
@@ -1214,7 +1214,7 @@ namespace {
 TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
 {
     table(5, 2);
-    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     DocumentWindowProbe(*w).gridDrawList();
     click(0, 1);                        // toggles (0,1) on
     w->document().setSavePoint();

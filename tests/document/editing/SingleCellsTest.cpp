@@ -111,7 +111,7 @@ TEST_F(SingleCells, ShiftClickWithoutCurrentCellIsPlainClick)
 TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
 {
     table(2, 8);
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     g()->columnLayout().applyLooksAndRedraw();
     click(1, 1);
     EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*win).currentCheckBox()), (QList<int>{1, 1}));
@@ -134,7 +134,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     const QStringList names{"d", "b", "a", "c"};
     for (int r = 0; r < 4; ++r)
         g()->cells().setCell(r, 0, names[r]);
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     g()->columnLayout().applyLooksAndRedraw();
     click(2, 1);
     ASSERT_EQ(scenes::listOf(DocumentWindowProbe(*win).currentCheckBox()), (QList<int>{2, 1}));
@@ -166,7 +166,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
 TEST_F(SingleCells, SetHighLightOrdersCornersAndSpotsCheckBoxColumn)
 {
     table(5, 10);
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[4] = 1; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[4] = model::ColumnKind::CheckBox; });
     click(5, 3);
     click(2, 1, Qt::ShiftModifier);
     EXPECT_EQ(scenes::block(win), (QList<int>{2, 1, 5, 3}));
@@ -260,7 +260,7 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
     EXPECT_EQ(paint(0, 1), hl);
     EXPECT_EQ(paint(0, 0), QColor(0x11, 0x22, 0x33));
     // The current check box shows highlighted.
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = model::ColumnKind::CheckBox; });
     click(3, 2);
     ASSERT_EQ(scenes::listOf(DocumentWindowProbe(*win).currentCheckBox()), (QList<int>{3, 2}));
     EXPECT_EQ(paint(3, 2), hl);
@@ -327,7 +327,7 @@ TEST_F(SingleCells, OptionClickOnLinkOpensItWithoutEditor)
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
     table(2, 2);
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::Link; });
     g()->cells().setCell(1, 1, QStringLiteral("example.org"));
     click(1, 1, Qt::AltModifier);
     EXPECT_FALSE(g()->editorOpen());
@@ -344,7 +344,7 @@ TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
     const int aligns[] = {0, 1, 2, 3, 9};
     const int codes[] = {1, 2, 3, 3, 0};
     for (int c = 0; c < 5; ++c) {
-        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[c] = aligns[c]; });
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[c] = model::CellAlign(aligns[c]); });
         EXPECT_EQ(DocumentWindowProbe(*win).editorAlignmentFor(c), codes[c]) << c;
     }
     g()->cells().setCell(0, 0, QStringLiteral("abcdefghij"));
@@ -362,7 +362,7 @@ TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
 TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
 {
     table(2, 3);
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::DecimalPoint; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     struct Case {
         QStringList cells;
@@ -378,7 +378,7 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
             g()->cells().setCell(r, 0, c.cells[r]);
         DocumentWindowProbe(*win).fitDecimalPlaces(0);
         EXPECT_EQ(g()->columnLayout().looks().decimals[0], c.places) << c.cells.join('|').toStdString();
-        EXPECT_EQ(g()->columnLayout().looks().align[0], 3);
+        EXPECT_EQ(g()->columnLayout().looks().align[0], model::CellAlign::DecimalPoint);
     }
     // A fixed column keeps its places.
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
@@ -392,13 +392,13 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
     fw::testing::pushButton(Globals::CautionAction);
     DocumentWindowProbe(*win).fitDecimalPlaces(0);
     EXPECT_EQ(lastMessage(), QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
-    EXPECT_EQ(g()->columnLayout().looks().align[0], 0);
+    EXPECT_EQ(g()->columnLayout().looks().align[0], model::CellAlign::Left);
     EXPECT_EQ(g()->columnLayout().looks().decimals[0], 0);
     // The alignment is a saved look: the document now differs from its file.
     EXPECT_TRUE(win->document().isModified());
     // Other alignments are never looked at.
     DocumentWindowProbe(*win).fitDecimalPlaces(1);
-    EXPECT_EQ(g()->columnLayout().looks().align[1], 0);
+    EXPECT_EQ(g()->columnLayout().looks().align[1], model::CellAlign::Left);
 }
 
 TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)
@@ -457,7 +457,7 @@ TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
 TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
 {
     table(3, 2);
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::Link; });
     g()->cells().setCell(0, 1, QStringLiteral("example.com"));
     g()->cells().setCell(1, 1, QString());
     const int rh = g()->defaultRowHeight();
@@ -494,7 +494,7 @@ TEST_F(SingleCells, GridKeysOpenNoEditorAlsoOnASelectedRow)
 {
     table(3, 3);
     // The keys go to the grid itself after a click on a check box, which opens no editor.
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = model::ColumnKind::CheckBox; });
     click(0, 2);
     ASSERT_FALSE(g()->editorOpen());
     ASSERT_EQ(scenes::listOf(DocumentWindowProbe(*win).editorCell()), (QList<int>{0, 2}));

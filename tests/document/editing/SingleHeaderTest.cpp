@@ -166,7 +166,7 @@ TEST_F(SingleHeader, DoubleClickOpensColumnSettingsAndMovesNothing)
 TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
 {
     table(3, 4);
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
     g()->columnLayout().applyLooksAndRedraw();
     // A check-box column: three items; "全てチェックする" checks every row.
     fw::testing::pushText(QStringLiteral("全てチェックする"));

@@ -65,8 +65,8 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
 {
     threeColumns();
     g()->tableModel().setHeading(1, QStringLiteral("価格"));
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::Link; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[1] = model::CellAlign::DecimalPoint; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.decimals[1] = 2; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[1] = true; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.italic[1] = true; });
@@ -92,7 +92,7 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
         EXPECT_FALSE(ctl<QWidget>(d, "autoPlacesCheck")->isEnabled());
         hands::click(d, "cancelButton");
     });
-    EXPECT_EQ(g()->looks().align[1], 3);
+    EXPECT_EQ(g()->looks().align[1], model::CellAlign::DecimalPoint);
     EXPECT_FALSE(win->document().isModified());
 }
 
@@ -115,13 +115,13 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
     EXPECT_EQ(g()->totalWidth(), 370);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,150,120"));
     EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, 370 - g()->grid().gridWidth() + g()->grid().scrollAllowance()));
-    EXPECT_EQ(g()->looks().align[1], 2);
+    EXPECT_EQ(g()->looks().align[1], model::CellAlign::Right);
     EXPECT_EQ(g()->looks().decimals[1], 1);
     EXPECT_TRUE(g()->looks().bold[1]);
     EXPECT_FALSE(g()->looks().italic[1]);
     EXPECT_TRUE(g()->looks().underline[1]);
     EXPECT_EQ(g()->looks().colors[1], QColor(255, 0, 0));
-    EXPECT_EQ(g()->looks().kind[1], 0);
+    EXPECT_EQ(g()->looks().kind[1], model::ColumnKind::Text);
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->document().isModified());
     // Other columns keep their settings.
@@ -132,16 +132,17 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
 TEST_P(ColumnSettings, OutOfRangeCodesOpenWithNothingSelected)
 {
     threeColumns();
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[1] = 9; });
-    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 7; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[1] = model::CellAlign(9); });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind(7); });
     runSetCol([&](QWidget *d) {
         for (const char *n : {"alignLeftButton", "alignCentreButton", "alignRightButton", "alignDecimalButton",
                               "kindTextButton", "kindCheckButton", "kindLinkButton"})
             EXPECT_FALSE(on(d, n)) << n;
         hands::click(d, "okButton");
     });
-    EXPECT_EQ(g()->looks().align[1], 0);
-    EXPECT_EQ(g()->looks().kind[1], 7);
+    // What the dialog gives back is a kind of the set: an unknown code is text, as it was drawn.
+    EXPECT_EQ(g()->looks().align[1], model::CellAlign::Left);
+    EXPECT_EQ(g()->looks().kind[1], model::ColumnKind::Text);
 }
 
 TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
@@ -234,7 +235,7 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
     for (const KindChangeCase &c : cases) {
         SetUp();
         threeColumns();
-        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = c.fromKind; });
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind(c.fromKind); });
         if (c.texts)
             fill(1, {"a", ""});
         if (c.marks)
@@ -256,7 +257,7 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
                 buttons << QStringLiteral("クリアしない");
             EXPECT_EQ(asked[1].buttons, buttons) << c.name;
         }
-        EXPECT_EQ(g()->looks().kind[1], c.wantKind) << c.name;
+        EXPECT_EQ(g()->looks().kind[1], model::ColumnKind(c.wantKind)) << c.name;
         EXPECT_EQ(g()->grid().shownCellText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;
         EXPECT_EQ(g()->tableModel().check(1, 1), c.marks && !c.marksCleared) << c.name;
         TearDown();
@@ -279,7 +280,7 @@ TEST_P(ColumnSettings, ReturningToTheOpeningKindForgetsTheClearing)
         hands::click(d, "okButton");
     });
     EXPECT_EQ(column(1), QStringList({"keep", "me"}));
-    EXPECT_EQ(g()->looks().kind[1], 0);
+    EXPECT_EQ(g()->looks().kind[1], model::ColumnKind::Text);
 }
 
 TEST_P(ColumnSettings, DismissedKindQuestionDeclines)
@@ -294,7 +295,7 @@ TEST_P(ColumnSettings, DismissedKindQuestionDeclines)
         hands::click(d, "okButton");
     });
     EXPECT_EQ(column(1), QStringList({"x", ""}));
-    EXPECT_EQ(g()->looks().kind[1], 0);
+    EXPECT_EQ(g()->looks().kind[1], model::ColumnKind::Text);
 }
 
 TEST_P(ColumnSettings, CheckBoxKindDisablesTheDecoration)
@@ -305,7 +306,7 @@ TEST_P(ColumnSettings, CheckBoxKindDisablesTheDecoration)
         EXPECT_FALSE(ctl<QGroupBox>(d, "decorationGroup")->isEnabled());
         hands::click(d, "cancelButton");
     });
-    EXPECT_EQ(g()->looks().kind[1], 0);
+    EXPECT_EQ(g()->looks().kind[1], model::ColumnKind::Text);
 }
 
 TEST_P(ColumnSettings, TheCommandAnswersWithTheSettingsItApplied)

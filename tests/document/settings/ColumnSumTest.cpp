@@ -48,7 +48,7 @@ TEST_P(ColumnSum, TotalsByAlignment)
     for (const SumCase &c : cases) {
         SetUp();
         table(2, int(c.cells.size()));
-        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[0] = c.align; });
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign(c.align); });
         fill(0, c.cells);
         fw::testing::pushButton(Globals::CautionAction);
         lw()->showColumnSum(false, 0, 0, 0, 0);

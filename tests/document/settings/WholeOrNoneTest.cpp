@@ -153,14 +153,14 @@ QStringList columnState(DocumentWindow &w)
     for (int c = 0; c < t.columns(); ++c) {
         QString col = QStringLiteral("%1: %2 a%3 %4%5%6 w%7 d%8%9 k%10 |")
                           .arg(t.heading(c), k.colors.value(c).name())
-                          .arg(k.align.value(c))
+                          .arg(int(k.alignOf(c)))
                           .arg(k.bold.value(c) ? u'B' : u'-')
                           .arg(k.italic.value(c) ? u'I' : u'-')
                           .arg(k.underline.value(c) ? u'U' : u'-')
                           .arg(k.width.value(c))
                           .arg(k.decimals.value(c))
                           .arg(k.autoDecimals.value(c) ? u'a' : u'-')
-                          .arg(k.kind.value(c));
+                          .arg(int(k.kindOf(c)));
         for (int r = 0; r < t.rows(); ++r)
             col += u' ' + t.text(r, c) + (t.check(r, c) ? QStringLiteral("*") : QString());
         out << col;
@@ -212,13 +212,13 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
         for (int c = 0; c < k.columns; ++c) {
             m.tableModel().setHeading(c, QString(QChar(u"dbca"[c])));
             editLooks(m, [&](model::ColumnLooks &edit) { edit.colors[c] = QColor(10 * c, 20, 30); });
-            editLooks(m, [&](model::ColumnLooks &edit) { edit.align[c] = c % 3; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.align[c] = model::CellAlign(c % 3); });
             editLooks(m, [&](model::ColumnLooks &edit) { edit.bold[c] = c % 2 == 0; });
             editLooks(m, [&](model::ColumnLooks &edit) { edit.italic[c] = c == 1; });
             editLooks(m, [&](model::ColumnLooks &edit) { edit.underline[c] = c == 2; });
             editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[c] = c; });
             editLooks(m, [&](model::ColumnLooks &edit) { edit.autoDecimals[c] = c == 3; });
-            editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[c] = c == 2 ? 1 : 0; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[c] = c == 2 ? model::ColumnKind::CheckBox : model::ColumnKind::Text; });
             editLooks(m, [&](model::ColumnLooks &edit) { edit.width[c] = 60 + 10 * c; });
             for (int r = 0; r < 4; ++r) {
                 m.tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c).repeated(100));
@@ -303,13 +303,13 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
             QString marks;
             for (int r = 0; r < 4; ++r)
                 marks += g()->tableModel().check(r, 1) ? u'1' : u'0';
-            return QStringList{column(1).join(u','), marks, QString::number(g()->looks().kind[1])};
+            return QStringList{column(1).join(u','), marks, QString::number(int(g()->looks().kind[1]))};
         };
         for (int r = 0; r < 4; ++r) {
             g()->tableModel().setText(r, 1, QStringLiteral("r%1").arg(r));
             g()->tableModel().setCheck(r, 1, r % 2 == 1);
         }
-        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = k.kind; });
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind(k.kind); });
         g()->applyLooksAndRedraw();
         g()->setSelectedColumn(1);
         win->document().setSavePoint();
@@ -386,7 +386,7 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
         }
         win = startWindow();
         table(2, 4);
-        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::CheckBox; });
         g()->applyLooksAndRedraw();
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win));

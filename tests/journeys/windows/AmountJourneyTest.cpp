@@ -192,3 +192,35 @@ TEST_P(AmountJourney, ANumberBesideTheOpenEditorShowsWholeOrAsMarksNeverInPart)
     key(Qt::Key_Backspace);
     EXPECT_TRUE(neverInPart()) << "the number shows in part beside the emptied editor";
 }
+
+TEST_P(AmountJourney, ANumberRunsOverAnEmptyLinkCellNeverOverACheckBox)
+{
+    // Columns: check boxes, a narrow number aligned right, links, a narrow number aligned right.
+    // Each number is too wide for its cell and has an empty cell at its left; the second row is
+    // the same with no numbers.
+    const QString rows[][4] = {
+        {{}, kPlain, {}, kPlain},
+        {{}, {}, {}, {}},
+    };
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    shape.columns = 4;
+    shape.rows = 2;
+    shape.cell = [&](int r, int c) { return rows[r][c]; };
+    shape.column = [](int c, docfile::ColumnInfo &info) {
+        const int widths[] = {100, 50, 100, 50};
+        info.width = widths[c];
+        info.align = c % 2 == 1 ? 2 : 0;
+        info.kind = c == 0 ? docfile::KindCheck : c == 2 ? docfile::KindLink : docfile::KindText;
+    };
+    start({writeDocument(QStringLiteral("隣の種類.qlm"), shape)}, GetParam().edition);
+
+    const QImage pixels = gridPixels();
+    const QRect box = cellRect(0, 0), link = cellRect(0, 2);
+    // The check box shows as in the row without numbers: the number beside it is marks.
+    EXPECT_LT(inkSpan(rowInk(pixels, box, cellRect(1, 0), box.left(), box.right())).first, 0)
+        << "a number runs over the check box";
+    // The empty link cell takes the number running over it, whole.
+    EXPECT_GE(inkSpan(rowInk(pixels, link, cellRect(1, 2), link.left(), link.right())).first, 0)
+        << "a number stops at an empty link cell";
+}
