@@ -214,7 +214,7 @@ void ColumnHeader::widenScrollRangeForDrag(ColumnLayout &g)
 void ColumnHeader::Event_MouseUp(int x, int y)
 {
     ColumnLayout *g = grid();
-    if (g && g->previewingWidth()) {
+    if (g && g->previewColumn() >= 0) {
         const int column = g->previewColumn();
         const int width = g->columnWidth(column);
         // The listener writes the width into the table, which every view follows; the preview

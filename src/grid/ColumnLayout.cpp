@@ -42,7 +42,7 @@ int ColumnLayout::describedColumns() const
 
 QString ColumnLayout::widthText() const
 {
-    if (!previewingWidth())
+    if (previewColumn_ < 0)
         return table_.looks().widthText(describedColumns());
     QStringList fields;
     const int n = describedColumns();
@@ -73,7 +73,7 @@ void ColumnLayout::previewColumnWidth(int column, int32_t width)
 
 void ColumnLayout::endWidthPreview()
 {
-    if (!previewingWidth())
+    if (previewColumn_ < 0)
         return;
     previewColumn_ = -1;
     followLooks();

@@ -131,7 +131,7 @@ public:
     // through the window's command. Ending the preview shows the table's widths again.
     void previewColumnWidth(int column, int32_t width);
     void endWidthPreview();
-    bool previewingWidth() const { return previewColumn_ >= 0; }
+    // The column whose width is being tried; -1 while none is.
     int previewColumn() const { return previewColumn_; }
 
     // Pixels on either side of a column's right edge in which a header press grabs the edge.

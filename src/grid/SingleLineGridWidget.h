@@ -240,16 +240,9 @@ private:
     void columnsReshaped(int n);
     void repaintCells();
 
-    // The open editor's text and caret in its cell's whole text (the edit field holds only a
-    // part of a huge cell), putting the caret there, and a text put in the editor's place as an
-    // edit of the cell.
+    // The open editor's text, the cell's whole text (the edit field holds only a part of a huge
+    // cell).
     QString editorText() const;
-    int editorCaret() const;
-    // Selects the text from anchor to the caret (positions in the cell's whole text), the caret
-    // end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret);
-    qsizetype editorSelectionAnchor() const { return editorAnchor(); }
-    void replaceEditorText(const QString &text);
     // The open editor's selection onto the clipboard, and taken away when cutting; and a text put
     // in place of the selection, the caret after it. A selection in a huge cell may reach past
     // the part the edit field holds: these act on all of it.
@@ -290,7 +283,6 @@ private:
     // part of it around the caret: the edit field lays its whole text out as one line, which for
     // millions of characters takes minutes).
     EditedCellText &edit_;
-    qsizetype editorAnchor() const { return edit_.anchor(); }
     // The edit field as the open edit's view.
     QString fieldText() const override;
     qsizetype fieldSize() const override;

@@ -190,11 +190,6 @@ QString SingleLineGridWidget::editorText() const
     return editor_ ? edit_.text() : QString();
 }
 
-int SingleLineGridWidget::editorCaret() const
-{
-    return editor_ ? int(edit_.caret()) : 0;
-}
-
 void SingleLineGridWidget::copyEditorSelection(bool cut)
 {
     if (editor_ && editRow_ >= 0)
@@ -211,21 +206,6 @@ void SingleLineGridWidget::placeEditorCaret(int32_t position)
 {
     if (editorOpen() && editor_)
         edit_.setCaret(position);
-}
-
-void SingleLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.select(anchor, caret);
-}
-
-void SingleLineGridWidget::replaceEditorText(const QString &text)
-{
-    if (!editor_ || editRow_ < 0)
-        return;
-    edit_.show(text, text.size());
-    // An edit of the cell, as typing is.
-    changedBesideField();
 }
 
 // ---- the edit field as the open edit's view ----------------------------------------------
