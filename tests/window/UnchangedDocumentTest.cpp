@@ -60,8 +60,9 @@ TEST_P(UnchangedDocument, ACommandThatChangesNothingLeavesTheDocumentUnmodified)
                  hands::typeInto(d, "stepField", "-1");
                  hands::click(d, "okButton");
              });
-             // The column holds texts already: the person goes on.
-             fw::testing::pushButton(Globals::CautionAction);
+             // The column holds texts already: the person goes on (this question's "実行" is
+             // its cancel button, its default one reads "キャンセル").
+             fw::testing::pushButton(Globals::CautionCancel);
          }},
         {"列クリア of an empty column", "OpClrCol", 2, [] { fw::testing::pushButton(Globals::CautionAction); }},
         {"ｎ行生成 cancelled", "TableGenRow", 0, [] { fw::testing::pushText(QStringLiteral("3"), 0); }},
