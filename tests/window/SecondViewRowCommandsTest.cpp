@@ -2,18 +2,22 @@
 // its menus: the second grid follows from the table's notifications alone (its rows, heights,
 // cells and marks, and the picture it draws, which is the one a grid made afresh on the document
 // draws), a listener hears each command once, and the document is changed after a command and as
-// it was after one cancelled or one that ran out of memory.
+// it was after one cancelled or one that ran out of memory. Every command of the command table
+// that changes the table is swept so too, as its entry says.
 #include "document/settings/SettingsTestSupport.h"
 #include "support/DocumentWindowProbe.h"
 #include "model/AllocationFault.h"
 #include "support/HeardChanges.h"
 #include "fw/LongTask.h"
+#include "support/DialogHands.h"
 #include "support/TestSupport.h"
+#include "window/CommandTable.h"
 
 #include <QImage>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTest>
+#include <map>
 #include <memory>
 
 namespace {
@@ -246,6 +250,130 @@ TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
     }
     EXPECT_GE(failures, 5);
     t.removeListener(&heard);
+}
+
+// What a table-changing command of the command table needs to change the sweep's table, where
+// answering its question "実行" is not enough: the answer to its dialog, the column it works on,
+// or why the sweep leaves it out.
+struct SecondViewSetUp {
+    std::function<void()> answer;  // what the person answers to its dialogs
+    int selected = 0;              // the selected column (column 2 holds the marks)
+    const char *leftOut = nullptr; // why the sweep does not run it
+};
+
+const std::map<std::string, SecondViewSetUp> &secondViewSetUps()
+{
+    static const std::map<std::string, SecondViewSetUp> named = {
+        {"TableGenCol", {[] { fw::testing::pushText(QStringLiteral("2"), 1); }}},
+        {"TableGenRow", {[] { fw::testing::pushText(QStringLiteral("3"), 1); }}},
+        {"OpAutoIns",
+         {[] {
+             fw::testing::pushAct([](QWidget *d) {
+                 hands::click(d, "textButton");
+                 hands::commitInto(d, "textField", QStringLiteral("済"));
+                 hands::tick(d, "onlyEmptyCheck", false);
+                 hands::click(d, "okButton");
+             });
+             // The column holds texts: the person goes on (the dialog's second button).
+             fw::testing::pushButton(Globals::CautionCancel);
+         }}},
+        {"OpSetCol",
+         {[] {
+             fw::testing::pushAct([](QWidget *d) {
+                 hands::commitInto(d, "headingField", QStringLiteral("名前"));
+                 hands::click(d, "alignRightButton");
+                 hands::click(d, "boldCheck");
+                 hands::click(d, "okButton");
+             });
+         }}},
+        {"OpResetColW",
+         {[] {
+             fw::testing::pushAct([](QWidget *d) {
+                 hands::typeInto(d, "widthField", QStringLiteral("60"));
+                 hands::click(d, "okButton");
+             });
+         }}},
+        {"OpSortAn", {[] {}, 1}},
+        {"OpSortDn", {[] {}, 1}},
+        {"ColCheckAll", {[] {}, 2}},
+        {"ColUncheckAll", {[] {}, 2}},
+        {"OpSetDoc", {nullptr, 0, "it changes the document's settings, not its table; DocumentSettingsTest has it"}},
+    };
+    return named;
+}
+
+// A second view that follows the columns' looks too, as one in a window of its own does.
+SecondView followingView(DocumentWindow &w)
+{
+    SecondView v = SecondView::on(w);
+    ColumnLayout &layout = w.kind() == DocumentWindow::KindMulti
+                               ? static_cast<MultiLineGridWidget *>(v.grid.get())->columnLayout()
+                               : static_cast<SingleLineGridWidget *>(v.grid.get())->columnLayout();
+    layout.setDefaults();
+    layout.followLooks();
+    v.grid->show();
+    return v;
+}
+
+// Every command of the command table that changes the table (its entry does not keep the editor
+// open), its question answered "実行": the second grid shows what the window's grid shows, and
+// draws what a grid made afresh on the document draws. A command that asks more, or changes
+// nothing in the sweep's table, is named with what it needs, or the sweep fails.
+TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryTableChangingCommandOfTheTable)
+{
+    for (const menus::Entry &e : commandtable::entries()) {
+        if (!e.isCommand() || !(e.needs & (menus::NeedsEditKept | menus::NeedsEditorClosed)))
+            continue;
+        SCOPED_TRACE(e.item);
+        const auto named = secondViewSetUps().find(e.item);
+        const SecondViewSetUp setUp = named != secondViewSetUps().end() ? named->second : SecondViewSetUp{[] {}};
+        if (setUp.leftOut)
+            continue;
+        if (win) {
+            win->document().setSavePoint();
+            win->close();
+            delete win;
+        }
+        win = startWindow();
+        secondViewTable();
+        for (int c = 0; c < 3; ++c)
+            g()->tableModel().setHeading(c, QStringList({"20", "3", "100"})[c]);
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+        selectRow(1);
+        g()->setSelectedColumn(setUp.selected);
+        win->document().setSavePoint();
+        SecondView second = followingView(*win);
+        testsupport::HeardChanges heard;
+        win->document().table().addListener(&heard);
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        if (*e.question)
+            fw::testing::pushButton(Globals::CautionAction);
+        setUp.answer();
+        fw::testing::setDeclineWhenEmpty(true);
+        if (e.inBar())
+            win->runMenuHandler(QString::fromLatin1(e.item), 0);
+        else
+            DocumentWindowProbe(*win).onContextMenuItem(QString::fromLatin1(e.item));
+        fw::testing::setDeclineWhenEmpty(false);
+        win->document().table().removeListener(&heard);
+        QStringList asked;
+        for (const fw::testing::Request &r : fw::testing::asked())
+            asked << r.message;
+        EXPECT_EQ(fw::testing::pending(), 0) << "an answer was not taken";
+        if (named == secondViewSetUps().end()) {
+            EXPECT_TRUE(asked.isEmpty() || asked == QStringList{QString::fromUtf8(e.question)})
+                << e.item << " asks " << asked.join(u'/').toStdString() << ": name its answer";
+        }
+        ASSERT_TRUE(win->document().isModified()) << e.item << " changed nothing: name its set-up";
+        EXPECT_FALSE(heard.take().isEmpty());
+        EXPECT_EQ(second.shown(), secondViewFirstShown(*win));
+        SecondView fresh = followingView(*win);
+        EXPECT_EQ(second.picture(), fresh.picture());
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SecondViewRowCommands, testing::ValuesIn(settingstest::kKinds),

@@ -1,6 +1,7 @@
 // Commands that write a whole column or table, through their menus, with memory running out at
 // each allocation they make in turn: every time the command stops with 「メモリが足りません。」, the
-// cells hold what they held and the document is not marked changed; then it goes through.
+// cells hold what they held and the document is not marked changed; then it goes through. Every
+// command of the command table that changes the table is swept so, as its entry says.
 #include "SettingsTestSupport.h"
 #include "support/DocumentWindowProbe.h"
 #include "support/DialogHands.h"
@@ -8,12 +9,15 @@
 
 #include "fw/Ticks.h"
 #include "model/AllocationFault.h"
+#include "window/CommandTable.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTest>
+#include <map>
 #include <memory>
 
 using namespace settingstest;
@@ -35,6 +39,17 @@ protected:
         win->header()->Event_MouseDown(centre(from), 5);
         DocumentWindowProbe(*win).onHeaderMouseDrag(centre(to), 5);
         DocumentWindowProbe(*win).onHeaderMouseUp(centre(to), 5);
+    }
+    void chooseRow(int row)
+    {
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
+            m->grid()->chooseRow(row);
+            return;
+        }
+        // As a click on the row leaves it, without the editor the click opens.
+        SingleLineGridWidget *grid = static_cast<SingleLineWindow *>(win.data())->grid();
+        const QSignalBlocker quiet(grid);
+        grid->setListIndex(row);
     }
 };
 
@@ -416,6 +431,144 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
     EXPECT_GE(failures, 1);
     fw::testing::reset();
     fw::testing::setScripted(true);
+}
+
+// What a table-changing command of the command table needs, where running it with its question
+// answered "実行" does not show it whole or none: the answer to its dialog, the column it works
+// on, or why the sweep leaves it out.
+struct WholeOrNoneSetUp {
+    std::function<void()> answer;  // what the person answers to its dialogs
+    int selected = 1;              // the selected column (column 2 is one of check boxes)
+    const char *leftOut = nullptr; // why the sweep does not run it
+};
+
+const std::map<std::string, WholeOrNoneSetUp> &wholeOrNoneSetUps()
+{
+    static const std::map<std::string, WholeOrNoneSetUp> named = {
+        {"TableGenCol", {[] { fw::testing::pushText(QStringLiteral("3"), 1); }}},
+        {"TableGenRow", {[] { fw::testing::pushText(QStringLiteral("3"), 1); }}},
+        {"OpAutoIns",
+         {[] {
+             fw::testing::pushAct([](QWidget *d) {
+                 hands::click(d, "textButton");
+                 hands::commitInto(d, "textField", QStringLiteral("済").repeated(300));
+                 hands::tick(d, "onlyEmptyCheck", false);
+                 hands::click(d, "okButton");
+             });
+             // The column holds texts: the person goes on (its "実行" is the dialog's second
+             // button).
+             fw::testing::pushButton(Globals::CautionCancel);
+         }}},
+        {"OpSetCol",
+         {[] {
+             fw::testing::pushAct([](QWidget *d) {
+                 fw::testing::pushButton(Globals::CautionCancel); // the texts go
+                 hands::click(d, "kindLinkButton");
+                 hands::click(d, "okButton");
+             });
+         }}},
+        {"ColCheckAll", {[] {}, 2}},
+        {"ColUncheckAll", {[] {}, 2}},
+        {"OpSetDoc", {nullptr, 1, "its settings change no cell; DocumentSettingsTest runs it short of memory"}},
+        {"OpResetColW", {nullptr, 1, "it changes the widths alone, which take no memory of the cells"}},
+    };
+    return named;
+}
+
+// Every command of the command table that changes the table (its entry does not keep the editor
+// open), run with memory running out at each allocation it makes in turn: every time it stops with
+// 「メモリが足りません。」 the table is as it was and the document unchanged; then it goes through
+// and changes the document. Its question is answered "実行"; a command that asks more, or that
+// changes nothing with the sweep's table, is named with what it needs, or the sweep fails.
+TEST_P(WholeOrNone, EveryTableChangingCommandChangesTheTableWholeOrNotAtAll)
+{
+    int swept = 0, reached = 0; // commands run, and those the shortage reached at least once
+    for (const menus::Entry &e : commandtable::entries()) {
+        if (!e.isCommand() || !(e.needs & (menus::NeedsEditKept | menus::NeedsEditorClosed)))
+            continue;
+        SCOPED_TRACE(e.item);
+        const auto named = wholeOrNoneSetUps().find(e.item);
+        const WholeOrNoneSetUp setUp = named != wholeOrNoneSetUps().end() ? named->second : WholeOrNoneSetUp{[] {}};
+        if (setUp.leftOut)
+            continue;
+        // A window of its own each run: three columns of four rows of long texts out of order,
+        // headings out of order as texts and as numbers, column 2 one of check boxes with marks,
+        // row 1 chosen; every command has something to move, write or clear.
+        const auto prepare = [&] {
+            if (win) {
+                win->document().setSavePoint();
+                win->close();
+                delete win;
+            }
+            win = startWindow();
+            table(3, 4);
+            for (int c = 0; c < 3; ++c) {
+                g()->tableModel().setHeading(c, QStringList({"20", "3", "100"})[c]);
+                for (int r = 0; r < 4; ++r) {
+                    g()->tableModel().setText(r, c, QStringLiteral("%1r%2c%3").arg((r * 7 + c) % 4).arg(r).arg(c).repeated(100));
+                    g()->tableModel().setCheck(r, c, (r + c) % 2 == 0);
+                }
+            }
+            editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = model::ColumnKind::CheckBox; });
+            g()->applyLooksAndRedraw();
+            chooseRow(1);
+            g()->setSelectedColumn(setUp.selected);
+            win->document().setSavePoint();
+        };
+        QStringList asked;
+        const auto run = [&](int failAt) {
+            fw::testing::reset();
+            fw::testing::setScripted(true);
+            if (*e.question)
+                fw::testing::pushButton(Globals::CautionAction);
+            setUp.answer();
+            fw::testing::setDeclineWhenEmpty(true); // the shortage's message
+            model::testing::failAllocationAt(failAt);
+            if (e.inBar())
+                win->runMenuHandler(QString::fromLatin1(e.item), 0);
+            else
+                DocumentWindowProbe(*win).onContextMenuItem(QString::fromLatin1(e.item));
+            const bool failed = model::testing::allocationFailed();
+            model::testing::failAllocationAt(-1);
+            asked.clear();
+            for (const fw::testing::Request &r : fw::testing::asked())
+                asked << r.message;
+            return failed;
+        };
+        // Through to its end: a command this sweep can't answer or set up for is named above.
+        prepare();
+        const QStringList before = columnState(*win);
+        run(-1);
+        EXPECT_EQ(fw::testing::unanswered(), 0);
+        EXPECT_EQ(fw::testing::pending(), 0) << "an answer was not taken";
+        if (named == wholeOrNoneSetUps().end()) {
+            EXPECT_TRUE(asked.isEmpty() || asked == QStringList{QString::fromUtf8(e.question)})
+                << e.item << " asks " << asked.join(u'/').toStdString() << ": name its answer";
+        }
+        ASSERT_TRUE(win->document().isModified()) << e.item << " changed nothing: name its set-up (asked " << asked.join(u'/').toStdString() << ")";
+        const QStringList after = columnState(*win);
+        // Whole or none: memory may run out after the change stood (the window's own steps
+        // after it), never in its middle; short of it before, the person is told.
+        ++swept;
+        for (int n = 0; n < 300; ++n) {
+            prepare();
+            if (!run(n))
+                break;
+            reached += n == 0 ? 1 : 0;
+            const QStringList state = columnState(*win);
+            ASSERT_TRUE(state == before || state == after) << "with allocation " << n << " failing";
+            ASSERT_EQ(win->document().isModified(), state == after) << n;
+            if (state == before) {
+                ASSERT_FALSE(asked.isEmpty()) << n;
+                ASSERT_EQ(asked.last(), QStringLiteral("メモリが足りません。")) << n;
+            }
+        }
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+    }
+    // Most commands take memory before their first change: a sweep that reaches few of them
+    // with its shortage tests little.
+    EXPECT_GE(reached * 2, swept) << reached << " of " << swept;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeOrNone, testing::ValuesIn(kKinds),
