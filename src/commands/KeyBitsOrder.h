@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -41,12 +42,7 @@ inline void sortRowNumbers(int *rows, size_t n)
         std::vector<uint32_t> count(2048, 0);
         for (size_t i = 0; i < n; ++i)
             ++count[(uint32_t(from[i]) >> shift) & 2047u];
-        uint32_t at = 0;
-        for (uint32_t &c : count) {
-            const uint32_t here = c;
-            c = at;
-            at += here;
-        }
+        std::exclusive_scan(count.begin(), count.end(), count.begin(), 0u);
         for (size_t i = 0; i < n; ++i)
             to[count[(uint32_t(from[i]) >> shift) & 2047u]++] = from[i];
         std::swap(from, to);

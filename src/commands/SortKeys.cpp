@@ -181,12 +181,7 @@ void sortPlacesByHead(HeldPlace *places, size_t n, std::vector<HeldPlace> &spare
         std::array<uint32_t, 256> &count = counts[size_t(b)];
         if (count[(from[0].head >> (8 * b)) & 0xFF] == n)
             continue;
-        uint32_t at = 0;
-        for (uint32_t &c : count) {
-            const uint32_t here = c;
-            c = at;
-            at += here;
-        }
+        std::exclusive_scan(count.begin(), count.end(), count.begin(), 0u);
         for (size_t i = 0; i < n; ++i)
             to[count[(from[i].head >> (8 * b)) & 0xFF]++] = from[i];
         std::swap(from, to);

@@ -28,17 +28,6 @@ protected:
         }
         win = startWindow();
     }
-    void chooseRow(int row)
-    {
-        if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-            m->grid()->chooseRow(row);
-            return;
-        }
-        // As a click on the row leaves it, without the editor the click opens.
-        SingleLineGridWidget *grid = static_cast<SingleLineWindow *>(win.data())->grid();
-        const QSignalBlocker quiet(grid);
-        grid->setListIndex(row);
-    }
 };
 
 struct UnchangedCase {

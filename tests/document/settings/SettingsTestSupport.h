@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -90,6 +91,17 @@ protected:
         }
     }
     bool multi() const { return win->kind() == DocumentWindow::KindMulti; }
+    // The selected row, as a click on it leaves it (without the editor the click opens).
+    void chooseRow(int row)
+    {
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
+            m->grid()->chooseRow(row);
+            return;
+        }
+        SingleLineGridWidget *grid = static_cast<SingleLineWindow *>(win.data())->grid();
+        const QSignalBlocker quiet(grid);
+        grid->setListIndex(row);
+    }
     ColumnLayout *g() const { return win->columns(); }
     SettingsCommands *lw() const { return DocumentWindowProbe(*win).commands(); }
     void addRow()

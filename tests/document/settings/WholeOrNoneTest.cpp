@@ -40,17 +40,6 @@ protected:
         DocumentWindowProbe(*win).onHeaderMouseDrag(centre(to), 5);
         DocumentWindowProbe(*win).onHeaderMouseUp(centre(to), 5);
     }
-    void chooseRow(int row)
-    {
-        if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-            m->grid()->chooseRow(row);
-            return;
-        }
-        // As a click on the row leaves it, without the editor the click opens.
-        SingleLineGridWidget *grid = static_cast<SingleLineWindow *>(win.data())->grid();
-        const QSignalBlocker quiet(grid);
-        grid->setListIndex(row);
-    }
 };
 
 TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
