@@ -1,11 +1,8 @@
 #include "commands/CollationKeyReader.h"
 
+#include "commands/CollationContexts.h"
+
 #include <unicode/uchar.h>
-#include <unicode/coll.h>
-#include <unicode/tblcoll.h>
-#include <unicode/uniset.h>
-#include <unicode/usetiter.h>
-#include <unicode/uset.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
@@ -14,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,60 +36,11 @@ namespace {
 constexpr uint8_t kLevelSeparator = 1;
 constexpr uint8_t kCompressionLow = 3, kCompressionHigh = 0xFF;
 
-// The contractions that begin with c under the collation (strings of two units or more, and
-// whether any is something else: a supplementary character's), asked of ICU one character at a
-// time, so that only the characters a column holds are asked about. The call is the collator's
-// own for one character (the one ICU's alphabetic index makes; its header marks it internal):
-// where it is missing or fails, the character goes to ICU.
-struct Contractions {
-    std::vector<std::u16string> strings;
-    bool other = false;
-};
-
-Contractions contractionsFrom(UChar32 c)
-{
-    Contractions found;
-    const auto *rbc = dynamic_cast<const icu::RuleBasedCollator *>(icu::Collator::fromUCollator(sortCollator()));
-    if (!rbc) {
-        found.other = true;
-        return found;
-    }
-    icu::UnicodeSet set;
-    UErrorCode err = U_ZERO_ERROR;
-    rbc->internalAddContractions(c, set, err);
-    if (U_FAILURE(err)) {
-        found.other = true;
-        return found;
-    }
-    icu::UnicodeSetIterator each(set);
-    while (each.next()) {
-        if (!each.isString()) {
-            found.other = true;
-            continue;
-        }
-        const icu::UnicodeString &t = each.getString();
-        found.strings.emplace_back(reinterpret_cast<const char16_t *>(t.getBuffer()), size_t(t.length()));
-    }
-    return found;
-}
-
 // The characters whose weight a prefix decides (the long-vowel and iteration marks after kana),
-// and those that ICU must be left for next to such a prefix. Empty where the collation's
+// and those that ICU must be left for next to such a prefix. Not usable where the collation's
 // settings are not the plain ones the table follows (variable characters shifted, digits as
 // numbers): every character then goes to ICU.
-//
-// A prefix comes either from the Japanese rules (ICU's tailored set lists each tailored
-// prefix, beside the tailored characters and contractions) or from the root collation (whose
-// listing of strings that map to more than one weight holds every prefix, beside the
-// contractions that do): of the strings in both, those that are no contraction are prefixes. A
-// root prefix the rules replaced is counted all the same: its character goes to ICU, slower,
-// never wrong. Listing the Japanese collation's contractions and prefixes whole instead costs
-// ICU a quadratic walk over some two thousand strings.
-struct ContextSet {
-    std::bitset<0x10000> chars;
-    // Of chars, those whose weight the one unit before them alone decides (the long-vowel and
-    // iteration marks after kana), and those that are more than that somewhere.
-    std::bitset<0x10000> afterOne, notAfterOne;
+struct ContextSet : PrefixedUnits {
     bool usable = false;
 };
 
@@ -108,71 +55,7 @@ const ContextSet &contextSet()
         if (ucol_getAttribute(col, UCOL_ALTERNATE_HANDLING, &err) != UCOL_NON_IGNORABLE ||
             ucol_getAttribute(col, UCOL_NUMERIC_COLLATION, &err) != UCOL_OFF || U_FAILURE(err))
             return s;
-        std::map<UChar32, std::set<std::u16string>> contractions;
-        const auto isContraction = [&](const std::u16string &text) {
-            const UChar32 first = icu::UnicodeString(text.data(), int32_t(text.size())).char32At(0);
-            auto known = contractions.find(first);
-            if (known == contractions.end()) {
-                const Contractions found = contractionsFrom(first);
-                known = contractions.emplace(first, std::set<std::u16string>(found.strings.begin(), found.strings.end()))
-                            .first;
-            }
-            return known->second.count(text) > 0;
-        };
-        const auto mark = [&](USet *strings) {
-            bool ok = strings != nullptr;
-            std::vector<UChar> buf(256);
-            for (int32_t i = 0; ok && i < uset_getItemCount(strings); ++i) {
-                UChar32 start = 0, end = 0;
-                UErrorCode e = U_ZERO_ERROR;
-                int32_t len = uset_getItem(strings, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
-                if (e == U_BUFFER_OVERFLOW_ERROR) {
-                    buf.resize(size_t(len) + 1);
-                    e = U_ZERO_ERROR;
-                    len = uset_getItem(strings, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
-                }
-                if (U_FAILURE(e)) {
-                    ok = false;
-                    break;
-                }
-                // Characters alone: tailored ones, or ones of more than one weight, which the
-                // table tells for itself.
-                if (len == 0)
-                    continue;
-                const std::u16string text(reinterpret_cast<const char16_t *>(buf.data()), size_t(len));
-                if (len >= 2 && isContraction(text))
-                    continue;
-                // A prefix and the character it decides (its last unit: the prefix's own
-                // characters keep their weights).
-                const char16_t decided = text[size_t(len - 1)];
-                s->chars.set(decided);
-                // A longer prefix counts only where the table could read the unit before the
-                // decided one: a voicing mark there always goes to ICU.
-                if (len >= 2 && !U16_IS_SURROGATE(buf[0]) &&
-                    (len == 2 || u_getCombiningClass(buf[size_t(len - 2)]) != 0))
-                    s->afterOne.set(decided);
-                else
-                    s->notAfterOne.set(decided);
-                // A longer prefix's other units may be decided by what precedes them too.
-                for (int32_t k = 1; k + 1 < len; ++k)
-                    s->notAfterOne.set(buf[k]);
-            }
-            return ok;
-        };
-        err = U_ZERO_ERROR;
-        USet *tailored = ucol_getTailoredSet(col, &err);
-        const bool tailoredOk = U_SUCCESS(err) && mark(tailored);
-        if (tailored)
-            uset_close(tailored);
-        err = U_ZERO_ERROR;
-        UCollator *root = ucol_open("", &err);
-        USet *rootStrings = uset_openEmpty();
-        if (U_SUCCESS(err))
-            ucol_getContractionsAndExpansions(root, nullptr, rootStrings, true, &err);
-        s->usable = tailoredOk && U_SUCCESS(err) && mark(rootStrings);
-        uset_close(rootStrings);
-        if (root)
-            ucol_close(root);
+        s->usable = prefixedUnitsFromData(col, *s) || prefixedUnitsFromLists(col, *s);
         return s;
     }();
     return *set;
@@ -314,7 +197,7 @@ public:
     {
         if (!asked_.test(c)) {
             asked_.set(c);
-            const Contractions found = contractionsFrom(c);
+            const Contractions found = contractionsFrom(sortCollator(), c);
             std::vector<char16_t> seconds;
             for (const std::u16string &t : found.strings) {
                 if (t.size() >= 2)
