@@ -95,9 +95,9 @@ bool knownFormat(const UDataInfo &info)
 }
 
 // One collation data's values of code points. The trie (ICU's UTrie2 of 32-bit values): a
-// 16-byte header; the index, whose entries for code points below 10000 are one a block of 32
-// (the block's start in the values, a quarter of it); above it, a first-level index of blocks
-// of 2048 code points into the same array; from highStart on one value for every code point.
+// 16-byte header; the index, whose entries for the code points below U+10000 are one a block of
+// 32 (where the block starts in the values, over four); past them, a first-level index of
+// blocks of 2048 code points into the same array; from highStart on one value for all.
 class CodePointValues {
 public:
     bool read(const uint8_t *indexes, size_t size)
@@ -209,6 +209,7 @@ public:
         return indexAt(0x840 - 0x20 + (c >> 11)) == index2Null_ && !anyPrefixed(dataNull_, 32);
     }
     uint32_t highStart() const { return empty_ ? 0 : highStart_; }
+    bool hasOwnValues() const { return !empty_; }
     const char16_t *contexts() const { return contexts_; }
     size_t contextsLength() const { return contextsLength_; }
 
@@ -341,7 +342,7 @@ bool prefixedUnitsFromData(const UCollator *col, PrefixedUnits &units)
     const auto *rootIndexes = static_cast<const uint8_t *>(udata_getMemory(rootData));
     // The root's offsets end with its whole size.
     bool ok = knownFormat(rootInfo) && rootIndexes && int32_t(load32(rootIndexes)) > kTotalSize &&
-              root.read(rootIndexes, size_t(load32(rootIndexes + 4 * kTotalSize)));
+              root.read(rootIndexes, size_t(load32(rootIndexes + 4 * kTotalSize))) && root.hasOwnValues();
     PrefixedUnits found;
     ok = ok && walkValues(rules, root, found);
     udata_close(rootData);
