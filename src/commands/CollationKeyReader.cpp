@@ -6,6 +6,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cstring>
 #include <map>
@@ -66,27 +67,30 @@ const ContextSet &contextSet()
 // counted in one nibble), so a short text's key tells how many primary weights the text has,
 // which the primary level alone cannot where lead bytes compress. Asking it costs a sort key;
 // ICU's collation element iterator would cost its table of maximum expansions (40 M
-// instructions) on first use. Null where ICU cannot make it: every character then goes to ICU.
+// instructions) on first use. Null where ICU cannot make it (short of memory: asked again on the
+// next call): the character asked about then goes to ICU.
 UCollator *primaryCountCollator()
 {
-    static UCollator *c = []() -> UCollator * {
-        UCollator *col = sortCollator();
-        if (!col)
-            return nullptr;
-        UErrorCode err = U_ZERO_ERROR;
-        UCollator *counting = ucol_clone(col, &err);
-        if (U_FAILURE(err) || !counting)
-            return nullptr;
-        ucol_setAttribute(counting, UCOL_STRENGTH, UCOL_PRIMARY, &err);
-        ucol_setAttribute(counting, UCOL_CASE_LEVEL, UCOL_ON, &err);
-        ucol_setAttribute(counting, UCOL_CASE_FIRST, UCOL_UPPER_FIRST, &err);
-        if (U_FAILURE(err)) {
-            ucol_close(counting);
-            return nullptr;
-        }
-        return counting;
-    }();
-    return c;
+    static std::atomic<UCollator *> made{nullptr};
+    if (UCollator *c = made.load(std::memory_order_acquire))
+        return c;
+    UCollator *col = sortCollator();
+    if (!col)
+        return nullptr;
+    UErrorCode err = U_ZERO_ERROR;
+    UCollator *counting = ucol_clone(col, &err);
+    if (U_FAILURE(err) || !counting)
+        return nullptr;
+    ucol_setAttribute(counting, UCOL_STRENGTH, UCOL_PRIMARY, &err);
+    ucol_setAttribute(counting, UCOL_CASE_LEVEL, UCOL_ON, &err);
+    ucol_setAttribute(counting, UCOL_CASE_FIRST, UCOL_UPPER_FIRST, &err);
+    UCollator *before = nullptr;
+    if (U_FAILURE(err) || !made.compare_exchange_strong(before, counting, std::memory_order_acq_rel)) {
+        // Not made, or another thread's was first.
+        ucol_close(counting);
+        return before;
+    }
+    return counting;
 }
 
 // How many collation elements of s weigh something at the primary level; -1 where that cannot
