@@ -249,10 +249,10 @@ bool markPrefixesOf(UChar32 c, uint32_t value, const CodePointValues &of, Prefix
     while (U_SUCCESS(err) && prefixes.next(err)) {
         if (ofKind(uint32_t(prefixes.getValue()), kContractionKind))
             return false;
-        const icu::UnicodeString &backwards = prefixes.getString();
-        text.clear();
-        for (int32_t k = backwards.length(); k > 0; --k)
-            text.push_back(char16_t(backwards.charAt(k - 1)));
+        // Backwards a code point at a time: a surrogate pair keeps its order.
+        icu::UnicodeString prefix(prefixes.getString());
+        prefix.reverse();
+        text.assign(reinterpret_cast<const char16_t *>(prefix.getBuffer()), size_t(prefix.length()));
         if (U_IS_BMP(c)) {
             text.push_back(char16_t(c));
         } else {
