@@ -1,21 +1,17 @@
 #include "commands/CollationKeyReader.h"
 
+#include "commands/CollationContexts.h"
+
 #include <unicode/uchar.h>
-#include <unicode/coll.h>
-#include <unicode/tblcoll.h>
-#include <unicode/ucoleitr.h>
-#include <unicode/uniset.h>
-#include <unicode/usetiter.h>
-#include <unicode/uset.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -41,60 +37,11 @@ namespace {
 constexpr uint8_t kLevelSeparator = 1;
 constexpr uint8_t kCompressionLow = 3, kCompressionHigh = 0xFF;
 
-// The contractions that begin with c under the collation (strings of two units or more, and
-// whether any is something else: a supplementary character's), asked of ICU one character at a
-// time, so that only the characters a column holds are asked about. The call is the collator's
-// own for one character (the one ICU's alphabetic index makes; its header marks it internal):
-// where it is missing or fails, the character goes to ICU.
-struct Contractions {
-    std::vector<std::u16string> strings;
-    bool other = false;
-};
-
-Contractions contractionsFrom(UChar32 c)
-{
-    Contractions found;
-    const auto *rbc = dynamic_cast<const icu::RuleBasedCollator *>(icu::Collator::fromUCollator(sortCollator()));
-    if (!rbc) {
-        found.other = true;
-        return found;
-    }
-    icu::UnicodeSet set;
-    UErrorCode err = U_ZERO_ERROR;
-    rbc->internalAddContractions(c, set, err);
-    if (U_FAILURE(err)) {
-        found.other = true;
-        return found;
-    }
-    icu::UnicodeSetIterator each(set);
-    while (each.next()) {
-        if (!each.isString()) {
-            found.other = true;
-            continue;
-        }
-        const icu::UnicodeString &t = each.getString();
-        found.strings.emplace_back(reinterpret_cast<const char16_t *>(t.getBuffer()), size_t(t.length()));
-    }
-    return found;
-}
-
 // The characters whose weight a prefix decides (the long-vowel and iteration marks after kana),
-// and those that ICU must be left for next to such a prefix. Empty where the collation's
+// and those that ICU must be left for next to such a prefix. Not usable where the collation's
 // settings are not the plain ones the table follows (variable characters shifted, digits as
 // numbers): every character then goes to ICU.
-//
-// A prefix comes either from the Japanese rules (ICU's tailored set lists each tailored
-// prefix, beside the tailored characters and contractions) or from the root collation (whose
-// listing of strings that map to more than one weight holds every prefix, beside the
-// contractions that do): of the strings in both, those that are no contraction are prefixes. A
-// root prefix the rules replaced is counted all the same: its character goes to ICU, slower,
-// never wrong. Listing the Japanese collation's contractions and prefixes whole instead costs
-// ICU a quadratic walk over some two thousand strings.
-struct ContextSet {
-    std::bitset<0x10000> chars;
-    // Of chars, those whose weight the one unit before them alone decides (the long-vowel and
-    // iteration marks after kana), and those that are more than that somewhere.
-    std::bitset<0x10000> afterOne, notAfterOne;
+struct ContextSet : PrefixedUnits {
     bool usable = false;
 };
 
@@ -109,74 +56,75 @@ const ContextSet &contextSet()
         if (ucol_getAttribute(col, UCOL_ALTERNATE_HANDLING, &err) != UCOL_NON_IGNORABLE ||
             ucol_getAttribute(col, UCOL_NUMERIC_COLLATION, &err) != UCOL_OFF || U_FAILURE(err))
             return s;
-        std::map<UChar32, std::set<std::u16string>> contractions;
-        const auto isContraction = [&](const std::u16string &text) {
-            const UChar32 first = icu::UnicodeString(text.data(), int32_t(text.size())).char32At(0);
-            auto known = contractions.find(first);
-            if (known == contractions.end()) {
-                const Contractions found = contractionsFrom(first);
-                known = contractions.emplace(first, std::set<std::u16string>(found.strings.begin(), found.strings.end()))
-                            .first;
-            }
-            return known->second.count(text) > 0;
-        };
-        const auto mark = [&](USet *strings) {
-            bool ok = strings != nullptr;
-            std::vector<UChar> buf(256);
-            for (int32_t i = 0; ok && i < uset_getItemCount(strings); ++i) {
-                UChar32 start = 0, end = 0;
-                UErrorCode e = U_ZERO_ERROR;
-                int32_t len = uset_getItem(strings, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
-                if (e == U_BUFFER_OVERFLOW_ERROR) {
-                    buf.resize(size_t(len) + 1);
-                    e = U_ZERO_ERROR;
-                    len = uset_getItem(strings, i, &start, &end, buf.data(), int32_t(buf.size()), &e);
-                }
-                if (U_FAILURE(e)) {
-                    ok = false;
-                    break;
-                }
-                // Characters alone: tailored ones, or ones of more than one weight, which the
-                // table tells for itself.
-                if (len == 0)
-                    continue;
-                const std::u16string text(reinterpret_cast<const char16_t *>(buf.data()), size_t(len));
-                if (len >= 2 && isContraction(text))
-                    continue;
-                // A prefix and the character it decides (its last unit: the prefix's own
-                // characters keep their weights).
-                const char16_t decided = text[size_t(len - 1)];
-                s->chars.set(decided);
-                // A longer prefix counts only where the table could read the unit before the
-                // decided one: a voicing mark there always goes to ICU.
-                if (len >= 2 && !U16_IS_SURROGATE(buf[0]) &&
-                    (len == 2 || u_getCombiningClass(buf[size_t(len - 2)]) != 0))
-                    s->afterOne.set(decided);
-                else
-                    s->notAfterOne.set(decided);
-                // A longer prefix's other units may be decided by what precedes them too.
-                for (int32_t k = 1; k + 1 < len; ++k)
-                    s->notAfterOne.set(buf[k]);
-            }
-            return ok;
-        };
-        err = U_ZERO_ERROR;
-        USet *tailored = ucol_getTailoredSet(col, &err);
-        const bool tailoredOk = U_SUCCESS(err) && mark(tailored);
-        if (tailored)
-            uset_close(tailored);
-        err = U_ZERO_ERROR;
-        UCollator *root = ucol_open("", &err);
-        USet *rootStrings = uset_openEmpty();
-        if (U_SUCCESS(err))
-            ucol_getContractionsAndExpansions(root, nullptr, rootStrings, true, &err);
-        s->usable = tailoredOk && U_SUCCESS(err) && mark(rootStrings);
-        uset_close(rootStrings);
-        if (root)
-            ucol_close(root);
+        s->usable = prefixedUnitsFromData(col, *s) || prefixedUnitsFromLists(col, *s);
         return s;
     }();
     return *set;
+}
+
+// The same collation at the primary strength with a case level: that level holds one entry for
+// each collation element that weighs something at the primary level (runs of the common case
+// counted in one nibble), so a short text's key tells how many primary weights the text has,
+// which the primary level alone cannot where lead bytes compress. Asking it costs a sort key;
+// ICU's collation element iterator would cost its table of maximum expansions (40 M
+// instructions) on first use. Null where ICU cannot make it (short of memory: asked again on the
+// next call): the character asked about then goes to ICU.
+UCollator *primaryCountCollator()
+{
+    static std::atomic<UCollator *> made{nullptr};
+    if (UCollator *c = made.load(std::memory_order_acquire))
+        return c;
+    UCollator *col = sortCollator();
+    if (!col)
+        return nullptr;
+    UErrorCode err = U_ZERO_ERROR;
+    UCollator *counting = ucol_clone(col, &err);
+    if (U_FAILURE(err) || !counting)
+        return nullptr;
+    ucol_setAttribute(counting, UCOL_STRENGTH, UCOL_PRIMARY, &err);
+    ucol_setAttribute(counting, UCOL_CASE_LEVEL, UCOL_ON, &err);
+    ucol_setAttribute(counting, UCOL_CASE_FIRST, UCOL_UPPER_FIRST, &err);
+    UCollator *before = nullptr;
+    if (U_FAILURE(err) || !made.compare_exchange_strong(before, counting, std::memory_order_acq_rel)) {
+        // Not made, or another thread's was first.
+        ucol_close(counting);
+        return before;
+    }
+    return counting;
+}
+
+// How many collation elements of s weigh something at the primary level; -1 where that cannot
+// be told (a long run, a key too long). Upper case first, each case level entry is a nibble: 1 or
+// 2 one element of upper or mixed case, 3 + k a run of k + 1 elements of the common case, where
+// a run past thirteen goes on in a further common-case nibble.
+int primaryCount(const UChar *s, int32_t n)
+{
+    UCollator *col = primaryCountCollator();
+    if (!col)
+        return -1;
+    uint8_t key[64];
+    const int32_t len = ucol_getSortKey(col, s, n, key, int32_t(sizeof key));
+    if (len <= 0 || len > int32_t(sizeof key))
+        return -1;
+    int32_t k = 0;
+    while (k < len && key[k] > kLevelSeparator)
+        ++k;
+    if (k == len || key[k] != kLevelSeparator)
+        return -1;
+    int count = 0;
+    bool runBefore = false;
+    for (++k; k < len && key[k] != 0; ++k) {
+        for (const int entry : {key[k] >> 4, key[k] & 0xF}) {
+            if (entry == 0)
+                continue;
+            const bool run = entry >= 3;
+            if (run && runBefore)
+                return -1;
+            count += run ? entry - 2 : 1;
+            runBefore = run;
+        }
+    }
+    return count;
 }
 
 // What the table knows of a character: unknown yet, its primary weight (reordered, as the key
@@ -237,11 +185,6 @@ inline Weight withBytes(Weight w)
 class PrimaryTable {
 public:
     PrimaryTable() : weights_(0x10000) {}
-    ~PrimaryTable()
-    {
-        if (elements_)
-            ucol_closeElements(elements_);
-    }
     const Weight &of(char16_t c)
     {
         Weight &w = weights_[c];
@@ -258,7 +201,7 @@ public:
     {
         if (!asked_.test(c)) {
             asked_.set(c);
-            const Contractions found = contractionsFrom(c);
+            const Contractions found = contractionsFrom(sortCollator(), c);
             std::vector<char16_t> seconds;
             for (const std::u16string &t : found.strings) {
                 if (t.size() >= 2)
@@ -336,31 +279,10 @@ private:
         const UChar one[2] = {c, c};
         uint8_t alone[8], twice[16];
         const int n = primaryBytes(col, one, 1, alone, 4);
-        if (n < 0)
-            return icu;
-        // How many primary weights the character has, and the bytes of the raw one (the key's
-        // differ in their lead byte alone where the collation reorders scripts).
-        UErrorCode err = U_ZERO_ERROR;
-        if (!elements_)
-            elements_ = ucol_openElements(col, one, 1, &err);
-        else
-            ucol_setText(elements_, one, 1, &err);
-        if (U_FAILURE(err) || !elements_)
-            return icu;
-        int primaries = 0;
-        uint32_t raw = 0;
-        for (int32_t ce; (ce = ucol_next(elements_, &err)) != UCOL_NULLORDER && U_SUCCESS(err);) {
-            const uint32_t high = uint32_t(ce) >> 16;
-            if ((ce & 0xC0) == 0xC0) {
-                raw |= high;
-                continue;
-            }
-            if (high != 0) {
-                ++primaries;
-                raw = high << 16;
-            }
-        }
-        if (U_FAILURE(err) || primaries > 1)
+        // A character of more than one primary weight goes to ICU: where their lead bytes
+        // compress, the key's bytes do not tell where one ends.
+        const int primaries = primaryCount(one, 1);
+        if (n < 0 || primaries < 0 || primaries > 1)
             return icu;
         Weight w{0, uint8_t(n), kKnown};
         // Weighing nothing at the primary level, it is passed over: only where nothing after it
@@ -368,16 +290,11 @@ private:
         if (primaries == 0)
             return n == 0 && !starts && u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 0 ? w
                                                                                                              : icu;
-        int rawLength = 1;
-        while (rawLength < 4 && ((raw >> (24 - 8 * rawLength)) & 0xFF) != 0)
-            ++rawLength;
-        if (n != rawLength)
+        // One weight: the key's bytes are its bytes, the lead byte reordered as the key writes it.
+        if (n == 0)
             return icu;
-        for (int k = 0; k < n; ++k) {
-            if (k > 0 && alone[k] != ((raw >> (24 - 8 * k)) & 0xFF))
-                return icu;
+        for (int k = 0; k < n; ++k)
             w.primary |= uint32_t(alone[k]) << (24 - 8 * k);
-        }
         // Whether its lead byte compresses: written twice, the second lead byte is left out.
         const int m = primaryBytes(col, one, 2, twice, 8);
         if (m == 2 * n && std::memcmp(twice + n, alone, size_t(n)) == 0) {
@@ -393,36 +310,12 @@ private:
         return w;
     }
 
-    // The primary weights of a text's collation elements, a continuation joined to its weight.
-    bool primariesOf(const UChar *s, int32_t n, uint32_t *to, int &count)
-    {
-        UErrorCode err = U_ZERO_ERROR;
-        if (!elements_)
-            elements_ = ucol_openElements(sortCollator(), s, n, &err);
-        else
-            ucol_setText(elements_, s, n, &err);
-        if (U_FAILURE(err) || !elements_)
-            return false;
-        count = 0;
-        for (int32_t ce; (ce = ucol_next(elements_, &err)) != UCOL_NULLORDER && U_SUCCESS(err);) {
-            const uint32_t high = uint32_t(ce) >> 16;
-            if ((ce & 0xC0) == 0xC0) {
-                if (count > 0)
-                    to[count - 1] |= high;
-                continue;
-            }
-            if (high != 0) {
-                if (count == 2)
-                    return false;
-                to[count++] = high << 16;
-            }
-        }
-        return U_SUCCESS(err);
-    }
-    // The weight c has after `before`: its collation element after before's. Its lead byte in
-    // the key is before's where their raw lead bytes agree (reordering moves lead bytes alone),
-    // and so is whether it compresses (a lead byte's property); then the two written as the
-    // reader writes them must be ICU's own primary level of the pair, else ICU takes over.
+    // The weight c has after `before`: the pair's primary level past before's own bytes. Its lead
+    // byte must be before's, and so whether it compresses (a lead byte's property); where it
+    // compresses the pair's key leaves it out, so what follows is the weight's other bytes
+    // (never a byte that closes a run of compressed lead bytes: that would start another lead
+    // byte). Written as the reader writes them, the two must be ICU's own primary level of the
+    // pair, else ICU takes over.
     Weight findAfter(char16_t before, char16_t c)
     {
         const Weight icu{0, 0, kKnown | kToIcu};
@@ -433,21 +326,31 @@ private:
         const UChar two[2] = {before, c};
         uint8_t key[16];
         const int n = primaryBytes(col, two, 2, key, int(sizeof key));
-        uint32_t raw[2] = {0, 0};
-        int primaries = 0;
+        const int primaries = primaryCount(two, 2);
         const int ofBefore = b.length > 0 ? 1 : 0;
-        if (n < 0 || !primariesOf(two, 2, raw, primaries) || primaries < ofBefore || primaries > ofBefore + 1)
+        if (n < 0 || primaries < ofBefore || primaries > ofBefore + 1)
             return icu;
         Weight w{0, 0, kKnown};
         if (primaries > ofBefore) {
-            const uint32_t r = raw[primaries - 1];
-            if (b.length == 0 || (raw[0] >> 24) != (r >> 24))
+            const int rest = n - b.length;
+            const uint8_t *const tail = key + b.length;
+            const uint32_t lead = b.primary >> 24;
+            if (b.length == 0 || rest < 1)
                 return icu;
-            int length = 1;
-            while (length < 4 && ((r >> (24 - 8 * length)) & 0xFF) != 0)
-                ++length;
-            w.primary = (b.primary & 0xFF000000u) | (r & 0x00FFFFFFu);
-            w.length = uint8_t(length);
+            if (b.flags & kCompressible) {
+                if (rest > 3 || tail[0] <= kCompressionLow || tail[0] == kCompressionHigh)
+                    return icu;
+                w.primary = lead << 24;
+                for (int k = 0; k < rest; ++k)
+                    w.primary |= uint32_t(tail[k]) << (16 - 8 * k);
+                w.length = uint8_t(rest + 1);
+            } else {
+                if (rest > 4 || tail[0] != lead)
+                    return icu;
+                for (int k = 0; k < rest; ++k)
+                    w.primary |= uint32_t(tail[k]) << (24 - 8 * k);
+                w.length = uint8_t(rest);
+            }
             w.flags |= b.flags & kCompressible;
         }
         uint8_t mine[16];
@@ -470,7 +373,6 @@ private:
     std::vector<std::pair<uint32_t, Weight>> after_;
     std::bitset<0x10000> asked_, odd_;
     std::map<char16_t, std::vector<char16_t>> seconds_;
-    UCollationElements *elements_ = nullptr;
 };
 
 thread_local std::unique_ptr<PrimaryTable> tPrimaryTable;

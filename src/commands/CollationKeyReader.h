@@ -29,7 +29,8 @@ UCollator *sortCollator();
 class CollationKeyReader {
 public:
     // table: the primary level from the table of weights where it can (the table costs some
-    // 120 M instructions to set up once a process, worth it for a long column of long texts);
+    // 3 M instructions to set up once a process and a few thousand a character of the column,
+    // worth it for a long column of long texts);
     // else ICU alone.
     explicit CollationKeyReader(model::CellView t, bool table = true);
     CollationKeyReader(const CollationKeyReader &) = delete;

@@ -168,6 +168,26 @@ TEST(CollationKeyReader, MarksAfterEveryKanaWeighAsIcuWeighsThem)
     }
 }
 
+TEST(CollationKeyReader, EveryUnitOfTheBasicPlaneReadsAsIcuKeysIt)
+{
+    // Each unit's weight is learnt from ICU's keys of short texts: whatever a unit is (one weight,
+    // several, none, a mark, a contraction's start, a lone surrogate), read alone, between kanji,
+    // twice after a kana and before a Latin letter, the reader gives ICU's key.
+    std::vector<QString> texts;
+    for (uint32_t u = 1; u < 0x10000; ++u) {
+        const QChar c{char16_t(u)};
+        texts = {QString(c), QStringLiteral("東") + c + QStringLiteral("京"), QStringLiteral("カ") + c + c + QStringLiteral("a")};
+        for (const QString &t : texts) {
+            commands::CollationKeyReader reader{model::CellView(t)};
+            QByteArray read;
+            uint8_t part[6];
+            for (size_t got; (got = reader.read(part, sizeof part)) > 0;)
+                read.append(reinterpret_cast<const char *>(part), qsizetype(got));
+            ASSERT_EQ(read.toHex(' '), wholeKey(t).toHex(' ')) << "U+" << std::hex << u;
+        }
+    }
+}
+
 TEST(CollationKeyReader, EveryContractionAndPrefixOfTheCollationReadsAsIcuKeysIt)
 {
     // Every string ICU lists as a contraction or as a prefix with the character it decides, after
