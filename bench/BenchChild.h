@@ -217,6 +217,7 @@ Samples repeat(int runs, F &&step)
 #include "fw/Testing.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace bench {
 
@@ -237,8 +238,9 @@ struct ChildProgramOf {
     ChildProgramOf(int &argc, char **argv, const QString &edition = QString(), Start start = Start::DefaultView)
         : qapp(argc, argv), prepared(prepare())
     {
-        if (const std::optional<Edition> named = AppHost::editionNamed(edition))
-            app.setEdition(*named);
+        for (const Edition e : {Edition::MultiLine, Edition::SingleLine})
+            if (edition == AppHost::editionName(e))
+                app.setEdition(e);
         if (start == Start::DefaultView) {
             app.makeDefaultWindow();
             app.initialize();
@@ -271,6 +273,18 @@ struct WindowsProcess {
         settings.setDefaultFontName("osaka");
     }
 };
+
+// The document windows of that kind the program has made, found among its top-level windows: the
+// application's own list of them is a probe of its tests, which a benchmark's build has not.
+template <typename Window>
+QList<Window *> openWindowsOf()
+{
+    QList<Window *> found;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<Window *>(t))
+            found << w;
+    return found;
+}
 
 } // namespace bench
 #endif

@@ -5,6 +5,19 @@
 // menu bar, keys in its dialogs, names typed into its file choosers. Nothing of the program is
 // linked or called from here; what is read is what the system keeps of the process: its
 // resident memory, told apart into anonymous memory, file pages and shared memory, and its peak.
+//
+// Two peaks are read, and they need not agree. The watched peak is the highest resident memory
+// (/proc/<pid>/statm, the count VmRSS shows) sampled every 2 ms from the moment the program runs:
+// a summit shorter than that can pass unseen. The kernel's own (VmHWM, and wait4's ru_maxrss at
+// the end) is not a sample of that count: the kernel notes its high-water mark only as it is about
+// to unmap pages, and then from the shared total of its per-processor counters, which leaves out
+// what each processor has counted and not yet handed in (less than a batch of 32 pages, or twice
+// the processors where that is more, a processor for each of anonymous memory, file pages and
+// shared memory: on 8 cores up to 1 MiB each), whereas statm and VmRSS add those in; and pages it
+// takes back by itself (file pages reclaimed, anything swapped out) lower the count without a
+// mark. A process that touches 31 pages on each of 8 cores and then unmaps them reads 4048 kB in
+// statm at its summit and 3280–3440 kB as VmHWM. So the watched peak may stand a little above
+// VmHWM: VmHWM is the lower bound, the watched peak the reading of resident memory itself.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -109,6 +123,11 @@ public:
     explicit RealProgram(const QString &homeFolder = {})
     {
         const QByteArray home = (homeFolder.isEmpty() ? home_.path() : homeFolder).toLocal8Bit(), program = QFile::encodeName(executable());
+        // Until its exec the child is a copy of this process, whose pages the system counts as
+        // the child's own: the watch begins once the program runs, when the pipe's end the child
+        // holds closes with the exec.
+        int ran[2] = {-1, -1};
+        const bool told = pipe2(ran, O_CLOEXEC) == 0;
         pid_ = fork();
         if (pid_ == 0) {
             setenv("HOME", home.constData(), 1);
@@ -123,9 +142,20 @@ public:
             execl(program.constData(), program.constData(), static_cast<char *>(nullptr));
             _exit(127);
         }
-        watch_ = std::thread([this, pid = pid_] {
+        if (told) {
+            close(ran[1]);
+            char none = 0;
+            while (read(ran[0], &none, 1) < 0 && errno == EINTR) {
+            }
+            close(ran[0]);
+        }
+        // The program's folder in /proc, held open: once the program has ended and been reaped,
+        // reads through it fail instead of reaching another process given the same id.
+        if (pid_ > 0)
+            procFolder_ = ::open(QByteArray("/proc/" + QByteArray::number(pid_)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        watch_ = std::thread([this, folder = procFolder_] {
             while (!stop_.load()) {
-                const double r = residentMiB(pid);
+                const double r = residentMiB(folder);
                 if (r > peak_.load()) {
                     peak_ = r;
                     stepAtPeak_ = step_.load();
@@ -140,7 +170,8 @@ public:
 
     // The step the work is in (0 start-up, 1, 2, ...), told with the peak.
     void setStep(int step) { step_ = step; }
-    // The highest resident memory seen, and in which step.
+    // The highest resident memory seen (see the top of this file for how it stands to VmHWM), and
+    // in which step.
     double watchedPeak() const { return peak_.load(); }
     int stepAtPeak() const { return stepAtPeak_.load(); }
     ProcessMemory memory() const { return ProcessMemory::of(pid_); }
@@ -283,21 +314,33 @@ public:
         stop_ = true;
         if (watch_.joinable())
             watch_.join();
+        if (procFolder_ >= 0) {
+            ::close(procFolder_);
+            procFolder_ = -1;
+        }
         return peak;
     }
 
 private:
-    static double residentMiB(pid_t pid)
+    // The resident memory of the process whose /proc folder is open as folder (statm's second
+    // figure, in pages: anonymous memory, file pages and shared memory together, as VmRSS).
+    static double residentMiB(int folder)
     {
-        char path[64];
-        std::snprintf(path, sizeof path, "/proc/%d/statm", int(pid));
-        FILE *f = std::fopen(path, "r");
-        if (!f)
+        if (folder < 0)
             return 0;
+        const int fd = ::openat(folder, "statm", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        char text[128];
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (got <= 0)
+            return 0;
+        text[got] = 0;
         long size = 0, resident = 0;
-        const int n = std::fscanf(f, "%ld %ld", &size, &resident);
-        std::fclose(f);
-        return n == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+        return std::sscanf(text, "%ld %ld", &size, &resident) == 2
+                   ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0
+                   : 0;
     }
     long processorTicks() const
     {
@@ -327,6 +370,7 @@ private:
 
     QTemporaryDir home_;
     pid_t pid_ = -1;
+    int procFolder_ = -1;
     QString window_;
     std::atomic<bool> stop_{false};
     std::atomic<double> peak_{0};

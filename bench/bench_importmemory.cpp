@@ -198,7 +198,7 @@ DocumentWindow *importMulti(const QString &csv)
         return nullptr;
     auto *m = new MultiLineWindow();
     if (App *app = App::instance())
-        app->documentWindows().append(m);
+        app->adoptDocumentWindow(m);
     m->setSourceFile(csv);
     m->startImported(std::move(read.table));
     m->setDocumentTitle(QStringLiteral("big"));
@@ -626,7 +626,8 @@ int main(int argc, char **argv)
         malloc_trim(0);
         const long cancelRss0 = procStatusKb("VmRSS");
         const double cancelHeap0 = heapMb();
-        fw::LongTask::setShowAfter(0);
+        // The progress window shows as it does for a person, the import of a million rows
+        // running far longer than it waits.
         long held = 0;
         for (int cycle = 1; cycle <= 3; ++cycle) {
             fw::testing::Answer a;
@@ -655,7 +656,6 @@ int main(int argc, char **argv)
             held = procStatusKb("VmRSS") - cancelRss0;
             std::printf("cancel %d: heap %+.1f MB, resident %+.1f MB\n", cycle, heapMb() - cancelHeap0, double(held) / 1024);
         }
-        fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
         if (held > 5 * 1024) {
             std::printf("FAIL: %.1f MB resident held after three cancelled imports (limit 5 MB)\n", double(held) / 1024);
             ++failures;

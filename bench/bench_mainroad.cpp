@@ -221,12 +221,10 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
         return true;
     });
     int rows = -1;
-    for (const auto &w : App::instance()->documentWindows().singleLine)
-        if (w)
-            rows = w->grid()->cells().rowCount();
-    for (const auto &w : App::instance()->documentWindows().multiLine)
-        if (w)
-            rows = w->grid()->table().rows();
+    for (SingleLineWindow *w : bench::openWindowsOf<SingleLineWindow>())
+        rows = w->grid()->cells().rowCount();
+    for (MultiLineWindow *w : bench::openWindowsOf<MultiLineWindow>())
+        rows = w->grid()->table().rows();
     report("rows", rows);
     for (const fw::testing::Request &q : fw::testing::asked())
         std::fprintf(stderr, "asked: %s %s %s\n", qPrintable(q.kind), qPrintable(q.message), qPrintable(q.explanation));
@@ -452,27 +450,25 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     }
     program.app.openNamedDocument(qlm);
     if (single) {
-        for (const auto &s : App::instance()->documentWindows().singleLine)
-            if (s)
-                return commandIn<SingleLineWindow>(
-                    s, command, qlm, [](SingleLineWindow *w, int row) {
-                        // The list box keeps a row only as "行を選択" chooses it, from the cell
-                        // menu of a cell clicked in the row.
-                        DocumentWindowProbe(*w).onCellClick(row, 0, 0, 0);
-                        DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("CellSelectRow"));
-                        return row;
-                    },
-                    shuffled);
-        return 2;
-    }
-    for (const auto &m : App::instance()->documentWindows().multiLine)
-        if (m)
-            return commandIn<MultiLineWindow>(
-                m, command, qlm, [](MultiLineWindow *w, int row) {
-                    w->grid()->chooseRow(row);
+        for (SingleLineWindow *s : bench::openWindowsOf<SingleLineWindow>())
+            return commandIn<SingleLineWindow>(
+                s, command, qlm, [](SingleLineWindow *w, int row) {
+                    // The list box keeps a row only as "行を選択" chooses it, from the cell
+                    // menu of a cell clicked in the row.
+                    DocumentWindowProbe(*w).onCellClick(row, 0, 0, 0);
+                    DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("CellSelectRow"));
                     return row;
                 },
                 shuffled);
+        return 2;
+    }
+    for (MultiLineWindow *m : bench::openWindowsOf<MultiLineWindow>())
+        return commandIn<MultiLineWindow>(
+            m, command, qlm, [](MultiLineWindow *w, int row) {
+                w->grid()->chooseRow(row);
+                return row;
+            },
+            shuffled);
     return 2;
 }
 
@@ -590,9 +586,8 @@ int childScaleReopen(int argc, char **argv, const QString &qlm)
         return true;
     });
     int rows = -1;
-    for (const auto &w : App::instance()->documentWindows().multiLine)
-        if (w)
-            rows = w->grid()->table().rows();
+    for (MultiLineWindow *w : bench::openWindowsOf<MultiLineWindow>())
+        rows = w->grid()->table().rows();
     report("rows", rows);
     report("peakKb", double(statusKb("VmHWM")));
     std::fflush(stdout);
@@ -606,9 +601,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
     const long warmMiB = warmArgument(argc, argv, 3);
     ChildProgram program(argc, argv);
     program.app.openNamedDocument(qlm);
-    for (const auto &w : App::instance()->documentWindows().multiLine) {
-        if (!w)
-            continue;
+    for (MultiLineWindow *w : bench::openWindowsOf<MultiLineWindow>()) {
         auto *g = w->grid();
         const int rows = g->columnLayout().tableModel().rows();
         w->show();

@@ -224,9 +224,8 @@ int hugeCell(const QString &dir, int lines, int mode)
             settle();
         }));
         MultiLineWindow *w = nullptr;
-        for (const auto &m : App::instance()->documentWindows().multiLine)
-            if (m)
-                w = m;
+        for (MultiLineWindow *m : bench::openWindowsOf<MultiLineWindow>())
+            w = m;
         if (!w || w->grid()->table().rows() != kRows) {
             std::printf("   the document did not open\n");
             for (const fw::testing::Request &q : fw::testing::asked())

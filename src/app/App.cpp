@@ -367,7 +367,7 @@ void App::showAboutPanel()
 {
     // The panel's texts break their lines with carriage returns.
     const QString cr = QStringLiteral("\r");
-    AboutPanel panel;
+    AboutPanel panel(windowInUse());
     panel.setEditionName(editionName());
     panel.setVersion(QStringLiteral("Version 1.0") + cr + QStringLiteral("for") + cr + QStringLiteral("Linux"));
     panel.setBuildCredit(cr + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +

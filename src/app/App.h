@@ -131,9 +131,11 @@ public:
     void bringDocumentToFront(int32_t row);
 
     // ---- window registry and Window menu ------------------------------------------------------
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The document windows this application made, by kind, and the window of each Window-menu row.
     DocumentWindows &documentWindows() { return windows_; }
     const DocumentWindows &documentWindows() const { return windows_; }
+#endif
     // The Window menu: a new document's entry, one taken away, the mark on the document in front,
     // and a document's new title. Rows are counted as the menu's document entries are.
     void addDocumentToWindowMenu(const QString &title, int32_t kind);

@@ -93,7 +93,7 @@ void App::showKeyAssignmentDialog()
     QList<ShortcutDialog::Assignment> rows;
     for (int i = 0; i <= 7; ++i)
         rows.append({settings_.keyItems[size_t(i)], shortcutKeyText(i), settings_.keyCodes[size_t(i)]});
-    const std::optional<QList<ShortcutDialog::Assignment>> chosen = ShortcutDialog::ask(rows);
+    const std::optional<QList<ShortcutDialog::Assignment>> chosen = ShortcutDialog::ask(rows, windowInUse());
     if (!chosen)
         return;
     // The user may have sorted the list by a heading: rows are matched by their labels.

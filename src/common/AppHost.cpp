@@ -5,6 +5,7 @@ QString AppHost::editionName(Edition e)
     return e == Edition::SingleLine ? QStringLiteral("Quelmo") : QStringLiteral("Zudirevivav");
 }
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 std::optional<Edition> AppHost::editionNamed(const QString &name)
 {
     for (const Edition e : {Edition::MultiLine, Edition::SingleLine})
@@ -12,3 +13,4 @@ std::optional<Edition> AppHost::editionNamed(const QString &name)
             return e;
     return std::nullopt;
 }
+#endif

@@ -15,8 +15,10 @@ class AppHost {
 public:
     // The name users know an edition by (titles, the About panel, menu items).
     static QString editionName(Edition e);
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The edition of that name (as editionName gives it), or none.
     static std::optional<Edition> editionNamed(const QString &name);
+#endif
 
     AppHost() = delete;
 };

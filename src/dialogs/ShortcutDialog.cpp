@@ -33,10 +33,13 @@ ShortcutDialog *ShortcutDialog::instance()
     return s_instance;
 }
 
-std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::ask(const QList<Assignment> &rows,
+std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::ask(const QList<Assignment> &rows, QWidget *owner,
                                                                      const QString &columnWidths)
 {
     ShortcutDialog *d = instance();
+    // Kept over the window it was asked from, as that window's own dialogs are.
+    if (owner)
+        d->setParent(owner->window(), d->windowFlags());
     d->setColumnWidths(columnWidths);
     for (int i = 0; i < rows.size(); ++i) {
         d->addRow(rows[i].command);

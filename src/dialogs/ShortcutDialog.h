@@ -29,9 +29,9 @@ public:
     // Shows the list (widths as "50%,50%": each entry a percentage of the list's width or a
     // number of pixels; columns without an entry get no width and are not seen) and lets the user
     // capture new combinations. The rows as the list shows them when "保存" ended it, else
-    // nothing. In scripted mode the test's answer acts on the dialog (request kind
-    // "dialog:ShortcutDialog").
-    static std::optional<QList<Assignment>> ask(const QList<Assignment> &rows,
+    // nothing. A window of its own, centred over the owner's window, when there is an owner.
+    // In scripted mode the test's answer acts on the dialog (request kind "dialog:ShortcutDialog").
+    static std::optional<QList<Assignment>> ask(const QList<Assignment> &rows, QWidget *owner = nullptr,
                                                 const QString &columnWidths = QStringLiteral("50%,50%"));
 
     // A key combination's code as the list shows it ("Control + Shift + A").

@@ -68,12 +68,12 @@ void playPersonInFront(const QString &kind, QWidget *w, const QString &label)
 
 } // namespace
 
+#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void LongTask::setShowAfter(int ms)
 {
     g_showAfter = ms;
 }
 
-#ifndef QUELMO_WITHOUT_TEST_HOOKS
 void LongTask::setShowSoonAfter(int ms)
 {
     g_showSoonAfter = ms;

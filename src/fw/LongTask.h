@@ -99,10 +99,10 @@ public:
     // window stands within half a second of the command, whatever piece of the work is running
     // then, and late enough that a command done in a moment shows none.
     static constexpr int kShowAfter = 300;
-    static void setShowAfter(int ms);
     // How long work announced by showSoon runs before its window shows (tests shorten it).
     static constexpr int kShowSoonAfter = 100;
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
+    static void setShowAfter(int ms);
     static void setShowSoonAfter(int ms);
 #endif
     // How often pending events are let through (tests make it every look at the clock, so that

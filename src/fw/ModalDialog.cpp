@@ -78,8 +78,11 @@ protected:
         if (!owner || !owner->isVisible())
             return false;
         const QRect ownerFrame = owner->frameGeometry(), ownerInside = owner->geometry();
-        const QMargins frame(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
-                             ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+        // A dialog without a frame (the about box) gets none from the window manager.
+        const QMargins frame = dialog->windowFlags().testFlag(Qt::FramelessWindowHint)
+                                   ? QMargins()
+                                   : QMargins(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+                                              ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
         const QScreen *screen = owner->screen();
         // A window's place is its frame's.
         dialog->move(placeOver(dialog->size().grownBy(frame), ownerFrame, screen ? screen->availableGeometry() : QRect()));

@@ -331,7 +331,7 @@ TEST(ShortCutList, TheCodeColumnSortsByNumberTheOthersByText)
         EXPECT_EQ(column(0), QStringList({"c", "b", "a"}));
         QTest::mouseClick(shortcutButton(d, "saveButton"), Qt::LeftButton);
     });
-    const auto saved = ShortcutDialog::ask(rows, QStringLiteral("30%,30%,30%"));
+    const auto saved = ShortcutDialog::ask(rows, nullptr, QStringLiteral("30%,30%,30%"));
     ASSERT_TRUE(saved.has_value());
     ASSERT_EQ(saved->size(), 3);
     EXPECT_EQ((*saved)[0].command, "c");

@@ -89,6 +89,19 @@ void placeWindow(QWidget *w, const QRect &to)
                          values);
     xcb_flush(c);
 }
+
+// The window the window manager keeps this one over (WM_TRANSIENT_FOR), or 0.
+xcb_window_t transientFor(QWidget *w)
+{
+    xcb_connection_t *c = xConnection();
+    xcb_get_property_reply_t *p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(w->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t owner = 0;
+    if (p && xcb_get_property_value_length(p) >= int(sizeof owner))
+        owner = *static_cast<const xcb_window_t *>(xcb_get_property_value(p));
+    free(p);
+    return owner;
+}
 #endif
 
 class WindowFrontOnX11 : public journey::Journey, public ::testing::WithParamInterface<journey::Kind> {};
@@ -144,7 +157,7 @@ TEST_P(WindowFrontOnX11, AClickOnADocumentBehindAnotherBringsItToTheFront)
 }
 
 // The dialogs of a document's commands, and those of the application's commands used from the
-// document (its preferences, the text import), each reached from the document's menu bar, in
+// document (its preferences, the text import, the key assignments, the about box), each reached from the document's menu bar, in
 // either kind of window; the dialog in question is looked at, the ones on the way to it answered.
 struct DialogRoad {
     const char *name;
@@ -153,6 +166,7 @@ struct DialogRoad {
     const char *kind;        // the request kind of the dialog looked at
     bool onColumn = false;   // the command needs a chosen column: column 0's heading is clicked
     bool byHeading = false;  // opened by a double click on column 0's heading, not from the menu
+    const char *singleLineItem = nullptr; // the item's text in the single-line edition, where it differs
 };
 
 const DialogRoad kRoads[] = {
@@ -169,6 +183,8 @@ const DialogRoad kRoads[] = {
     {"ColumnWidths", "操作", "列幅をリセット...", {}, "dialog:ColumnWidthDialog"},
     {"Preferences", "編集", "環境設定...", {}, "dialog:PreferencesDialog"},
     {"ImportOptions", "ファイル", "テキスト読み込み...", {}, "dialog:ImportOptionsDialog"},
+    {"KeyAssignments", "編集", "キーアサイン設定...", {}, "dialog:ShortcutDialog"},
+    {"AboutBox", "ウィンドウ", "Zudirevivavについて...", {}, "dialog:AboutPanel", false, false, "Quelmoについて..."},
 };
 
 struct DialogCase {
@@ -229,6 +245,7 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensCentredOverItsDocumentWindowShowingWhatIt
         fw::testing::push(a);
     }
     QRect dialogPlace;
+    xcb_window_t dialogOwner = 0;
     QStringList unseen;
     fw::testing::Answer look;
     look.expectKind = QString::fromUtf8(road.kind);
@@ -238,6 +255,7 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensCentredOverItsDocumentWindowShowingWhatIt
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d, kPatience));
         settle();
         dialogPlace = onScreen(d);
+        dialogOwner = transientFor(d);
         // The print dialog's options (range, copies) are shown whole, without a fold to open.
         for (QTabWidget *options : d->findChildren<QTabWidget *>())
             if (!options->isVisible() || !d->rect().contains(QRect(options->mapTo(d, QPoint()), options->size())))
@@ -248,8 +266,12 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensCentredOverItsDocumentWindowShowingWhatIt
     if (road.byHeading)
         clickAt(head, heading);
     else
-        choose(QString::fromUtf8(road.menu), QString::fromUtf8(road.item));
+        choose(QString::fromUtf8(road.menu),
+               QString::fromUtf8(!GetParam().kind.multiLine && road.singleLineItem ? road.singleLineItem : road.item));
     ASSERT_TRUE(dialogPlace.isValid()) << "the dialog was not shown";
+    // Kept over its document window by the window manager, with no place of its own among the
+    // desktop's windows.
+    EXPECT_EQ(dialogOwner, xcb_window_t(doc->winId())) << "the dialog is not transient for its document window";
     const QRect free = doc->screen()->availableGeometry();
     EXPECT_TRUE(free.contains(dialogPlace)) << ::testing::PrintToString(dialogPlace);
     EXPECT_EQ(unseen, QStringList()) << "the dialog opens at " << dialogPlace.width() << " × " << dialogPlace.height();
