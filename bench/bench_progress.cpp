@@ -15,7 +15,8 @@
 // rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open, with
 // the rows in a text's order, and after the rows were sorted back to their first order. The
 // table as saved after the sorts is opened once more at the end, for a 全削除 of a full table
-// (the one before it follows 全クリア).
+// (the one before it follows 全クリア), and once more for a row appended with none chosen and, in
+// the multi-line window, its rows made to follow their lines through 文書設定.
 //
 //   bench_progress [rows[xcolumns]...]     both editions at each size (100000x10, 100000x64
 //                                          and 1000000x10 unless named; ten columns unless named)
@@ -55,6 +56,8 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -520,6 +523,34 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows, int col
     Person::settle();
     fw::testing::pushButton(Globals::CautionAction);
     person.menu("全削除 (a full table)", table, QStringLiteral("全削除"));
+    // The table as saved once more, in a window of its own: a row added with none chosen (the
+    // first append after an open grows every row's entry), then, in a multi-line window, its
+    // rows made to follow their lines through 文書設定 (every row fitted).
+    const QString again = env.filePath(QStringLiteral("again.qlm"));
+    QFile::copy(full, again);
+    fw::testing::pushText(again);
+    person.menu("開く (the table as saved, again)", file, QStringLiteral("開く..."));
+    if (QWidget *w = person.front()) {
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w, 5000);
+    }
+    Person::settle();
+    person.menu("一行挿入 (none chosen: appended)", table, QStringLiteral("一行挿入"));
+    if (person.front() && person.front()->kind() == DocumentWindow::KindMulti) {
+        fw::testing::pushAct([](QWidget *d) {
+            auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("tabs"));
+            auto *lines = d->findChild<QRadioButton *>(QStringLiteral("autoHeightButton"));
+            auto *save = d->findChild<QPushButton *>(QStringLiteral("okButton"));
+            if (!tabs || !lines || !save)
+                return;
+            tabs->setCurrentIndex(3);
+            if (lines->isChecked())
+                std::fprintf(stderr, "      文書設定: the rows already follow their lines\n");
+            lines->click();
+            save->click();
+        });
+        person.menu("文書設定 (rows to follow their lines)", op, QStringLiteral("文書設定..."));
+    }
     std::fflush(stdout);
     // The figures are taken; tearing the program down is no part of them.
     std::_Exit(person.failures ? 1 : 0);
