@@ -119,6 +119,7 @@ public:
         answeredAt = -1;
         over.clear();
         centred = false;
+        offCentre = {};
         clock_.start();
         on_ = true;
     }
@@ -138,6 +139,7 @@ public:
     double answeredAt = -1; // seconds, or -1: the command asked nothing
     QString over;           // "document", "other window", "screen"
     bool centred = false;
+    QPoint offCentre; // the window's centre from its document's, where it stands over one
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -156,6 +158,7 @@ protected:
                             return;
                         const QPoint off = d->frameGeometry().center() - p->frameGeometry().center();
                         centred = off.manhattanLength() <= 40;
+                        offCentre = off;
                     });
             }
         return false;
@@ -317,7 +320,8 @@ public:
             width += ch.unicode() >= 0x1100 ? 2 : 1;
         padded += QString(std::max(0, 42 - width), QLatin1Char(' '));
         std::printf("   %s %s%7.3f s   window at %6s s  %-14s %s\n", qPrintable(padded), from > 0 ? "*" : " ", took, shown,
-                    watch_.shownAt < 0 ? "" : qPrintable(watch_.over + (watch_.centred ? QString() : QStringLiteral(" (off)"))),
+                    watch_.shownAt < 0 ? "" : qPrintable(watch_.over + (watch_.centred ? QString()
+                                                                    : QStringLiteral(" (off %1,%2)").arg(watch_.offCentre.x()).arg(watch_.offCentre.y()))),
                     verdict);
         std::fflush(stdout);
         if (ok && lng && (watch_.shownAt < 0 || watch_.shownAt > kOnTime))
