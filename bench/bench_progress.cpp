@@ -191,6 +191,19 @@ public:
                 last = w;
         return last;
     }
+    // The window of the document opened from path made the active one, as a person's click on
+    // it makes it: the window in front a moment ago may still be taken for active while the new
+    // one's activation is on its way from the X server.
+    void bringForward(const QString &path)
+    {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<DocumentWindow *>(t);
+                w && w->isVisible() && QFileInfo(w->sourceFile()) == QFileInfo(path)) {
+                w->activateWindow();
+                (void)QTest::qWaitForWindowActive(w, 5000);
+            }
+        settle();
+    }
     QMainWindow *menuWindow() const
     {
         if (DocumentWindow *w = front())
@@ -520,11 +533,7 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows, int col
     // text goes with it.
     fw::testing::pushText(full);
     person.menu("開く (the table as saved)", file, QStringLiteral("開く..."));
-    if (QWidget *w = person.front()) {
-        w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w, 5000);
-    }
-    Person::settle();
+    person.bringForward(full);
     fw::testing::pushButton(Globals::CautionAction);
     person.menu("全削除 (a full table)", table, QStringLiteral("全削除"));
     // The table as saved once more, in a window of its own: a row added with none chosen (the
@@ -534,11 +543,7 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows, int col
     QFile::copy(full, again);
     fw::testing::pushText(again);
     person.menu("開く (the table as saved, again)", file, QStringLiteral("開く..."));
-    if (QWidget *w = person.front()) {
-        w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w, 5000);
-    }
-    Person::settle();
+    person.bringForward(again);
     person.menu("一行挿入 (none chosen: appended)", table, QStringLiteral("一行挿入"));
     if (person.front() && person.front()->kind() == DocumentWindow::KindMulti) {
         fw::testing::pushAct([](QWidget *d) {
