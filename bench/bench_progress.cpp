@@ -562,7 +562,7 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows, int col
     }
     std::fflush(stdout);
     // The figures are taken; tearing the program down is no part of them.
-    std::_Exit(person.failures ? 1 : 0);
+    bench::exitNow(person.failures ? 1 : 0);
 }
 
 } // namespace
