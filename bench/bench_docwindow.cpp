@@ -231,7 +231,7 @@ int childImportSave(int &argc, char **argv, const QString &csv, const QString &q
     if (!DocumentWindowProbe(*w).storage().save(w->documentTitle(), false))
         return 3;
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 int childWindowMemory(int &argc, char **argv, const QString &edition, const QString &qlm, const QString &small)
@@ -343,7 +343,7 @@ int childWindowMemory(int &argc, char **argv, const QString &edition, const QStr
         return 9;
     say("reclosed", probe());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 int windowMemory(int &argc, char **argv, int rows, int runs)

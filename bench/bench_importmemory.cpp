@@ -254,7 +254,7 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm, bo
     say("savedMib", double(residentBytes()) / 1048576.0);
     say("rows", table->rows());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 struct Range {

@@ -193,7 +193,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
         return 4;
     std::fflush(stdout);
     // The figures are taken; tearing down a million rows is no part of them.
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 // Only what a person does to turn the text into a document: import, save. Timed from outside.
@@ -208,7 +208,7 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
         return 3;
     report("rows", w->grid()->cells().rowCount());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 int childReopen(int argc, char **argv, const QString &qlm, bool single)
@@ -231,7 +231,7 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     report("peakKb", double(statusKb("VmHWM")));
     report("heldKb", double(statusKb("VmRSS") - start));
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 // ---- the interactive table --------------------------------------------------------------
@@ -432,7 +432,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     if (command == QLatin1String("type-commit") && !g->columnLayout().tableModel().text(5, 9).contains(QLatin1Char('Z')))
         return 10;
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 int childCommand(int argc, char **argv, const QString &command, const QString &qlm, bool single, bool shuffled)
@@ -446,7 +446,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
         report("emptyAnonKb", double(statusKb("RssAnon")));
         report("wall", 0);
         std::fflush(stdout);
-        std::_Exit(0);
+        bench::exitNow(0);
     }
     program.app.openNamedDocument(qlm);
     if (single) {
@@ -489,7 +489,7 @@ int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
             if (e->type() == QEvent::Paint && dynamic_cast<MultiLineGridWidget *>(o)) {
                 report("firstPaint", double(monotonicNs() - start) / 1e9);
                 std::fflush(stdout);
-                std::_Exit(0);
+                bench::exitNow(0);
             }
             return false;
         }
@@ -535,7 +535,7 @@ auto scalePhase(const char *key, long warmMiB, F phase)
     const QStringList warmUp{QStringLiteral("--touch"), QString::number(warmMiB), QStringLiteral("--after-pass")};
     if (warmMiB > 0 && !runChild(warmUp).ok) {
         std::fprintf(stderr, "the warm-up before %s failed\n", key);
-        std::_Exit(5);
+        bench::exitNow(5);
     }
     const double reportedBefore = reportedMiB();
 #ifdef QUELMO_BENCH_CALLGRIND
@@ -572,7 +572,7 @@ int childScaleImportSave(int argc, char **argv, const QString &csv, const QStrin
     saved = scalePhase("save", warmMiB, [&] { return saved && DocumentWindowProbe(*w).storage().save(w->documentTitle(), false); });
     report("savePeakKb", double(statusKb("VmHWM")));
     std::fflush(stdout);
-    std::_Exit(saved ? 0 : 3);
+    bench::exitNow(saved ? 0 : 3);
 }
 
 // The document opened as this edition opens it (as --reopen does, the phase timed through
@@ -591,7 +591,7 @@ int childScaleReopen(int argc, char **argv, const QString &qlm)
     report("rows", rows);
     report("peakKb", double(statusKb("VmHWM")));
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 // The document opened as this edition opens it, then one text sort of its names, as a person
@@ -620,7 +620,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         if (rows > 1 && commands::TextSortKeys(std::vector<QStringView>{firstName.view(), lastName.view()}).compare(0, 1) > 0)
             return 4;
         std::fflush(stdout);
-        std::_Exit(0);
+        bench::exitNow(0);
     }
     return 2;
 }

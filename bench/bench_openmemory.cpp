@@ -14,7 +14,9 @@
 // seconds from the chooser's answer to the document's window showing and to the program going
 // quiet (the rows fitted and the grid painted), and the processor time the program spent between
 // (steadier than the seconds on a busy machine). Medians and ranges. QUELMO_BENCH_PROGRAM names
-// another build's program (the other edition's, or an older build's) for a figure beside it.
+// another build's program (the other edition's, or an older build's) for a figure beside it;
+// with QUELMO_BENCH_EDITION=Quelmo the document is the single-line edition's own kind (rows of
+// one height), which that edition opens without asking whether a multi-line one should be.
 #include "BenchDocument.h"
 #include "RealProgram.h"
 
@@ -47,12 +49,19 @@ OpenSpread spreadOf(std::vector<double> v)
     return {v[v.size() / 2], v.front(), v.back()};
 }
 
+bool singleLineProgram()
+{
+    return qEnvironmentVariable("QUELMO_BENCH_EDITION") == QLatin1String("Quelmo");
+}
+
 // The document, written whole; false when the file would not take it.
 bool writeOpenDocument(const QString &path, int rows, int columns)
 {
     QByteArray bytes;
     {
-        const docfile::Document d = benchTableDocument(rows, columns);
+        docfile::Document d = benchTableDocument(rows, columns);
+        if (singleLineProgram())
+            d.pref[docfile::SetRowHeightMode] = 0;
         bytes = docfile::write(d);
     }
     QFile f(path);
@@ -124,7 +133,8 @@ int main(int argc, char **argv)
                 "chooser): %d rows x %d columns of %s, %.1f MB, %d processes; medians [low-high]\n",
                 qPrintable(QFileInfo(bench::RealProgram::executable()).fileName()), rows, columns,
                 qPrintable(benchDataLabel()), double(QFileInfo(qlm).size()) / 1e6, runs);
-    std::printf("   the machine: %s; LANG of the program ja_JP.UTF-8\n", qPrintable(bench::machineNotes()));
+    std::printf("   the machine: %s; LANG of the program ja_JP.UTF-8; the document %s\n",
+                qPrintable(bench::machineNotes()), singleLineProgram() ? "single-line (rows of one height)" : "multi-line");
     std::vector<QMap<QString, double>> all;
     for (int i = 0; i < runs; ++i) {
         QMap<QString, double> v;

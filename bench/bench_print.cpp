@@ -87,7 +87,7 @@ int childPrint(int argc, char **argv)
     std::printf("seconds=%.6f\nuser=%.6f\nsystem=%.6f\nfaults=%ld\n", u.wall, u.user, u.system, u.faults);
     std::printf("bytes=%lld\n", static_cast<long long>(QFileInfo(pdf).size()));
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::exitNow(0);
 }
 
 bool writeDocument(const QString &path, const docfile::Document &d)

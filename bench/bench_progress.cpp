@@ -15,7 +15,8 @@
 // rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open, with
 // the rows in a text's order, and after the rows were sorted back to their first order. The
 // table as saved after the sorts is opened once more at the end, for a 全削除 of a full table
-// (the one before it follows 全クリア).
+// (the one before it follows 全クリア), and once more for a row appended with none chosen and, in
+// the multi-line window, its rows made to follow their lines through 文書設定.
 //
 //   bench_progress [rows[xcolumns]...]     both editions at each size (100000x10, 100000x64
 //                                          and 1000000x10 unless named; ten columns unless named)
@@ -55,6 +56,8 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +119,7 @@ public:
         answeredAt = -1;
         over.clear();
         centred = false;
+        offCentre = {};
         clock_.start();
         on_ = true;
     }
@@ -135,6 +139,7 @@ public:
     double answeredAt = -1; // seconds, or -1: the command asked nothing
     QString over;           // "document", "other window", "screen"
     bool centred = false;
+    QPoint offCentre; // the window's centre from its document's, where it stands over one
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -153,6 +158,7 @@ protected:
                             return;
                         const QPoint off = d->frameGeometry().center() - p->frameGeometry().center();
                         centred = off.manhattanLength() <= 40;
+                        offCentre = off;
                     });
             }
         return false;
@@ -184,6 +190,19 @@ public:
             if (auto *w = qobject_cast<DocumentWindow *>(t); w && w->isVisible())
                 last = w;
         return last;
+    }
+    // The window of the document opened from path made the active one, as a person's click on
+    // it makes it: the window in front a moment ago may still be taken for active while the new
+    // one's activation is on its way from the X server.
+    void bringForward(const QString &path)
+    {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<DocumentWindow *>(t);
+                w && w->isVisible() && QFileInfo(w->sourceFile()) == QFileInfo(path)) {
+                w->activateWindow();
+                (void)QTest::qWaitForWindowActive(w, 5000);
+            }
+        settle();
     }
     QMainWindow *menuWindow() const
     {
@@ -314,7 +333,8 @@ public:
             width += ch.unicode() >= 0x1100 ? 2 : 1;
         padded += QString(std::max(0, 42 - width), QLatin1Char(' '));
         std::printf("   %s %s%7.3f s   window at %6s s  %-14s %s\n", qPrintable(padded), from > 0 ? "*" : " ", took, shown,
-                    watch_.shownAt < 0 ? "" : qPrintable(watch_.over + (watch_.centred ? QString() : QStringLiteral(" (off)"))),
+                    watch_.shownAt < 0 ? "" : qPrintable(watch_.over + (watch_.centred ? QString()
+                                                                    : QStringLiteral(" (off %1,%2)").arg(watch_.offCentre.x()).arg(watch_.offCentre.y()))),
                     verdict);
         std::fflush(stdout);
         if (ok && lng && (watch_.shownAt < 0 || watch_.shownAt > kOnTime))
@@ -513,16 +533,36 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows, int col
     // text goes with it.
     fw::testing::pushText(full);
     person.menu("開く (the table as saved)", file, QStringLiteral("開く..."));
-    if (QWidget *w = person.front()) {
-        w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w, 5000);
-    }
-    Person::settle();
+    person.bringForward(full);
     fw::testing::pushButton(Globals::CautionAction);
     person.menu("全削除 (a full table)", table, QStringLiteral("全削除"));
+    // The table as saved once more, in a window of its own: a row added with none chosen (the
+    // first append after an open grows every row's entry), then, in a multi-line window, its
+    // rows made to follow their lines through 文書設定 (every row fitted).
+    const QString again = env.filePath(QStringLiteral("again.qlm"));
+    QFile::copy(full, again);
+    fw::testing::pushText(again);
+    person.menu("開く (the table as saved, again)", file, QStringLiteral("開く..."));
+    person.bringForward(again);
+    person.menu("一行挿入 (none chosen: appended)", table, QStringLiteral("一行挿入"));
+    if (person.front() && person.front()->kind() == DocumentWindow::KindMulti) {
+        fw::testing::pushAct([](QWidget *d) {
+            auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("tabs"));
+            auto *lines = d->findChild<QRadioButton *>(QStringLiteral("autoHeightButton"));
+            auto *save = d->findChild<QPushButton *>(QStringLiteral("okButton"));
+            if (!tabs || !lines || !save)
+                return;
+            tabs->setCurrentIndex(3);
+            if (lines->isChecked())
+                std::fprintf(stderr, "      文書設定: the rows already follow their lines\n");
+            lines->click();
+            save->click();
+        });
+        person.menu("文書設定 (rows to follow their lines)", op, QStringLiteral("文書設定..."));
+    }
     std::fflush(stdout);
     // The figures are taken; tearing the program down is no part of them.
-    std::_Exit(person.failures ? 1 : 0);
+    bench::exitNow(person.failures ? 1 : 0);
 }
 
 } // namespace

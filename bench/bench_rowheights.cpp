@@ -291,5 +291,5 @@ int main(int argc, char **argv)
         rc = std::max(rc, hugeCell(home.home.path(), lines, mode));
     // The figures are taken; tearing down the windows is no part of them.
     std::fflush(stdout);
-    std::_Exit(rc);
+    bench::exitNow(rc);
 }
