@@ -262,11 +262,12 @@ public:
     using TextOf = std::function<model::CellView(int id)>;
     using Ask = std::function<bool(int64_t done, int64_t total)>;
 
-    // table: keys read through the table of primary weights (CollationKeyReader).
-    CollationOrder(uint64_t *bits, int *ids, size_t n, const TextOf &textOf, int direction, const Ask &ask,
-                   std::vector<uint8_t> *tied, bool table = false)
-        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), direction_(direction), ask_(ask), tied_(tied),
-          table_(table)
+    // table: keys read through the table of primary weights (CollationKeyReader). textsOf gives
+    // the texts of many ids at once, as textOf gives each.
+    CollationOrder(uint64_t *bits, int *ids, size_t n, const TextOf &textOf, const TextsAt &textsOf, int direction,
+                   const Ask &ask, std::vector<uint8_t> *tied, bool table = false)
+        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), textsOf_(textsOf), direction_(direction), ask_(ask),
+          tied_(tied), table_(table)
     {
     }
     bool run()
@@ -282,6 +283,9 @@ public:
 
 private:
     static constexpr size_t kRunBytes = size_t(8) << 20;
+    // Texts read a batch at a time (textsOf_): enough for the table to have the later ones on
+    // their way while the first are read, few enough that they are still near when read.
+    static constexpr size_t kBatch = 64;
 
     // The rows settled, the other three quarters of the work, asked about every so many.
     bool asks()
@@ -356,10 +360,13 @@ private:
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);
         std::vector<uint8_t> part(std::min<size_t>(most + 1, 4096));
+        model::CellView texts[kBatch];
         for (size_t k = 0; k < count; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            CollationKeyReader key(textOf_(ids_[lo + k]), table_);
+            if (k % kBatch == 0)
+                textsOf_(ids_ + lo + k, std::min(kBatch, count - k), texts);
+            CollationKeyReader key(texts[k % kBatch], table_);
             key.stopAtLevels(from);
             size_t asked = std::min(part.size(), most + 1), got = key.readFrom(from, part.data(), asked);
             for (size_t taken = 0;;) {
@@ -422,10 +429,13 @@ private:
         constexpr size_t kLook = 32;
         uint8_t first[kLook] = {};
         size_t shared = 0;
+        model::CellView texts[kBatch];
         for (size_t k = lo; k < hi; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            CollationKeyReader key(textOf_(ids_[k]), table_);
+            if ((k - lo) % kBatch == 0)
+                textsOf_(ids_ + k, std::min(kBatch, hi - k), texts);
+            CollationKeyReader key(texts[(k - lo) % kBatch], table_);
             uint8_t b[kLook] = {};
             const size_t got = key.readFrom(from, b, kLook);
             if (k == lo) {
@@ -451,6 +461,7 @@ private:
     int *ids_;
     size_t n_;
     const TextOf &textOf_;
+    const TextsAt &textsOf_;
     int direction_;
     const Ask &ask_;
     std::vector<uint8_t> *tied_;
@@ -521,6 +532,10 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
 {
     const size_t m = distinct.size();
     const CollationOrder::TextOf textAt = [&distinct](int d) { return distinct[size_t(d)]; };
+    const TextsAt textsAt = [&distinct](const int *ds, size_t count, model::CellView *out) {
+        for (size_t k = 0; k < count; ++k)
+            out[k] = distinct[size_t(ds[k])];
+    };
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
@@ -534,7 +549,7 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
                 return {};
             bits[d] = keyChunk(distinct[d], 0, direction);
         }
-        if (!CollationOrder(bits.data(), byKey.data(), m, textAt, direction, ask, &tied).run())
+        if (!CollationOrder(bits.data(), byKey.data(), m, textAt, textsAt, direction, ask, &tied).run())
             return {};
     }
     std::vector<int> rank(m);
@@ -551,8 +566,8 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
 // Many distinct texts (addresses, phones, remarks): no list of them is kept; each row's first
 // key chunk is made in one pass in row order, rows of equal chunks read again a run at a time
 // (CollationOrder). Beside the table: 12 bytes a row.
-std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
-                                 const Progress &progress, size_t rowsRead)
+std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(size_t row)> &textAt,
+                                 const TextsAt &textsAt, int direction, const Progress &progress, size_t rowsRead)
 {
     // Progress goes on from the rows the count of distinct texts read, through this pass to n.
     const auto stops = [&](size_t r) {
@@ -573,7 +588,8 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
-    const bool ordered = CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr, table).run();
+    const bool ordered =
+        CollationOrder(bits.get(), order.data(), n, rowText, textsAt, direction, ask, nullptr, table).run();
     bits.reset();
     if (table)
         CollationKeyReader::releaseTable();
@@ -585,7 +601,7 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
 } // namespace
 
 std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
-                                   const Progress &progress)
+                                   const Progress &progress, const TextsAt &textsAt)
 {
     if ((direction != 1 && direction != -1) || n < 2) {
         std::vector<int> order(n);
@@ -610,7 +626,13 @@ std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView
             break;
         }
     }
-    return orderByEveryRow(n, textAt, direction, progress, rowsRead);
+    if (textsAt)
+        return orderByEveryRow(n, textAt, textsAt, direction, progress, rowsRead);
+    const TextsAt oneByOne = [&textAt](const int *rows, size_t count, model::CellView *out) {
+        for (size_t k = 0; k < count; ++k)
+            out[k] = textAt(size_t(rows[k]));
+    };
+    return orderByEveryRow(n, textAt, oneByOne, direction, progress, rowsRead);
 }
 
 std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,

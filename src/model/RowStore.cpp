@@ -318,6 +318,37 @@ void RowStore::rowViews(int r, int from, int to, CellView *views) const
     viewsIn(at(h), from, to, views);
 }
 
+void RowStore::textViews(const int *rows, size_t count, int c, CellView *out) const
+{
+    // Three steps a row, each some rows behind the one before: its handle asked for, its
+    // block's head asked for (the handle there by then), its text found and asked for (the head
+    // there by then). The caller reads the texts after, most of them there too.
+    constexpr size_t kAhead = 8;
+    uint32_t handles[2 * kAhead];
+    for (size_t i = 0; i < count + 2 * kAhead; ++i) {
+        if (i < count)
+            __builtin_prefetch(&rows_[size_t(rows[i])]);
+        if (i >= kAhead && i - kAhead < count) {
+            const size_t k = i - kAhead;
+            const uint32_t h = rows_[size_t(rows[k])];
+            handles[k % (2 * kAhead)] = h;
+            if (h)
+                __builtin_prefetch(at(h));
+        }
+        if (i >= 2 * kAhead) {
+            const size_t k = i - 2 * kAhead;
+            const uint32_t h = handles[k % (2 * kAhead)];
+            out[k] = h ? textIn(at(h), c) : CellView();
+            const auto *t = static_cast<const char *>(out[k].data());
+            const size_t bytes = size_t(out[k].size()) * (out[k].form() == Kept::Utf16 ? 2 : 1);
+            if (bytes > 0) {
+                __builtin_prefetch(t);
+                __builtin_prefetch(t + bytes - 1);
+            }
+        }
+    }
+}
+
 void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) const
 {
     const Form f = formOf(b);
