@@ -335,15 +335,24 @@ private:
     bool orderRun(size_t lo, size_t hi, size_t from)
     {
         const size_t count = hi - lo;
-        // One text repeated (a column's equal cells): its ids are in their order already.
-        const model::CellView first = textOf_(ids_[lo]);
-        size_t same = lo + 1;
-        while (same < hi && textOf_(ids_[same]) == first)
-            ++same;
-        if (same == hi) {
+        // One text repeated (a column's equal cells): its ids are in their order already. The
+        // texts are read a batch at a time, the first batch kept for the keys below.
+        model::CellView texts[kBatch];
+        textsOf_(ids_ + lo, std::min(kBatch, count), texts);
+        const model::CellView first = texts[0];
+        size_t same = 1;
+        for (; same < count; ++same) {
+            if (same % kBatch == 0)
+                textsOf_(ids_ + lo + same, std::min(kBatch, count - same), texts);
+            if (!(texts[same % kBatch] == first))
+                break;
+        }
+        if (same == count) {
             markTied(lo + 1, hi);
             return settle(count);
         }
+        if (same >= kBatch)
+            textsOf_(ids_ + lo, std::min(kBatch, count), texts);
         // Each key's next bytes, as many as kRunBytes has room for beside the arrays of count
         // numbers, up to the end of the level they are in (where keys mostly differ: the rest,
         // past the primary level, is read for the keys that tie there alone); too few, and the
@@ -360,11 +369,10 @@ private:
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);
         std::vector<uint8_t> part(std::min<size_t>(most + 1, 4096));
-        model::CellView texts[kBatch];
         for (size_t k = 0; k < count; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            if (k % kBatch == 0)
+            if (k % kBatch == 0 && k > 0)
                 textsOf_(ids_ + lo + k, std::min(kBatch, count - k), texts);
             CollationKeyReader key(texts[k % kBatch], table_);
             key.stopAtLevels(from);
@@ -481,7 +489,11 @@ DistinctTexts distinctTextsOfRows(size_t n, const std::function<model::CellView(
                                   const Progress &progress, size_t most, std::vector<int> &textOf,
                                   std::vector<model::CellView> &distinct, size_t &rowsRead)
 {
-    textOf.resize(n);
+    // Grown as the rows are read, into room taken at once but touched only as it fills: a
+    // column of nearly all distinct texts is told so after a sixteenth of its rows, having
+    // touched the room of those alone.
+    textOf.clear();
+    textOf.reserve(n);
     std::vector<size_t> distinctHash;
     size_t buckets = 1024;
     std::vector<int> table(buckets, -1);
@@ -509,13 +521,13 @@ DistinctTexts distinctTextsOfRows(size_t n, const std::function<model::CellView(
                     return DistinctTexts::TooMany;
                 }
                 table[i] = int(distinct.size());
-                textOf[r] = int(distinct.size());
+                textOf.push_back(int(distinct.size()));
                 distinct.push_back(t);
                 distinctHash.push_back(h);
                 break;
             }
             if (distinctHash[size_t(d)] == h && distinct[size_t(d)] == t) {
-                textOf[r] = d;
+                textOf.push_back(d);
                 break;
             }
         }
@@ -577,10 +589,18 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
     // The table of primary weights pays for its setting up on a long column.
     const bool table = n >= 30000;
     std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
+    constexpr size_t kRowsAtOnce = 64;
+    int rows[kRowsAtOnce];
+    model::CellView texts[kRowsAtOnce];
     for (size_t r = 0; r < n; ++r) {
         if (stops(r))
             return {};
-        bits[r] = keyChunk(textAt(r), 0, direction, table);
+        if (r % kRowsAtOnce == 0) {
+            const size_t count = std::min(kRowsAtOnce, n - r);
+            std::iota(rows, rows + count, int(r));
+            textsAt(rows, count, texts);
+        }
+        bits[r] = keyChunk(texts[r % kRowsAtOnce], 0, direction, table);
     }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);

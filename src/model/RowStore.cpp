@@ -320,30 +320,29 @@ void RowStore::rowViews(int r, int from, int to, CellView *views) const
 
 void RowStore::textViews(const int *rows, size_t count, int c, CellView *out) const
 {
-    // Three steps a row, each some rows behind the one before: its handle asked for, its
-    // block's head asked for (the handle there by then), its text found and asked for (the head
-    // there by then). The caller reads the texts after, most of them there too.
-    constexpr size_t kAhead = 8;
-    uint32_t handles[2 * kAhead];
-    for (size_t i = 0; i < count + 2 * kAhead; ++i) {
-        if (i < count)
-            __builtin_prefetch(&rows_[size_t(rows[i])]);
-        if (i >= kAhead && i - kAhead < count) {
-            const size_t k = i - kAhead;
-            const uint32_t h = rows_[size_t(rows[k])];
-            handles[k % (2 * kAhead)] = h;
-            if (h)
-                __builtin_prefetch(at(h));
+    // A group of rows at a time, in three passes over it: their handles asked for, then their
+    // blocks' heads (the handles there by then), then their texts found and asked for (the
+    // heads there by then), so that the waits of a whole group overlap. The caller reads the
+    // texts after, most of them there too.
+    constexpr size_t kGroup = 32;
+    uint32_t handles[kGroup];
+    for (size_t from = 0; from < count; from += kGroup) {
+        const size_t n = std::min(kGroup, count - from);
+        const int *group = rows + from;
+        for (size_t k = 0; k < n; ++k)
+            __builtin_prefetch(&rows_[size_t(group[k])]);
+        for (size_t k = 0; k < n; ++k) {
+            handles[k] = rows_[size_t(group[k])];
+            if (handles[k])
+                __builtin_prefetch(at(handles[k]));
         }
-        if (i >= 2 * kAhead) {
-            const size_t k = i - 2 * kAhead;
-            const uint32_t h = handles[k % (2 * kAhead)];
-            out[k] = h ? textIn(at(h), c) : CellView();
-            const auto *t = static_cast<const char *>(out[k].data());
-            const size_t bytes = size_t(out[k].size()) * (out[k].form() == Kept::Utf16 ? 2 : 1);
+        for (size_t k = 0; k < n; ++k) {
+            CellView &v = out[from + k];
+            v = handles[k] ? textIn(at(handles[k]), c) : CellView();
+            const size_t bytes = size_t(v.size()) * (v.form() == Kept::Utf16 ? 2 : 1);
             if (bytes > 0) {
-                __builtin_prefetch(t);
-                __builtin_prefetch(t + bytes - 1);
+                __builtin_prefetch(v.data());
+                __builtin_prefetch(static_cast<const char *>(v.data()) + bytes - 1);
             }
         }
     }
