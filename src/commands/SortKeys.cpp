@@ -115,6 +115,25 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 
 namespace {
 
+// -1, 0 or 1 as text a collates before, with or after text b: as their keys compare (the keys
+// without a collation being the texts' UTF-16 bytes as they lie).
+int collateTexts(model::CellView a, model::CellView b)
+{
+    const model::CellUtf16 wideA(a), wideB(b);
+    const QStringView x = wideA, y = wideB;
+    int c;
+    if (UCollator *col = sortCollator()) {
+        c = ucol_strcoll(col, reinterpret_cast<const UChar *>(x.isEmpty() ? u"" : x.utf16()), int32_t(x.size()),
+                         reinterpret_cast<const UChar *>(y.isEmpty() ? u"" : y.utf16()), int32_t(y.size()));
+    } else {
+        const size_t la = size_t(x.size()) * 2, lb = size_t(y.size()) * 2;
+        c = std::memcmp(x.utf16(), y.utf16(), std::min(la, lb));
+        if (c == 0)
+            c = la < lb ? -1 : (la > lb ? 1 : 0);
+    }
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 // A chunk of a key as one number: seven of its bytes from byte `from` on, big-endian,
 // zero-padded, and below them how many of the seven the key has, or kGoesOn where it has more.
 // Where the bytes before `from` are equal the chunks' order is the keys' order, and equal
@@ -286,6 +305,9 @@ private:
     // Texts read a batch at a time (textsOf_): enough for the table to have the later ones on
     // their way while the first are read, few enough that they are still near when read.
     static constexpr size_t kBatch = 64;
+    // Runs of at most this many ids are compared text by text (orderFew).
+    static constexpr size_t kFew = 8;
+    static_assert(kFew <= kBatch, "a few ids' texts are read in one batch");
 
     // The rows settled, the other three quarters of the work, asked about every so many.
     bool asks()
@@ -353,6 +375,8 @@ private:
         }
         if (same >= kBatch)
             textsOf_(ids_ + lo, std::min(kBatch, count), texts);
+        if (count <= kFew)
+            return orderFew(lo, hi, texts);
         // Each key's next bytes, as many as kRunBytes has room for beside the arrays of count
         // numbers, up to the end of the level they are in (where keys mostly differ: the rest,
         // past the primary level, is read for the keys that tie there alone); too few, and the
@@ -428,6 +452,30 @@ private:
         return settleRuns(
             lo, hi, [this, from](size_t k) { return from + size_t(bits_[k] >> 2); },
             [this](size_t k) { return (bits_[k] & 3) != 0; }, [this](size_t k) { return (bits_[k + 1] & 3) == 2; });
+    }
+    // A few ids (texts: theirs) whose keys' first bytes tie, mostly texts alike through the
+    // primary level (a block number written in full-width digits and in ASCII): compared whole
+    // by the collation, which passes over their shared beginning once, where reading their keys
+    // on would make each again from its start. Stable: ties keep their ids' order.
+    bool orderFew(size_t lo, size_t hi, const model::CellView *texts)
+    {
+        const size_t count = hi - lo;
+        int at[kFew];
+        for (size_t k = 0; k < count; ++k) {
+            int j = int(k);
+            for (; j > 0 && collateTexts(texts[at[j - 1]], texts[k]) * direction_ > 0; --j)
+                at[j] = at[j - 1];
+            at[j] = int(k);
+        }
+        int ids[kFew];
+        for (size_t k = 0; k < count; ++k)
+            ids[k] = ids_[lo + size_t(at[k])];
+        std::copy(ids, ids + count, ids_ + lo);
+        if (tied_)
+            for (size_t k = 1; k < count; ++k)
+                if (collateTexts(texts[at[k - 1]], texts[at[k]]) == 0)
+                    markTied(lo + k, lo + k + 1);
+        return settle(count);
     }
     // A run too long for its keys' bytes: split by each key's next chunk, sorted in place.
     // Keys that share more than a chunk past `from` (a long column of one long beginning) are
