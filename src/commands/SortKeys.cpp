@@ -532,7 +532,10 @@ enum class DistinctTexts { Found,
 // Each row's distinct text (textOf, an index into distinct, which holds the first row holding
 // each text): an open-addressed table that starts small and doubles with the distinct texts, so
 // a column of a million rows holding a few hundred texts never touches megabytes of table.
-// TooMany, with rowsRead set, once more than `most` distinct texts are found.
+// TooMany, with rowsRead set, once more than `most` distinct texts are found, or where nearly
+// every one of the first rows of a long column holds a text of its own (addresses, phones): a
+// column of few distinct texts repeats some within those rows, and one that did not would cost
+// no more by the other road than its distinct texts would.
 DistinctTexts distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t row)> &textAt,
                                   const Progress &progress, size_t most, std::vector<int> &textOf,
                                   std::vector<model::CellView> &distinct, size_t &rowsRead)
@@ -545,7 +548,12 @@ DistinctTexts distinctTextsOfRows(size_t n, const std::function<model::CellView(
     std::vector<size_t> distinctHash;
     size_t buckets = 1024;
     std::vector<int> table(buckets, -1);
+    constexpr size_t kFirstRows = 65536;
     for (size_t r = 0; r < n; ++r) {
+        if (r == kFirstRows && distinct.size() >= kFirstRows / 32 * 31) {
+            rowsRead = r;
+            return DistinctTexts::TooMany;
+        }
         if (distinct.size() * 2 >= buckets) {
             buckets *= 2;
             table.assign(buckets, -1);
