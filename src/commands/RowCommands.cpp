@@ -180,7 +180,10 @@ SortOutcome sortRows(model::TableModel &t, int column, int direction, SortKey ke
             return stopped();
         if (*inOrder)
             return out;
-        order = stableOrderByText(size_t(n), textAt, direction, goOn);
+        const TextsAt textsAt = [&t, column](const int *rows, size_t count, model::CellView *out) {
+            t.textViews(rows, count, column, out);
+        };
+        order = stableOrderByText(size_t(n), textAt, direction, goOn, textsAt);
     }
     if (order.size() != size_t(n) || (goOn && !goOn(n, n)))
         return stopped();

@@ -115,6 +115,25 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 
 namespace {
 
+// -1, 0 or 1 as text a collates before, with or after text b: as their keys compare (the keys
+// without a collation being the texts' UTF-16 bytes as they lie).
+int collateTexts(model::CellView a, model::CellView b)
+{
+    const model::CellUtf16 wideA(a), wideB(b);
+    const QStringView x = wideA, y = wideB;
+    int c;
+    if (UCollator *col = sortCollator()) {
+        c = ucol_strcoll(col, reinterpret_cast<const UChar *>(x.isEmpty() ? u"" : x.utf16()), int32_t(x.size()),
+                         reinterpret_cast<const UChar *>(y.isEmpty() ? u"" : y.utf16()), int32_t(y.size()));
+    } else {
+        const size_t la = size_t(x.size()) * 2, lb = size_t(y.size()) * 2;
+        c = std::memcmp(x.utf16(), y.utf16(), std::min(la, lb));
+        if (c == 0)
+            c = la < lb ? -1 : (la > lb ? 1 : 0);
+    }
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 // A chunk of a key as one number: seven of its bytes from byte `from` on, big-endian,
 // zero-padded, and below them how many of the seven the key has, or kGoesOn where it has more.
 // Where the bytes before `from` are equal the chunks' order is the keys' order, and equal
@@ -262,11 +281,12 @@ public:
     using TextOf = std::function<model::CellView(int id)>;
     using Ask = std::function<bool(int64_t done, int64_t total)>;
 
-    // table: keys read through the table of primary weights (CollationKeyReader).
-    CollationOrder(uint64_t *bits, int *ids, size_t n, const TextOf &textOf, int direction, const Ask &ask,
-                   std::vector<uint8_t> *tied, bool table = false)
-        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), direction_(direction), ask_(ask), tied_(tied),
-          table_(table)
+    // table: keys read through the table of primary weights (CollationKeyReader). textsOf gives
+    // the texts of many ids at once, as textOf gives each.
+    CollationOrder(uint64_t *bits, int *ids, size_t n, const TextOf &textOf, const TextsAt &textsOf, int direction,
+                   const Ask &ask, std::vector<uint8_t> *tied, bool table = false)
+        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), textsOf_(textsOf), direction_(direction), ask_(ask),
+          tied_(tied), table_(table)
     {
     }
     bool run()
@@ -282,6 +302,12 @@ public:
 
 private:
     static constexpr size_t kRunBytes = size_t(8) << 20;
+    // Texts read a batch at a time (textsOf_): enough for the table to have the later ones on
+    // their way while the first are read, few enough that they are still near when read.
+    static constexpr size_t kBatch = 64;
+    // Runs of at most this many ids are compared text by text (orderFew).
+    static constexpr size_t kFew = 8;
+    static_assert(kFew <= kBatch, "a few ids' texts are read in one batch");
 
     // The rows settled, the other three quarters of the work, asked about every so many.
     bool asks()
@@ -331,15 +357,26 @@ private:
     bool orderRun(size_t lo, size_t hi, size_t from)
     {
         const size_t count = hi - lo;
-        // One text repeated (a column's equal cells): its ids are in their order already.
-        const model::CellView first = textOf_(ids_[lo]);
-        size_t same = lo + 1;
-        while (same < hi && textOf_(ids_[same]) == first)
-            ++same;
-        if (same == hi) {
+        // One text repeated (a column's equal cells): its ids are in their order already. The
+        // texts are read a batch at a time, the first batch kept for the keys below.
+        model::CellView texts[kBatch];
+        textsOf_(ids_ + lo, std::min(kBatch, count), texts);
+        const model::CellView first = texts[0];
+        size_t same = 1;
+        for (; same < count; ++same) {
+            if (same % kBatch == 0)
+                textsOf_(ids_ + lo + same, std::min(kBatch, count - same), texts);
+            if (!(texts[same % kBatch] == first))
+                break;
+        }
+        if (same == count) {
             markTied(lo + 1, hi);
             return settle(count);
         }
+        if (same >= kBatch)
+            textsOf_(ids_ + lo, std::min(kBatch, count), texts);
+        if (count <= kFew)
+            return orderFew(lo, hi, texts);
         // Each key's next bytes, as many as kRunBytes has room for beside the arrays of count
         // numbers, up to the end of the level they are in (where keys mostly differ: the rest,
         // past the primary level, is read for the keys that tie there alone); too few, and the
@@ -359,7 +396,9 @@ private:
         for (size_t k = 0; k < count; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            CollationKeyReader key(textOf_(ids_[lo + k]), table_);
+            if (k % kBatch == 0 && k > 0)
+                textsOf_(ids_ + lo + k, std::min(kBatch, count - k), texts);
+            CollationKeyReader key(texts[k % kBatch], table_);
             key.stopAtLevels(from);
             size_t asked = std::min(part.size(), most + 1), got = key.readFrom(from, part.data(), asked);
             for (size_t taken = 0;;) {
@@ -414,6 +453,30 @@ private:
             lo, hi, [this, from](size_t k) { return from + size_t(bits_[k] >> 2); },
             [this](size_t k) { return (bits_[k] & 3) != 0; }, [this](size_t k) { return (bits_[k + 1] & 3) == 2; });
     }
+    // A few ids (texts: theirs) whose keys' first bytes tie, mostly texts alike through the
+    // primary level (a block number written in full-width digits and in ASCII): compared whole
+    // by the collation, which passes over their shared beginning once, where reading their keys
+    // on would make each again from its start. Stable: ties keep their ids' order.
+    bool orderFew(size_t lo, size_t hi, const model::CellView *texts)
+    {
+        const size_t count = hi - lo;
+        int at[kFew];
+        for (size_t k = 0; k < count; ++k) {
+            int j = int(k);
+            for (; j > 0 && collateTexts(texts[at[j - 1]], texts[k]) * direction_ > 0; --j)
+                at[j] = at[j - 1];
+            at[j] = int(k);
+        }
+        int ids[kFew];
+        for (size_t k = 0; k < count; ++k)
+            ids[k] = ids_[lo + size_t(at[k])];
+        std::copy(ids, ids + count, ids_ + lo);
+        if (tied_)
+            for (size_t k = 1; k < count; ++k)
+                if (collateTexts(texts[at[k - 1]], texts[at[k]]) == 0)
+                    markTied(lo + k, lo + k + 1);
+        return settle(count);
+    }
     // A run too long for its keys' bytes: split by each key's next chunk, sorted in place.
     // Keys that share more than a chunk past `from` (a long column of one long beginning) are
     // passed over what they share at once, not a chunk at a time.
@@ -422,10 +485,13 @@ private:
         constexpr size_t kLook = 32;
         uint8_t first[kLook] = {};
         size_t shared = 0;
+        model::CellView texts[kBatch];
         for (size_t k = lo; k < hi; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
-            CollationKeyReader key(textOf_(ids_[k]), table_);
+            if ((k - lo) % kBatch == 0)
+                textsOf_(ids_ + k, std::min(kBatch, hi - k), texts);
+            CollationKeyReader key(texts[(k - lo) % kBatch], table_);
             uint8_t b[kLook] = {};
             const size_t got = key.readFrom(from, b, kLook);
             if (k == lo) {
@@ -451,6 +517,7 @@ private:
     int *ids_;
     size_t n_;
     const TextOf &textOf_;
+    const TextsAt &textsOf_;
     int direction_;
     const Ask &ask_;
     std::vector<uint8_t> *tied_;
@@ -465,16 +532,28 @@ enum class DistinctTexts { Found,
 // Each row's distinct text (textOf, an index into distinct, which holds the first row holding
 // each text): an open-addressed table that starts small and doubles with the distinct texts, so
 // a column of a million rows holding a few hundred texts never touches megabytes of table.
-// TooMany, with rowsRead set, once more than `most` distinct texts are found.
+// TooMany, with rowsRead set, once more than `most` distinct texts are found, or where nearly
+// every one of the first rows of a long column holds a text of its own (addresses, phones): a
+// column of few distinct texts repeats some within those rows, and one that did not would cost
+// no more by the other road than its distinct texts would.
 DistinctTexts distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t row)> &textAt,
                                   const Progress &progress, size_t most, std::vector<int> &textOf,
                                   std::vector<model::CellView> &distinct, size_t &rowsRead)
 {
-    textOf.resize(n);
+    // Grown as the rows are read, into room taken at once but touched only as it fills: a
+    // column of nearly all distinct texts is told so after a sixteenth of its rows, having
+    // touched the room of those alone.
+    textOf.clear();
+    textOf.reserve(n);
     std::vector<size_t> distinctHash;
     size_t buckets = 1024;
     std::vector<int> table(buckets, -1);
+    constexpr size_t kFirstRows = 65536;
     for (size_t r = 0; r < n; ++r) {
+        if (r == kFirstRows && distinct.size() >= kFirstRows / 32 * 31) {
+            rowsRead = r;
+            return DistinctTexts::TooMany;
+        }
         if (distinct.size() * 2 >= buckets) {
             buckets *= 2;
             table.assign(buckets, -1);
@@ -498,13 +577,13 @@ DistinctTexts distinctTextsOfRows(size_t n, const std::function<model::CellView(
                     return DistinctTexts::TooMany;
                 }
                 table[i] = int(distinct.size());
-                textOf[r] = int(distinct.size());
+                textOf.push_back(int(distinct.size()));
                 distinct.push_back(t);
                 distinctHash.push_back(h);
                 break;
             }
             if (distinctHash[size_t(d)] == h && distinct[size_t(d)] == t) {
-                textOf[r] = d;
+                textOf.push_back(d);
                 break;
             }
         }
@@ -521,6 +600,10 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
 {
     const size_t m = distinct.size();
     const CollationOrder::TextOf textAt = [&distinct](int d) { return distinct[size_t(d)]; };
+    const TextsAt textsAt = [&distinct](const int *ds, size_t count, model::CellView *out) {
+        for (size_t k = 0; k < count; ++k)
+            out[k] = distinct[size_t(ds[k])];
+    };
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
@@ -534,7 +617,7 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
                 return {};
             bits[d] = keyChunk(distinct[d], 0, direction);
         }
-        if (!CollationOrder(bits.data(), byKey.data(), m, textAt, direction, ask, &tied).run())
+        if (!CollationOrder(bits.data(), byKey.data(), m, textAt, textsAt, direction, ask, &tied).run())
             return {};
     }
     std::vector<int> rank(m);
@@ -551,8 +634,8 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
 // Many distinct texts (addresses, phones, remarks): no list of them is kept; each row's first
 // key chunk is made in one pass in row order, rows of equal chunks read again a run at a time
 // (CollationOrder). Beside the table: 12 bytes a row.
-std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
-                                 const Progress &progress, size_t rowsRead)
+std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(size_t row)> &textAt,
+                                 const TextsAt &textsAt, int direction, const Progress &progress, size_t rowsRead)
 {
     // Progress goes on from the rows the count of distinct texts read, through this pass to n.
     const auto stops = [&](size_t r) {
@@ -562,10 +645,18 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
     // The table of primary weights pays for its setting up on a long column.
     const bool table = n >= 30000;
     std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
+    constexpr size_t kRowsAtOnce = 64;
+    int rows[kRowsAtOnce];
+    model::CellView texts[kRowsAtOnce];
     for (size_t r = 0; r < n; ++r) {
         if (stops(r))
             return {};
-        bits[r] = keyChunk(textAt(r), 0, direction, table);
+        if (r % kRowsAtOnce == 0) {
+            const size_t count = std::min(kRowsAtOnce, n - r);
+            std::iota(rows, rows + count, int(r));
+            textsAt(rows, count, texts);
+        }
+        bits[r] = keyChunk(texts[r % kRowsAtOnce], 0, direction, table);
     }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -573,7 +664,8 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
-    const bool ordered = CollationOrder(bits.get(), order.data(), n, rowText, direction, ask, nullptr, table).run();
+    const bool ordered =
+        CollationOrder(bits.get(), order.data(), n, rowText, textsAt, direction, ask, nullptr, table).run();
     bits.reset();
     if (table)
         CollationKeyReader::releaseTable();
@@ -585,7 +677,7 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
 } // namespace
 
 std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
-                                   const Progress &progress)
+                                   const Progress &progress, const TextsAt &textsAt)
 {
     if ((direction != 1 && direction != -1) || n < 2) {
         std::vector<int> order(n);
@@ -610,7 +702,13 @@ std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView
             break;
         }
     }
-    return orderByEveryRow(n, textAt, direction, progress, rowsRead);
+    if (textsAt)
+        return orderByEveryRow(n, textAt, textsAt, direction, progress, rowsRead);
+    const TextsAt oneByOne = [&textAt](const int *rows, size_t count, model::CellView *out) {
+        for (size_t k = 0; k < count; ++k)
+            out[k] = textAt(size_t(rows[k]));
+    };
+    return orderByEveryRow(n, textAt, oneByOne, direction, progress, rowsRead);
 }
 
 std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,

@@ -60,8 +60,12 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 // the column holds few distinct texts; where it holds more (past one row in 16 and a few
 // thousand), the rows are read in row order again, then the rows whose keys' first bytes tie
 // once more, a run at a time. The views it gives must stay valid until the order is made.
+// textsAt, where given, gives the texts of many rows at once (rows[0 .. count) into out, as
+// textAt gives each): the rows whose keys' first bytes tie, read again far apart in a long table,
+// are read through it a few dozen at a time, so that the table can fetch them together.
+using TextsAt = std::function<void(const int *rows, size_t count, model::CellView *out)>;
 std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
-                                   const Progress &progress = {});
+                                   const Progress &progress = {}, const TextsAt &textsAt = {});
 
 // Whether a stable sort of n rows' texts in that direction (1 ascending, -1 descending) would
 // leave every row where it is: each text is in order with the next one, equal ones anywhere, under

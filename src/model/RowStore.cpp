@@ -200,6 +200,36 @@ void RowStore::rowViews(int r, int from, int to, CellView *views) const
     viewsIn(at(h), from, to, views);
 }
 
+void RowStore::textViews(const int *rows, size_t count, int c, CellView *out) const
+{
+    // A group of rows at a time, in three passes over it: their handles asked for, then their
+    // blocks' heads (the handles there by then), then their texts found and asked for (the
+    // heads there by then), so that the waits of a whole group overlap. The caller reads the
+    // texts after, most of them there too.
+    constexpr size_t kGroup = 32;
+    uint32_t handles[kGroup];
+    for (size_t from = 0; from < count; from += kGroup) {
+        const size_t n = std::min(kGroup, count - from);
+        const int *group = rows + from;
+        for (size_t k = 0; k < n; ++k)
+            __builtin_prefetch(&rows_[size_t(group[k])]);
+        for (size_t k = 0; k < n; ++k) {
+            handles[k] = rows_[size_t(group[k])];
+            if (handles[k])
+                __builtin_prefetch(at(handles[k]));
+        }
+        for (size_t k = 0; k < n; ++k) {
+            CellView &v = out[from + k];
+            v = handles[k] ? textIn(at(handles[k]), c) : CellView();
+            const size_t bytes = size_t(v.size()) * (v.form() == Kept::Utf16 ? 2 : 1);
+            if (bytes > 0) {
+                __builtin_prefetch(v.data());
+                __builtin_prefetch(static_cast<const char *>(v.data()) + bytes - 1);
+            }
+        }
+    }
+}
+
 void RowStore::viewsIn(const char16_t *b, int from, int to, CellView *views) const
 {
     const Form f = formOf(b);

@@ -114,6 +114,10 @@ public:
         return h ? textIn(at(h), c) : CellView();
     }
     QString text(int r, int c) const { return textView(r, c).toString(); }
+    // Column c's texts in rows[0 .. count) (each inside the table), into out: textView of each,
+    // the later rows' memory asked for while the earlier ones are read, so that rows lying far
+    // apart (a long table read in another order than its own) cost little more than near ones.
+    void textViews(const int *rows, size_t count, int c, CellView *out) const;
     // Columns from..to-1 of row r as textView gives them, into views[0 .. to - from): the row's
     // head read once, for passes over every cell.
     void rowViews(int r, int from, int to, CellView *views) const;

@@ -153,6 +153,14 @@ int RowTable::columns() const { return cells_->columns(); }
 
 CellView RowTable::textView(int r, int c) const { return contains(r, c) ? cells_->textView(r, c) : CellView(); }
 
+void RowTable::textViews(const int *rows, size_t count, int c, CellView *out) const
+{
+    if (c >= 0 && c < cells_->columns())
+        cells_->textViews(rows, count, c, out);
+    else
+        std::fill(out, out + count, CellView());
+}
+
 void RowTable::rowTextViews(int r, int from, CellView *views) const
 {
     const int n = cells_->columns();

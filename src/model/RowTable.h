@@ -99,6 +99,7 @@ public:
     int rows() const override;
     int columns() const override;
     CellView textView(int r, int c) const override;
+    void textViews(const int *rows, size_t count, int c, CellView *out) const override;
     // The row's views taken from its block directly, without asking for the bounds cell by cell.
     void rowTextViews(int r, int from, CellView *views) const override;
     // Columns from..to-1 of row r (inside the table) into views[0 .. to - from).

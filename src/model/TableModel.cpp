@@ -38,6 +38,12 @@ QString TableModel::text(int r, int c) const
     return textView(r, c).toString();
 }
 
+void TableModel::textViews(const int *rows, size_t count, int c, CellView *out) const
+{
+    for (size_t k = 0; k < count; ++k)
+        out[k] = textView(rows[k], c);
+}
+
 void TableModel::rowTextViews(int r, int from, CellView *views) const
 {
     for (int c = from; c < columns(); ++c)

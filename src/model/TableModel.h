@@ -27,6 +27,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -65,6 +66,9 @@ public:
 
     // ---- cells -----------------------------------------------------------------------------
     virtual CellView textView(int r, int c) const = 0;
+    // Column c's texts in rows[0 .. count) (each inside the table), as textView gives them, into
+    // out: a pass that reads rows far apart (a sort's ties) lets the table fetch them together.
+    virtual void textViews(const int *rows, size_t count, int c, CellView *out) const;
     QString text(int r, int c) const;
     // Row r's cell texts from column `from` (0 or more) on, each as textView gives it (in the form the table
     // keeps it), into views[0 .. columns() - from): a pass over many rows, such as a search, reads

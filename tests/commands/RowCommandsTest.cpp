@@ -9,6 +9,8 @@
 #include "model/RowTable.h"
 #include "support/HeardChanges.h"
 
+#include "../bench/RealList.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -99,6 +101,28 @@ TEST_P(RowCommandsSort, RowsOutOfOrderTakeTheStableOrderHeardOnce)
             EXPECT_EQ(t->text(r, 1), QString::number(expected[size_t(r)])); // the whole row moved
         }
         t->removeListener(&heard);
+    }
+}
+
+TEST_P(RowCommandsSort, ALongColumnOfDistinctTextsTakesTheOrderOfItsTexts)
+{
+    // A customer list's addresses (nearly all distinct, long shared beginnings), some repeated
+    // and some empty: long enough that the rows whose keys begin alike are read again where they
+    // lie in the table, which then hands them over many at a time.
+    const bench::RealList list(5);
+    QStringList texts;
+    for (int r = 0; r < 40000; ++r)
+        texts << (r % 97 == 3 ? QString() : r % 9 == 4 ? texts[r / 2] : list.cell(r, bench::RealList::Address));
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    for (const int direction : {1, -1}) {
+        SCOPED_TRACE(direction);
+        auto t = commandtest::twoColumnTable(GetParam(), texts);
+        const std::vector<int> expected = commands::stableOrderByText(views, direction);
+        const commands::SortOutcome out = commands::sortRows(*t, 0, direction, commands::SortKey::Text);
+        EXPECT_EQ(out.kind, commands::SortOutcome::Sorted);
+        ASSERT_EQ(out.order, expected);
+        for (int r = 0; r < t->rows(); ++r)
+            ASSERT_EQ(t->text(r, 1), QString::number(expected[size_t(r)])) << r;
     }
 }
 

@@ -50,6 +50,20 @@ TEST(SortKeys, TextOrderByDistinctTextsMatchesTheOrderByEveryKey)
     }
 }
 
+TEST(SortKeys, AColumnOfDistinctFirstRowsAndRepeatsAfterTakesTheOrderByEveryKey)
+{
+    // Every one of the first rows distinct, the rest repeating them in a few texts: whichever
+    // road the order takes, it is the stable order by each row's own key.
+    std::vector<QString> texts;
+    for (int r = 0; r < 70000; ++r)
+        texts.push_back(r < 66000 ? QStringLiteral("東京都%1番地").arg(r * 7919 % 66000) : QStringLiteral("%1").arg(r % 5));
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    const commands::TextSortKeys every(views);
+    for (const int direction : {1, -1})
+        EXPECT_EQ(commands::stableOrderByText(views, direction), commands::stableOrderByText(every, direction))
+            << direction;
+}
+
 namespace {
 
 // The order a plain stable sort by each row's whole collation key gives.

@@ -58,6 +58,21 @@ void expectSame(const model::TableModel &t, const Plain &p, const char *step)
             }
         }
     }
+    // A column's cells read many rows at a call, in another order than the table's and some
+    // rows twice (a sort's ties): each as textView gives it, in the same form.
+    std::vector<int> rows;
+    for (int r = t.rows() - 1; r >= 0; r -= 2)
+        rows.push_back(r);
+    for (int r = 0; r < t.rows(); r += 3)
+        rows.insert(rows.end(), {r, r});
+    std::vector<model::CellView> many(rows.size());
+    for (int c = 0; c < p.cols; ++c) {
+        t.textViews(rows.data(), rows.size(), c, many.data());
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const model::CellView one = t.textView(rows[k], c);
+            EXPECT_TRUE(many[k] == one && many[k].form() == one.form()) << rows[k] << "," << c << " among many";
+        }
+    }
 }
 
 // A kind of table, made fresh by its function; named for the test's name and its report.
