@@ -469,7 +469,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
         if (m)
             return commandIn<MultiLineWindow>(
                 m, command, qlm, [](MultiLineWindow *w, int row) {
-                    w->grid()->chooseRow(row);
+                    static_cast<GridView *>(w->grid())->chooseRow(row);
                     return row;
                 },
                 shuffled);

@@ -121,29 +121,6 @@ QString MultiLineGridWidget::editorText() const
     return editor_ ? edit_.text() : QString();
 }
 
-int MultiLineGridWidget::editorCaret() const
-{
-    return editor_ ? int(edit_.caret()) : 0;
-}
-
-void MultiLineGridWidget::copyEditorSelection(bool cut)
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.copy(cut);
-}
-
-void MultiLineGridWidget::removeEditorSelection()
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.removeSelection();
-}
-
-void MultiLineGridWidget::insertEditorText(const QString &text)
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.insert(fromEditor(text));
-}
-
 bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
 {
     const QTextCursor c = editor_->textCursor();
@@ -170,22 +147,6 @@ void MultiLineGridWidget::placeEditorCaret(int32_t position)
 {
     if (editor_)
         edit_.setCaret(position);
-}
-
-void MultiLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.select(anchor, caret);
-}
-
-void MultiLineGridWidget::replaceEditorText(const QString &text)
-{
-    if (!editor_)
-        return;
-    edit_.show(text, 0);
-    // A change made to the editor's text, as typing one is.
-    if (editRow_ >= 0)
-        Q_EMIT editorTextChanged(editRow_, editColumn_);
 }
 
 void MultiLineGridWidget::showCellInEditor()

@@ -77,12 +77,13 @@ struct EditedMulti : EditedGrid {
         g->setGeometry(0, 0, 400, 200);
         g->setEditor(new QPlainTextEdit(&host));
         g->open();
-        g->columnLayout().applyLooksAndRedraw();
-        g->editCell(r, c);
+        view().columnLayout().applyLooksAndRedraw();
+        view().editCell(r, c);
         g->editor()->setPlainText(QStringLiteral("typed"));
     }
-    QString editorText() const override { return g->editRow() >= 0 ? g->editor()->toPlainText() : QString(); }
-    int editColumn() const override { return g->editColumn(); }
+    QString editorText() const override { return view().editRow() >= 0 ? g->editor()->toPlainText() : QString(); }
+    int editColumn() const override { return view().editColumn(); }
+    GridView &view() const { return *g; }
 };
 
 } // namespace

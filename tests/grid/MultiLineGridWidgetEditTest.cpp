@@ -411,7 +411,7 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         // The end of the first line, then of the text; back to the start.
         QTest::keyClick(o.edit, Qt::Key_End);
         EXPECT_TRUE(caretShows());
-        EXPECT_EQ(g.editorCaret(), firstLineEnd);
+        EXPECT_EQ(g.edit().caret(), firstLineEnd);
         typeAt(firstLineEnd, QStringLiteral("E"));
         QTest::keyClick(o.edit, Qt::Key_End, Qt::ControlModifier);
         EXPECT_TRUE(caretShows());
@@ -420,12 +420,12 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         typeAt(0, QStringLiteral("A"));
         // Far into the text, then past the part's ends character by character and line by line.
         g.placeEditorCaret(500000);
-        qsizetype at = g.editorCaret();
+        qsizetype at = g.edit().caret();
         EXPECT_EQ(at, 500000);
         for (int i = 0; i < 2500; ++i)
             QTest::keyClick(o.edit, Qt::Key_Right);
         at += 2500;
-        EXPECT_EQ(g.editorCaret(), at);
+        EXPECT_EQ(g.edit().caret(), at);
         QTest::keyClick(o.edit, Qt::Key_Backspace);
         want.remove(--at, 1);
         typeAt(at, QStringLiteral("R"));
@@ -433,7 +433,7 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         for (int i = 0; i < 9000; ++i)
             QTest::keyClick(o.edit, Qt::Key_Left);
         at -= 9000;
-        EXPECT_EQ(g.editorCaret(), at);
+        EXPECT_EQ(g.edit().caret(), at);
         QTest::keyClick(o.edit, Qt::Key_Delete);
         want.remove(at, 1);
         typeAt(at, QStringLiteral("L"));
@@ -496,9 +496,9 @@ TEST(MultiLineGridWidgetEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeT
         {"ShiftLeftPastThePartThenTyping", 100000, {{Qt::Key_Left, Qt::ShiftModifier, 9000}}, QStringLiteral("Q"), to(91000, 100000)},
         {"ArrowLeftEndsAFarSelectionAtItsStart", 100000, {{Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier}, {Qt::Key_Left}}, QStringLiteral("S"), to(0, 0)},
         {"ArrowRightEndsAFarSelectionAtItsEnd", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}, {Qt::Key_Right}}, QStringLiteral("S"), [](const QString &t) { return std::pair<qsizetype, qsizetype>(t.size(), t.size()); }},
-        {"MenuCutOfAFarSelection", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}}, QString(), [](const QString &t) { return std::pair<qsizetype, qsizetype>(100000, t.size()); }, true, [](TestGrid &g) { g.copyEditorSelection(true); }},
+        {"MenuCutOfAFarSelection", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}}, QString(), [](const QString &t) { return std::pair<qsizetype, qsizetype>(100000, t.size()); }, true, [](TestGrid &g) { g.edit().copy(true); }},
         // The Edit menu's paste takes the selection away, then the text goes in at the caret.
-        {"MenuPasteOverAll", 100000, {{Qt::Key_A, Qt::ControlModifier}}, QStringLiteral("M"), all, false, [](TestGrid &g) { g.removeEditorSelection(); }},
+        {"MenuPasteOverAll", 100000, {{Qt::Key_A, Qt::ControlModifier}}, QStringLiteral("M"), all, false, [](TestGrid &g) { g.edit().removeSelection(); }},
     };
     for (const QString *text : {&longLine, &manyLines}) {
         for (const SelectionCase &k : cases) {
@@ -584,7 +584,7 @@ TEST(MultiLineGridWidgetEdit, PageDownInATallEditorOfAHugeCellMovesAWholePage)
         l << QStringLiteral("l%1").arg(i, 6, 10, QLatin1Char('0'));
     const QString text = l.join(QLatin1Char('\r'));
     const qsizetype lineLength = 8; // seven characters and the CR
-    auto lineOf = [&](const TestGrid &g) { return g.editorCaret() / lineLength; };
+    auto lineOf = [&](const TestGrid &g) { return g.edit().caret() / lineLength; };
     qsizetype page = 0;
     for (const int downsFirst : {0, 140}) {
         SCOPED_TRACE(downsFirst);

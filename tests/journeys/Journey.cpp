@@ -198,8 +198,8 @@ QRect Journey::cellRect(int row, int column) const
     if (!canvas)
         return {};
     // The interior of the cell: right of its left line, below the line over it.
-    const int64_t x = canvas->columnLeft(column) - canvas->scrollPositionX() + 1;
-    const int64_t y = canvas->rowTop(row) - canvas->scrollPosition() + 1;
+    const int64_t x = canvas->columnLeft(column) - static_cast<const GridView *>(canvas)->scrollPositionX() + 1;
+    const int64_t y = canvas->rowTop(row) - static_cast<const GridView *>(canvas)->scrollPosition() + 1;
     return QRect(int(x), int(y), canvas->columnWidth(column) - 1,
                  int(canvas->rowTop(row + 1) - canvas->rowTop(row)) - 1);
 }

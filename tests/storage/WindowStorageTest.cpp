@@ -471,7 +471,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
             s->grid()->setScrollPositionX(0);
             s->grid()->verticalScrollBar()->setValue(0);
         } else {
-            qobject_cast<MultiLineWindow *>(o)->grid()->setScrollPositionX(0);
+            qobject_cast<MultiLineWindow *>(o)->static_cast<GridView *>(grid())->setScrollPositionX(0);
             qobject_cast<MultiLineWindow *>(o)->grid()->setScrollPosition(0);
         }
         EXPECT_TRUE(o->close());

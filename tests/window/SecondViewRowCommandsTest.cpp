@@ -93,7 +93,7 @@ protected:
     void selectRow(int row)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-            m->grid()->chooseRow(row);
+            static_cast<GridView *>(m->grid())->chooseRow(row);
             return;
         }
         // As a click on the row leaves it, without the editor the click opens.
