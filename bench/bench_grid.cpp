@@ -109,7 +109,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
 // each batch's figures given a repaint.
 bench::Samples paintSeconds(MultiLineGridWidget &g)
 {
-    const int64_t middle = g.totalHeight() / 2;
+    const int64_t middle = g.geometry().totalHeight() / 2;
     g.setScrollPosition(int(middle));
     GridView &view = g;
     view.setDrawMode(DrawMode::Normal);
@@ -248,7 +248,7 @@ int demo()
     lines.borderBottom = 2;
     grid->setColumnStyle(0, lines);
     view.setDrawMode(DrawMode::Normal);
-    grid->updateVerticalScroll();
+    grid->columnLayout().updateScrollRange();
     auto sort = [&](int direction, bool asNumber) {
         view.editCell(-1, -1);
         commands::sortRows(grid->table(), sortColumn, direction,

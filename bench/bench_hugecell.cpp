@@ -142,8 +142,8 @@ int main(int argc, char **argv)
          }},
         {"multi-line window", canvas,
          [canvas](int row, int column) {
-             return QPoint(int(canvas->columnLeft(column) - static_cast<const GridView *>(canvas)->scrollPositionX()) + 20,
-                           int(canvas->rowTop(row) - static_cast<const GridView *>(canvas)->scrollPosition()) + 5);
+             return QPoint(int(canvas->geometry().columnLeft(column) - canvas->geometry().scrollX()) + 20,
+                           int(canvas->geometry().rowTop(row) - canvas->geometry().scrollY()) + 5);
          },
          [canvas](int row, int column, const QString &text) { canvas->setCell(row, column, text); },
          [canvas](int row, int column) { return canvas->cellText(row, column); },

@@ -240,10 +240,10 @@ int hugeCell(const QString &dir, int lines, int mode)
         figures[1].add(bench::measure([&] { paintVisible(w); }));
         figures[2].add(bench::measure([&] { scrollPage(w); }));
         // Into the middle of the cell, as far as the bar reaches, then past it.
-        const int64_t middle = g->rowTop(kRow) + int(g->table().heights().at(kRow)) / 2;
+        const int64_t middle = g->geometry().rowTop(kRow) + int(g->table().heights().at(kRow)) / 2;
         figures[3].add(bench::measure([&] { scrollTo(w, middle); }));
         figures[4].add(bench::measure([&] { paintVisible(w); }));
-        const int64_t past = g->rowTop(kRow + 1);
+        const int64_t past = g->geometry().rowTop(kRow + 1);
         figures[5].add(bench::measure([&] { scrollTo(w, past); }));
         w->control<QScrollBar>(QStringLiteral("rowScrollBar"))->setValue(0);
         settle();

@@ -22,7 +22,8 @@
 // hole. Input is never refused because of a DrawMode.
 //
 // Rows. Row positions come from the running sums of the row heights (a Fenwick tree), so that hit
-// testing, scrolling and painting at row 900 000 cost what they cost at row 9.
+// testing, scrolling and painting at row 900 000 cost what they cost at row 9. Where rows and
+// columns stand, the scroll offsets and the hit tests are the grid's geometry (geometry()).
 //
 // Indices. Owners keep rows within 0..rows-1 and columns within 0..columnCount-1; an index
 // outside the tables never crashes the grid: reads give empty/0 and writes are dropped.
@@ -32,6 +33,7 @@
 #include "fw/ShownNumber.h"
 #include "grid/EditedCellText.h"
 #include "grid/GridView.h"
+#include "grid/MultiLineGeometry.h"
 #include "grid/MultiLineGridPicture.h"
 #include "model/TableListener.h"
 
@@ -157,6 +159,14 @@ Q_SIGNALS:
     // grid itself fills the editor with a cell's text.
     void editorTextChanged(int row, int column);
 
+public:
+    // ---- its parts ----
+    // Where the cells stand on the canvas, how far it is scrolled, and which cell a point hits.
+    const MultiLineGeometry &geometry() const { return *geometry_; }
+
+private:
+    std::unique_ptr<MultiLineGeometry> geometry_;
+
 protected:
     // ---- what the window asks of its grid, through GridView (the window holds it as one) ----
     QWidget *widget() override { return this; }
@@ -185,8 +195,8 @@ protected:
     int editRow() const override { return editRow_; }
     int editColumn() const override { return editColumn_; }
     void setScrollPositionX(int pixels) override;
-    int scrollPositionX() const override { return scrollX_; }
-    int scrollPosition() const override { return scrollY_; }
+    int scrollPositionX() const override { return geometry_->scrollX(); }
+    int scrollPosition() const override { return geometry_->scrollY(); }
     // The vertical offset held to the rows' range, the owner's bar in step.
     void scrollRowsTo(int32_t y) override;
     // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
@@ -202,6 +212,9 @@ protected:
     // whatever a command wrote (a paste, an automatic insertion) shows whole, and when the
     // document's line height or mode changed.
     void followLines() override;
+    // The owner's vertical bar and the grid's note of whether the rows overflow follow the rows'
+    // height and the grid's.
+    void updateVerticalScroll();
 
 public:
     // ---- operations ----
@@ -232,20 +245,11 @@ public:
     int characterAt(int row, int column, int x, int y) const;
     virtual int textSize() const { return textSize_; }
     virtual void setTextSize(int size);
-    virtual void updateVerticalScroll();
 
     // ---- read access for owners, printers and tests ----
-    int columnWidth(int column) const; // 0 outside the columns
     bool columnBold(int column) const;
     bool columnItalic(int column) const;
     bool columnUnderline(int column) const;
-    int64_t totalHeight() const;
-    int64_t totalWidth() const;
-    int64_t rowTop(int row) const;
-    int64_t columnLeft(int column) const;
-#ifndef QUELMO_WITHOUT_TEST_HOOKS
-    bool verticalScrollActive() const { return verticalScroll_; }
-#endif
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The off-screen picture of the visible area, with the repaints of the table that the
     // DrawMode let through and the blits onto the canvas.
@@ -320,11 +324,7 @@ protected:
     QScrollBar *rowScrollBar_ = nullptr;
     QString widthList_;
     int textSize_ = 0;
-    int scrollX_ = 0;
-    int scrollY_ = 0;
     MultiLineGridPicture picture_; // the visible area of the drawn table
-    bool verticalScroll_ = false;
-    std::vector<int> columnWidths_ = std::vector<int>(1, 0);
     std::vector<bool> bold_ = std::vector<bool>(1, false);
     std::vector<bool> italic_ = std::vector<bool>(1, false);
     std::vector<bool> underline_ = std::vector<bool>(1, false);
@@ -389,10 +389,8 @@ private:
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
     bool stale_ = false;             // a redraw was put off (DrawMode::Held)
-    std::vector<int64_t> colLeft_; // running sums of columnWidths_ (one more than entries)
     // The content rectangle being painted; the line passes draw only inside it.
     int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
-    void rebuildColumnSums();
     // Shows the picture, with the frame drawn over it (Shown) or gone from now on (Erasing).
     void blit(HighlightFrame frame);
     // The picture shows the scroll offsets at the grid's size (see MultiLineGridPicture::cover).

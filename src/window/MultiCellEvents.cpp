@@ -140,18 +140,18 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
     const int64_t cy = int64_t(y) + view().scrollPosition();
     selection.pointerColumn = 0;
     for (int c = 0; c < grid()->columnCount(); ++c) {
-        const int64_t left = grid()->columnLeft(c);
-        if (cx >= left && cx < left + grid()->columnWidth(c)) {
+        const int64_t left = grid()->geometry().columnLeft(c);
+        if (cx >= left && cx < left + grid()->geometry().columnWidth(c)) {
             selection.pointerColumn = c + 1;
             break;
         }
     }
     selection.pointerRow = 0;
-    if (cy >= 0 && cy < grid()->totalHeight() && grid()->table().rows() > 0) {
+    if (cy >= 0 && cy < grid()->geometry().totalHeight() && grid()->table().rows() > 0) {
         int lo = 0, hi = grid()->table().rows() - 1;
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
-            if (grid()->rowTop(mid) <= cy)
+            if (grid()->geometry().rowTop(mid) <= cy)
                 lo = mid;
             else
                 hi = mid - 1;

@@ -414,10 +414,10 @@ TEST_P(ColumnLayer, ResetScrollBeforeTheBarOpens)
     auto &mk = static_cast<MultiKit &>(*kit);
     mk.g->setRowScrollBar(nullptr);
     kit->model->updateScrollRange();
-    EXPECT_TRUE(mk.g->verticalScrollActive());
+    EXPECT_TRUE(mk.g->geometry().rowsOverflow());
     kit->gridWidget->resize(400, 2000); // every row fits now
     kit->model->updateScrollRange();
-    EXPECT_FALSE(mk.g->verticalScrollActive());
+    EXPECT_FALSE(mk.g->geometry().rowsOverflow());
     kit->gridWidget->resize(400, 100);
     mk.g->setRowScrollBar(mk.vbar);
     mk.vbar->setMaximum(0);

@@ -35,7 +35,7 @@ TEST(MultiLineGridWidgetEdit, EditorCoversTheCellInterior)
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
         g.editCell(c.row, c.col);
-        const int x0 = 100 * c.col, y0 = int(g.rowTop(c.row));
+        const int x0 = 100 * c.col, y0 = int(g.geometry().rowTop(c.row));
         EXPECT_EQ(o.edit->x(), x0 - c.sx + GridOwner::kLeft + 1);
         // On the interior's top whatever the font: a font whose ascent is taller than the size
         // starts its lines above the editor instead of lifting the editor over the line above.
@@ -248,7 +248,7 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     g.editCell(1, 0); // the next editor is placed below the grown row
     // Four lines: four default heights, as the rows are laid out by their lines.
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
-    EXPECT_EQ(g.totalHeight(), 68 + 17);
+    EXPECT_EQ(g.geometry().totalHeight(), 68 + 17);
     EXPECT_EQ(o.edit->y(), 68 + GridOwner::kTop + 1);
     // Lines taken away leave the row as it is while typing; the stored text's one line sets it.
     g.editCell(0, 0);
@@ -286,7 +286,7 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
     g.table().setRowHeight(1, 60);
     g.setCell(1, 1, "ab\rcdef");
     const QFontMetrics fm(fw::fontFor(g.textFont(), 12));
-    const int left = 100, top = int(g.rowTop(1)) + 1, pitch = 12 + 3;
+    const int left = 100, top = int(g.geometry().rowTop(1)) + 1, pitch = 12 + 3;
     struct Case {
         model::CellAlign align;
         int x, y, at;
@@ -316,19 +316,19 @@ TEST(MultiLineGridWidgetEdit, RevealCellShowsTheWholeCell)
     o.fill(100, 10);
     g.table().setRowHeight(80, 500);
     g.updateVerticalScroll();
-    auto bottomOf = [&](int row) { return int(g.rowTop(row + 1)); };
+    auto bottomOf = [&](int row) { return int(g.geometry().rowTop(row + 1)); };
     // Down: the row's bottom edge comes to the grid's bottom, through the owner's bar.
     EXPECT_EQ(g.revealCell(50, 0), 0);
     EXPECT_EQ(g.scrollPosition(), bottomOf(50) - 300);
     EXPECT_EQ(o.vbar->value(), g.scrollPosition());
     // Up: the row's top comes to the grid's top; a row already shown moves nothing.
     g.revealCell(10, 0);
-    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(10)));
+    EXPECT_EQ(g.scrollPosition(), int(g.geometry().rowTop(10)));
     g.revealCell(12, 0);
-    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(10)));
+    EXPECT_EQ(g.scrollPosition(), int(g.geometry().rowTop(10)));
     // A row taller than the grid shows its top.
     g.revealCell(80, 0);
-    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(80)));
+    EXPECT_EQ(g.scrollPosition(), int(g.geometry().rowTop(80)));
     // Columns: the position that shows the column whole.
     EXPECT_EQ(g.revealCell(0, 7), 800 - 400);
     g.setScrollPositionX(400);

@@ -25,7 +25,6 @@ public:
     using MultiLineGridWidget::bold_;
     using MultiLineGridWidget::chooseRow;
     using MultiLineGridWidget::closeEditorOn;
-    using MultiLineGridWidget::columnWidths_;
     using MultiLineGridWidget::defaultRowHeight;
     using MultiLineGridWidget::doubleClickTicks_;
     using MultiLineGridWidget::drawCell;
@@ -66,6 +65,7 @@ public:
     using MultiLineGridWidget::showColumnWidths;
     using MultiLineGridWidget::storeEdit;
     using MultiLineGridWidget::underline_;
+    using MultiLineGridWidget::updateVerticalScroll;
 
     // The rule of the rows' heights as a window hands it to the document: the row height mode
     // (a setting), and the line height measured from the font, which the rows then follow.

@@ -582,8 +582,8 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
             row = s->grid()->editRow();
             column = s->grid()->editColumn();
         } else {
-            row = static_cast<MultiLineWindow *>(w)->static_cast<const GridView *>(grid())->editRow();
-            column = static_cast<MultiLineWindow *>(w)->static_cast<const GridView *>(grid())->editColumn();
+            row = static_cast<const GridView *>(static_cast<MultiLineWindow *>(w)->grid())->editRow();
+            column = static_cast<const GridView *>(static_cast<MultiLineWindow *>(w)->grid())->editColumn();
         }
         return row >= 0 && column >= 0 ? QList<int>{row, column} : QList<int>{};
     };
@@ -1285,7 +1285,7 @@ QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
         static_cast<GridView *>(m->grid())->redrawCells(-1, -1, 0, 0);
         MultiLineGridWidget *g = m->grid();
         cell = [g](int r, int c) {
-            return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
+            return QRect(int(g->geometry().columnLeft(c)), int(g->geometry().rowTop(r)) + 1, g->geometry().columnWidth(c) - 1,
                          g->table().heights().at(r) - 1);
         };
         return m->grid()->picture().image();

@@ -79,8 +79,8 @@ protected:
     QPoint cellCentre(int row, int column) const
     {
         auto *g = w->grid();
-        return QPoint(int(g->columnLeft(column) - static_cast<const GridView *>(g)->scrollPositionX()) + g->columnWidth(column) / 2,
-                      int(g->rowTop(row) - static_cast<const GridView *>(g)->scrollPosition()) + g->table().heights().at(row) / 2);
+        return QPoint(int(g->geometry().columnLeft(column) - g->geometry().scrollX()) + g->geometry().columnWidth(column) / 2,
+                      int(g->geometry().rowTop(row) - g->geometry().scrollY()) + g->table().heights().at(row) / 2);
     }
     void click(int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -1145,8 +1145,8 @@ TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
     table(3, 3);
     w->grid()->setCell(2, 2, QStringLiteral("abcdefghijklmnop"));
     auto *g = w->grid();
-    const int y = int(g->rowTop(2)) + g->table().heights().at(2) / 2;
-    const int left = int(g->columnLeft(2));
+    const int y = int(g->geometry().rowTop(2)) + g->table().heights().at(2) / 2;
+    const int left = int(g->geometry().columnLeft(2));
     ticks->advance(600);
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(left + 3, y));
     const int nearStart = editor()->textCursor().position();
