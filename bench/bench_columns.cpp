@@ -36,7 +36,7 @@ void addRows(SingleLineGridWidget &g)
 // does not dominate the run.
 void addRows(MultiLineGridWidget &g)
 {
-    g.table().insertRows(0, kRows, g.defaultRowHeight());
+    g.table().insertRows(0, kRows, static_cast<const GridView &>(g).defaultRowHeight());
 }
 
 template <typename Grid>

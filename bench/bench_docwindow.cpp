@@ -179,7 +179,7 @@ struct Hands {
         if (auto *lb = dynamic_cast<SingleLineGridWidget *>(g))
             x = lb->geometry().cellRect(0, column).center().x();
         else if (auto *canvas = dynamic_cast<MultiLineGridWidget *>(g))
-            x = int(canvas->columnLeft(column) - canvas->scrollPositionX() + canvas->columnWidth(column) / 2);
+            x = int(canvas->geometry().columnLeft(column) - canvas->geometry().scrollX() + canvas->geometry().columnWidth(column) / 2);
         QWidget *head = w->findChild<QWidget *>(QStringLiteral("head"));
         const QPoint at = head->mapFrom(w, surface->mapTo(w, QPoint(x, 1)));
         click(head, {at.x(), head->height() / 2});

@@ -83,15 +83,16 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     g->resize(800, 600);
     g->open();
     g->setOwner(&stripedOwner);
+    GridView &view = *g;
     // Loading: no drawing while the rows go in, as the window does it.
-    g->setDrawMode(DrawMode::Held);
+    view.setDrawMode(DrawMode::Held);
     g->table().setColumnCount(cols);
     QStringList widths;
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("80");
     g->columnLayout().grid().showColumnWidths(widths.join(QLatin1Char(',')));
     g->setTextSize(12);
-    g->table().insertRows(0, rows, g->defaultRowHeight());
+    g->table().insertRows(0, rows, view.defaultRowHeight());
     if (text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
@@ -100,7 +101,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     lines.borderRight = 2;
     lines.borderBottom = 3;
     g->setColumnStyle(0, lines);
-    g->setDrawMode(DrawMode::Normal);
+    view.setDrawMode(DrawMode::Normal);
     return g;
 }
 
@@ -108,16 +109,17 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
 // each batch's figures given a repaint.
 bench::Samples paintSeconds(MultiLineGridWidget &g)
 {
-    const int64_t middle = g.totalHeight() / 2;
+    const int64_t middle = g.geometry().totalHeight() / 2;
     g.setScrollPosition(int(middle));
-    g.setDrawMode(DrawMode::Normal);
-    g.redrawCells(-1, -1, 0, 0); // warm up: fonts, pictures
+    GridView &view = g;
+    view.setDrawMode(DrawMode::Normal);
+    view.redrawCells(-1, -1, 0, 0); // warm up: fonts, pictures
     const int rounds = 40;
     bench::Samples s;
     for (int batch = 0; batch < 5; ++batch) {
         bench::Usage u = bench::measure([&] {
             for (int i = 0; i < rounds; ++i)
-                g.redrawCells(-1, -1, 0, 0);
+                view.redrawCells(-1, -1, 0, 0);
         });
         u.wall /= rounds;
         u.user /= rounds;
@@ -211,15 +213,18 @@ int demo()
     grid->open();
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
     grid->setOwner(&stripedOwner);
+    GridView &view = *grid;
+    int sortColumn = 0; // the column clicked last sorts
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
+        sortColumn = c;
         if (grid->cellType(r, c) == model::ColumnKind::CheckBox)
-            grid->redrawCells(r, c, r, c);
+            view.redrawCells(r, c, r, c);
         else
-            grid->editCell(r, c);
+            view.editCell(r, c);
     });
-    QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid, [&](int, int) { grid->editCell(-1, -1); });
+    QObject::connect(grid, &MultiLineGridWidget::cellLostFocus, grid, [&](int, int) { view.editCell(-1, -1); });
     QObject::connect(grid, &MultiLineGridWidget::mouseMoved, grid, [&](int, int) { grid->setCursor(Qt::ArrowCursor); });
-    grid->setDrawMode(DrawMode::Held);
+    view.setDrawMode(DrawMode::Held);
     grid->table().setColumnCount(6);
     grid->columnLayout().grid().showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
     grid->setTextFont(QStringLiteral("Osaka"));
@@ -227,7 +232,7 @@ int demo()
     grid->setColumnStyle(2, {model::ColumnKind::Text, model::CellAlign::Right, 0, 0, 0});
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
-        grid->table().insertRows(r, 1, grid->defaultRowHeight());
+        grid->table().insertRows(r, 1, view.defaultRowHeight());
         grid->setCell(r, 0, QString::number(r + 1));
         grid->setCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
         grid->setCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
@@ -242,11 +247,11 @@ int demo()
     lines.borderRight = 3;
     lines.borderBottom = 2;
     grid->setColumnStyle(0, lines);
-    grid->setDrawMode(DrawMode::Normal);
-    grid->updateVerticalScroll();
+    view.setDrawMode(DrawMode::Normal);
+    grid->columnLayout().updateScrollRange();
     auto sort = [&](int direction, bool asNumber) {
-        grid->editCell(-1, -1);
-        commands::sortRows(grid->table(), std::max(0, grid->pressedColumn()), direction,
+        view.editCell(-1, -1);
+        commands::sortRows(grid->table(), sortColumn, direction,
                            asNumber ? commands::SortKey::Number : commands::SortKey::Text);
     };
     QObject::connect(up, &QPushButton::clicked, grid, [&] { sort(1, false); });
@@ -256,7 +261,7 @@ int demo()
     if (const QByteArray shot = qgetenv("QUELMO_DEMO_SHOT"); !shot.isEmpty()) {
         QApplication::processEvents();
         grid->setScrollPosition(0);
-        grid->editCell(2, 1);
+        view.editCell(2, 1);
         edit->setPlainText(QStringLiteral("編集中"));
         QApplication::processEvents();
         return win.grab().save(QString::fromLocal8Bit(shot)) ? 0 : 1;

@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     multi->start();
     multi->resize(800, 600);
     multi->show();
-    multi->grid()->setDrawMode(DrawMode::Normal);
+    static_cast<GridView *>(multi->grid())->setDrawMode(DrawMode::Normal);
     for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
         for (int c = 0; c < 4; ++c)
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
@@ -128,7 +128,7 @@ int main(int argc, char **argv)
         w->columns()->tableModel().setColumnLook(1, look);
     }
     single->grid()->cells().table().insertRows(0, 3, 0);
-    multi->grid()->table().insertRows(0, 3, multi->grid()->defaultRowHeight());
+    multi->grid()->table().insertRows(0, 3, static_cast<const GridView *>(multi->grid())->defaultRowHeight());
     SingleLineGridWidget *lb = single->grid();
     MultiLineGridWidget *canvas = multi->grid();
     const Window windows[] = {
@@ -142,8 +142,8 @@ int main(int argc, char **argv)
          }},
         {"multi-line window", canvas,
          [canvas](int row, int column) {
-             return QPoint(int(canvas->columnLeft(column) - canvas->scrollPositionX()) + 20,
-                           int(canvas->rowTop(row) - canvas->scrollPosition()) + 5);
+             return QPoint(int(canvas->geometry().columnLeft(column) - canvas->geometry().scrollX()) + 20,
+                           int(canvas->geometry().rowTop(row) - canvas->geometry().scrollY()) + 5);
          },
          [canvas](int row, int column, const QString &text) { canvas->setCell(row, column, text); },
          [canvas](int row, int column) { return canvas->cellText(row, column); },
@@ -173,7 +173,7 @@ int main(int argc, char **argv)
         const std::string single = std::string("single-line window, kana ") + form(lb->cells().table().textView(0, 3));
         const std::string multi = std::string("multi-line window, letters ") + form(canvas->cellView(0, 3));
         const bench::Samples singleRounds = bench::repeat(5, [&] { lb->viewport()->repaint(lb->geometry().cellRect(0, 3)); });
-        const bench::Samples multiRounds = bench::repeat(5, [&] { canvas->redrawCells(0, 3, 0, 3); });
+        const bench::Samples multiRounds = bench::repeat(5, [&] { static_cast<GridView *>(canvas)->redrawCells(0, 3, 0, 3); });
         std::printf("painting a cell of 5 000 000 characters (5 rounds)\n");
         slow += report(single.c_str(), singleRounds, 0.1) ? 0 : 1;
         slow += report(multi.c_str(), multiRounds, 0.1) ? 0 : 1;

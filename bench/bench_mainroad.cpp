@@ -465,7 +465,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     for (MultiLineWindow *m : bench::openWindowsOf<MultiLineWindow>())
         return commandIn<MultiLineWindow>(
             m, command, qlm, [](MultiLineWindow *w, int row) {
-                w->grid()->chooseRow(row);
+                static_cast<GridView *>(w->grid())->chooseRow(row);
                 return row;
             },
             shuffled);

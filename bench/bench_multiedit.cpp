@@ -36,10 +36,10 @@ MultiLineWindow *makeWindow(const AppSettings &settings)
     auto *w = new MultiLineWindow;
     w->useAppSettings(settings);
     w->start();
-    w->grid()->setDrawMode(DrawMode::Normal);
+    static_cast<GridView *>(w->grid())->setDrawMode(DrawMode::Normal);
     for (int c = 0; c < kCols; ++c)
         DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
-    w->grid()->table().insertRows(0, kRows, w->grid()->defaultRowHeight());
+    w->grid()->table().insertRows(0, kRows, static_cast<const GridView *>(w->grid())->defaultRowHeight());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             w->grid()->setCell(r, c, QString::number((r * 7919 + c * 104729) % 100003) + ".25");

@@ -265,8 +265,8 @@ public:
         auto *canvas = dynamic_cast<MultiLineGridWidget *>(g);
         if (!canvas)
             return {};
-        const int64_t x = canvas->columnLeft(column) - canvas->scrollPositionX() + canvas->columnWidth(column) / 2;
-        const int64_t y = canvas->rowTop(row) - canvas->scrollPosition() + (canvas->rowTop(row + 1) - canvas->rowTop(row)) / 2;
+        const int64_t x = canvas->geometry().columnLeft(column) - canvas->geometry().scrollX() + canvas->geometry().columnWidth(column) / 2;
+        const int64_t y = canvas->geometry().rowTop(row) - canvas->geometry().scrollY() + (canvas->geometry().rowTop(row + 1) - canvas->geometry().rowTop(row)) / 2;
         return {int(x), int(y)};
     }
     void clickAt(QWidget *w, QPoint p, Qt::MouseButton button = Qt::LeftButton)

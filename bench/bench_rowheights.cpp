@@ -86,7 +86,7 @@ void settle() { QCoreApplication::processEvents(); }
 // A full repaint of what the grid shows, drawn on the screen.
 void paintVisible(MultiLineWindow *w)
 {
-    w->grid()->redrawCells(-1, -1, 0, 0);
+    static_cast<GridView *>(w->grid())->redrawCells(-1, -1, 0, 0);
     w->grid()->repaint();
 }
 
@@ -111,11 +111,11 @@ void scrollTo(MultiLineWindow *w, int64_t y)
 void typeAndCommit(MultiLineWindow *w, int row, int column)
 {
     MultiLineGridWidget *g = w->grid();
-    g->editCell(row, column);
+    static_cast<GridView *>(g)->editCell(row, column);
     QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
     e->moveCursor(QTextCursor::End);
     key(e, Qt::Key_X, QStringLiteral("x"));
-    g->editCell(-1, -1);
+    static_cast<GridView *>(g)->editCell(-1, -1);
     settle();
 }
 
@@ -131,7 +131,7 @@ int largeTable(int rows)
     const double fill = seconds([&] {
         for (int c = 0; c < kCols; ++c)
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
-        g->table().insertRows(0, rows, g->defaultRowHeight());
+        g->table().insertRows(0, rows, static_cast<const GridView *>(g)->defaultRowHeight());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {
                 QString t = benchTableField(r + 1, c);
@@ -156,7 +156,7 @@ int largeTable(int rows)
         switchMode(w, mode);
         settle();
         // In the middle of the table: the costs must not depend on where.
-        g->revealCell(rows / 2, 0);
+        static_cast<GridView *>(g)->revealCell(rows / 2, 0);
         settle();
         const bench::Samples paint = bench::repeat(5, [&] { paintVisible(w); });
         const bench::Samples scroll = bench::repeat(5, [&] { scrollPage(w); });
@@ -239,15 +239,15 @@ int hugeCell(const QString &dir, int lines, int mode)
         figures[1].add(bench::measure([&] { paintVisible(w); }));
         figures[2].add(bench::measure([&] { scrollPage(w); }));
         // Into the middle of the cell, as far as the bar reaches, then past it.
-        const int64_t middle = g->rowTop(kRow) + int(g->table().heights().at(kRow)) / 2;
+        const int64_t middle = g->geometry().rowTop(kRow) + int(g->table().heights().at(kRow)) / 2;
         figures[3].add(bench::measure([&] { scrollTo(w, middle); }));
         figures[4].add(bench::measure([&] { paintVisible(w); }));
-        const int64_t past = g->rowTop(kRow + 1);
+        const int64_t past = g->geometry().rowTop(kRow + 1);
         figures[5].add(bench::measure([&] { scrollTo(w, past); }));
         w->control<QScrollBar>(QStringLiteral("rowScrollBar"))->setValue(0);
         settle();
         figures[6].add(bench::measure([&] {
-            g->editCell(kRow, kCol);
+            static_cast<GridView *>(g)->editCell(kRow, kCol);
             settle();
         }));
         QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
@@ -256,7 +256,7 @@ int hugeCell(const QString &dir, int lines, int mode)
             settle();
         }));
         figures[8].add(bench::measure([&] {
-            g->editCell(-1, -1);
+            static_cast<GridView *>(g)->editCell(-1, -1);
             settle();
         }));
         typed = typed && g->cellView(kRow, kCol).toString().startsWith(QLatin1String("x0000000001"));

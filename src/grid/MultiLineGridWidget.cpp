@@ -14,13 +14,12 @@
 
 MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget *parent, EditedCellText *edit)
     : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table())),
-      layout_(document, *this), editRow_((edit ? *edit : ownEdit_).rowPlace()),
+      layout_(document, *this), geometry_(std::make_unique<MultiLineGeometry>(table_)), editRow_((edit ? *edit : ownEdit_).rowPlace()),
       editColumn_((edit ? *edit : ownEdit_).columnPlace()), edit_(edit ? *edit : ownEdit_)
 {
     // A view made on a table that has columns already (a second view of a document) shows them.
     if (table_.columns() > 0)
         layOutColumns(table_.columns());
-    rebuildColumnSums();
     table_.addListener(this);
 }
 
@@ -43,10 +42,6 @@ void MultiLineGridWidget::setCell(int row, int column, QStringView text) { table
 void MultiLineGridWidget::setCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
 
 int MultiLineGridWidget::columnCount() const { return table_.columns(); }
-
-int64_t MultiLineGridWidget::totalHeight() const { return table_.heights().total(); }
-
-int64_t MultiLineGridWidget::rowTop(int row) const { return table_.heights().top(row); }
 
 void MultiLineGridWidget::Event_Open()
 {
@@ -95,11 +90,7 @@ void MultiLineGridWidget::coverColumns(size_t n)
 
 void MultiLineGridWidget::layOutColumns(int count)
 {
-    if (count == 0)
-        columnWidths_.clear();
-    else
-        columnWidths_.assign(size_t(count), 100);
-    rebuildColumnSums();
+    geometry_->setColumnWidths(std::vector<int>(size_t(std::max(0, count)), 100));
     // The per-column arrays are always at least count columns wide, as the table's stores are:
     // a count lowered, a row operation, then the count raised again must still find room for
     // every column.
@@ -116,7 +107,7 @@ void MultiLineGridWidget::showColumnWidths(const QString &text)
     }
     const QStringList fields = text.split(QLatin1Char(','));
     const int n = std::max<int>(1, int(fields.size()));
-    columnWidths_.assign(size_t(n), 0);
+    std::vector<int> widths(size_t(n), 0);
     for (int i = 0; i < int(fields.size()); ++i) {
         const QString &f = fields[i];
         const double v = fw::Val(f);
@@ -128,9 +119,9 @@ void MultiLineGridWidget::showColumnWidths(const QString &text)
         // Cut to whole pixels; a value out of the int range (or not a number) gives 0.
         if (!std::isfinite(w) || std::fabs(w) > 1e9)
             w = 0;
-        columnWidths_[size_t(i)] = int(std::trunc(w));
+        widths[size_t(i)] = int(std::trunc(w));
     }
-    rebuildColumnSums();
+    geometry_->setColumnWidths(std::move(widths));
 }
 
 void MultiLineGridWidget::setCellType(int, int column, model::ColumnKind kind)
@@ -187,7 +178,7 @@ void MultiLineGridWidget::setTextSize(int size)
 
 void MultiLineGridWidget::setScrollPositionX(int pixels)
 {
-    scrollX_ = pixels;
+    geometry_->setScrollX(pixels);
     drawMode_ = DrawMode::Scrolled;
     followEditor();
     drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
@@ -195,7 +186,7 @@ void MultiLineGridWidget::setScrollPositionX(int pixels)
 
 void MultiLineGridWidget::setScrollPosition(int pixels)
 {
-    scrollY_ = pixels;
+    geometry_->setScrollY(pixels);
     drawMode_ = DrawMode::Scrolled;
     followEditor();
     drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
@@ -205,33 +196,28 @@ int MultiLineGridWidget::revealCell(int row, int column)
 {
     if (row >= 0 && row < table_.rows()) {
         const int64_t top = table_.heights().top(row), bottom = table_.heights().top(row + 1);
-        int64_t y = scrollY_;
+        int64_t y = geometry_->scrollY();
         if (bottom - y > height())
             y = bottom - height();
         if (top < y)
             y = top;
         const int to = int(std::clamp<int64_t>(y, 0, INT32_MAX));
-        if (to != scrollY_) {
+        if (to != geometry_->scrollY()) {
             if (rowScrollBar_)
                 rowScrollBar_->setValue(to);
             else
                 setScrollPosition(to);
         }
     }
-    int64_t x = scrollX_;
+    int64_t x = geometry_->scrollX();
     if (column >= 0 && column < columnCount()) {
-        const int64_t left = columnLeft(column), right = left + columnWidth(column);
+        const int64_t left = geometry_->columnLeft(column), right = left + geometry_->columnWidth(column);
         if (right - x > width())
             x = right - width();
         if (left < x)
             x = left;
     }
     return int(std::clamp<int64_t>(x, 0, INT32_MAX));
-}
-
-int MultiLineGridWidget::columnWidth(int column) const
-{
-    return (column >= 0 && size_t(column) < columnWidths_.size()) ? columnWidths_[size_t(column)] : 0;
 }
 
 bool MultiLineGridWidget::columnBold(int column) const
@@ -247,19 +233,4 @@ bool MultiLineGridWidget::columnItalic(int column) const
 bool MultiLineGridWidget::columnUnderline(int column) const
 {
     return column >= 0 && size_t(column) < underline_.size() && underline_[size_t(column)];
-}
-
-int64_t MultiLineGridWidget::totalWidth() const { return colLeft_.back(); }
-
-int64_t MultiLineGridWidget::columnLeft(int column) const
-{
-    column = std::clamp(column, 0, int(colLeft_.size()) - 1);
-    return colLeft_[size_t(column)];
-}
-
-void MultiLineGridWidget::rebuildColumnSums()
-{
-    colLeft_.assign(columnWidths_.size() + 1, 0);
-    for (size_t i = 0; i < columnWidths_.size(); ++i)
-        colLeft_[i + 1] = colLeft_[i] + columnWidths_[i];
 }

@@ -22,7 +22,8 @@
 // hole. Input is never refused because of a DrawMode.
 //
 // Rows. Row positions come from the running sums of the row heights (a Fenwick tree), so that hit
-// testing, scrolling and painting at row 900 000 cost what they cost at row 9.
+// testing, scrolling and painting at row 900 000 cost what they cost at row 9. Where rows and
+// columns stand, the scroll offsets and the hit tests are the grid's geometry (geometry()).
 //
 // Indices. Owners keep rows within 0..rows-1 and columns within 0..columnCount-1; an index
 // outside the tables never crashes the grid: reads give empty/0 and writes are dropped.
@@ -32,6 +33,7 @@
 #include "fw/ShownNumber.h"
 #include "grid/EditedCellText.h"
 #include "grid/GridView.h"
+#include "grid/MultiLineGeometry.h"
 #include "grid/MultiLineGridPicture.h"
 #include "model/TableListener.h"
 
@@ -99,7 +101,6 @@ public:
     const model::ColumnTable &table() const { return table_; }
     ColumnLayout &columnLayout() override { return layout_; }
     const ColumnLayout &columnLayout() const override { return layout_; }
-    QWidget *widget() override { return this; }
 
     // Cell texts. cellView is valid until the next write to any cell or row; cellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
@@ -113,9 +114,6 @@ public:
     // The font of the cells and of the in-place editor.
     QString textFont() const { return textFont_; }
     void setTextFont(const QString &name) { textFont_ = name; }
-    // The row of the last accepted press (-1 below the rows).
-    int listIndex() const override { return listIndex_; }
-    void chooseRow(int row) override { listIndex_ = row; }
     // The owner's edit field used as the in-place editor.
     QPlainTextEdit *editor() const { return editor_; }
     void setEditor(QPlainTextEdit *editor) { editor_ = editor; }
@@ -125,12 +123,8 @@ public:
     // How rows get their heights, the document's: 0 fixed, 1 by their lines, 2 by dragging
     // their edges.
     int rowHeightMode() const;
-    // The DrawMode (see the header comment).
-    DrawMode drawMode() const override { return drawMode_; }
-    void setDrawMode(DrawMode mode) override { drawMode_ = mode; }
     // The highlight frame (shown, to be erased at the next drawing, or none) and its colour.
     HighlightFrame highlightFrame() const { return highlightFrame_; }
-    void setHighlightFrame(HighlightFrame state) override { highlightFrame_ = state; }
     QColor highlightColour() const { return highlightColour_; }
     void setHighlightColour(const QColor &colour) { highlightColour_ = colour; }
 
@@ -166,15 +160,64 @@ Q_SIGNALS:
     void editorTextChanged(int row, int column);
 
 public:
-    // ---- operations ----
+    // ---- its parts ----
+    // Where the cells stand on the canvas, how far it is scrolled, and which cell a point hits.
+    const MultiLineGeometry &geometry() const { return *geometry_; }
+
+private:
+    std::unique_ptr<MultiLineGeometry> geometry_;
+
+protected:
+    // ---- what the window asks of its grid, through GridView (the window holds it as one) ----
+    QWidget *widget() override { return this; }
+    // The row of the last accepted press (-1 below the rows).
+    int listIndex() const override { return listIndex_; }
+    void chooseRow(int row) override { listIndex_ = row; }
+    // The DrawMode (see the header comment).
+    DrawMode drawMode() const override { return drawMode_; }
+    void setDrawMode(DrawMode mode) override { drawMode_ = mode; }
+    void setHighlightFrame(HighlightFrame state) override { highlightFrame_ = state; }
+    void redrawCells(int row1, int column1, int row2, int column2) override;
     void editCell(int row, int column) override;
     // Stores the open editor's text into its cell and leaves the editor open over it; true when
     // the cell's text changed (CellTextChange has then been raised).
     bool storeEdit() override;
     // The open editor holds a text other than its cell's: storing it would change the cell.
     bool editorHoldsChange() const override;
-    void redrawCells(int row1, int column1, int row2, int column2) override;
+    // The editor open on the cell closes, storing what was typed.
+    void closeEditorOn(int row, int column) override;
+    // A command wrote the cell the editor stands on: the editor shows what the cell holds now.
+    void editorShowsCell(int row, int column) override;
+    // The open edit: the cell, its text as typed, the caret and the selection.
+    EditedCellText &edit() override { return edit_; }
+    const EditedCellText &edit() const override { return edit_; }
+    void placeEditorCaret(int32_t position) override;
+    int editRow() const override { return editRow_; }
+    int editColumn() const override { return editColumn_; }
+    void setScrollPositionX(int pixels) override;
+    int scrollPositionX() const override { return geometry_->scrollX(); }
+    int scrollPosition() const override { return geometry_->scrollY(); }
+    // The vertical offset held to the rows' range, the owner's bar in step.
+    void scrollRowsTo(int32_t y) override;
+    // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
+    // shows whole, its top where it is taller than the grid, and gives the horizontal position
+    // at which the column shows whole (its left part when it is wider); the owner's horizontal
+    // scroll bar drives that position.
+    int revealCell(int row, int column) override;
+    // The height of one line, the document's (model::TableDocument::lineHeight).
+    int defaultRowHeight() const override;
+    // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
+    // now (the table fits them to the document's rule), and the row of an open editor stays as
+    // tall as the editor's lines: the owner calls it after each of its commands, so that
+    // whatever a command wrote (a paste, an automatic insertion) shows whole, and when the
+    // document's line height or mode changed.
+    void followLines() override;
+    // The owner's vertical bar and the grid's note of whether the rows overflow follow the rows'
+    // height and the grid's.
+    void updateVerticalScroll();
 
+public:
+    // ---- operations ----
     virtual int columnCount() const;
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
@@ -189,8 +232,6 @@ public:
         int borderRight = 0, borderBottom = 0;
     };
     virtual void setCellType(int row, int column, model::ColumnKind kind);
-    // The editor open on the cell closes, storing what was typed.
-    void closeEditorOn(int row, int column) override;
     virtual model::ColumnKind cellType(int row, int column) const;
     model::CellAlign cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
     int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }
@@ -198,72 +239,17 @@ public:
     const ColumnStyle &columnStyle(int column) const;
     void setColumnStyle(int column, const ColumnStyle &style);
     QString columnWidths() const { return widthList_; }
-    void setScrollPositionX(int pixels) override;
-    int scrollPositionX() const override { return scrollX_; }
     void setScrollPosition(int pixels);
-    int scrollPosition() const override { return scrollY_; }
-    // The vertical offset held to the rows' range, the owner's bar in step.
-    void scrollRowsTo(int32_t y) override;
-    // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
-    // shows whole, its top where it is taller than the grid, and gives the horizontal position
-    // at which the column shows whole (its left part when it is wider); the owner's horizontal
-    // scroll bar drives that position.
-    int revealCell(int row, int column) override;
-    // The open editor's caret in its cell's text (lines joined by CR), and putting it there.
-    int editorCaret() const;
-    void placeEditorCaret(int32_t position) override;
-    // Selects the open editor's text from anchor to the caret (positions in the cell's text), the
-    // caret end in view; and the open editor's anchor (the caret itself when nothing is selected).
-    void setEditorSelection(qsizetype anchor, qsizetype caret);
-    qsizetype editorSelectionAnchor() const { return editorAnchor(); }
-    // A command wrote the cell the editor stands on: the editor shows what the cell holds now.
-    void editorShowsCell(int row, int column) override;
-    // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
-    void replaceEditorText(const QString &text);
-    // The open editor shows its cell's text again (after the cell was written through the
-    // table), caret first: not an edit of the cell, so no EditorTextChange.
-    void showCellInEditor();
-    // The open editor's selection onto the clipboard (lines broken by LF), and taken away when
-    // cutting; and the selection taken away before a text goes in its place. A selection in a
-    // huge cell may reach past the part the edit field holds: these act on all of it.
-    void copyEditorSelection(bool cut);
-    void removeEditorSelection();
-    // A text (lines broken by LF) put in place of the selection, the caret after it; one that
-    // makes the cell huge leaves the edit field holding the part around the caret.
-    void insertEditorText(const QString &text);
-    // The open edit: the cell, its text as typed, the caret and the selection.
-    EditedCellText &edit() override { return edit_; }
-    const EditedCellText &edit() const override { return edit_; }
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int characterAt(int row, int column, int x, int y) const;
     virtual int textSize() const { return textSize_; }
     virtual void setTextSize(int size);
-    virtual void updateVerticalScroll();
-    // The height of one line, the document's (model::TableDocument::lineHeight).
-    int defaultRowHeight() const override;
-    // Rows whose heights follow a rule (modes 0 and 1) take the heights their texts call for
-    // now (the table fits them to the document's rule), and the row of an open editor stays as
-    // tall as the editor's lines: the owner calls it after each of its commands, so that
-    // whatever a command wrote (a paste, an automatic insertion) shows whole, and when the
-    // document's line height or mode changed.
-    void followLines() override;
 
     // ---- read access for owners, printers and tests ----
-    int columnWidth(int column) const; // 0 outside the columns
     bool columnBold(int column) const;
     bool columnItalic(int column) const;
     bool columnUnderline(int column) const;
-    int64_t totalHeight() const;
-    int64_t totalWidth() const;
-    int64_t rowTop(int row) const;
-    int64_t columnLeft(int column) const;
-#ifndef QUELMO_WITHOUT_TEST_HOOKS
-    bool verticalScrollActive() const { return verticalScroll_; }
-#endif
-    int editRow() const override { return editRow_; }
-    int editColumn() const override { return editColumn_; }
-    int pressedColumn() const { return pressColumn_; }
 #ifndef QUELMO_WITHOUT_TEST_HOOKS
     // The off-screen picture of the visible area, with the repaints of the table that the
     // DrawMode let through and the blits onto the canvas.
@@ -338,11 +324,7 @@ protected:
     QScrollBar *rowScrollBar_ = nullptr;
     QString widthList_;
     int textSize_ = 0;
-    int scrollX_ = 0;
-    int scrollY_ = 0;
     MultiLineGridPicture picture_; // the visible area of the drawn table
-    bool verticalScroll_ = false;
-    std::vector<int> columnWidths_ = std::vector<int>(1, 0);
     std::vector<bool> bold_ = std::vector<bool>(1, false);
     std::vector<bool> italic_ = std::vector<bool>(1, false);
     std::vector<bool> underline_ = std::vector<bool>(1, false);
@@ -407,10 +389,8 @@ private:
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
     bool stale_ = false;             // a redraw was put off (DrawMode::Held)
-    std::vector<int64_t> colLeft_; // running sums of columnWidths_ (one more than entries)
     // The content rectangle being painted; the line passes draw only inside it.
     int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
-    void rebuildColumnSums();
     // Shows the picture, with the frame drawn over it (Shown) or gone from now on (Erasing).
     void blit(HighlightFrame frame);
     // The picture shows the scroll offsets at the grid's size (see MultiLineGridPicture::cover).
@@ -471,6 +451,9 @@ private:
     QPlainTextEdit *watchedEditor_ = nullptr;
     bool fillingEditor_ = false;     // the grid is putting a cell's text into the editor
     QString editorText() const;
+    // The open editor shows its cell's text again (after the cell was written through the
+    // table), caret first: not an edit of the cell, so no EditorTextChange.
+    void showCellInEditor();
     // The open edit, of which the edit field is a view: a huge cell is edited through a part of
     // its text around the caret (the edit field lays out and shapes all it holds, which for a
     // line of millions of characters takes minutes), and a huge text is never copied to move
@@ -497,7 +480,6 @@ private:
     // text, a word that runs past a cut end) first move the part to where they go, or act on the
     // whole text themselves (true: the key is done).
     bool windowForKey(const QKeyEvent *key);
-    qsizetype editorAnchor() const { return edit_.anchor(); }
     // Ctrl+Backspace and Ctrl+Delete where the word runs past a cut end of the part.
     bool deleteWordAcrossCut(bool backwards);
     void dropEditorWindow();

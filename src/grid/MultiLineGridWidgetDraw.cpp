@@ -119,7 +119,7 @@ void MultiLineGridWidget::blit(HighlightFrame frame)
 
 void MultiLineGridWidget::ensurePictureCovers()
 {
-    picture_.cover(width(), height(), scrollX_, scrollY_,
+    picture_.cover(width(), height(), geometry_->scrollX(), geometry_->scrollY(),
                    [this](int64_t x0, int64_t y0, int64_t x1, int64_t y1) { paintRegion(x0, y0, x1, y1); });
 }
 
@@ -130,8 +130,8 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
     QPainter p(&picture_.image());
     p.fillRect(picture_.inPicture(x0, y0, x1, y1), Qt::white);
     // Nothing lies outside the table's picture (the larger of the table and the control).
-    const int64_t pw = std::max<int64_t>(totalWidth(), width());
-    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t pw = std::max<int64_t>(geometry_->totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(geometry_->totalHeight(), height());
     const int64_t cx0 = std::max<int64_t>(x0, 0), cy0 = std::max<int64_t>(y0, 0);
     const int64_t cx1 = std::min(x1, pw), cy1 = std::min(y1, ph);
     if (cx0 >= cx1 || cy0 >= cy1)
@@ -151,7 +151,7 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
         if (top >= cy1)
             break;
         for (int c = 0; c < cols; ++c) {
-            const int64_t left = columnLeft(c), wc = columnWidth(c);
+            const int64_t left = geometry_->columnLeft(c), wc = geometry_->columnWidth(c);
             if (wc <= 0 || left >= cx1 || left + wc <= cx0)
                 continue;
             drawCellOn(g, r, c);
@@ -169,7 +169,7 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
 {
     picture_.countRepaint();
     if (full) {
-        picture_.remake(width(), height(), scrollX_, scrollY_);
+        picture_.remake(width(), height(), geometry_->scrollX(), geometry_->scrollY());
         if (picture_.valid())
             paintRegion(picture_.left(), picture_.top(), picture_.left() + picture_.image().width(),
                         picture_.top() + picture_.image().height());
@@ -188,8 +188,8 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     int64_t x = 0, y = 0, w = 0, h = 0;
     blockRect(row1, column1, row2, column2, x, y, w, h);
 
-    const int64_t pw = std::max<int64_t>(totalWidth(), width());
-    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t pw = std::max<int64_t>(geometry_->totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(geometry_->totalHeight(), height());
     const int64_t cx0 = std::max<int64_t>(picture_.left(), 0), cy0 = std::max<int64_t>(picture_.top(), 0);
     const int64_t cx1 = std::min<int64_t>(picture_.left() + picture_.image().width(), pw);
     const int64_t cy1 = std::min<int64_t>(picture_.top() + picture_.image().height(), ph);
@@ -209,7 +209,7 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
         if (table_.heights().top(r) >= cy1)
             break;
         for (int c = column1; c <= column2; ++c) {
-            const int64_t left = columnLeft(c), wc = columnWidth(c);
+            const int64_t left = geometry_->columnLeft(c), wc = geometry_->columnWidth(c);
             if (wc <= 0 || left >= cx1 || left + wc <= cx0)
                 continue;
             drawCellOn(g, r, c);
@@ -218,8 +218,8 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     g.resize(picture_.image().width(), picture_.image().height());
     drawGridLines(g, row1, column1, row2, column2);
     for (int r = std::max(row1, table_.heights().rowAt(cy0)); r <= row2 && table_.heights().top(r) < cy1; ++r)
-        drawNumbersOverEmptyCells(g, r, std::max(columnLeft(column1), cx0),
-                                  std::min(columnLeft(column2) + columnWidth(column2), cx1));
+        drawNumbersOverEmptyCells(g, r, std::max(geometry_->columnLeft(column1), cx0),
+                                  std::min(geometry_->columnLeft(column2) + geometry_->columnWidth(column2), cx1));
     spilling_.clear();
     g.resize(picture_.image().width(), picture_.image().height());
 }
@@ -235,9 +235,9 @@ void MultiLineGridWidget::blockRect(int row1, int column1, int row2, int column2
         return;
     }
     if (column1 >= 0 && column1 < columnCount())
-        x = columnLeft(column1);
+        x = geometry_->columnLeft(column1);
     if (column2 >= 0 && column2 < columnCount())
-        w = columnLeft(column2) + columnWidth(column2) - x;
+        w = geometry_->columnLeft(column2) + geometry_->columnWidth(column2) - x;
     if (row1 >= 0 && row1 < table_.rows())
         y = table_.heights().top(row1);
     if (row2 >= 0 && row2 < table_.rows())
@@ -246,12 +246,12 @@ void MultiLineGridWidget::blockRect(int row1, int column1, int row2, int column2
 
 void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const QString *text)
 {
-    const int iw = columnWidth(column) - 1, ih = table_.heights().at(row) - 1;
+    const int iw = geometry_->columnWidth(column) - 1, ih = table_.heights().at(row) - 1;
     if (iw <= 0 || ih <= 0)
         return; // a column of width 1 or a row of height 1 has no interior
     QPainter *p = g.painter();
     p->save();
-    p->translate(double(columnLeft(column)), double(table_.heights().top(row) + 1));
+    p->translate(double(geometry_->columnLeft(column)), double(table_.heights().top(row) + 1));
     p->setClipRect(0, 0, iw, ih, Qt::IntersectClip);
     g.resize(iw, ih);
     setCellTextStyle(g, column);
@@ -297,7 +297,7 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
     const int cols = columnCount();
     int c0 = cols, c1 = -1;
     for (int c = 0; c < cols; ++c) {
-        if (columnLeft(c) < x1 && columnLeft(c) + columnWidth(c) > x0) {
+        if (geometry_->columnLeft(c) < x1 && geometry_->columnLeft(c) + geometry_->columnWidth(c) > x0) {
             c0 = std::min(c0, c);
             c1 = c;
         }
@@ -316,12 +316,12 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
     const int64_t top = table_.heights().top(row) + 1;
     const int ih = table_.heights().at(row) - 1;
     for (const int c : columns) {
-        const int iw = columnWidth(c) - 1;
+        const int iw = geometry_->columnWidth(c) - 1;
         if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == model::ColumnKind::CheckBox)
             continue;
         QPainter *p = g.painter();
         p->save();
-        const int64_t left = columnLeft(c);
+        const int64_t left = geometry_->columnLeft(c);
         p->translate(double(left), double(top));
         p->setClipRect(QRectF(double(x0 - left), 0, double(x1 - x0), ih), Qt::IntersectClip);
         g.resize(iw, ih);
@@ -337,13 +337,13 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
 {
     if (!picture_.valid() || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= columnCount())
         return;
-    const int64_t pw = std::max<int64_t>(totalWidth(), width());
-    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t pw = std::max<int64_t>(geometry_->totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(geometry_->totalHeight(), height());
     const int64_t cx0 = std::max<int64_t>(picture_.left(), 0), cy0 = std::max<int64_t>(picture_.top(), 0);
     const int64_t cx1 = std::min<int64_t>(picture_.left() + picture_.image().width(), pw);
     const int64_t cy1 = std::min<int64_t>(picture_.top() + picture_.image().height(), ph);
-    const int64_t left = columnLeft(column), top = table_.heights().top(row) + 1;
-    const int64_t right = left + columnWidth(column) - 1, bottom = top + table_.heights().at(row) - 1;
+    const int64_t left = geometry_->columnLeft(column), top = table_.heights().top(row) + 1;
+    const int64_t right = left + geometry_->columnWidth(column) - 1, bottom = top + table_.heights().at(row) - 1;
     if (cx0 >= cx1 || cy0 >= cy1 || right <= cx0 || left >= cx1 || bottom <= cy0 || top >= cy1)
         return;
     {
@@ -358,10 +358,10 @@ void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
     if (drawMode_ != DrawMode::Held) {
         // The canvas's top pixel row keeps the border line that every blit draws there.
-        const int64_t shownTop = std::max<int64_t>(top, int64_t(scrollY_) + 1);
+        const int64_t shownTop = std::max<int64_t>(top, int64_t(geometry_->scrollY()) + 1);
         if (shownTop < bottom) {
             const QRect cell =
-                toPicture(left, shownTop, right, bottom, scrollX_, scrollY_);
+                toPicture(left, shownTop, right, bottom, geometry_->scrollX(), geometry_->scrollY());
             const QRect src = picture_.inPicture(left, shownTop, right, bottom);
             fw::Graphics &sg = graphics();
             sg.painter()->drawImage(cell.topLeft(), picture_.image(), src);
@@ -484,7 +484,7 @@ std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int col
         return 2;
     };
     const fw::CellBeside beside = fw::rowBeside(
-        column, 0, columnCount() - 1, [this](int k) { return int64_t(columnWidth(k)); },
+        column, 0, columnCount() - 1, [this](int k) { return int64_t(geometry_->columnWidth(k)); },
         [this, row](int k) { return showsNothing(row, k); });
     return fw::shownNumber(line, width, 2, measure, place, beside);
 }
@@ -519,22 +519,6 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
 void MultiLineGridWidget::drawCheckBox(fw::Graphics &g, int row, int column)
 {
     g.DrawPicture(table_.checkMarks()(row, column) ? grid::checkedBox() : grid::uncheckedBox(), 4, 1);
-}
-
-void MultiLineGridWidget::updateVerticalScroll()
-{
-    const int64_t tot = totalHeight();
-    const int64_t max = std::max<int64_t>(0, tot - height());
-    if (rowScrollBar_) {
-        rowScrollBar_->setMaximum(int(std::min<int64_t>(max, INT32_MAX)));
-        // A page is what the grid shows and a step one row, as in any desktop table; the thumb
-        // then stays proportional (page / (range + page)) whatever the table's size.
-        rowScrollBar_->setPageStep(std::max(1, height()));
-        rowScrollBar_->setSingleStep(std::max(1, defaultRowHeight()));
-        verticalScroll_ = rowScrollBar_->maximum() > 0;
-    } else {
-        verticalScroll_ = max > 0;
-    }
 }
 
 void MultiLineGridWidget::wheelEvent(QWheelEvent *e)

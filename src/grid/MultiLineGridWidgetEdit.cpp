@@ -121,29 +121,6 @@ QString MultiLineGridWidget::editorText() const
     return editor_ ? edit_.text() : QString();
 }
 
-int MultiLineGridWidget::editorCaret() const
-{
-    return editor_ ? int(edit_.caret()) : 0;
-}
-
-void MultiLineGridWidget::copyEditorSelection(bool cut)
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.copy(cut);
-}
-
-void MultiLineGridWidget::removeEditorSelection()
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.removeSelection();
-}
-
-void MultiLineGridWidget::insertEditorText(const QString &text)
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.insert(fromEditor(text));
-}
-
 bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
 {
     const QTextCursor c = editor_->textCursor();
@@ -170,22 +147,6 @@ void MultiLineGridWidget::placeEditorCaret(int32_t position)
 {
     if (editor_)
         edit_.setCaret(position);
-}
-
-void MultiLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
-{
-    if (editor_ && editRow_ >= 0)
-        edit_.select(anchor, caret);
-}
-
-void MultiLineGridWidget::replaceEditorText(const QString &text)
-{
-    if (!editor_)
-        return;
-    edit_.show(text, 0);
-    // A change made to the editor's text, as typing one is.
-    if (editRow_ >= 0)
-        Q_EMIT editorTextChanged(editRow_, editColumn_);
 }
 
 void MultiLineGridWidget::showCellInEditor()
@@ -477,8 +438,8 @@ int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
     const model::CellUtf16 cell(cellView(row, column));
     const QStringView text = cell;
     // The point in the cell's interior, as drawCellOn lays the cell out.
-    const int64_t cx = int64_t(x) - (columnLeft(column) - scrollX_);
-    const int64_t cy = int64_t(y) - (table_.heights().top(row) + 1 - scrollY_);
+    const int64_t cx = int64_t(x) - (geometry_->columnLeft(column) - geometry_->scrollX());
+    const int64_t cy = int64_t(y) - (table_.heights().top(row) + 1 - geometry_->scrollY());
     // The line under the point: lines stand one row line apart, the first one's baseline
     // textSize below the top; a point above or below the text takes the nearest line.
     const int64_t pitch = std::max(1, defaultRowHeight());
@@ -491,7 +452,7 @@ int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
         end = text.size();
     const QStringView line = text.mid(start, end - start);
     const QFont font = cellFont(column);
-    const int width = columnWidth(column) - 1;
+    const int width = geometry_->columnWidth(column) - 1;
     // Only the part of the line that can show is laid out, as it is drawn.
     const LinePart part = linePart(row, column, line, width, font, decimalLeft(row, column, text, width, font));
     const int left = part.left;
@@ -635,14 +596,14 @@ void MultiLineGridWidget::followEditor()
         return;
     QWidget *parent = editor_->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
-    const int64_t x = columnLeft(editColumn_) - scrollX_ + origin.x() + 1;
-    const int64_t y = table_.heights().top(editRow_) - scrollY_ + origin.y() + 1;
+    const int64_t x = geometry_->columnLeft(editColumn_) - geometry_->scrollX() + origin.x() + 1;
+    const int64_t y = table_.heights().top(editRow_) - geometry_->scrollY() + origin.y() + 1;
     const QPoint to(int(std::clamp<int64_t>(x, -30000, 30000)), int(std::clamp<int64_t>(y, -30000, 30000)));
     if (editor_->pos() != to)
         editor_->move(to);
     dressEditor(editRow_, editColumn_);
     editorCellHeight_ = std::max(0, table_.heights().at(editRow_) - 1);
-    const int w = std::max(0, columnWidth(editColumn_) - 1);
+    const int w = std::max(0, geometry_->columnWidth(editColumn_) - 1);
     if (editor_->width() != w)
         editor_->resize(w, editor_->height());
     fitEditorHeight();

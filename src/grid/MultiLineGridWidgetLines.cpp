@@ -53,7 +53,7 @@ static int firstRowEndingAtOrAfter(const model::RowHeightList &rh, int64_t y)
 void MultiLineGridWidget::drawSolidLinesFull(fw::Graphics &g, int hCode, int vCode)
 {
     g.setForeColor(Qt::black);
-    const int64_t tw = totalWidth(), th = totalHeight();
+    const int64_t tw = geometry_->totalWidth(), th = geometry_->totalHeight();
     if (hCode == kSolid && tw > 0) {
         const int64_t x0 = std::max<int64_t>(0, regX0_), x1 = std::min(tw - 1, regX1_ - 1);
         for (int r = firstRowEndingAtOrAfter(table_.heights(), regY0_); r < table_.heights().size(); ++r) {
@@ -66,8 +66,8 @@ void MultiLineGridWidget::drawSolidLinesFull(fw::Graphics &g, int hCode, int vCo
     }
     if (vCode == kSolid && table_.heights().size() > 0) {
         const int64_t y0 = std::max<int64_t>(0, regY0_), y1 = std::min(th, regY1_ - 1);
-        for (size_t c = 0; c < columnWidths_.size(); ++c) {
-            const int64_t x = colLeft_[c] + columnWidths_[c] - 1;
+        for (size_t c = 0; c < geometry_->laidOutWidths().size(); ++c) {
+            const int64_t x = geometry_->columnLeft(int(c)) + geometry_->columnWidth(int(c)) - 1;
             if (x < regX0_ || x >= regX1_ || y0 > y1)
                 continue;
             g.DrawLine(int(x), int(y0), int(x), int(y1));
@@ -78,7 +78,7 @@ void MultiLineGridWidget::drawSolidLinesFull(fw::Graphics &g, int hCode, int vCo
 void MultiLineGridWidget::drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode)
 {
     g.setForeColor(Qt::black);
-    const int64_t tw = totalWidth(), th = totalHeight();
+    const int64_t tw = geometry_->totalWidth(), th = geometry_->totalHeight();
     std::vector<QPoint> dots;
     if (hCode == kDotted) {
         // Dots at (2k, y) for k = 0 .. tw div 2 - 1.
@@ -98,8 +98,8 @@ void MultiLineGridWidget::drawDottedLinesFull(fw::Graphics &g, int hCode, int vC
         const int64_t last = 2 * (th / 2);
         const int64_t y0 = evenAtOrAfter(std::max<int64_t>(0, regY0_));
         const int64_t y1 = std::min(last, regY1_ - 1);
-        for (size_t c = 0; c < columnWidths_.size(); ++c) {
-            const int64_t x = colLeft_[c] + columnWidths_[c] - 1;
+        for (size_t c = 0; c < geometry_->laidOutWidths().size(); ++c) {
+            const int64_t x = geometry_->columnLeft(int(c)) + geometry_->columnWidth(int(c)) - 1;
             if (x < regX0_ || x >= regX1_)
                 continue;
             for (int64_t y = y0; y <= y1; y += 2)
@@ -113,7 +113,7 @@ void MultiLineGridWidget::drawSolidLinesPart(fw::Graphics &g, int hCode, int vCo
                                              int column1, int row2, int column2)
 {
     g.setForeColor(Qt::black);
-    const int64_t x0 = columnLeft(column1), x1 = columnLeft(column2) + columnWidth(column2);
+    const int64_t x0 = geometry_->columnLeft(column1), x1 = geometry_->columnLeft(column2) + geometry_->columnWidth(column2);
     const int64_t y0 = table_.heights().top(row1), y1 = table_.heights().top(row2) + table_.heights().at(row2);
     if (hCode == kSolid) {
         const int64_t a = std::max(x0, regX0_), b = std::min(x1 - 1, regX1_ - 1);
@@ -128,7 +128,7 @@ void MultiLineGridWidget::drawSolidLinesPart(fw::Graphics &g, int hCode, int vCo
     if (vCode == kSolid) {
         const int64_t a = std::max(y0, regY0_), b = std::min(y1, regY1_ - 1);
         for (int c = column1; c <= column2 - 1; ++c) {
-            const int64_t x = columnLeft(c) + columnWidth(c) - 1;
+            const int64_t x = geometry_->columnLeft(c) + geometry_->columnWidth(c) - 1;
             if (x < regX0_ || x >= regX1_ || a > b)
                 continue;
             g.DrawLine(int(x), int(a), int(x), int(b));
@@ -140,7 +140,7 @@ void MultiLineGridWidget::drawDottedLinesPart(fw::Graphics &g, int hCode, int vC
                                               int column1, int row2, int column2)
 {
     g.setForeColor(Qt::black);
-    const int64_t x0 = columnLeft(column1), x1 = columnLeft(column2) + columnWidth(column2);
+    const int64_t x0 = geometry_->columnLeft(column1), x1 = geometry_->columnLeft(column2) + geometry_->columnWidth(column2);
     const int64_t y0 = table_.heights().top(row1), y1 = table_.heights().top(row2) + table_.heights().at(row2);
     std::vector<QPoint> dots;
     if (hCode == kDotted) {
@@ -165,7 +165,7 @@ void MultiLineGridWidget::drawDottedLinesPart(fw::Graphics &g, int hCode, int vC
             ++a;
         const int64_t b = std::min(last, regY1_ - 1);
         for (int c = column1; c <= column2 - 1; ++c) {
-            const int64_t x = columnLeft(c) + columnWidth(c) - 1;
+            const int64_t x = geometry_->columnLeft(c) + geometry_->columnWidth(c) - 1;
             if (x < regX0_ || x >= regX1_)
                 continue;
             for (int64_t y = a; y <= b; y += 2)
@@ -192,8 +192,8 @@ void MultiLineGridWidget::drawHighlightFrame()
         c2 = std::min(c2, columnCount() - 1);
         if (r1 <= r2 && c1 <= c2) {
             found = true;
-            left = columnLeft(c1);
-            right = columnLeft(c2) + columnWidth(c2);
+            left = geometry_->columnLeft(c1);
+            right = geometry_->columnLeft(c2) + geometry_->columnWidth(c2);
             top = table_.heights().top(r1);
             bottom = table_.heights().top(r2) + table_.heights().at(r2);
         }
@@ -206,7 +206,7 @@ void MultiLineGridWidget::drawHighlightFrame()
         for (int r = 0; r < table_.heights().size(); ++r) {
             int64_t x = 0;
             for (int c = 0; c < columnCount(); ++c) {
-                const int wc = columnWidth(c);
+                const int wc = geometry_->columnWidth(c);
                 if (wc > 0) {
                     g.setForeColor(white);
                     owner_->chooseCellBackground(g, r, c);
@@ -228,7 +228,7 @@ void MultiLineGridWidget::drawHighlightFrame()
     fw::Graphics &g = graphics();
     g.setForeColor(highlightColour_);
     g.setPenSize(2, 2);
-    g.DrawRect(int(left - 1 - scrollX_), int(top - scrollY_), int(right - left + 1),
+    g.DrawRect(int(left - 1 - geometry_->scrollX()), int(top - geometry_->scrollY()), int(right - left + 1),
                int(bottom - top + 1));
     g.setPenSize(1, 1);
 }

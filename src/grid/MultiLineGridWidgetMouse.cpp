@@ -14,27 +14,11 @@
 
 int MultiLineGridWidget::hitRow(int y) const
 {
-    const int64_t top = (verticalScroll_ && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
-    const int64_t cy = int64_t(y) - top;
-    const int rows = std::min(table_.rows(), table_.heights().size());
-    if (cy < 0 || rows == 0)
-        return -1;
-    // Both bounds count: the boundary line between two rows belongs to the upper one.
-    const int r = cy == 0 ? 0 : table_.heights().rowAt(cy - 1);
-    return r < rows ? r : -1;
+    const int64_t top = (geometry_->rowsOverflow() && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
+    return geometry_->rowAt(int64_t(y) - top);
 }
 
-int MultiLineGridWidget::hitColumn(int x) const
-{
-    int64_t left = -int64_t(scrollX_);
-    for (int c = 0; c < columnCount(); ++c) {
-        const int w = columnWidth(c);
-        if (left <= x && x <= left + w)
-            return c;
-        left += w;
-    }
-    return -1;
-}
+int MultiLineGridWidget::hitColumn(int x) const { return geometry_->columnAt(x); }
 
 bool MultiLineGridWidget::Event_MouseDown(int x, int y)
 {
@@ -117,7 +101,7 @@ void MultiLineGridWidget::Event_MouseMove(int x, int y)
     resizeMode_ = false;
     resizingRow_ = false;
     if (rowHeightMode() == 2) {
-        const int64_t top = (verticalScroll_ && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
+        const int64_t top = (geometry_->rowsOverflow() && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
         const int64_t cy = int64_t(y) - top;
         // The first row whose bottom edge lies above cy - buffer is the only candidate: the
         // edges only grow downwards.
@@ -152,9 +136,9 @@ void MultiLineGridWidget::Event_MouseDrag(int x, int y)
     const int old = table_.heights().at(resizeRowNumber_);
     const int next = std::max(resizeBuffer_ + 5, old + y - lastY_);
     table_.setRowHeight(resizeRowNumber_, next);
-    verticalScroll_ = totalHeight() - height() >= 1;
+    geometry_->setRowsOverflow(geometry_->totalHeight() - height() >= 1);
     if (rowScrollBar_)
-        rowScrollBar_->setMaximum(int(std::max<int64_t>(0, totalHeight() - height())));
+        rowScrollBar_->setMaximum(int(std::max<int64_t>(0, geometry_->totalHeight() - height())));
     lastX_ = x;
     lastY_ = y;
 }

@@ -1,12 +1,15 @@
 // The canvas grid following its table's rows: the rows come and go through the table's
 // operations (the document's commands), which keep every per-cell array at the row count and
-// the row heights at one entry per row; the grid hears of each change once and follows it here.
+// the row heights at one entry per row; the grid hears of each change once and follows it here,
+// its vertical scroll range with it.
 #include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
 #include "model/TableMoves.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <algorithm>
+#include <climits>
 
 void MultiLineGridWidget::parkEditor()
 {
@@ -68,7 +71,7 @@ void MultiLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
         editColumn_ = moved;
     // A column command changed the table's count: the grid's own per-column arrays cover it,
     // and it lays the columns out at the default width until the looks give theirs.
-    if (int(columnWidths_.size()) != table_.columns())
+    if (int(geometry_->laidOutWidths().size()) != table_.columns())
         layOutColumns(table_.columns());
     coverColumns(size_t(std::max(columnCount(), table_.cellTexts().cols())));
     followTable();
@@ -81,7 +84,7 @@ void MultiLineGridWidget::reset()
         parkEditor();
     // A table taken whole may bring another column count: what the grid keeps per column is
     // made anew.
-    if (int(columnWidths_.size()) != table_.columns())
+    if (int(geometry_->laidOutWidths().size()) != table_.columns())
         layOutColumns(table_.columns());
     followStoreWidth();
     followTable();
@@ -104,4 +107,20 @@ void MultiLineGridWidget::followTable()
     updateVerticalScroll();
     stale_ = true;
     update();
+}
+
+void MultiLineGridWidget::updateVerticalScroll()
+{
+    const int64_t tot = geometry_->totalHeight();
+    const int64_t max = std::max<int64_t>(0, tot - height());
+    if (rowScrollBar_) {
+        rowScrollBar_->setMaximum(int(std::min<int64_t>(max, INT32_MAX)));
+        // A page is what the grid shows and a step one row, as in any desktop table; the thumb
+        // then stays proportional (page / (range + page)) whatever the table's size.
+        rowScrollBar_->setPageStep(std::max(1, height()));
+        rowScrollBar_->setSingleStep(std::max(1, defaultRowHeight()));
+        geometry_->setRowsOverflow(rowScrollBar_->maximum() > 0);
+    } else {
+        geometry_->setRowsOverflow(max > 0);
+    }
 }

@@ -67,7 +67,7 @@ void MultiLineGridWidget::editorShowsCell(int row, int column)
 
 void MultiLineGridWidget::scrollRowsTo(int32_t y)
 {
-    const int64_t maxY = std::max<int64_t>(0, totalHeight() - height());
+    const int64_t maxY = std::max<int64_t>(0, geometry_->totalHeight() - height());
     const int32_t yy = int32_t(std::clamp<int64_t>(y, 0, maxY));
     setScrollPosition(yy);
     if (rowScrollBar())

@@ -14,7 +14,11 @@ public:
     void attachGrid(MultiLineGridWidget *grid) { grid_ = grid; }
     MultiLineGridWidget *attachedGrid() const { return grid_; }
 
-    ColumnLayout *grid() const override { return grid_ ? &grid_->columnLayout() : nullptr; }
+    ColumnLayout *grid() const override
+    {
+        GridView *view = grid_.data();
+        return view ? &view->columnLayout() : nullptr;
+    }
 
 private:
     QPointer<MultiLineGridWidget> grid_;

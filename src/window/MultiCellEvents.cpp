@@ -56,10 +56,10 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         cursor.clickHidesBlock();
         repaintGridView();
     }
-    const model::ColumnKind kind = grid()->columnLayout().looks().kindOf(column);
+    const model::ColumnKind kind = view().columnLayout().looks().kindOf(column);
     auto editText = [&] {
         selection.onCheckBox = false;
-        grid()->editCell(row, column);
+        view().editCell(row, column);
         placeEditorOnClick(row, column, x, y);
         cursor.dropCheckColumn();
     };
@@ -69,8 +69,8 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         selection.onCheckBox = true;
         // An editor left open over another cell would keep its text unstored: store it and
         // close it.
-        if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
-            grid()->editCell(-1, -1);
+        if (view().editRow() >= 0 && view().editColumn() >= 0)
+            view().editCell(-1, -1);
     } else if (kind == model::ColumnKind::Link) {
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.onCheckBox = false;
@@ -80,7 +80,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
             editText();
         }
     }
-    hscrollbar->setValue(grid()->scrollPositionX());
+    hscrollbar->setValue(view().scrollPositionX());
     header()->drawHeadings();
     cursor.clickCell(row, column);
     return false;
@@ -89,8 +89,8 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
 void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     // The editor closes first, storing what was typed: the places follow that text.
-    if (column >= 0 && column < grid()->columnCount() && !grid()->columnLayout().looks().isCheckBoxColumn(column))
-        grid()->closeEditorOn(row, column);
+    if (column >= 0 && column < grid()->columnCount() && !view().columnLayout().looks().isCheckBoxColumn(column))
+        view().closeEditorOn(row, column);
     decimalPlaces().fitNoted();
 }
 
@@ -106,8 +106,8 @@ void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
     if (cursor.blockCheckColumn == column && cursor.blockFirstRow <= row && row <= cursor.blockLastRow) {
         const bool on = grid()->table().check(row, column);
         const int32_t last = std::min(cursor.blockLastRow, grid()->table().rows() - 1);
-        const model::TableModel::Batch batch(grid()->columnLayout().tableModel()); // the grid follows once
-        model::CellRollback cells(grid()->columnLayout().tableModel());
+        const model::TableModel::Batch batch(view().columnLayout().tableModel()); // the grid follows once
+        model::CellRollback cells(view().columnLayout().tableModel());
         // The clicked box was flipped before this: it goes back too if the block cannot follow.
         cells.keepCheck(row, column, !on);
         for (int32_t r = std::max(0, cursor.blockFirstRow); r <= last; ++r)
@@ -136,22 +136,22 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
     EditSession::Selection &selection = editSession().selection();
     // The cell under the pointer, counted from 1 (0 outside the cells).
-    const int64_t cx = int64_t(x) + grid()->scrollPositionX();
-    const int64_t cy = int64_t(y) + grid()->scrollPosition();
+    const int64_t cx = int64_t(x) + view().scrollPositionX();
+    const int64_t cy = int64_t(y) + view().scrollPosition();
     selection.pointerColumn = 0;
     for (int c = 0; c < grid()->columnCount(); ++c) {
-        const int64_t left = grid()->columnLeft(c);
-        if (cx >= left && cx < left + grid()->columnWidth(c)) {
+        const int64_t left = grid()->geometry().columnLeft(c);
+        if (cx >= left && cx < left + grid()->geometry().columnWidth(c)) {
             selection.pointerColumn = c + 1;
             break;
         }
     }
     selection.pointerRow = 0;
-    if (cy >= 0 && cy < grid()->totalHeight() && grid()->table().rows() > 0) {
+    if (cy >= 0 && cy < grid()->geometry().totalHeight() && grid()->table().rows() > 0) {
         int lo = 0, hi = grid()->table().rows() - 1;
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
-            if (grid()->rowTop(mid) <= cy)
+            if (grid()->geometry().rowTop(mid) <= cy)
                 lo = mid;
             else
                 hi = mid - 1;
@@ -166,7 +166,7 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
         return;
     }
     statusLine().showPointerCell(selection.pointerColumn, selection.pointerRow);
-    const bool link = grid()->columnLayout().looks().isLinkColumn(selection.pointerColumn - 1) && !grid()->cellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
+    const bool link = view().columnLayout().looks().isLinkColumn(selection.pointerColumn - 1) && !grid()->cellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }
 
@@ -181,7 +181,7 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
     selection.clickedRow = selection.pointerRow - 1;
     if (selection.clickedRow < 0 || selection.clickedColumn < 0 || selection.clickedColumn >= tableColumns())
         return false;
-    commandHost().runContextMenu(commandtable::cellMenu(grid()->columnLayout().looks().isLinkColumn(selection.clickedColumn)));
+    commandHost().runContextMenu(commandtable::cellMenu(view().columnLayout().looks().isLinkColumn(selection.clickedColumn)));
     // A menu shown on the press may take the button's release itself; then no release of this
     // click will come to be absorbed, and the user's next click must not be lost instead.
     if (fw::PopupMenuTookRelease())
@@ -193,9 +193,9 @@ bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
 
 int32_t MultiLineWindow::editorAlignmentFor(int32_t column) const
 {
-    if (column < 0 || column >= grid()->columnLayout().looks().align.size())
+    if (column < 0 || column >= view().columnLayout().looks().align.size())
         return 0;
-    switch (grid()->columnLayout().looks().align[column]) {
+    switch (view().columnLayout().looks().align[column]) {
     case model::CellAlign::Left: return 1;
     case model::CellAlign::Centre: return 2;
     case model::CellAlign::Right:
@@ -227,7 +227,7 @@ void MultiLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x,
     setEditorAlignment(cellEditField, editorAlignmentFor(column));
     // The caret goes between the characters the click fell between, as the cell showed its
     // text: a decimal-point column stands its text elsewhere than the right-aligned editor.
-    grid()->placeEditorCaret(grid()->characterAt(row, column, x, y));
+    view().placeEditorCaret(grid()->characterAt(row, column, x, y));
 }
 
 // ---- keys of the cell editor --------------------------------------------------------------------
@@ -258,7 +258,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
         editSession().gridEditCell(cursor.editRow, cursor.editColumn); // fits the places of the cell left
         if (cursor.editColumn >= 0 && cursor.editColumn < cols)
             setEditorAlignment(cellEditField, editorAlignmentFor(cursor.editColumn));
-        hscrollbar->setValue(grid()->scrollPositionX());
+        hscrollbar->setValue(view().scrollPositionX());
         header()->drawHeadings();
     };
     const auto goTo = [&](int32_t row, int32_t column) {

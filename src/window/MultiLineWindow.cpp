@@ -159,7 +159,7 @@ void MultiLineWindow::applyGridLooks()
     // Heights that follow the lines are the texts' business: the rows of an imported table are
     // fitted at once instead of at the first command (a load fitted them already).
     if (document().settings().rowHeightMode() == 1)
-        grid()->followLines();
+        view().followLines();
 }
 
 void MultiLineWindow::applyHighlight()

@@ -127,7 +127,7 @@ protected:
     static Cell editing(DocumentWindow *w)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(w))
-            return {m->grid()->editRow(), m->grid()->editColumn()};
+            return {static_cast<const GridView *>(m->grid())->editRow(), static_cast<const GridView *>(m->grid())->editColumn()};
         auto *s = static_cast<SingleLineWindow *>(w);
         return {s->grid()->editRow(), s->grid()->editColumn()};
     }

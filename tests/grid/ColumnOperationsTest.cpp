@@ -414,10 +414,10 @@ TEST_P(ColumnLayer, ResetScrollBeforeTheBarOpens)
     auto &mk = static_cast<MultiKit &>(*kit);
     mk.g->setRowScrollBar(nullptr);
     kit->model->updateScrollRange();
-    EXPECT_TRUE(mk.g->verticalScrollActive());
+    EXPECT_TRUE(mk.g->geometry().rowsOverflow());
     kit->gridWidget->resize(400, 2000); // every row fits now
     kit->model->updateScrollRange();
-    EXPECT_FALSE(mk.g->verticalScrollActive());
+    EXPECT_FALSE(mk.g->geometry().rowsOverflow());
     kit->gridWidget->resize(400, 100);
     mk.g->setRowScrollBar(mk.vbar);
     mk.vbar->setMaximum(0);
@@ -474,13 +474,14 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     MultiKit kit;
     kit.build({100, 80, 120}, 3000);
     MultiLineGridWidget &g = *kit.g;
+    GridView &view = g;
     const auto held = [&g] { return g.table().cellTexts().bytes() + g.table().checkMarks().bytes(); };
     const size_t filled = held();
-    commands::insertColumn(g.columnLayout().tableModel(), 1, QString(), 100);
+    commands::insertColumn(view.columnLayout().tableModel(), 1, QString(), 100);
     EXPECT_LE(held(), filled + 3000 * 2);
     EXPECT_EQ(g.cellText(2999, 2), QStringLiteral("B2999"));
-    commands::removeColumn(g.columnLayout().tableModel(), 1);
-    commands::removeColumn(g.columnLayout().tableModel(), 1);
+    commands::removeColumn(view.columnLayout().tableModel(), 1);
+    commands::removeColumn(view.columnLayout().tableModel(), 1);
     EXPECT_LT(g.table().cellTexts().bytes(), filled * 3 / 4);
     EXPECT_EQ(g.cellText(2999, 1), QStringLiteral("C2999"));
     tablerows::removeAllRows(g);
@@ -496,7 +497,7 @@ TEST(ColumnLayerMulti, DrawListWithAnOpenEditorKeepsItAndSetsEveryRow)
     kit.startEdit(7, 0, QStringLiteral("typed"));
     editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::Right; });
     kit.model->applyLooksAndRedraw();
-    EXPECT_EQ(kit.g->editRow(), 7);
+    EXPECT_EQ(kit.view().editRow(), 7);
     for (int r : {0, 7, 49})
         EXPECT_EQ(kit.cellAlign(r, 0), 3) << "row " << r;
 }

@@ -120,7 +120,7 @@ struct SingleKit : GridKit {
         g = new SingleLineGridWidget(rowDocument, &host, edit);
         h = new SingleLineHeader(&host);
         h->attachGrid(g);
-        model = &g->columnLayout();
+        model = &view().columnLayout();
         head = h;
         gridWidget = g;
     }
@@ -139,7 +139,9 @@ struct SingleKit : GridKit {
         g->editCell(r, c);
         g->activeCell()->setText(typed);
     }
-    void endEdit() override { g->editCell(-1, -1); }
+    void endEdit() override { view().editCell(-1, -1); }
+    // The grid as the window holds it.
+    GridView &view() const { return *g; }
 };
 
 struct MultiKit : GridKit {
@@ -154,7 +156,7 @@ struct MultiKit : GridKit {
         vbar->setGeometry(580, 20, 16, 250);
         g->setRowScrollBar(vbar);
         h->attachGrid(g);
-        model = &g->columnLayout();
+        model = &view().columnLayout();
         head = h;
         gridWidget = g;
     }
@@ -176,10 +178,12 @@ struct MultiKit : GridKit {
             g->setEditor(new QPlainTextEdit(&host));
             g->open();
         }
-        g->editCell(r, c);
+        view().editCell(r, c);
         g->editor()->setPlainText(typed);
     }
-    void endEdit() override { g->editCell(-1, -1); }
+    void endEdit() override { view().editCell(-1, -1); }
+    // The grid as the window holds it.
+    GridView &view() const { return *g; }
 };
 
 // The grid's editor shows edit, as a window hands its grid the session's (none: the grid's own).

@@ -77,12 +77,13 @@ struct EditedMulti : EditedGrid {
         g->setGeometry(0, 0, 400, 200);
         g->setEditor(new QPlainTextEdit(&host));
         g->open();
-        g->columnLayout().applyLooksAndRedraw();
-        g->editCell(r, c);
+        view().columnLayout().applyLooksAndRedraw();
+        view().editCell(r, c);
         g->editor()->setPlainText(QStringLiteral("typed"));
     }
-    QString editorText() const override { return g->editRow() >= 0 ? g->editor()->toPlainText() : QString(); }
-    int editColumn() const override { return g->editColumn(); }
+    QString editorText() const override { return view().editRow() >= 0 ? g->editor()->toPlainText() : QString(); }
+    int editColumn() const override { return view().editColumn(); }
+    GridView &view() const { return *g; }
 };
 
 } // namespace
@@ -230,7 +231,7 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
             document.table(), [&](QWidget &host) { return new TestGrid(document, &host); },
             [](QWidget *g) {
                 auto *grid = static_cast<TestGrid *>(g);
-                return int(grid->columnWidths_.size()) == grid->columnCount() ? grid->columnCount() : -1;
+                return int(grid->geometry().laidOutWidths().size()) == grid->columnCount() ? grid->columnCount() : -1;
             });
     }
 }

@@ -255,7 +255,7 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
         g.followLines(); // as the window has it after every command
         Seen seen;
         seen.fitted = g.table().heights().at(0);
-        const int64_t rowEnd = g.rowTop(1);
+        const int64_t rowEnd = g.geometry().rowTop(1);
         const int scroll = int(std::max<int64_t>(0, rowEnd - 200));
         g.setScrollPosition(scroll);
         const QImage img = o.render();
@@ -518,12 +518,12 @@ TEST(MultiLineGridWidgetDraw, VerticalScrollBarFollowsTheTotalHeight)
     o.fill(10, 2); // 170 pixels: shorter than the grid
     g.updateVerticalScroll();
     EXPECT_EQ(o.vbar->maximum(), 0);
-    EXPECT_FALSE(g.verticalScrollActive());
+    EXPECT_FALSE(g.geometry().rowsOverflow());
     for (int i = 0; i < 50; ++i)
         tablerows::addRow(g, "");
-    const int64_t tot = g.totalHeight();
+    const int64_t tot = g.geometry().totalHeight();
     EXPECT_EQ(o.vbar->maximum(), tot - 300);
-    EXPECT_TRUE(g.verticalScrollActive());
+    EXPECT_TRUE(g.geometry().rowsOverflow());
     // A page is the height shown, a step one default row.
     EXPECT_EQ(o.vbar->pageStep(), 300);
     EXPECT_EQ(o.vbar->singleStep(), g.defaultRowHeight());
@@ -532,7 +532,7 @@ TEST(MultiLineGridWidgetDraw, VerticalScrollBarFollowsTheTotalHeight)
     g.updateVerticalScroll();
     EXPECT_EQ(o.vbar->maximum(), 0);
     EXPECT_EQ(o.vbar->pageStep(), 300);
-    EXPECT_FALSE(g.verticalScrollActive());
+    EXPECT_FALSE(g.geometry().rowsOverflow());
 }
 
 TEST(MultiLineGridWidgetDraw, EmptyAndDegenerateGridsDrawWithoutTrouble)
@@ -675,7 +675,7 @@ TEST(MultiLineGridWidgetDraw, AHugeCellShowsItsLinesAsASmallCellWould)
     EXPECT_EQ(huge.o.render(), small.o.render());
 
     Grid inside(middle.join(QLatin1Char('\r')));
-    const int y = int(huge.o.grid->rowTop(1)) + 100000 * kPitch + 7;
+    const int y = int(huge.o.grid->geometry().rowTop(1)) + 100000 * kPitch + 7;
     huge.o.grid->setScrollPosition(y);
     inside.o.grid->setScrollPosition(y);
     const QImage shown = huge.o.grid->screenImage();

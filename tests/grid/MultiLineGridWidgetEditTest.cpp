@@ -35,7 +35,7 @@ TEST(MultiLineGridWidgetEdit, EditorCoversTheCellInterior)
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
         g.editCell(c.row, c.col);
-        const int x0 = 100 * c.col, y0 = int(g.rowTop(c.row));
+        const int x0 = 100 * c.col, y0 = int(g.geometry().rowTop(c.row));
         EXPECT_EQ(o.edit->x(), x0 - c.sx + GridOwner::kLeft + 1);
         // On the interior's top whatever the font: a font whose ascent is taller than the size
         // starts its lines above the editor instead of lifting the editor over the line above.
@@ -248,7 +248,7 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     g.editCell(1, 0); // the next editor is placed below the grown row
     // Four lines: four default heights, as the rows are laid out by their lines.
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
-    EXPECT_EQ(g.totalHeight(), 68 + 17);
+    EXPECT_EQ(g.geometry().totalHeight(), 68 + 17);
     EXPECT_EQ(o.edit->y(), 68 + GridOwner::kTop + 1);
     // Lines taken away leave the row as it is while typing; the stored text's one line sets it.
     g.editCell(0, 0);
@@ -286,7 +286,7 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
     g.table().setRowHeight(1, 60);
     g.setCell(1, 1, "ab\rcdef");
     const QFontMetrics fm(fw::fontFor(g.textFont(), 12));
-    const int left = 100, top = int(g.rowTop(1)) + 1, pitch = 12 + 3;
+    const int left = 100, top = int(g.geometry().rowTop(1)) + 1, pitch = 12 + 3;
     struct Case {
         model::CellAlign align;
         int x, y, at;
@@ -316,19 +316,19 @@ TEST(MultiLineGridWidgetEdit, RevealCellShowsTheWholeCell)
     o.fill(100, 10);
     g.table().setRowHeight(80, 500);
     g.updateVerticalScroll();
-    auto bottomOf = [&](int row) { return int(g.rowTop(row + 1)); };
+    auto bottomOf = [&](int row) { return int(g.geometry().rowTop(row + 1)); };
     // Down: the row's bottom edge comes to the grid's bottom, through the owner's bar.
     EXPECT_EQ(g.revealCell(50, 0), 0);
     EXPECT_EQ(g.scrollPosition(), bottomOf(50) - 300);
     EXPECT_EQ(o.vbar->value(), g.scrollPosition());
     // Up: the row's top comes to the grid's top; a row already shown moves nothing.
     g.revealCell(10, 0);
-    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(10)));
+    EXPECT_EQ(g.scrollPosition(), int(g.geometry().rowTop(10)));
     g.revealCell(12, 0);
-    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(10)));
+    EXPECT_EQ(g.scrollPosition(), int(g.geometry().rowTop(10)));
     // A row taller than the grid shows its top.
     g.revealCell(80, 0);
-    EXPECT_EQ(g.scrollPosition(), int(g.rowTop(80)));
+    EXPECT_EQ(g.scrollPosition(), int(g.geometry().rowTop(80)));
     // Columns: the position that shows the column whole.
     EXPECT_EQ(g.revealCell(0, 7), 800 - 400);
     g.setScrollPositionX(400);
@@ -411,7 +411,7 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         // The end of the first line, then of the text; back to the start.
         QTest::keyClick(o.edit, Qt::Key_End);
         EXPECT_TRUE(caretShows());
-        EXPECT_EQ(g.editorCaret(), firstLineEnd);
+        EXPECT_EQ(g.edit().caret(), firstLineEnd);
         typeAt(firstLineEnd, QStringLiteral("E"));
         QTest::keyClick(o.edit, Qt::Key_End, Qt::ControlModifier);
         EXPECT_TRUE(caretShows());
@@ -420,12 +420,12 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         typeAt(0, QStringLiteral("A"));
         // Far into the text, then past the part's ends character by character and line by line.
         g.placeEditorCaret(500000);
-        qsizetype at = g.editorCaret();
+        qsizetype at = g.edit().caret();
         EXPECT_EQ(at, 500000);
         for (int i = 0; i < 2500; ++i)
             QTest::keyClick(o.edit, Qt::Key_Right);
         at += 2500;
-        EXPECT_EQ(g.editorCaret(), at);
+        EXPECT_EQ(g.edit().caret(), at);
         QTest::keyClick(o.edit, Qt::Key_Backspace);
         want.remove(--at, 1);
         typeAt(at, QStringLiteral("R"));
@@ -433,7 +433,7 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         for (int i = 0; i < 9000; ++i)
             QTest::keyClick(o.edit, Qt::Key_Left);
         at -= 9000;
-        EXPECT_EQ(g.editorCaret(), at);
+        EXPECT_EQ(g.edit().caret(), at);
         QTest::keyClick(o.edit, Qt::Key_Delete);
         want.remove(at, 1);
         typeAt(at, QStringLiteral("L"));
@@ -496,9 +496,9 @@ TEST(MultiLineGridWidgetEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeT
         {"ShiftLeftPastThePartThenTyping", 100000, {{Qt::Key_Left, Qt::ShiftModifier, 9000}}, QStringLiteral("Q"), to(91000, 100000)},
         {"ArrowLeftEndsAFarSelectionAtItsStart", 100000, {{Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier}, {Qt::Key_Left}}, QStringLiteral("S"), to(0, 0)},
         {"ArrowRightEndsAFarSelectionAtItsEnd", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}, {Qt::Key_Right}}, QStringLiteral("S"), [](const QString &t) { return std::pair<qsizetype, qsizetype>(t.size(), t.size()); }},
-        {"MenuCutOfAFarSelection", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}}, QString(), [](const QString &t) { return std::pair<qsizetype, qsizetype>(100000, t.size()); }, true, [](TestGrid &g) { g.copyEditorSelection(true); }},
+        {"MenuCutOfAFarSelection", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}}, QString(), [](const QString &t) { return std::pair<qsizetype, qsizetype>(100000, t.size()); }, true, [](TestGrid &g) { g.edit().copy(true); }},
         // The Edit menu's paste takes the selection away, then the text goes in at the caret.
-        {"MenuPasteOverAll", 100000, {{Qt::Key_A, Qt::ControlModifier}}, QStringLiteral("M"), all, false, [](TestGrid &g) { g.removeEditorSelection(); }},
+        {"MenuPasteOverAll", 100000, {{Qt::Key_A, Qt::ControlModifier}}, QStringLiteral("M"), all, false, [](TestGrid &g) { g.edit().removeSelection(); }},
     };
     for (const QString *text : {&longLine, &manyLines}) {
         for (const SelectionCase &k : cases) {
@@ -584,7 +584,7 @@ TEST(MultiLineGridWidgetEdit, PageDownInATallEditorOfAHugeCellMovesAWholePage)
         l << QStringLiteral("l%1").arg(i, 6, 10, QLatin1Char('0'));
     const QString text = l.join(QLatin1Char('\r'));
     const qsizetype lineLength = 8; // seven characters and the CR
-    auto lineOf = [&](const TestGrid &g) { return g.editorCaret() / lineLength; };
+    auto lineOf = [&](const TestGrid &g) { return g.edit().caret() / lineLength; };
     qsizetype page = 0;
     for (const int downsFirst : {0, 140}) {
         SCOPED_TRACE(downsFirst);

@@ -42,7 +42,7 @@ TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
     tablerows::addRow(g, "a");
     g.table().setColumnCount(3);
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1", "2"}));
-    EXPECT_EQ(g.columnWidths_, std::vector<int>({100, 100, 100}));
+    EXPECT_EQ(g.geometry().laidOutWidths(), std::vector<int>({100, 100, 100}));
     EXPECT_EQ(g.table().cellTexts().cols(), 3);
     EXPECT_EQ(g.table().cellTexts().rows(), 1);
     EXPECT_EQ(g.table().checkMarks().cols(), 3);
@@ -50,10 +50,10 @@ TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
     g.table().setColumnCount(2);
     EXPECT_EQ(g.table().headings().size(), 3);
     EXPECT_EQ(g.table().cellTexts().cols(), 3);
-    EXPECT_EQ(g.columnWidths_, std::vector<int>({100, 100}));
+    EXPECT_EQ(g.geometry().laidOutWidths(), std::vector<int>({100, 100}));
 
     g.table().setColumnCount(0);
-    EXPECT_TRUE(g.columnWidths_.empty());
+    EXPECT_TRUE(g.geometry().laidOutWidths().empty());
     EXPECT_EQ(g.table().headings().size(), 3);
 }
 
@@ -96,7 +96,7 @@ TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
         TestGrid &g = *o.grid;
         g.table().setColumnCount(2);
         g.showColumnWidths(c.list);
-        EXPECT_EQ(g.columnWidths_, c.widths) << c.list.toStdString();
+        EXPECT_EQ(g.geometry().laidOutWidths(), c.widths) << c.list.toStdString();
         EXPECT_EQ(g.columnWidths(), c.list);
         EXPECT_EQ(g.columnCount(), 2);
     }
@@ -112,7 +112,7 @@ TEST(MultiLineGridWidgetModel, EmptyWidthListLaysOutNoColumnAndLeavesTheTable)
     o.grid->table().removeListener(&heard);
     EXPECT_EQ(heard.said, QStringList());
     EXPECT_EQ(o.grid->columnCount(), 3);
-    EXPECT_TRUE(o.grid->columnWidths_.empty());
+    EXPECT_TRUE(o.grid->geometry().laidOutWidths().empty());
     EXPECT_EQ(o.grid->columnWidths(), QString());
 }
 
@@ -152,7 +152,7 @@ TEST(MultiLineGridWidgetModel, TextSizeLeavesTheRowsToTheDocumentsRule)
         g.followLines();
         EXPECT_EQ(g.table().heights().at(0), 19) << mode;
         EXPECT_EQ(g.table().heights().at(1), mode == 1 ? 2 * 19 : 19) << mode;
-        EXPECT_EQ(g.totalHeight(), g.table().heights().at(0) + g.table().heights().at(1)) << mode;
+        EXPECT_EQ(g.geometry().totalHeight(), g.table().heights().at(0) + g.table().heights().at(1)) << mode;
     }
 }
 
@@ -170,7 +170,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
     g.setRowHeightMode(2);
     g.handLineHeight(20);
     EXPECT_EQ(g.table().heights().at(0), 30);
-    EXPECT_EQ(g.totalHeight(), 70);
+    EXPECT_EQ(g.geometry().totalHeight(), 70);
     tablerows::addRow(g, "");
     EXPECT_EQ(g.table().heights().at(2), 20);
 
@@ -180,12 +180,12 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
     g.handLineHeight(17);
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.table().heights().at(1), 3 * 17);
-    EXPECT_EQ(g.totalHeight(), 17 + 51 + 17);
+    EXPECT_EQ(g.geometry().totalHeight(), 17 + 51 + 17);
 
     g.setRowHeightMode(0);
     g.handLineHeight(20);
     EXPECT_EQ(g.table().heights().at(1), 20);
-    EXPECT_EQ(g.totalHeight(), 60);
+    EXPECT_EQ(g.geometry().totalHeight(), 60);
 }
 
 namespace {
@@ -294,7 +294,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
             const std::vector<int> before = storedHeightsOf(g);
             g.handLineHeight(17);
             EXPECT_EQ(storedHeightsOf(g), fitted(g, 17, before)) << "mode " << mode << ": " << step.name;
-            EXPECT_EQ(g.totalHeight(), g.rowTop(g.table().heights().size())) << mode << ": " << step.name;
+            EXPECT_EQ(g.geometry().totalHeight(), g.geometry().rowTop(g.table().heights().size())) << mode << ": " << step.name;
         }
     }
 }
@@ -309,7 +309,7 @@ TEST(MultiLineGridWidgetModel, RowHeightRefreshAfterDirectWrites)
     g.table().setRowHeight(0, 17);
     g.table().setRowHeight(1, 34);
     g.table().setRowHeight(2, 51);
-    EXPECT_EQ(g.totalHeight(), 102);
+    EXPECT_EQ(g.geometry().totalHeight(), 102);
 }
 
 TEST(MultiLineGridWidgetModel, LineCount)

@@ -202,7 +202,7 @@ TEST_F(MultiLineGridWidgetMouse, DraggingARowEdgeResizesTheRow)
     EXPECT_EQ(g.table().heights().at(0), 37);
     EXPECT_EQ(g.picture().repaints(), repaints); // nothing is repainted while dragging
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 36});
-    EXPECT_EQ(g.totalHeight(), 37 + 5 * 17);
+    EXPECT_EQ(g.geometry().totalHeight(), 37 + 5 * 17);
     EXPECT_GT(g.picture().repaints(), repaints);
     EXPECT_EQ(events("CellClick").size(), 0);
     EXPECT_EQ(events("MouseUp").size(), 1);
@@ -295,7 +295,7 @@ TEST_F(MultiLineGridWidgetMouse, ScrolledClicksHitTheRowOnScreen)
     for (int i = 0; i < 40; ++i)
         tablerows::addRow(g, "");
     g.updateVerticalScroll();
-    ASSERT_TRUE(g.verticalScrollActive());
+    ASSERT_TRUE(g.geometry().rowsOverflow());
     o.vbar->setValue(34); // two rows up: the window hands the value to the grid
     EXPECT_EQ(g.scrollPosition(), 34);
     g.setScrollPositionX(100);

@@ -23,27 +23,49 @@
 class TestGrid : public MultiLineGridWidget {
 public:
     using MultiLineGridWidget::bold_;
-    using MultiLineGridWidget::columnWidths_;
+    using MultiLineGridWidget::chooseRow;
+    using MultiLineGridWidget::closeEditorOn;
+    using MultiLineGridWidget::defaultRowHeight;
     using MultiLineGridWidget::doubleClickTicks_;
     using MultiLineGridWidget::drawCell;
     using MultiLineGridWidget::drawList;
+    using MultiLineGridWidget::drawMode;
+    using MultiLineGridWidget::edit;
+    using MultiLineGridWidget::editCell;
+    using MultiLineGridWidget::editColumn;
     using MultiLineGridWidget::editColumn_;
+    using MultiLineGridWidget::editorHoldsChange;
+    using MultiLineGridWidget::editorShowsCell;
+    using MultiLineGridWidget::editRow;
     using MultiLineGridWidget::editRow_;
     using MultiLineGridWidget::Event_LostFocus;
     using MultiLineGridWidget::Event_Paint;
+    using MultiLineGridWidget::followLines;
     using MultiLineGridWidget::forceRedraw;
     using MultiLineGridWidget::italic_;
+    using MultiLineGridWidget::listIndex;
     using MultiLineGridWidget::MultiLineGridWidget;
+    using MultiLineGridWidget::placeEditorCaret;
     using MultiLineGridWidget::pressColumn_;
     using MultiLineGridWidget::pressRow_;
     using MultiLineGridWidget::previousColumn_;
     using MultiLineGridWidget::previousRow_;
+    using MultiLineGridWidget::redrawCells;
     using MultiLineGridWidget::redrawGrid;
     using MultiLineGridWidget::resizeBuffer_;
     using MultiLineGridWidget::resizeRowNumber_;
     using MultiLineGridWidget::resizingRow_;
+    using MultiLineGridWidget::revealCell;
+    using MultiLineGridWidget::scrollPosition;
+    using MultiLineGridWidget::scrollPositionX;
+    using MultiLineGridWidget::scrollRowsTo;
+    using MultiLineGridWidget::setDrawMode;
+    using MultiLineGridWidget::setHighlightFrame;
+    using MultiLineGridWidget::setScrollPositionX;
     using MultiLineGridWidget::showColumnWidths;
+    using MultiLineGridWidget::storeEdit;
     using MultiLineGridWidget::underline_;
+    using MultiLineGridWidget::updateVerticalScroll;
 
     // The rule of the rows' heights as a window hands it to the document: the row height mode
     // (a setting), and the line height measured from the font, which the rows then follow.

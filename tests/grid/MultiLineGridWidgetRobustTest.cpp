@@ -163,7 +163,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
             int64_t sum = 0;
             for (int r = 0; r < g.table().heights().size(); ++r)
                 sum += g.table().heights().at(r);
-            EXPECT_EQ(g.totalHeight(), sum) << s.name << " / " << k.name;
+            EXPECT_EQ(g.geometry().totalHeight(), sum) << s.name << " / " << k.name;
         }
     }
 }

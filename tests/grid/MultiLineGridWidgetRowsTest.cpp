@@ -35,7 +35,7 @@ TEST(MultiLineGridWidgetRows, AddRowPutsTheTextInColumnZero)
     EXPECT_EQ(g.cellText(0, 1), "");
     EXPECT_EQ(g.cellText(0, 2), "");
     EXPECT_EQ(g.table().heights().at(0), 17);
-    EXPECT_EQ(g.totalHeight(), 17);
+    EXPECT_EQ(g.geometry().totalHeight(), 17);
     EXPECT_EQ(g.table().cellTexts().rows(), 1);
 }
 
@@ -69,7 +69,7 @@ TEST(MultiLineGridWidgetRows, RemoveRowKeepsTheOtherRowsHeights)
         heights(g, {10, 20, 30});
         tablerows::removeRow(g, c.remove);
         EXPECT_EQ(heightsOf(g), c.left);
-        EXPECT_EQ(g.totalHeight(), c.total);
+        EXPECT_EQ(g.geometry().totalHeight(), c.total);
         EXPECT_EQ(g.table().rows(), 2);
         EXPECT_EQ(g.table().cellTexts().rows(), 2);
     }
@@ -106,12 +106,12 @@ TEST(MultiLineGridWidgetRows, RemoveRowOutsideTheTableRemovesNothing)
     tablerows::removeRow(g, 0);
     EXPECT_EQ(g.table().rows(), 0);
     EXPECT_TRUE(g.table().heights().empty());
-    EXPECT_EQ(g.totalHeight(), 0);
+    EXPECT_EQ(g.geometry().totalHeight(), 0);
     // The window's listIndex may still say 0 (or anything) after the last row went.
     for (int bad : {0, 1, -1, 99}) {
         tablerows::removeRow(g, bad);
         EXPECT_EQ(g.table().rows(), 0);
-        EXPECT_EQ(g.totalHeight(), 0);
+        EXPECT_EQ(g.geometry().totalHeight(), 0);
     }
 }
 
@@ -132,7 +132,7 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
     EXPECT_EQ(g.cellText(2, 0), "B");
     EXPECT_EQ(g.cellText(3, 0), "C");
     EXPECT_EQ(heightsOf(g), std::vector<int>({10, 17, 20, 30}));
-    EXPECT_EQ(g.totalHeight(), 77);
+    EXPECT_EQ(g.geometry().totalHeight(), 77);
     EXPECT_FALSE(g.table().check(1, 1));
     EXPECT_TRUE(g.table().check(2, 1));
     // The new row is drawn as its column is.
@@ -157,13 +157,13 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
     o.vbar->setMaximum(50);
     tablerows::removeAllRows(g);
     EXPECT_EQ(g.table().rows(), 0);
-    EXPECT_EQ(g.totalHeight(), 0);
+    EXPECT_EQ(g.geometry().totalHeight(), 0);
     EXPECT_EQ(o.vbar->maximum(), 0);
-    EXPECT_FALSE(g.verticalScrollActive());
+    EXPECT_FALSE(g.geometry().rowsOverflow());
     tablerows::addRow(g, "");
     EXPECT_FALSE(g.table().check(0, 0));
     EXPECT_EQ(g.cellText(0, 0), "");
-    EXPECT_EQ(g.columnWidths_, std::vector<int>({40, 60}));
+    EXPECT_EQ(g.geometry().laidOutWidths(), std::vector<int>({40, 60}));
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1"}));
     EXPECT_TRUE(g.bold_[1]);
 }

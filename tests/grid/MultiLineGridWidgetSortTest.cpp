@@ -88,7 +88,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     EXPECT_EQ(g.cellType(1, 1), model::ColumnKind::CheckBox);
     EXPECT_EQ(g.table().heights().at(1), 40);
     EXPECT_EQ(g.table().heights().at(0), 17);
-    EXPECT_EQ(g.totalHeight(), 57);
+    EXPECT_EQ(g.geometry().totalHeight(), 57);
     EXPECT_EQ(g.listIndex(), 0); // the sort leaves the selection alone
 }
 

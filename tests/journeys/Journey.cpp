@@ -198,10 +198,10 @@ QRect Journey::cellRect(int row, int column) const
     if (!canvas)
         return {};
     // The interior of the cell: right of its left line, below the line over it.
-    const int64_t x = canvas->columnLeft(column) - canvas->scrollPositionX() + 1;
-    const int64_t y = canvas->rowTop(row) - canvas->scrollPosition() + 1;
-    return QRect(int(x), int(y), canvas->columnWidth(column) - 1,
-                 int(canvas->rowTop(row + 1) - canvas->rowTop(row)) - 1);
+    const int64_t x = canvas->geometry().columnLeft(column) - canvas->geometry().scrollX() + 1;
+    const int64_t y = canvas->geometry().rowTop(row) - canvas->geometry().scrollY() + 1;
+    return QRect(int(x), int(y), canvas->geometry().columnWidth(column) - 1,
+                 int(canvas->geometry().rowTop(row + 1) - canvas->geometry().rowTop(row)) - 1);
 }
 
 QWidget *Journey::editor() const

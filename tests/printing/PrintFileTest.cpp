@@ -157,19 +157,19 @@ protected:
     int defaultRowHeight() const
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
-            return m->grid()->defaultRowHeight();
+            return static_cast<const GridView *>(m->grid())->defaultRowHeight();
         return static_cast<SingleLineWindow *>(win.data())->grid()->defaultRowHeight();
     }
     DrawMode drawMode() const
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
-            return m->grid()->drawMode();
+            return static_cast<const GridView *>(m->grid())->drawMode();
         return static_cast<const GridView *>(static_cast<SingleLineWindow *>(win.data())->grid())->drawMode();
     }
     void setDrawMode(DrawMode mode)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
-            m->grid()->setDrawMode(mode);
+            static_cast<GridView *>(m->grid())->setDrawMode(mode);
         else
             static_cast<GridView *>(static_cast<SingleLineWindow *>(win.data())->grid())->setDrawMode(mode);
     }
@@ -666,7 +666,7 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
         single->grid()->activeCell()->setText(QStringLiteral("typed"));
     } else {
         auto *multi = static_cast<MultiLineWindow *>(win.data());
-        multi->grid()->editCell(1, 0);
+        static_cast<GridView *>(multi->grid())->editCell(1, 0);
         ASSERT_NE(multi->grid()->editor(), nullptr);
         multi->grid()->editor()->setPlainText(QStringLiteral("typed"));
     }

@@ -143,7 +143,7 @@ struct MemoryGrid {
         defHeight = DocumentWindowProbe(w).gridDefaultRowHeight();
         vMargin = g.verticalMargin();
         headingIndex = g.selectedColumn();
-        drawMode = w.kind() == DocumentWindow::KindMulti ? static_cast<MultiLineWindow &>(w).grid()->drawMode()
+        drawMode = w.kind() == DocumentWindow::KindMulti ? static_cast<const GridView *>(static_cast<MultiLineWindow &>(w).grid())->drawMode()
                                                          : static_cast<const GridView *>(static_cast<SingleLineWindow &>(w).grid())->drawMode();
         scroll = DocumentWindowProbe(w).gridScrollOffsets();
         totWidth = g.totalWidth();

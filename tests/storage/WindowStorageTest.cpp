@@ -180,7 +180,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
                 EXPECT_GT(int(g->table().heights().at(r)), 0) << r;
             if (GetParam().multi) {
                 EXPECT_EQ(int(g->table().heights().at(1)), 40);
-                EXPECT_EQ(g->totalHeight(), int64_t(g->table().heights().at(0)) + 40 + g->table().heights().at(2));
+                EXPECT_EQ(g->geometry().totalHeight(), int64_t(g->table().heights().at(0)) + 40 + g->table().heights().at(2));
             }
         }
     }
@@ -471,7 +471,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
             s->grid()->setScrollPositionX(0);
             s->grid()->verticalScrollBar()->setValue(0);
         } else {
-            qobject_cast<MultiLineWindow *>(o)->grid()->setScrollPositionX(0);
+            static_cast<GridView *>(qobject_cast<MultiLineWindow *>(o)->grid())->setScrollPositionX(0);
             qobject_cast<MultiLineWindow *>(o)->grid()->setScrollPosition(0);
         }
         EXPECT_TRUE(o->close());

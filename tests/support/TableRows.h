@@ -16,7 +16,11 @@
 namespace tablerows {
 
 inline model::TableModel &tableOf(MultiLineGridWidget &g) { return g.table(); }
-inline int newRowHeight(const MultiLineGridWidget &g) { return g.defaultRowHeight(); }
+inline int newRowHeight(const MultiLineGridWidget &g)
+{
+    const GridView &view = g;
+    return view.defaultRowHeight();
+}
 inline model::TableModel &tableOf(SingleLineGridWidget &b) { return b.cells().table(); }
 inline int newRowHeight(const SingleLineGridWidget &) { return 0; }
 

@@ -34,8 +34,8 @@ inline QPoint cellPoint(const DocumentWindow *w, int row, int column)
     if (const auto *s = qobject_cast<const SingleLineWindow *>(w))
         return s->grid()->geometry().cellRect(row, column).center();
     const MultiLineGridWidget *g = static_cast<const MultiLineWindow *>(w)->grid();
-    return QPoint(int(g->columnLeft(column) - g->scrollPositionX()) + g->columnWidth(column) / 2,
-                  int(g->rowTop(row) - g->scrollPosition()) + g->table().heights().at(row) / 2);
+    return QPoint(int(g->geometry().columnLeft(column) - g->geometry().scrollX()) + g->geometry().columnWidth(column) / 2,
+                  int(g->geometry().rowTop(row) - g->geometry().scrollY()) + g->table().heights().at(row) / 2);
 }
 
 // The clock a test's clicks move on: the canvas grid takes a second press on one cell within the

@@ -181,7 +181,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
     MultiLineGridWidget *g = w->grid();
     ASSERT_EQ(g->rowHeightMode(), 1);
     ASSERT_EQ(g->table().rows(), 2);
-    const int h = g->defaultRowHeight();
+    const int h = static_cast<const GridView *>(g)->defaultRowHeight();
     EXPECT_EQ(g->table().heights().at(1), h);
     EXPECT_EQ(g->table().heights().at(0), 3 * h);
 }

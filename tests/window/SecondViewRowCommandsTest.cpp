@@ -46,7 +46,7 @@ struct SecondView {
                     row += QLatin1Char('|') + m->cellView(r, c).toString() + (m->table().check(r, c) ? "*" : "");
                 out << row;
             }
-            out << QStringLiteral("total %1").arg(m->totalHeight());
+            out << QStringLiteral("total %1").arg(m->geometry().totalHeight());
         } else {
             auto *s = static_cast<SingleLineGridWidget *>(grid.get());
             // The single-line rows are all of the grid's own height.
@@ -74,7 +74,7 @@ QStringList secondViewFirstShown(DocumentWindow &w)
                 row += QLatin1Char('|') + g->cellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
             out << row;
         }
-        out << QStringLiteral("total %1").arg(g->totalHeight());
+        out << QStringLiteral("total %1").arg(g->geometry().totalHeight());
         return out;
     }
     SingleLineGridWidget *g = static_cast<SingleLineWindow &>(w).grid();
@@ -93,7 +93,7 @@ protected:
     void selectRow(int row)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-            m->grid()->chooseRow(row);
+            static_cast<GridView *>(m->grid())->chooseRow(row);
             return;
         }
         // As a click on the row leaves it, without the editor the click opens.

@@ -582,8 +582,8 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
             row = s->grid()->editRow();
             column = s->grid()->editColumn();
         } else {
-            row = static_cast<MultiLineWindow *>(w)->grid()->editRow();
-            column = static_cast<MultiLineWindow *>(w)->grid()->editColumn();
+            row = static_cast<const GridView *>(static_cast<MultiLineWindow *>(w)->grid())->editRow();
+            column = static_cast<const GridView *>(static_cast<MultiLineWindow *>(w)->grid())->editColumn();
         }
         return row >= 0 && column >= 0 ? QList<int>{row, column} : QList<int>{};
     };
@@ -715,13 +715,13 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
     w->start();
     MultiLineGridWidget *grid = w->grid();
     for (DrawMode mode : {DrawMode::Normal, DrawMode::Scrolled, DrawMode::Editing}) {
-        grid->setDrawMode(mode);
+        static_cast<GridView *>(grid)->setDrawMode(mode);
         DocumentWindowProbe(*w).onDeactivated();
-        EXPECT_EQ(grid->drawMode(), DrawMode::Held);
+        EXPECT_EQ(static_cast<const GridView *>(grid)->drawMode(), DrawMode::Held);
         const int repaints = grid->picture().repaints();
         const int blits = grid->picture().blits();
         DocumentWindowProbe(*w).onActivated();
-        EXPECT_EQ(grid->drawMode(), mode);
+        EXPECT_EQ(static_cast<const GridView *>(grid)->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
         if (mode == DrawMode::Normal) {
@@ -1019,7 +1019,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
             return x;
         };
         w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-        const int h = m->grid()->defaultRowHeight();
+        const int h = static_cast<const GridView *>(m->grid())->defaultRowHeight();
         // Each line of the row stands the default height.
         EXPECT_EQ(m->grid()->table().heights().at(0), h) << mode;
         EXPECT_EQ(m->grid()->table().heights().at(1), mode == 1 ? 3 * h : h) << mode;
@@ -1093,7 +1093,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), w->grid()->columnLayout().defaultColumnWidth());
     int32_t h = 0, off = 0;
     Globals::fontRowMetrics(QStringLiteral("osaka"), 12, h, off);
-    EXPECT_EQ(w->grid()->defaultRowHeight(), h);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->defaultRowHeight(), h);
     EXPECT_EQ(w->grid()->columnLayout().verticalMargin(), off);
     delete w;
 }
@@ -1235,7 +1235,7 @@ TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
     g->updateScrollRange();
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
-        EXPECT_EQ(m->grid()->scrollPositionX(), 50);
+        EXPECT_EQ(static_cast<const GridView *>(m->grid())->scrollPositionX(), 50);
     else
         EXPECT_EQ(static_cast<SingleLineWindow *>(w)->grid()->scrollPositionX(), 50);
 }
@@ -1282,10 +1282,10 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
 QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
 {
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        m->grid()->redrawCells(-1, -1, 0, 0);
+        static_cast<GridView *>(m->grid())->redrawCells(-1, -1, 0, 0);
         MultiLineGridWidget *g = m->grid();
         cell = [g](int r, int c) {
-            return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
+            return QRect(int(g->geometry().columnLeft(c)), int(g->geometry().rowTop(r)) + 1, g->geometry().columnWidth(c) - 1,
                          g->table().heights().at(r) - 1);
         };
         return m->grid()->picture().image();

@@ -57,7 +57,7 @@ protected:
     {
         if (w) {
             // What an open editor holds is a change too; it goes with the others.
-            w->grid()->editCell(-1, -1);
+            static_cast<GridView *>(w->grid())->editCell(-1, -1);
             w->document().setSavePoint();
             w->close();
             delete w;
@@ -79,8 +79,8 @@ protected:
     QPoint cellCentre(int row, int column) const
     {
         auto *g = w->grid();
-        return QPoint(int(g->columnLeft(column) - g->scrollPositionX()) + g->columnWidth(column) / 2,
-                      int(g->rowTop(row) - g->scrollPosition()) + g->table().heights().at(row) / 2);
+        return QPoint(int(g->geometry().columnLeft(column) - g->geometry().scrollX()) + g->geometry().columnWidth(column) / 2,
+                      int(g->geometry().rowTop(row) - g->geometry().scrollY()) + g->table().heights().at(row) / 2);
     }
     void click(int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -131,8 +131,8 @@ TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
     table(3, 3);
     click(1, 2);
     EXPECT_EQ(edited(), (QList<int>{1, 2}));
-    EXPECT_EQ(w->grid()->editRow(), 1);
-    EXPECT_EQ(w->grid()->editColumn(), 2);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->editRow(), 1);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->editColumn(), 2);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("1,2"));
     EXPECT_EQ(current(), (QList<int>{1, 2}));
     EXPECT_FALSE(editor()->textCursor().hasSelection());
@@ -220,7 +220,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     EXPECT_EQ(edited(), QList<int>{});
     // The text typed before is stored, not left in an editor nobody counts as open.
     EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("typed"));
-    EXPECT_LT(w->grid()->editRow(), 0);
+    EXPECT_LT(static_cast<const GridView *>(w->grid())->editRow(), 0);
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(current(), (QList<int>{2, 1}));
 }
@@ -270,8 +270,8 @@ TEST_F(MultiEdit, EditorKeysMoveTheEditorWithinTheTable)
             << s.code;
         EXPECT_EQ(editorCell(), (QList<int>{s.row, s.column})) << s.code;
     }
-    EXPECT_EQ(w->grid()->editRow(), 2);
-    EXPECT_EQ(w->grid()->editColumn(), 0);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->editRow(), 2);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->editColumn(), 0);
 }
 
 TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
@@ -281,7 +281,7 @@ TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
     editor()->setPlainText(QStringLiteral("abc"));
     QTest::keyClick(editor(), Qt::Key_Tab);
     EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("abc"));
-    EXPECT_EQ(w->grid()->editColumn(), 1);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->editColumn(), 1);
     EXPECT_TRUE(w->document().isModified());
 }
 
@@ -647,19 +647,19 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
 TEST_F(MultiEdit, InsertAndRemoveRows)
 {
     table(3, 1);
-    w->grid()->chooseRow(-1);
+    static_cast<GridView *>(w->grid())->chooseRow(-1);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                      QStringLiteral("2,0"), QString()}));
-    w->grid()->chooseRow(1);
+    static_cast<GridView *>(w->grid())->chooseRow(1);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsRow"));
     EXPECT_EQ(texts(0).mid(0, 3), (QStringList{QStringLiteral("0,0"), QString(), QStringLiteral("1,0")}));
-    w->grid()->chooseRow(0);
+    static_cast<GridView *>(w->grid())->chooseRow(0);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(w->grid()->table().rows(), 4);
     EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 4行"));
     // A selection beyond the rows counts as none.
-    w->grid()->chooseRow(10);
+    static_cast<GridView *>(w->grid())->chooseRow(10);
     fw::testing::pushButton(2);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelRow"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい行を選択して下さい。"));
@@ -1122,7 +1122,7 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     // A row chosen from the cell menu: the block, with the editor still open, and typed into.
     chooseFromCellMenu(0, 0, QStringLiteral("行を選択"));
     ASSERT_EQ(block(), (QList<int>{0, 0, 0, 2}));
-    ASSERT_EQ(w->grid()->editRow(), 0);
+    ASSERT_EQ(static_cast<const GridView *>(w->grid())->editRow(), 0);
     editor()->setPlainText(QStringLiteral("kept"));
     w->grid()->columnLayout().setSelectedColumn(1);
     QTest::mouseClick(w->control(QStringLiteral("statusPlacard")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
@@ -1133,7 +1133,7 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     EXPECT_EQ(edited(), QList<int>{});
     // As in the single-line window: no current cell or selected row is left either.
     EXPECT_EQ(current(), QList<int>{});
-    EXPECT_EQ(w->grid()->listIndex(), -1);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->listIndex(), -1);
 }
 
 } // namespace
@@ -1145,8 +1145,8 @@ TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
     table(3, 3);
     w->grid()->setCell(2, 2, QStringLiteral("abcdefghijklmnop"));
     auto *g = w->grid();
-    const int y = int(g->rowTop(2)) + g->table().heights().at(2) / 2;
-    const int left = int(g->columnLeft(2));
+    const int y = int(g->geometry().rowTop(2)) + g->table().heights().at(2) / 2;
+    const int left = int(g->geometry().columnLeft(2));
     ticks->advance(600);
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(left + 3, y));
     const int nearStart = editor()->textCursor().position();
@@ -1167,7 +1167,7 @@ TEST_F(MultiEdit, KeyCatcherTakesTheMoveCommandsWhileNoCellIsEdited)
     table(3, 3);
     QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("focusSink")), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(editorCell(), (QList<int>{2, 2}));
-    EXPECT_EQ(w->grid()->editRow(), 2);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->editRow(), 2);
     EXPECT_TRUE(w->control<QPlainTextEdit>(QStringLiteral("focusSink"))->toPlainText().isEmpty());
 }
 
@@ -1184,7 +1184,7 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     clipblock::put(QStringLiteral("X\tY\r"));
     DocumentWindowProbe(*w).editPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("X"));
-    w->grid()->editCell(-1, -1);
+    static_cast<GridView *>(w->grid())->editCell(-1, -1);
     EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,0"));
     EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("X"));
     EXPECT_EQ(w->grid()->cellText(0, 2), QStringLiteral("Y"));
@@ -1198,11 +1198,11 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortD"));
     // Record 1 went first; the edit goes on on it.
     EXPECT_EQ(edited(), (QList<int>{0, 1}));
-    EXPECT_EQ(w->grid()->editRow(), 0);
-    EXPECT_EQ(w->grid()->editColumn(), 1);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->editRow(), 0);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->editColumn(), 1);
     clipblock::put(QStringLiteral("Z\r"));
     DocumentWindowProbe(*w).editPasteAs(false);
-    w->grid()->editCell(-1, -1);
+    static_cast<GridView *>(w->grid())->editCell(-1, -1);
     EXPECT_TRUE(w->grid()->cellText(0, 1).contains(QLatin1Char('Z')));
     EXPECT_EQ(w->grid()->cellText(1, 1), QStringLiteral("0,1"));
 }
@@ -1254,12 +1254,12 @@ TEST_F(MultiEdit, ScrollBarsMoveTheGridInPixels)
     ASSERT_GT(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
     ASSERT_GT(vbar()->maximum(), 0);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(37);
-    EXPECT_EQ(w->grid()->scrollPositionX(), 37);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->scrollPositionX(), 37);
     vbar()->setValue(45);
-    EXPECT_EQ(w->grid()->scrollPosition(), 45);
+    EXPECT_EQ(static_cast<const GridView *>(w->grid())->scrollPosition(), 45);
     // A click brings the bar in line with the grid's own horizontal offset.
     click(0, 1);
-    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->value(), w->grid()->scrollPositionX());
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->value(), static_cast<const GridView *>(w->grid())->scrollPositionX());
 }
 
 TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
@@ -1283,7 +1283,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
     for (bool cut : {true, false}) {
         SCOPED_TRACE(cut ? "cut" : "clear");
         if (!cut) {
-            w->grid()->editCell(-1, -1);
+            static_cast<GridView *>(w->grid())->editCell(-1, -1);
             w->document().setSavePoint();
             w->close();
             delete w;
@@ -1297,7 +1297,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         click(1, 1);
         chooseFromCellMenu(1, 1, QStringLiteral("行を選択"));
         ASSERT_EQ(block(), (QList<int>{1, 0, 1, 2}));
-        ASSERT_EQ(w->grid()->editRow(), 1);
+        ASSERT_EQ(static_cast<const GridView *>(w->grid())->editRow(), 1);
         cut ? DocumentWindowProbe(*w).editCut() : DocumentWindowProbe(*w).editClear();
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\n"));

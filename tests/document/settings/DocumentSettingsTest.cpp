@@ -149,7 +149,7 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     Globals::fontRowMetrics(QStringLiteral("osaka"), 18, rowHeight, offset);
     EXPECT_EQ(g()->verticalMargin(), offset);
     if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-        EXPECT_EQ(m->grid()->defaultRowHeight(), rowHeight);
+        EXPECT_EQ(static_cast<const GridView *>(m->grid())->defaultRowHeight(), rowHeight);
         EXPECT_EQ(m->grid()->rowHeightMode(), 2);
     } else {
         EXPECT_EQ(static_cast<SingleLineWindow *>(win.data())->grid()->defaultRowHeight(), rowHeight);

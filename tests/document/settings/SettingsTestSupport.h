@@ -95,7 +95,7 @@ protected:
     void chooseRow(int row)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-            m->grid()->chooseRow(row);
+            static_cast<GridView *>(m->grid())->chooseRow(row);
             return;
         }
         SingleLineGridWidget *grid = static_cast<SingleLineWindow *>(win.data())->grid();

@@ -151,7 +151,7 @@ QStringList columnState(DocumentWindow &w)
     if (auto *m = qobject_cast<MultiLineWindow *>(&w)) {
         QStringList drawn;
         for (int c = 0; c < t.columns(); ++c)
-            drawn << QString::number(m->grid()->columnWidth(c));
+            drawn << QString::number(m->grid()->geometry().columnWidth(c));
         out << drawn.join(u',');
     }
     for (int c = 0; c < t.columns(); ++c) {
@@ -366,8 +366,8 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
         ticks.advance(600); // well past a double click
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
             MultiLineGridWidget *gm = m->grid();
-            const QPoint p(int(gm->columnLeft(1) - gm->scrollPositionX()) + gm->columnWidth(1) / 2,
-                           int(gm->rowTop(s.row) - gm->scrollPosition()) + gm->table().heights().at(s.row) / 2);
+            const QPoint p(int(gm->geometry().columnLeft(1) - gm->geometry().scrollX()) + gm->geometry().columnWidth(1) / 2,
+                           int(gm->geometry().rowTop(s.row) - gm->geometry().scrollY()) + gm->table().heights().at(s.row) / 2);
             QTest::mouseClick(gm, Qt::LeftButton, s.mods, p);
         } else {
             SingleLineGridWidget *gs = static_cast<SingleLineWindow *>(win.data())->grid();
