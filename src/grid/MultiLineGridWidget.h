@@ -32,6 +32,7 @@
 #include "fw/ShownNumber.h"
 #include "grid/EditedCellText.h"
 #include "grid/GridView.h"
+#include "grid/MultiLineCells.h"
 #include "grid/MultiLineGridPicture.h"
 #include "model/TableListener.h"
 
@@ -68,6 +69,8 @@ class MultiLineGridWidget : public fw::Canvas, public GridView, private model::T
     model::TableDocument &document_;
     model::ColumnTable &table_;
     ColumnLayout layout_;
+    // Its parts: the cells with the looks kept per column (cells()).
+    std::unique_ptr<MultiLineCells> cells_;
 
 public:
     // What the grid asks of the one who shows it, where it needs an answer: the colours of a cell
@@ -101,18 +104,12 @@ public:
     const ColumnLayout &columnLayout() const override { return layout_; }
     QWidget *widget() override { return this; }
 
-    // Cell texts. cellView is valid until the next write to any cell or row; cellText owns its
-    // copy. Out-of-range reads give empty text and writes are dropped.
-    QString cellText(int row, int column) const;
-    model::CellView cellView(int row, int column) const;
-    // Through the table, whose listeners (this grid among them) hear of the change.
-    void setCell(int row, int column, QStringView text);
-    void setCell(int row, int column, const QString &text);
+    // ---- its parts ----
+    MultiLineCells &cells() { return *cells_; }
+    const MultiLineCells &cells() const { return *cells_; }
+    using ColumnStyle = MultiLineCells::ColumnStyle;
 
     // ---- settings the owner gives, and what the grid keeps for it ----
-    // The font of the cells and of the in-place editor.
-    QString textFont() const { return textFont_; }
-    void setTextFont(const QString &name) { textFont_ = name; }
     // The row of the last accepted press (-1 below the rows).
     int listIndex() const override { return listIndex_; }
     void chooseRow(int row) override { listIndex_ = row; }
@@ -175,29 +172,8 @@ public:
     bool editorHoldsChange() const override;
     void redrawCells(int row1, int column1, int row2, int column2) override;
 
-    virtual int columnCount() const;
-    virtual void setCellUnderline(int row, int column, bool value);
-    virtual void setCellItalic(int row, int column, bool value);
-    virtual void setCellBold(int row, int column, bool value);
-    // A cell's kind (a link is drawn as text), alignment, decimal point's offset and border codes
-    // are its column's: the grid keeps them per column, as its owner derives them from the
-    // column's looks, never per cell. Writing one cell's writes its column's.
-    struct ColumnStyle {
-        model::ColumnKind kind = model::ColumnKind::Text;
-        model::CellAlign align = model::CellAlign::Left;
-        int offset = 0;
-        int borderRight = 0, borderBottom = 0;
-    };
-    virtual void setCellType(int row, int column, model::ColumnKind kind);
     // The editor open on the cell closes, storing what was typed.
     void closeEditorOn(int row, int column) override;
-    virtual model::ColumnKind cellType(int row, int column) const;
-    model::CellAlign cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
-    int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }
-    // What column's cells are drawn with (plain past the columns), and setting it.
-    const ColumnStyle &columnStyle(int column) const;
-    void setColumnStyle(int column, const ColumnStyle &style);
-    QString columnWidths() const { return widthList_; }
     void setScrollPositionX(int pixels) override;
     int scrollPositionX() const override { return scrollX_; }
     void setScrollPosition(int pixels);
@@ -237,8 +213,6 @@ public:
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int characterAt(int row, int column, int x, int y) const;
-    virtual int textSize() const { return textSize_; }
-    virtual void setTextSize(int size);
     virtual void updateVerticalScroll();
     // The height of one line, the document's (model::TableDocument::lineHeight).
     int defaultRowHeight() const override;
@@ -251,9 +225,6 @@ public:
 
     // ---- read access for owners, printers and tests ----
     int columnWidth(int column) const; // 0 outside the columns
-    bool columnBold(int column) const;
-    bool columnItalic(int column) const;
-    bool columnUnderline(int column) const;
     int64_t totalHeight() const;
     int64_t totalWidth() const;
     int64_t rowTop(int row) const;
@@ -332,21 +303,14 @@ protected:
     DrawMode drawMode_ = DrawMode::Normal;
     HighlightFrame highlightFrame_ = HighlightFrame::None;
     QColor highlightColour_ = Qt::black;
-    QString textFont_;
     int listIndex_ = 0;
     QPlainTextEdit *editor_ = nullptr;
     QScrollBar *rowScrollBar_ = nullptr;
-    QString widthList_;
-    int textSize_ = 0;
     int scrollX_ = 0;
     int scrollY_ = 0;
     MultiLineGridPicture picture_; // the visible area of the drawn table
     bool verticalScroll_ = false;
     std::vector<int> columnWidths_ = std::vector<int>(1, 0);
-    std::vector<bool> bold_ = std::vector<bool>(1, false);
-    std::vector<bool> italic_ = std::vector<bool>(1, false);
-    std::vector<bool> underline_ = std::vector<bool>(1, false);
-    std::vector<ColumnStyle> columnStyles_ = std::vector<ColumnStyle>(1);
     int marginV_ = 0;
     int marginH_ = 0;
     QColor borderColour_;

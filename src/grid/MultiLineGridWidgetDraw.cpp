@@ -32,7 +32,7 @@ QRect toPicture(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t px, int6
 
 void MultiLineGridWidget::Event_Paint(fw::Graphics &)
 {
-    drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
+    drawList(Redraw::All, 0, 0, table_.rows() - 1, cells_->columnCount() - 1);
 }
 
 void MultiLineGridWidget::redrawCells(int row1, int column1, int row2, int column2)
@@ -42,7 +42,7 @@ void MultiLineGridWidget::redrawCells(int row1, int column1, int row2, int colum
             forceRedraw();
         else
             drawList(Redraw::All, 0, 0, table_.rows() - 1,
-                     columnCount() - 1);
+                     cells_->columnCount() - 1);
         return;
     }
     drawList(Redraw::Block, row1, column1, row2, column2);
@@ -52,7 +52,7 @@ void MultiLineGridWidget::forceRedraw()
 {
     const DrawMode kept = drawMode_;
     drawMode_ = DrawMode::Normal;
-    drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
+    drawList(Redraw::All, 0, 0, table_.rows() - 1, cells_->columnCount() - 1);
     updateVerticalScroll();
     drawMode_ = kept;
 }
@@ -61,7 +61,7 @@ void MultiLineGridWidget::forceRepaintShowingFrame()
 {
     // After rows moved (a sort) or changed height (a row-edge drag) the picture shows the new
     // table at once, whatever the DrawMode; a shown frame is drawn again over it.
-    repaintPicture(true, 0, 0, table_.rows() - 1, columnCount() - 1);
+    repaintPicture(true, 0, 0, table_.rows() - 1, cells_->columnCount() - 1);
     stale_ = false;
     updateVerticalScroll();
     blit(highlightFrame_);
@@ -80,7 +80,7 @@ void MultiLineGridWidget::drawList(Redraw what, int row1, int column1, int row2,
     }
     // A scroll only moves the picture; the part it did not hold yet is painted as it is shown.
     if (stale_ || what == Redraw::All) {
-        repaintPicture(true, 0, 0, table_.rows() - 1, columnCount() - 1);
+        repaintPicture(true, 0, 0, table_.rows() - 1, cells_->columnCount() - 1);
         stale_ = false;
     } else if (what == Redraw::Block) {
         repaintPicture(false, row1, column1, row2, column2);
@@ -94,7 +94,7 @@ void MultiLineGridWidget::paintEvent(QPaintEvent *e)
     if (stale_) {
         const DrawMode kept = drawMode_;
         drawMode_ = DrawMode::Normal;
-        drawList(Redraw::All, 0, 0, table_.rows() - 1, columnCount() - 1);
+        drawList(Redraw::All, 0, 0, table_.rows() - 1, cells_->columnCount() - 1);
         drawMode_ = kept;
     }
     fw::Canvas::paintEvent(e);
@@ -145,7 +145,7 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
 
     fw::Graphics g(&p, picture_.image().width(), picture_.image().height());
     const int rows = std::min(table_.rows(), table_.heights().size());
-    const int cols = columnCount();
+    const int cols = cells_->columnCount();
     for (int r = std::max(0, table_.heights().rowAt(cy0)); r < rows; ++r) {
         const int64_t top = table_.heights().top(r);
         if (top >= cy1)
@@ -179,7 +179,7 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
     row1 = std::max(row1, 0);
     column1 = std::max(column1, 0);
     row2 = std::min(row2, std::min(table_.rows(), table_.heights().size()) - 1);
-    column2 = std::min(column2, columnCount() - 1);
+    column2 = std::min(column2, cells_->columnCount() - 1);
     if (row1 > row2 || column1 > column2)
         return;
     ensurePictureCovers();
@@ -227,16 +227,16 @@ void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int r
 void MultiLineGridWidget::blockRect(int row1, int column1, int row2, int column2, int64_t &x,
                                     int64_t &y, int64_t &w, int64_t &h)
 {
-    if (row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == columnCount() - 1) {
+    if (row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == cells_->columnCount() - 1) {
         x = 0;
         y = 0;
         w = width();
         h = height();
         return;
     }
-    if (column1 >= 0 && column1 < columnCount())
+    if (column1 >= 0 && column1 < cells_->columnCount())
         x = columnLeft(column1);
-    if (column2 >= 0 && column2 < columnCount())
+    if (column2 >= 0 && column2 < cells_->columnCount())
         w = columnLeft(column2) + columnWidth(column2) - x;
     if (row1 >= 0 && row1 < table_.rows())
         y = table_.heights().top(row1);
@@ -261,40 +261,40 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     g.FillRect(0, 0, iw, ih);
     if (owner_)
         owner_->chooseCellTextColour(g, row, column);
-    if (cellType(row, column) == model::ColumnKind::CheckBox)
+    if (cells_->cellType(row, column) == model::ColumnKind::CheckBox)
         drawCheckBox(g, row, column);
     else if (!(editorSeeThrough_ && row == editRow_ && column == editColumn_))
         // The cell's own text is read once the owner's handlers have run: a view of it is valid
         // until the next write, and a cell of millions of characters is not copied for a paint.
         // (Under an empty editor it shows none of it: the editor lets the cell show through.)
-        drawCellText(g, row, column, text ? QStringView(*text) : model::CellUtf16(cellView(row, column)).view());
+        drawCellText(g, row, column, text ? QStringView(*text) : model::CellUtf16(cells_->cellView(row, column)).view());
     p->restore();
 }
 
 void MultiLineGridWidget::setCellTextStyle(fw::Graphics &g, int column) const
 {
     g.setPenSize(1, 1);
-    g.setTextFont(textFont_);
-    g.setTextSize(textSize_);
-    g.setBold(columnBold(column));
-    g.setItalic(columnItalic(column));
-    g.setUnderline(columnUnderline(column));
+    g.setTextFont(cells_->textFont());
+    g.setTextSize(cells_->textSize());
+    g.setBold(cells_->columnBold(column));
+    g.setItalic(cells_->columnItalic(column));
+    g.setUnderline(cells_->columnUnderline(column));
 }
 
 bool MultiLineGridWidget::showsNothing(int row, int column) const
 {
-    if (cellType(row, column) == model::ColumnKind::CheckBox)
+    if (cells_->cellType(row, column) == model::ColumnKind::CheckBox)
         return false;
     if (row == editRow_ && column == editColumn_ && editor_)
         return editorShowsNothing();
-    return cellView(row, column).isEmpty();
+    return cells_->cellView(row, column).isEmpty();
 }
 
 void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1)
 {
     // Over the cells and their grid lines, so that neither a cell's background nor a line drawn
     // after it covers a number; a number from a cell outside x0 to x1 may reach into it.
-    const int cols = columnCount();
+    const int cols = cells_->columnCount();
     int c0 = cols, c1 = -1;
     for (int c = 0; c < cols; ++c) {
         if (columnLeft(c) < x1 && columnLeft(c) + columnWidth(c) > x0) {
@@ -317,7 +317,7 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
     const int ih = table_.heights().at(row) - 1;
     for (const int c : columns) {
         const int iw = columnWidth(c) - 1;
-        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cellType(row, c) == model::ColumnKind::CheckBox)
+        if (iw <= 0 || ih <= 0 || showsNothing(row, c) || cells_->cellType(row, c) == model::ColumnKind::CheckBox)
             continue;
         QPainter *p = g.painter();
         p->save();
@@ -328,14 +328,14 @@ void MultiLineGridWidget::drawNumbersOverEmptyCells(fw::Graphics &g, int row, in
         setCellTextStyle(g, c);
         if (owner_)
             owner_->chooseCellTextColour(g, row, c);
-        drawCellText(g, row, c, model::CellUtf16(cellView(row, c)).view(), true);
+        drawCellText(g, row, c, model::CellUtf16(cells_->cellView(row, c)).view(), true);
         p->restore();
     }
 }
 
 void MultiLineGridWidget::drawCell(int row, int column, const QString &text)
 {
-    if (!picture_.valid() || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= columnCount())
+    if (!picture_.valid() || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= cells_->columnCount())
         return;
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());
@@ -445,12 +445,12 @@ int advance(const QFontMetricsF &fm, QStringView s)
 
 int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const
 {
-    if (cellAlignment(row, column) != model::CellAlign::DecimalPoint)
+    if (cells_->cellAlignment(row, column) != model::CellAlign::DecimalPoint)
         return 2;
     // Every line stands where the text's decimal point puts the first one.
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     const QStringView before = dot < 0 ? text : text.left(dot);
-    const int64_t room = int64_t(width) - 4 + cellAlignmentOffset(row, column);
+    const int64_t room = int64_t(width) - 4 + cells_->cellAlignmentOffset(row, column);
     const QFontMetricsF fm(font);
     // Text before the point longer than the room could hold puts the lines at the left edge.
     if (room <= 0 || before.size() > fw::shownChars(room, fm))
@@ -464,7 +464,7 @@ std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int col
     if (!fw::readsAsAmount(line))
         return std::nullopt; // most lines: nothing more is made for them
     const QFontMetricsF fm(font);
-    const model::CellAlign align = cellAlignment(row, column);
+    const model::CellAlign align = cells_->cellAlignment(row, column);
     if (align != model::CellAlign::Centre && align != model::CellAlign::Right) {
         // Where a line starts does not depend on its width here: a number that fits even at the
         // font's widest character fits, and is not measured (shaping it would cost more than
@@ -484,7 +484,7 @@ std::optional<fw::ShownNumber> MultiLineGridWidget::shownNumber(int row, int col
         return 2;
     };
     const fw::CellBeside beside = fw::rowBeside(
-        column, 0, columnCount() - 1, [this](int k) { return int64_t(columnWidth(k)); },
+        column, 0, cells_->columnCount() - 1, [this](int k) { return int64_t(columnWidth(k)); },
         [this, row](int k) { return showsNothing(row, k); });
     return fw::shownNumber(line, width, 2, measure, place, beside);
 }
@@ -493,7 +493,7 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
                                                             const QFont &font, int decimal) const
 {
     const QFontMetricsF fm(font);
-    const model::CellAlign align = cellAlignment(row, column);
+    const model::CellAlign align = cells_->cellAlignment(row, column);
     // Right-aligned text shows its end, centred text its middle, any other its start.
     const fw::LinePiece piece = fw::shownPiece(line, fw::shownChars(width, fm),
                                                align == model::CellAlign::Right    ? fw::ShownEnd::End

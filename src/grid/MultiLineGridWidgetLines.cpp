@@ -28,9 +28,9 @@ void MultiLineGridWidget::drawGridLines(fw::Graphics &g, int row1, int column1, 
     if (row1 < 0 || column1 < 0 || row2 < 0 || column2 < 0)
         return;
     // The lines are the document's border codes, which every column is drawn with.
-    const int hCode = columnStyle(0).borderBottom;
-    const int vCode = columnStyle(0).borderRight;
-    const bool whole = row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == columnCount() - 1;
+    const int hCode = cells_->columnStyle(0).borderBottom;
+    const int vCode = cells_->columnStyle(0).borderRight;
+    const bool whole = row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == cells_->columnCount() - 1;
     if (whole)
         drawDottedLinesFull(g, hCode, vCode);
     else
@@ -189,7 +189,7 @@ void MultiLineGridWidget::drawHighlightFrame()
         r1 = std::max(r1, 0);
         c1 = std::max(c1, 0);
         r2 = std::min(r2, std::min(table_.rows(), table_.heights().size()) - 1);
-        c2 = std::min(c2, columnCount() - 1);
+        c2 = std::min(c2, cells_->columnCount() - 1);
         if (r1 <= r2 && c1 <= c2) {
             found = true;
             left = columnLeft(c1);
@@ -205,7 +205,7 @@ void MultiLineGridWidget::drawHighlightFrame()
         int64_t y = 0;
         for (int r = 0; r < table_.heights().size(); ++r) {
             int64_t x = 0;
-            for (int c = 0; c < columnCount(); ++c) {
+            for (int c = 0; c < cells_->columnCount(); ++c) {
                 const int wc = columnWidth(c);
                 if (wc > 0) {
                     g.setForeColor(white);

@@ -27,7 +27,7 @@ int MultiLineGridWidget::hitRow(int y) const
 int MultiLineGridWidget::hitColumn(int x) const
 {
     int64_t left = -int64_t(scrollX_);
-    for (int c = 0; c < columnCount(); ++c) {
+    for (int c = 0; c < cells_->columnCount(); ++c) {
         const int w = columnWidth(c);
         if (left <= x && x <= left + w)
             return c;
@@ -89,7 +89,7 @@ void MultiLineGridWidget::Event_MouseUp(int x, int y)
         if (!(lastModifiers() & Qt::ShiftModifier)) {
             if (highlightFrame_ == HighlightFrame::Shown)
                 highlightFrame_ = HighlightFrame::Erasing;
-            if (cellType(pressRow_, pressColumn_) == model::ColumnKind::CheckBox) {
+            if (cells_->cellType(pressRow_, pressColumn_) == model::ColumnKind::CheckBox) {
                 // Through the table, which has the grid draw the mark.
                 table_.setCheck(pressRow_, pressColumn_, !table_.check(pressRow_, pressColumn_));
                 toggled = true;

@@ -230,7 +230,7 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
             document.table(), [&](QWidget &host) { return new TestGrid(document, &host); },
             [](QWidget *g) {
                 auto *grid = static_cast<TestGrid *>(g);
-                return int(grid->columnWidths_.size()) == grid->columnCount() ? grid->columnCount() : -1;
+                return int(grid->columnWidths_.size()) == grid->cells().columnCount() ? grid->cells().columnCount() : -1;
             });
     }
 }

@@ -93,7 +93,7 @@ TEST_F(MultiLineGridWidgetMouse, AClickMovesLessThanSixPixels)
     for (const Case &c : {Case{{155, 30}, true}, Case{{156, 25}, false}, Case{{150, 31}, false}}) {
         later();
         o.log.clear();
-        g.setCellType(1, 1, model::ColumnKind::CheckBox);
+        g.cells().setCellType(1, 1, model::ColumnKind::CheckBox);
         const bool before = g.table().check(1, 1);
         QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {150, 25});
         QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, c.to);
@@ -138,7 +138,7 @@ TEST_F(MultiLineGridWidgetMouse, AQuickPressOnAnotherCellIsAClickOfItsOwn)
 
 TEST_F(MultiLineGridWidgetMouse, CheckBoxToggleIsReportedAfterTheClickAndOnceForADoubleClick)
 {
-    g.setCellType(2, 0, model::ColumnKind::CheckBox);
+    g.cells().setCellType(2, 0, model::ColumnKind::CheckBox);
     later();
     click({20, 40});
     EXPECT_TRUE(g.table().check(2, 0));
@@ -156,7 +156,7 @@ TEST_F(MultiLineGridWidgetMouse, CheckBoxToggleIsReportedAfterTheClickAndOnceFor
 
 TEST_F(MultiLineGridWidgetMouse, ShiftClickAsksForTheFrameAndNeverToggles)
 {
-    g.setCellType(3, 1, model::ColumnKind::CheckBox);
+    g.cells().setCellType(3, 1, model::ColumnKind::CheckBox);
     later();
     click({50, 5});
     EXPECT_EQ(g.editRow_, 0);

@@ -12,7 +12,7 @@ QStringList column(const TestGrid &g, int c)
 {
     QStringList out;
     for (int r = 0; r < g.table().rows(); ++r)
-        out << g.cellText(r, c);
+        out << g.cells().cellText(r, c);
     return out;
 }
 
@@ -20,8 +20,8 @@ void rows(GridOwner &o, const QStringList &keys)
 {
     o.fill(int(keys.size()), 2);
     for (int r = 0; r < keys.size(); ++r) {
-        o.grid->setCell(r, 0, keys[r]);
-        o.grid->setCell(r, 1, QString::number(r)); // where the row came from
+        o.grid->cells().setCell(r, 0, keys[r]);
+        o.grid->cells().setCell(r, 1, QString::number(r)); // where the row came from
     }
 }
 
@@ -77,7 +77,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     GridOwner o;
     TestGrid &g = *o.grid;
     rows(o, {"b", "a"});
-    g.setCellType(0, 1, model::ColumnKind::CheckBox);
+    g.cells().setCellType(0, 1, model::ColumnKind::CheckBox);
     g.table().setCheck(0, 1, true);
     g.table().setRowHeight(0, 40);
     g.chooseRow(0);
@@ -85,7 +85,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
     EXPECT_TRUE(g.table().check(1, 1));
     EXPECT_FALSE(g.table().check(0, 1));
-    EXPECT_EQ(g.cellType(1, 1), model::ColumnKind::CheckBox);
+    EXPECT_EQ(g.cells().cellType(1, 1), model::ColumnKind::CheckBox);
     EXPECT_EQ(g.table().heights().at(1), 40);
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.totalHeight(), 57);

@@ -1009,7 +1009,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     DocumentWindowProbe(*m).runMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < 3; ++r)
         tablerows::addRow(*m->grid(), QString());
-    m->grid()->setCell(1, 0, QStringLiteral("a\rb\rc"));
+    m->grid()->cells().setCell(1, 0, QStringLiteral("a\rb\rc"));
     m->grid()->table().setRowHeight(2, 50); // dragged while in mode 2
     ScriptedExec *lw = script(w);
     for (const int mode : {1, 0, 1}) {
@@ -1088,7 +1088,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->grid()->columnLayout().documentFontSize(), 12);
     EXPECT_EQ(w->grid()->columnLayout().borderCodeBottom(), 2);
     EXPECT_EQ(w->grid()->columnLayout().borderCodeRight(), 2);
-    EXPECT_EQ(w->grid()->columnCount(), 1);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 1);
     EXPECT_TRUE(w->grid()->columnLayout().looks().width.isEmpty());
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), w->grid()->columnLayout().defaultColumnWidth());
     int32_t h = 0, off = 0;
@@ -1314,8 +1314,8 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         for (int i = 0; i < 3; ++i)
             tablerows::addRow(*m->grid(), QString());
-        m->grid()->setCell(0, 0, QStringLiteral("■■■"));
-        m->grid()->setCell(1, 0, QStringLiteral("■■■"));
+        m->grid()->cells().setCell(0, 0, QStringLiteral("■■■"));
+        m->grid()->cells().setCell(1, 0, QStringLiteral("■■■"));
     } else {
         auto *s = static_cast<SingleLineWindow *>(w);
         for (int i = 0; i < 3; ++i)
