@@ -82,7 +82,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     auto g = std::make_unique<MultiLineGridWidget>(newDocument());
     g->resize(800, 600);
     g->open();
-    g->setOwner(&stripedOwner);
+    g->painter().setOwner(&stripedOwner);
     // Loading: no drawing while the rows go in, as the window does it.
     g->setDrawMode(DrawMode::Held);
     g->table().setColumnCount(cols);
@@ -210,7 +210,7 @@ int demo()
     });
     grid->open();
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
-    grid->setOwner(&stripedOwner);
+    grid->painter().setOwner(&stripedOwner);
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
         if (grid->cells().cellType(r, c) == model::ColumnKind::CheckBox)
             grid->redrawCells(r, c, r, c);

@@ -14,7 +14,8 @@
 
 MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget *parent, EditedCellText *edit)
     : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table())),
-      layout_(document, *this), cells_(std::make_unique<MultiLineCells>(table_)), editRow_((edit ? *edit : ownEdit_).rowPlace()),
+      layout_(document, *this), cells_(std::make_unique<MultiLineCells>(table_)),
+      painter_(std::make_unique<MultiLinePainter>(*this)), editRow_((edit ? *edit : ownEdit_).rowPlace()),
       editColumn_((edit ? *edit : ownEdit_).columnPlace()), edit_(edit ? *edit : ownEdit_)
 {
     // A view made on a table that has columns already (a second view of a document) shows them.
@@ -55,7 +56,7 @@ void MultiLineGridWidget::initState()
     resizeBuffer_ = 2;
     doubleClickTicks_ = 40;
     wrapText_ = true;
-    borderColour_ = QColor(192, 192, 192);
+    painter_->setBorderColour(QColor(192, 192, 192));
     marginH_ = 5;
     marginV_ = -2;
     drawMode_ = DrawMode::Normal;

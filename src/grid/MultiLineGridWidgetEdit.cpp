@@ -454,12 +454,12 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     }
     // The text colour is the one the owner gives the cell's text when it is drawn.
     QColor colour = Qt::black;
-    if (owner_) {
+    if (Owner *owner = painter_->owner()) {
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter p(&scratch);
         fw::Graphics g(&p, 1, 1);
         g.setForeColor(colour);
-        owner_->chooseCellTextColour(g, row, column);
+        owner->chooseCellTextColour(g, row, column);
         colour = g.ForeColor();
     }
     QPalette pal = editor_->palette();
@@ -493,7 +493,7 @@ int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
     const QFont font = cellFont(column);
     const int width = columnWidth(column) - 1;
     // Only the part of the line that can show is laid out, as it is drawn.
-    const LinePart part = linePart(row, column, line, width, font, decimalLeft(row, column, text, width, font));
+    const MultiLinePainter::LinePart part = painter_->shownLinePart(row, column, text, line, width, font);
     const int left = part.left;
     start += part.from;
     QTextLayout layout(line.mid(part.from, part.length).toString(), font);

@@ -46,11 +46,11 @@ TEST(MultiLineGridWidgetDraw, FromTheFirstRequestEveryPaintRepaints)
     // Row operations come in runs: the next paint shows the end of the run.
     tablerows::addRow(g, "a");
     tablerows::addRow(g, "b");
-    EXPECT_EQ(g.picture().repaints(), 0);
+    EXPECT_EQ(g.painter().picture().repaints(), 0);
     g.Event_Paint(g.graphics());
-    EXPECT_EQ(g.picture().repaints(), 1);
+    EXPECT_EQ(g.painter().picture().repaints(), 1);
     g.Event_Paint(g.graphics());
-    EXPECT_EQ(g.picture().repaints(), 2);
+    EXPECT_EQ(g.painter().picture().repaints(), 2);
     EXPECT_EQ(g.drawMode(), DrawMode::Normal);
 }
 
@@ -61,11 +61,11 @@ TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
     o.fill(40, 3);
     g.setScrollPosition(40);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
-    const int before = g.picture().repaints();
+    const int before = g.painter().picture().repaints();
     g.Event_Paint(g.graphics());
     g.redrawCells(1, 1, 2, 2);
     g.redrawCells(-1, -1, 0, 0);
-    EXPECT_EQ(g.picture().repaints(), before + 3);
+    EXPECT_EQ(g.painter().picture().repaints(), before + 3);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
 }
 
@@ -91,21 +91,21 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     TestGrid &g = *o.grid;
     o.fill(5, 2);
     g.setDrawMode(DrawMode::Held);
-    const int blits = g.picture().blits(), repaints = g.picture().repaints();
+    const int blits = g.painter().picture().blits(), repaints = g.painter().picture().repaints();
     g.Event_Paint(g.graphics());
     g.redrawCells(0, 0, 1, 1);
     tablerows::addRow(g, "");
     tablerows::removeAllRows(g);
-    EXPECT_EQ(g.picture().blits(), blits);
-    EXPECT_EQ(g.picture().repaints(), repaints);
+    EXPECT_EQ(g.painter().picture().blits(), blits);
+    EXPECT_EQ(g.painter().picture().repaints(), repaints);
     g.redrawCells(-1, -1, 0, 0);
-    EXPECT_EQ(g.picture().repaints(), repaints + 1);
-    EXPECT_EQ(g.picture().blits(), blits + 1);
+    EXPECT_EQ(g.painter().picture().repaints(), repaints + 1);
+    EXPECT_EQ(g.painter().picture().blits(), blits + 1);
     EXPECT_EQ(g.drawMode(), DrawMode::Held);
     // A scroll setter switches to blitting (DrawMode 1) whatever the mode was.
     g.setScrollPosition(3);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
-    EXPECT_EQ(g.picture().repaints(), repaints + 1);
+    EXPECT_EQ(g.painter().picture().repaints(), repaints + 1);
 }
 
 TEST(MultiLineGridWidgetDraw, SolidLinesBelowRowsAndRightOfColumns)
@@ -141,7 +141,7 @@ TEST(MultiLineGridWidgetDraw, DottedLinesEveryOtherPixel)
     g.table().setRowHeight(0, 6);
     g.setBorders(2, 2);
     g.redrawCells(-1, -1, 0, 0);
-    const QImage pic = g.picture().image();
+    const QImage pic = g.painter().picture().image();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
     for (int x = 0; x < 6; ++x)
         EXPECT_EQ(isBlack(pic, x, 6), x == 0 || x == 2 || x == 4) << x;
@@ -409,7 +409,7 @@ TEST(MultiLineGridWidgetDraw, HighlightFrameSurroundsTheOwnersBlock)
             o.hr2 = 3;
             o.hc1 = 1;
             o.hc2 = 2;
-            g.setHighlightColour(QColor(255, 0, 0));
+            g.painter().setHighlightColour(QColor(255, 0, 0));
             o.render();
             g.setHighlightFrame(HighlightFrame::Shown);
             g.redrawCells(-1, -1, 0, 0);
@@ -440,10 +440,10 @@ TEST(MultiLineGridWidgetDraw, AFrameIsDrawnOverARepaintedPictureAndGoesAway)
     o.fill(4, 2);
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
-    const int before = g.picture().repaints();
+    const int before = g.painter().picture().repaints();
     g.redrawCells(-1, -1, 0, 0);
     g.redrawCells(0, 0, 1, 1);
-    EXPECT_EQ(g.picture().repaints(), before + 2);
+    EXPECT_EQ(g.painter().picture().repaints(), before + 2);
     EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
     g.setHighlightFrame(HighlightFrame::Erasing);
     g.redrawCells(0, 0, 0, 0);
@@ -456,7 +456,7 @@ TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
     TestGrid &g = *o.grid;
     o.fill(3, 2);
     o.highlight = false;
-    g.setHighlightColour(QColor(255, 0, 0));
+    g.painter().setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
     g.redrawCells(-1, -1, 0, 0);
@@ -593,7 +593,7 @@ TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnor
         else
             gr.setForeColor(Qt::white); // white set on purpose: does not count
     };
-    g.setHighlightColour(QColor(255, 0, 0));
+    g.painter().setHighlightColour(QColor(255, 0, 0));
     o.render();
     asked.clear();
     g.setHighlightFrame(HighlightFrame::Shown);
@@ -614,7 +614,7 @@ TEST(MultiLineGridWidgetDraw, AFrameFollowsTheTableWhenItScrolls)
     o.highlight = true;
     o.hr1 = o.hr2 = 5;
     o.hc1 = o.hc2 = 0;
-    g.setHighlightColour(QColor(255, 0, 0));
+    g.painter().setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
     g.redrawCells(-1, -1, 0, 0);

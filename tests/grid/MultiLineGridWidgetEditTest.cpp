@@ -213,7 +213,7 @@ TEST(MultiLineGridWidgetEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     o.hr1 = 1;
     o.hr2 = 2;
     o.hc1 = o.hc2 = 1;
-    g.setHighlightColour(QColor(255, 0, 0));
+    g.painter().setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
     g.editCell(1, 1); // DrawMode 2: the frame is drawn after each blit
@@ -240,11 +240,11 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     g.setRowHeightMode(1);
     g.table().setRowHeight(0, 51);
     g.editCell(0, 0);
-    const int repaints = g.picture().repaints();
+    const int repaints = g.painter().picture().repaints();
     // The row grows with the lines as they are typed, and is drawn so at once.
     o.edit->setPlainText("1\n2\n3\n4");
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
-    EXPECT_GT(g.picture().repaints(), repaints);
+    EXPECT_GT(g.painter().picture().repaints(), repaints);
     g.editCell(1, 0); // the next editor is placed below the grown row
     // Four lines: four default heights, as the rows are laid out by their lines.
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);

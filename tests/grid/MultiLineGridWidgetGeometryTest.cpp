@@ -58,7 +58,7 @@ TEST(MultiLineGridWidgetGeometry, TheFrameFollowsTheScrollOffsets)
         o.hr2 = 3;
         o.hc1 = 1;
         o.hc2 = 2;
-        g.setHighlightColour(QColor(255, 0, 0));
+        g.painter().setHighlightColour(QColor(255, 0, 0));
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
         g.setHighlightFrame(HighlightFrame::Shown);

@@ -75,7 +75,7 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
     EXPECT_EQ(g.cells().cellText(0, 2), "written");
     g.showColumnWidths("100,100,100");
     g.redrawCells(-1, -1, 0, 0); // draws all three columns without trouble
-    EXPECT_GT(g.picture().repaints(), 0);
+    EXPECT_GT(g.painter().picture().repaints(), 0);
 }
 
 TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)

@@ -13,7 +13,7 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
     edit->setGeometry(251, -8, 80, 22);
     vbar = new QScrollBar(Qt::Vertical, this);
     vbar->setGeometry(kLeft + w + 4, kTop, 16, h);
-    grid->setOwner(this);
+    grid->painter().setOwner(this);
     QObject::connect(grid, &MultiLineGridWidget::opened, grid, [this] {
         grid->setEditor(edit);
         grid->setRowScrollBar(vbar);

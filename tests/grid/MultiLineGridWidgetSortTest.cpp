@@ -65,10 +65,10 @@ TEST(MultiLineGridWidgetSort, FewRowsOrRowsInOrderAreNotDrawnAgain)
     for (const QStringList &keys : cases) {
         GridOwner o;
         rows(o, keys);
-        const int repaints = o.grid->picture().repaints(), blits = o.grid->picture().blits();
+        const int repaints = o.grid->painter().picture().repaints(), blits = o.grid->painter().picture().blits();
         EXPECT_NE(sortFirstColumn(*o.grid, 1), commands::SortOutcome::Sorted);
-        EXPECT_EQ(o.grid->picture().repaints(), repaints);
-        EXPECT_EQ(o.grid->picture().blits(), blits);
+        EXPECT_EQ(o.grid->painter().picture().repaints(), repaints);
+        EXPECT_EQ(o.grid->painter().picture().blits(), blits);
     }
 }
 
@@ -100,9 +100,9 @@ TEST(MultiLineGridWidgetSort, TheNewOrderIsShownInEveryDrawMode)
         rows(o, {"ZZZZ", "A"});
         o.render();
         g.setDrawMode(mode);
-        const int repaints = g.picture().repaints();
+        const int repaints = g.painter().picture().repaints();
         sortFirstColumn(g, 1);
-        EXPECT_EQ(g.picture().repaints(), repaints + 1) << int(mode);
+        EXPECT_EQ(g.painter().picture().repaints(), repaints + 1) << int(mode);
         // Row 0 now holds the short text: its right part shows no ink.
         const QImage img = g.screenImage();
         int ink = 0;

@@ -718,16 +718,16 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
         grid->setDrawMode(mode);
         DocumentWindowProbe(*w).onDeactivated();
         EXPECT_EQ(grid->drawMode(), DrawMode::Held);
-        const int repaints = grid->picture().repaints();
-        const int blits = grid->picture().blits();
+        const int repaints = grid->painter().picture().repaints();
+        const int blits = grid->painter().picture().blits();
         DocumentWindowProbe(*w).onActivated();
         EXPECT_EQ(grid->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
         if (mode == DrawMode::Normal) {
-            EXPECT_GT(grid->picture().repaints(), repaints);
+            EXPECT_GT(grid->painter().picture().repaints(), repaints);
         }
-        EXPECT_GT(grid->picture().blits(), blits);
+        EXPECT_GT(grid->painter().picture().blits(), blits);
     }
     delete w;
 }
@@ -996,7 +996,7 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
     EXPECT_TRUE(w->isWindowModified());
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         EXPECT_EQ(m->grid()->rowHeightMode(), 1);
-        EXPECT_EQ(m->grid()->highlightColour(), QColor(0x11, 0x22, 0x33));
+        EXPECT_EQ(m->grid()->painter().highlightColour(), QColor(0x11, 0x22, 0x33));
     }
 }
 
@@ -1038,7 +1038,7 @@ TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
     EXPECT_FALSE(w->isWindowModified());
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         EXPECT_EQ(m->grid()->rowHeightMode(), 2);
-        EXPECT_EQ(m->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
+        EXPECT_EQ(m->grid()->painter().highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
     }
 }
 
@@ -1079,7 +1079,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     w->useAppSettings(settings);
     w->start();
     EXPECT_EQ(w->grid()->rowHeightMode(), 2);
-    EXPECT_EQ(w->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(w->grid()->painter().highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
     EXPECT_EQ(w->grid()->editor(), w->control<QPlainTextEdit>(QStringLiteral("cellEditField")));
     EXPECT_EQ(w->grid()->rowScrollBar(), w->control<QScrollBar>(QStringLiteral("rowScrollBar")));
     EXPECT_EQ(w->header()->attachedGrid(), w->grid());
@@ -1288,7 +1288,7 @@ QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
             return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
                          g->table().heights().at(r) - 1);
         };
-        return m->grid()->picture().image();
+        return m->grid()->painter().picture().image();
     }
     SingleLineGridWidget *g = static_cast<SingleLineWindow *>(w)->grid();
     cell = [g](int r, int c) { return g->geometry().cellRect(r, c).adjusted(1, 1, -2, -2); };
