@@ -82,7 +82,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     auto g = std::make_unique<MultiLineGridWidget>(newDocument());
     g->resize(800, 600);
     g->open();
-    g->setOwner(&stripedOwner);
+    g->painter().setOwner(&stripedOwner);
     GridView &view = *g;
     // Loading: no drawing while the rows go in, as the window does it.
     view.setDrawMode(DrawMode::Held);
@@ -91,16 +91,16 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("80");
     g->columnLayout().grid().showColumnWidths(widths.join(QLatin1Char(',')));
-    g->setTextSize(12);
+    g->cells().setTextSize(12);
     g->table().insertRows(0, rows, view.defaultRowHeight());
     if (text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                g->setCell(r, c, benchTableField(r + 1, c));
-    MultiLineGridWidget::ColumnStyle lines = g->columnStyle(0); // the lines follow the first column's codes
+                g->cells().setCell(r, c, benchTableField(r + 1, c));
+    MultiLineGridWidget::ColumnStyle lines = g->cells().columnStyle(0); // the lines follow the first column's codes
     lines.borderRight = 2;
     lines.borderBottom = 3;
-    g->setColumnStyle(0, lines);
+    g->cells().setColumnStyle(0, lines);
     view.setDrawMode(DrawMode::Normal);
     return g;
 }
@@ -147,16 +147,16 @@ bench::Samples sortSeconds(bool numeric, bool table = false)
         for (int r = 0; r < rows; ++r) {
             if (table) {
                 const BenchColumns roles = benchColumns();
-                g->setCell(r, 0, benchTableField(order[size_t(r)], numeric ? roles.number : roles.text));
+                g->cells().setCell(r, 0, benchTableField(order[size_t(r)], numeric ? roles.number : roles.text));
             } else if (numeric) {
-                g->setCell(r, 0, QString::number(double(rng() % 10000000) / 100.0));
+                g->cells().setCell(r, 0, QString::number(double(rng() % 10000000) / 100.0));
             } else {
                 QString s;
                 for (int i = 0; i < 8; ++i)
                     s += QChar(u'a' + char16_t(rng() % 26));
-                g->setCell(r, 0, s);
+                g->cells().setCell(r, 0, s);
             }
-            g->setCell(r, 1, QString::number(r));
+            g->cells().setCell(r, 1, QString::number(r));
         }
         // The document's row sort, which the grid follows as a view.
         s.add(bench::measure([&] { commands::sortRows(g->table(), 0, 1, key); }));
@@ -212,12 +212,12 @@ int demo()
     });
     grid->open();
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
-    grid->setOwner(&stripedOwner);
+    grid->painter().setOwner(&stripedOwner);
     GridView &view = *grid;
     int sortColumn = 0; // the column clicked last sorts
     QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [&](int r, int c, int, int) {
         sortColumn = c;
-        if (grid->cellType(r, c) == model::ColumnKind::CheckBox)
+        if (grid->cells().cellType(r, c) == model::ColumnKind::CheckBox)
             view.redrawCells(r, c, r, c);
         else
             view.editCell(r, c);
@@ -227,26 +227,26 @@ int demo()
     view.setDrawMode(DrawMode::Held);
     grid->table().setColumnCount(6);
     grid->columnLayout().grid().showColumnWidths(QStringLiteral("60,160,120,40,140,200"));
-    grid->setTextFont(QStringLiteral("Osaka"));
-    grid->setTextSize(12);
-    grid->setColumnStyle(2, {model::ColumnKind::Text, model::CellAlign::Right, 0, 0, 0});
+    grid->cells().setTextFont(QStringLiteral("Osaka"));
+    grid->cells().setTextSize(12);
+    grid->cells().setColumnStyle(2, {model::ColumnKind::Text, model::CellAlign::Right, 0, 0, 0});
+    grid->cells().setColumnStyle(3, {model::ColumnKind::CheckBox, model::CellAlign::Left, 0, 0, 0});
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
         grid->table().insertRows(r, 1, view.defaultRowHeight());
-        grid->setCell(r, 0, QString::number(r + 1));
-        grid->setCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
-        grid->setCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
-        grid->setCellType(r, 3, model::ColumnKind::CheckBox);
+        grid->cells().setCell(r, 0, QString::number(r + 1));
+        grid->cells().setCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
+        grid->cells().setCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
         grid->table().setCheck(r, 3, rng() % 2 == 0);
-        grid->setCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
-        grid->setCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));
+        grid->cells().setCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
+        grid->cells().setCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));
     }
     for (int r = 0; r < 10000; r += 7)
         grid->table().setRowHeight(r, 34);
-    MultiLineGridWidget::ColumnStyle lines = grid->columnStyle(0); // the lines follow the first column's codes
+    MultiLineGridWidget::ColumnStyle lines = grid->cells().columnStyle(0); // the lines follow the first column's codes
     lines.borderRight = 3;
     lines.borderBottom = 2;
-    grid->setColumnStyle(0, lines);
+    grid->cells().setColumnStyle(0, lines);
     view.setDrawMode(DrawMode::Normal);
     grid->columnLayout().updateScrollRange();
     auto sort = [&](int direction, bool asNumber) {
@@ -308,10 +308,14 @@ int main(int argc, char **argv)
         QWidget host;
         QPlainTextEdit edit(&host);
         g->setEditor(&edit);
+        MultiLineCells &cells = g->cells();
         const bench::Samples s = bench::repeat(5, [&] {
             for (int r = 0; r < g->table().rows(); ++r)
-                for (int c = 0; c < kColumns; ++c)
-                    g->setCellType(r, c, model::ColumnKind::Text);
+                for (int c = 0; c < kColumns; ++c) {
+                    MultiLineCells::ColumnStyle style = cells.columnStyle(c);
+                    style.kind = model::ColumnKind::Text;
+                    cells.setColumnStyle(c, style);
+                }
         });
         std::printf("cell types of 1 000 000 cells set to text, medians of 5: %s\n", s.text().c_str());
     }

@@ -145,8 +145,8 @@ int main(int argc, char **argv)
              return QPoint(int(canvas->geometry().columnLeft(column) - canvas->geometry().scrollX()) + 20,
                            int(canvas->geometry().rowTop(row) - canvas->geometry().scrollY()) + 5);
          },
-         [canvas](int row, int column, const QString &text) { canvas->setCell(row, column, text); },
-         [canvas](int row, int column) { return canvas->cellText(row, column); },
+         [canvas](int row, int column, const QString &text) { canvas->cells().setCell(row, column, text); },
+         [canvas](int row, int column) { return canvas->cells().cellText(row, column); },
          [multi] { return multi->control<QPlainTextEdit>(QStringLiteral("cellEditField")); },
          [multi] {
              multi->document().setSavePoint();
@@ -160,7 +160,7 @@ int main(int argc, char **argv)
         // kana's. The multi-line window keeps a text this long as UTF-16 of its own, whatever its
         // characters: its paint has nothing to widen.
         lb->cells().setCell(0, 3, QString(5000000, QChar(u'ア')));
-        canvas->setCell(0, 3, QString(5000000, QLatin1Char('a')));
+        canvas->cells().setCell(0, 3, QString(5000000, QLatin1Char('a')));
         QCoreApplication::processEvents();
         const auto form = [](model::CellView v) {
             switch (v.form()) {
@@ -171,14 +171,14 @@ int main(int argc, char **argv)
             return "kept UTF-16";
         };
         const std::string single = std::string("single-line window, kana ") + form(lb->cells().table().textView(0, 3));
-        const std::string multi = std::string("multi-line window, letters ") + form(canvas->cellView(0, 3));
+        const std::string multi = std::string("multi-line window, letters ") + form(canvas->cells().cellView(0, 3));
         const bench::Samples singleRounds = bench::repeat(5, [&] { lb->viewport()->repaint(lb->geometry().cellRect(0, 3)); });
         const bench::Samples multiRounds = bench::repeat(5, [&] { static_cast<GridView *>(canvas)->redrawCells(0, 3, 0, 3); });
         std::printf("painting a cell of 5 000 000 characters (5 rounds)\n");
         slow += report(single.c_str(), singleRounds, 0.1) ? 0 : 1;
         slow += report(multi.c_str(), multiRounds, 0.1) ? 0 : 1;
         lb->cells().setCell(0, 3, QString());
-        canvas->setCell(0, 3, QString());
+        canvas->cells().setCell(0, 3, QString());
     }
     for (const Window &w : windows) {
         std::vector<Cell> cells = {{"one line of 10 000 000 characters, left-aligned", 0, 0, oneLine},

@@ -42,7 +42,7 @@ MultiLineWindow *makeWindow(const AppSettings &settings)
     w->grid()->table().insertRows(0, kRows, static_cast<const GridView *>(w->grid())->defaultRowHeight());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
-            w->grid()->setCell(r, c, QString::number((r * 7919 + c * 104729) % 100003) + ".25");
+            w->grid()->cells().setCell(r, c, QString::number((r * 7919 + c * 104729) % 100003) + ".25");
     return w;
 }
 

@@ -137,7 +137,7 @@ int largeTable(int rows)
                 QString t = benchTableField(r + 1, c);
                 if ((r + c) % 10 == 0)
                     t += QLatin1Char('\r') + benchTableField(r + 1, c + 1);
-                g->setCell(r, c, t);
+                g->cells().setCell(r, c, t);
             }
         settle();
     });
@@ -162,7 +162,7 @@ int largeTable(int rows)
         const bench::Samples scroll = bench::repeat(5, [&] { scrollPage(w); });
         int row = rows / 2;
         const bench::Samples type = bench::repeat(5, [&] { typeAndCommit(w, row++, 1); });
-        if (!g->cellView(row - 1, 1).toString().endsWith(QLatin1Char('x')))
+        if (!g->cells().cellView(row - 1, 1).toString().endsWith(QLatin1Char('x')))
             std::printf("   THE CHARACTER TYPED IS NOT IN THE CELL\n");
         const bench::Samples redraw = bench::repeat(5, [&] {
             g->columnLayout().document().tellViewsOfSettings();
@@ -259,7 +259,7 @@ int hugeCell(const QString &dir, int lines, int mode)
             static_cast<GridView *>(g)->editCell(-1, -1);
             settle();
         }));
-        typed = typed && g->cellView(kRow, kCol).toString().startsWith(QLatin1String("x0000000001"));
+        typed = typed && g->cells().cellView(kRow, kCol).toString().startsWith(QLatin1String("x0000000001"));
         w->document().setSavePoint(); // nothing to ask when it closes
         w->close();
         settle();

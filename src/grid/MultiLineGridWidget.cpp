@@ -14,7 +14,9 @@
 
 MultiLineGridWidget::MultiLineGridWidget(model::TableDocument &document, QWidget *parent, EditedCellText *edit)
     : fw::Canvas(parent), document_(document), table_(dynamic_cast<model::ColumnTable &>(document.table())),
-      layout_(document, *this), geometry_(std::make_unique<MultiLineGeometry>(table_)), editRow_((edit ? *edit : ownEdit_).rowPlace()),
+      layout_(document, *this), cells_(std::make_unique<MultiLineCells>(table_)),
+      painter_(std::make_unique<MultiLinePainter>(*this)), geometry_(std::make_unique<MultiLineGeometry>(table_)),
+      editRow_((edit ? *edit : ownEdit_).rowPlace()),
       editColumn_((edit ? *edit : ownEdit_).columnPlace()), edit_(edit ? *edit : ownEdit_)
 {
     // A view made on a table that has columns already (a second view of a document) shows them.
@@ -33,15 +35,6 @@ MultiLineGridWidget::~MultiLineGridWidget()
     rowScrollBar_ = nullptr;
 }
 
-QString MultiLineGridWidget::cellText(int row, int column) const { return table_.cellTexts().text(row, column); }
-
-model::CellView MultiLineGridWidget::cellView(int row, int column) const { return table_.cellTexts().view(row, column); }
-
-void MultiLineGridWidget::setCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
-
-void MultiLineGridWidget::setCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
-
-int MultiLineGridWidget::columnCount() const { return table_.columns(); }
 
 void MultiLineGridWidget::Event_Open()
 {
@@ -60,7 +53,7 @@ void MultiLineGridWidget::initState()
     resizeBuffer_ = 2;
     doubleClickTicks_ = 40;
     wrapText_ = true;
-    borderColour_ = QColor(192, 192, 192);
+    painter_->setBorderColour(QColor(192, 192, 192));
     marginH_ = 5;
     marginV_ = -2;
     drawMode_ = DrawMode::Normal;
@@ -69,23 +62,12 @@ void MultiLineGridWidget::initState()
 void MultiLineGridWidget::resizeColumnArrays(int, int lastColumn)
 {
     // The table keeps its own stores in shape; what the grid keeps per column follows.
-    const size_t n = size_t(std::max(0, lastColumn + 1));
-    bold_.resize(n, false);
-    italic_.resize(n, false);
-    underline_.resize(n, false);
-    columnStyles_.resize(n);
+    cells_->resizeColumns(size_t(std::max(0, lastColumn + 1)));
 }
 
 void MultiLineGridWidget::coverColumns(size_t n)
 {
-    if (bold_.size() < n)
-        bold_.resize(n, false);
-    if (italic_.size() < n)
-        italic_.resize(n, false);
-    if (underline_.size() < n)
-        underline_.resize(n, false);
-    if (columnStyles_.size() < n)
-        columnStyles_.resize(n);
+    cells_->coverColumns(n);
 }
 
 void MultiLineGridWidget::layOutColumns(int count)
@@ -94,13 +76,13 @@ void MultiLineGridWidget::layOutColumns(int count)
     // The per-column arrays are always at least count columns wide, as the table's stores are:
     // a count lowered, a row operation, then the count raised again must still find room for
     // every column.
-    if (int(bold_.size()) < count)
+    if (cells_->columnsKept() < size_t(count))
         resizeColumnArrays(table_.rows() - 1, std::max(count, table_.cellTexts().cols()) - 1);
 }
 
 void MultiLineGridWidget::showColumnWidths(const QString &text)
 {
-    widthList_ = text;
+    cells_->setColumnWidths(text);
     if (text.isEmpty()) {
         layOutColumns(0);
         return;
@@ -124,56 +106,10 @@ void MultiLineGridWidget::showColumnWidths(const QString &text)
     geometry_->setColumnWidths(std::move(widths));
 }
 
-void MultiLineGridWidget::setCellType(int, int column, model::ColumnKind kind)
-{
-    if (column >= 0 && size_t(column) < columnStyles_.size())
-        columnStyles_[size_t(column)].kind = kind;
-}
-
 void MultiLineGridWidget::closeEditorOn(int, int)
 {
     // The one editor closes wherever it stands: the cell named is where its window last saw it.
     editCell(-1, -1);
-}
-
-model::ColumnKind MultiLineGridWidget::cellType(int, int column) const { return columnStyle(column).kind; }
-
-const MultiLineGridWidget::ColumnStyle &MultiLineGridWidget::columnStyle(int column) const
-{
-    static const ColumnStyle plain;
-    return column >= 0 && size_t(column) < columnStyles_.size() ? columnStyles_[size_t(column)] : plain;
-}
-
-void MultiLineGridWidget::setColumnStyle(int column, const ColumnStyle &style)
-{
-    if (column >= 0 && size_t(column) < columnStyles_.size())
-        columnStyles_[size_t(column)] = style;
-}
-
-void MultiLineGridWidget::setCellBold(int, int column, bool value)
-{
-    if (column >= 0 && size_t(column) < bold_.size())
-        bold_[size_t(column)] = value;
-}
-
-void MultiLineGridWidget::setCellItalic(int, int column, bool value)
-{
-    if (column >= 0 && size_t(column) < italic_.size())
-        italic_[size_t(column)] = value;
-}
-
-void MultiLineGridWidget::setCellUnderline(int, int column, bool value)
-{
-    if (column >= 0 && size_t(column) < underline_.size())
-        underline_[size_t(column)] = value;
-}
-
-void MultiLineGridWidget::setTextSize(int size)
-{
-    // The rows' line height stays the document's, measured from its font by the owner, who has
-    // the rows follow it: a second rule here (the size and five more) would show rows at one
-    // height and keep them at another.
-    textSize_ = size;
 }
 
 void MultiLineGridWidget::setScrollPositionX(int pixels)
@@ -181,7 +117,7 @@ void MultiLineGridWidget::setScrollPositionX(int pixels)
     geometry_->setScrollX(pixels);
     drawMode_ = DrawMode::Scrolled;
     followEditor();
-    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
+    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, cells_->columnCount() - 1);
 }
 
 void MultiLineGridWidget::setScrollPosition(int pixels)
@@ -189,7 +125,7 @@ void MultiLineGridWidget::setScrollPosition(int pixels)
     geometry_->setScrollY(pixels);
     drawMode_ = DrawMode::Scrolled;
     followEditor();
-    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, columnCount() - 1);
+    drawList(Redraw::Scroll, 0, 0, table_.rows() - 1, cells_->columnCount() - 1);
 }
 
 int MultiLineGridWidget::revealCell(int row, int column)
@@ -210,7 +146,7 @@ int MultiLineGridWidget::revealCell(int row, int column)
         }
     }
     int64_t x = geometry_->scrollX();
-    if (column >= 0 && column < columnCount()) {
+    if (column >= 0 && column < cells_->columnCount()) {
         const int64_t left = geometry_->columnLeft(column), right = left + geometry_->columnWidth(column);
         if (right - x > width())
             x = right - width();
@@ -218,19 +154,4 @@ int MultiLineGridWidget::revealCell(int row, int column)
             x = left;
     }
     return int(std::clamp<int64_t>(x, 0, INT32_MAX));
-}
-
-bool MultiLineGridWidget::columnBold(int column) const
-{
-    return column >= 0 && size_t(column) < bold_.size() && bold_[size_t(column)];
-}
-
-bool MultiLineGridWidget::columnItalic(int column) const
-{
-    return column >= 0 && size_t(column) < italic_.size() && italic_[size_t(column)];
-}
-
-bool MultiLineGridWidget::columnUnderline(int column) const
-{
-    return column >= 0 && size_t(column) < underline_.size() && underline_[size_t(column)];
 }

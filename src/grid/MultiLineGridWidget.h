@@ -25,6 +25,9 @@
 // testing, scrolling and painting at row 900 000 cost what they cost at row 9. Where rows and
 // columns stand, the scroll offsets and the hit tests are the grid's geometry (geometry()).
 //
+// Its parts, each its own class: the cells as it reads and writes them with the looks it keeps
+// per column (cells()), and how it draws them into its picture (painter()).
+//
 // Indices. Owners keep rows within 0..rows-1 and columns within 0..columnCount-1; an index
 // outside the tables never crashes the grid: reads give empty/0 and writes are dropped.
 
@@ -33,8 +36,10 @@
 #include "fw/ShownNumber.h"
 #include "grid/EditedCellText.h"
 #include "grid/GridView.h"
+#include "grid/MultiLineCells.h"
 #include "grid/MultiLineGeometry.h"
 #include "grid/MultiLineGridPicture.h"
+#include "grid/MultiLinePainter.h"
 #include "model/TableListener.h"
 
 #include <QColor>
@@ -70,25 +75,13 @@ class MultiLineGridWidget : public fw::Canvas, public GridView, private model::T
     model::TableDocument &document_;
     model::ColumnTable &table_;
     ColumnLayout layout_;
+    // Its parts: the cells with the looks kept per column (cells()), their drawing (painter())
+    // and where they stand (geometry()).
+    std::unique_ptr<MultiLineCells> cells_;
+    std::unique_ptr<MultiLinePainter> painter_;
+    std::unique_ptr<MultiLineGeometry> geometry_;
 
 public:
-    // What the grid asks of the one who shows it, where it needs an answer: the colours of a cell
-    // (left as the drawing colour in g) and the highlighted block.
-    class Owner {
-    public:
-        // The cell's background colour; g's drawing colour comes in as the grid's own choice.
-        virtual void chooseCellBackground(fw::Graphics &g, int row, int column) = 0;
-        // The colour of the cell's text.
-        virtual void chooseCellTextColour(fw::Graphics &g, int row, int column) = 0;
-        // The owner names its highlighted block (first row, first column, last row, last column)
-        // and returns true; the frame then surrounds exactly that block. False: the grid judges
-        // by the background colours the cells are given.
-        virtual bool highlightedBlock(int &row1, int &column1, int &row2, int &column2) = 0;
-
-    protected:
-        ~Owner() = default;
-    };
-
     // The document's table is kept by column: a document of the other kind stops the making of
     // the grid (std::bad_cast) rather than be read as the wrong stores.
     // The editor shows edit, the window's open edit (none: an edit of the grid's own).
@@ -102,18 +95,18 @@ public:
     ColumnLayout &columnLayout() override { return layout_; }
     const ColumnLayout &columnLayout() const override { return layout_; }
 
-    // Cell texts. cellView is valid until the next write to any cell or row; cellText owns its
-    // copy. Out-of-range reads give empty text and writes are dropped.
-    QString cellText(int row, int column) const;
-    model::CellView cellView(int row, int column) const;
-    // Through the table, whose listeners (this grid among them) hear of the change.
-    void setCell(int row, int column, QStringView text);
-    void setCell(int row, int column, const QString &text);
+    // ---- its parts ----
+    MultiLineCells &cells() { return *cells_; }
+    const MultiLineCells &cells() const { return *cells_; }
+    using ColumnStyle = MultiLineCells::ColumnStyle;
+    MultiLinePainter &painter() { return *painter_; }
+    const MultiLinePainter &painter() const { return *painter_; }
+    // Where the cells stand on the canvas, how far it is scrolled, and which cell a point hits.
+    const MultiLineGeometry &geometry() const { return *geometry_; }
+    // What the grid asks of its owner while it draws (painter().setOwner).
+    using Owner = MultiLinePainter::Owner;
 
     // ---- settings the owner gives, and what the grid keeps for it ----
-    // The font of the cells and of the in-place editor.
-    QString textFont() const { return textFont_; }
-    void setTextFont(const QString &name) { textFont_ = name; }
     // The owner's edit field used as the in-place editor.
     QPlainTextEdit *editor() const { return editor_; }
     void setEditor(QPlainTextEdit *editor) { editor_ = editor; }
@@ -125,12 +118,6 @@ public:
     int rowHeightMode() const;
     // The highlight frame (shown, to be erased at the next drawing, or none) and its colour.
     HighlightFrame highlightFrame() const { return highlightFrame_; }
-    QColor highlightColour() const { return highlightColour_; }
-    void setHighlightColour(const QColor &colour) { highlightColour_ = colour; }
-
-    // What the grid asks of its owner while it draws (see the header comment); null: none.
-    Owner *owner() const { return owner_; }
-    void setOwner(Owner *owner) { owner_ = owner; }
 
 Q_SIGNALS:
     // ---- events (see the header comment) ----
@@ -158,14 +145,6 @@ Q_SIGNALS:
     // Raised at every change made to the editor's text while it stands on a cell; not when the
     // grid itself fills the editor with a cell's text.
     void editorTextChanged(int row, int column);
-
-public:
-    // ---- its parts ----
-    // Where the cells stand on the canvas, how far it is scrolled, and which cell a point hits.
-    const MultiLineGeometry &geometry() const { return *geometry_; }
-
-private:
-    std::unique_ptr<MultiLineGeometry> geometry_;
 
 protected:
     // ---- what the window asks of its grid, through GridView (the window holds it as one) ----
@@ -218,43 +197,10 @@ protected:
 
 public:
     // ---- operations ----
-    virtual int columnCount() const;
-    virtual void setCellUnderline(int row, int column, bool value);
-    virtual void setCellItalic(int row, int column, bool value);
-    virtual void setCellBold(int row, int column, bool value);
-    // A cell's kind (a link is drawn as text), alignment, decimal point's offset and border codes
-    // are its column's: the grid keeps them per column, as its owner derives them from the
-    // column's looks, never per cell. Writing one cell's writes its column's.
-    struct ColumnStyle {
-        model::ColumnKind kind = model::ColumnKind::Text;
-        model::CellAlign align = model::CellAlign::Left;
-        int offset = 0;
-        int borderRight = 0, borderBottom = 0;
-    };
-    virtual void setCellType(int row, int column, model::ColumnKind kind);
-    virtual model::ColumnKind cellType(int row, int column) const;
-    model::CellAlign cellAlignment(int /*row*/, int column) const { return columnStyle(column).align; }
-    int cellAlignmentOffset(int /*row*/, int column) const { return columnStyle(column).offset; }
-    // What column's cells are drawn with (plain past the columns), and setting it.
-    const ColumnStyle &columnStyle(int column) const;
-    void setColumnStyle(int column, const ColumnStyle &style);
-    QString columnWidths() const { return widthList_; }
     void setScrollPosition(int pixels);
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int characterAt(int row, int column, int x, int y) const;
-    virtual int textSize() const { return textSize_; }
-    virtual void setTextSize(int size);
-
-    // ---- read access for owners, printers and tests ----
-    bool columnBold(int column) const;
-    bool columnItalic(int column) const;
-    bool columnUnderline(int column) const;
-#ifndef QUELMO_WITHOUT_TEST_HOOKS
-    // The off-screen picture of the visible area, with the repaints of the table that the
-    // DrawMode let through and the blits onto the canvas.
-    const MultiLineGridPicture &picture() const { return picture_; }
-#endif
 
 protected:
     // ---- canvas events handled by the grid (the canvas calls them) ----
@@ -296,42 +242,19 @@ protected:
     // What the grid keeps per column covers n columns at least.
     void coverColumns(size_t n);
     virtual void finishEdit(bool hide, bool redraw);
+    // Draws a cell with the given text into the picture, and onto the canvas unless drawing is
+    // held.
     virtual void drawCell(int row, int column, const QString &text);
-    // overEmptyCells: only the lines that are numbers running over the empty cells beside the
-    // cell, drawn after the cells; else every other line.
-    virtual void drawCellText(fw::Graphics &g, int row, int column, QStringView text, bool overEmptyCells = false);
-    virtual void drawDottedLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
-                                     int row2, int column2);
-    virtual void drawGridLines(fw::Graphics &g, int row1, int column1, int row2, int column2);
-    virtual void repaintPicture(bool full, int row1, int column1, int row2, int column2);
-    virtual void drawHighlightFrame();
-    virtual void drawSolidLinesPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
-                                    int row2, int column2);
     virtual void forceRedraw();
-    virtual void drawCheckBox(fw::Graphics &g, int row, int column);
-    virtual void blockRect(int row1, int column1, int row2, int column2, int64_t &x,
-                           int64_t &y, int64_t &w, int64_t &h);
-    virtual void drawSolidLinesFull(fw::Graphics &g, int hCode, int vCode);
-    virtual void drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode);
 
     // ---- private state (protected so that test owners can reach it) ----
     DrawMode drawMode_ = DrawMode::Normal;
     HighlightFrame highlightFrame_ = HighlightFrame::None;
-    QColor highlightColour_ = Qt::black;
-    QString textFont_;
     int listIndex_ = 0;
     QPlainTextEdit *editor_ = nullptr;
     QScrollBar *rowScrollBar_ = nullptr;
-    QString widthList_;
-    int textSize_ = 0;
-    MultiLineGridPicture picture_; // the visible area of the drawn table
-    std::vector<bool> bold_ = std::vector<bool>(1, false);
-    std::vector<bool> italic_ = std::vector<bool>(1, false);
-    std::vector<bool> underline_ = std::vector<bool>(1, false);
-    std::vector<ColumnStyle> columnStyles_ = std::vector<ColumnStyle>(1);
     int marginV_ = 0;
     int marginH_ = 0;
-    QColor borderColour_;
     int resizeBuffer_ = 0;
     int doubleClickTicks_ = 0;
     bool wrapText_ = false;
@@ -384,41 +307,19 @@ private:
     void followStoreWidth();
     // What the grid keeps per column (widths and styles) for count columns.
     void layOutColumns(int count);
-    Owner *owner_ = nullptr;
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
     bool stale_ = false;             // a redraw was put off (DrawMode::Held)
-    // The content rectangle being painted; the line passes draw only inside it.
-    int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
     // Shows the picture, with the frame drawn over it (Shown) or gone from now on (Erasing).
     void blit(HighlightFrame frame);
-    // The picture shows the scroll offsets at the grid's size (see MultiLineGridPicture::cover).
-    void ensurePictureCovers();
-    void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
-    // Draws a cell with the given text, or with its own when text is null.
-    void drawCellOn(fw::Graphics &g, int row, int column, const QString *text = nullptr);
+    // The open editor's cell, as the painter is to draw it.
+    MultiLinePainter::EditedCell editedCell() const;
     void forceRepaintShowingFrame();
     void placeEditor(int row, int column);
     void dressEditor(int row, int column);
     void matchCellLayout();
-    QFont cellFont(int column) const;        // the font a column's cells are drawn in
-    // The part of one line of a cell's text that can show in the cell's interior (width pixels
-    // wide) and the x at which that part starts, for the cell's alignment, measured in the given
-    // font: the whole line unless it is far longer than the interior can show. decimal is where
-    // the lines start when the cell aligns on the decimal point (decimalLeft), asked once a cell.
-    struct LinePart {
-        qsizetype from = 0;
-        qsizetype length = 0;
-        int left = 0;
-    };
-    LinePart linePart(int row, int column, QStringView line, int width, const QFont &font, int decimal) const;
-    int decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const;
-    // How a line of the cell shows when it is a number (fw::shownNumber), placed as linePart
-    // places a line.
-    std::optional<fw::ShownNumber> shownNumber(int row, int column, QStringView line, int width, const QFont &font,
-                                               int decimal) const;
-    bool showsNothing(int row, int column) const;
+    QFont cellFont(int column) const; // the font a column's cells are drawn in
     // What the open editor shows now (its text as typed, a conversion under way) decides whether
     // its cell shows something to the numbers beside it: while it shows nothing a number may run
     // over it, and the editor lets the number show through (the cell's stored text is not drawn
@@ -426,12 +327,6 @@ private:
     bool editorShowsNothing() const;
     void followEditorEmptiness();
     bool editorSeeThrough_ = false;
-    void setCellTextStyle(fw::Graphics &g, int column) const;
-    // The numbers of the row that run over empty cells into the part from x0 to x1 (the
-    // content's units), drawn there, once the cells there were drawn: those of these cells that
-    // drawCellText left for it (spilling_), and those of the nearest filled cells on either side.
-    void drawNumbersOverEmptyCells(fw::Graphics &g, int row, int64_t x0, int64_t x1);
-    std::vector<std::pair<int, int>> spilling_; // cells drawn whose numbers run over, by row and column
     void followEditor();
     void fitEditorHeight();
     // The lines of the open editor's whole text, and the growth of its row to them where rows

@@ -151,9 +151,9 @@ void MultiLineGridWidget::placeEditorCaret(int32_t position)
 
 void MultiLineGridWidget::showCellInEditor()
 {
-    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= columnCount())
+    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= cells_->columnCount())
         return;
-    edit_.show(model::CellUtf16(cellView(editRow_, editColumn_)), 0);
+    edit_.show(model::CellUtf16(cells_->cellView(editRow_, editColumn_)), 0);
 }
 
 void MultiLineGridWidget::dropEditorWindow()
@@ -344,7 +344,7 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
 void MultiLineGridWidget::editCell(int row, int column)
 {
     drawMode_ = DrawMode::Editing;
-    if (row < 0 || column < 0 || row > table_.rows() - 1 || column > columnCount() - 1) {
+    if (row < 0 || column < 0 || row > table_.rows() - 1 || column > cells_->columnCount() - 1) {
         finishEdit(true, true);
         return;
     }
@@ -371,7 +371,7 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     editColumn_ = column;
     matchCellLayout();
     // Nothing below writes a cell: the view stays valid.
-    edit_.open(row, column, model::CellUtf16(cellView(row, column)), *this);
+    edit_.open(row, column, model::CellUtf16(cells_->cellView(row, column)), *this);
     fillingEditor_ = false;
     fitEditorHeight();
     followEditorEmptiness();
@@ -381,8 +381,8 @@ void MultiLineGridWidget::placeEditor(int row, int column)
 
 QFont MultiLineGridWidget::cellFont(int column) const
 {
-    return fw::fontFor(textFont_, textSize_ > 0 ? textSize_ : 12, columnBold(column), columnItalic(column),
-                       columnUnderline(column));
+    return fw::fontFor(cells_->textFont(), cells_->textSize() > 0 ? cells_->textSize() : 12, cells_->columnBold(column), cells_->columnItalic(column),
+                       cells_->columnUnderline(column));
 }
 
 void MultiLineGridWidget::dressEditor(int row, int column)
@@ -398,11 +398,11 @@ void MultiLineGridWidget::dressEditor(int row, int column)
         editor_->setFont(font);
     if (auto *lines = dynamic_cast<EditorLineLayout *>(editor_->document()->documentLayout()))
         lines->setPitch(defaultRowHeight());
-    const QMargins margins(2, (textSize_ > 0 ? textSize_ : 12) - QFontMetrics(font).ascent(), 2, 0);
+    const QMargins margins(2, (cells_->textSize() > 0 ? cells_->textSize() : 12) - QFontMetrics(font).ascent(), 2, 0);
     if (EditorMargins::of(editor_) != margins)
         EditorMargins::set(editor_, margins);
     Qt::Alignment align = Qt::AlignLeft;
-    switch (cellAlignment(row, column)) {
+    switch (cells_->cellAlignment(row, column)) {
     case model::CellAlign::Centre: align = Qt::AlignHCenter; break;
     case model::CellAlign::Right:
     case model::CellAlign::DecimalPoint: align = Qt::AlignRight; break; // the decimal point is not kept while editing
@@ -415,12 +415,12 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     }
     // The text colour is the one the owner gives the cell's text when it is drawn.
     QColor colour = Qt::black;
-    if (owner_) {
+    if (Owner *owner = painter_->owner()) {
         QImage scratch(1, 1, QImage::Format_RGB32);
         QPainter p(&scratch);
         fw::Graphics g(&p, 1, 1);
         g.setForeColor(colour);
-        owner_->chooseCellTextColour(g, row, column);
+        owner->chooseCellTextColour(g, row, column);
         colour = g.ForeColor();
     }
     QPalette pal = editor_->palette();
@@ -432,10 +432,10 @@ void MultiLineGridWidget::dressEditor(int row, int column)
 
 int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
 {
-    if (row < 0 || column < 0 || row >= table_.rows() || column >= columnCount())
+    if (row < 0 || column < 0 || row >= table_.rows() || column >= cells_->columnCount())
         return 0;
     // Nothing below writes a cell: the view stays valid.
-    const model::CellUtf16 cell(cellView(row, column));
+    const model::CellUtf16 cell(cells_->cellView(row, column));
     const QStringView text = cell;
     // The point in the cell's interior, as drawCellOn lays the cell out.
     const int64_t cx = int64_t(x) - (geometry_->columnLeft(column) - geometry_->scrollX());
@@ -454,7 +454,7 @@ int MultiLineGridWidget::characterAt(int row, int column, int x, int y) const
     const QFont font = cellFont(column);
     const int width = geometry_->columnWidth(column) - 1;
     // Only the part of the line that can show is laid out, as it is drawn.
-    const LinePart part = linePart(row, column, line, width, font, decimalLeft(row, column, text, width, font));
+    const MultiLinePainter::LinePart part = painter_->shownLinePart(row, column, text, line, width, font);
     const int left = part.left;
     start += part.from;
     QTextLayout layout(line.mid(part.from, part.length).toString(), font);
@@ -592,7 +592,7 @@ void MultiLineGridWidget::followEditor()
 {
     // An open editor stays over its cell's interior whatever moves or resizes the cells around
     // it: scrolling, row heights, column widths.
-    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= columnCount())
+    if (!editor_ || editRow_ < 0 || editColumn_ < 0 || editRow_ >= table_.rows() || editColumn_ >= cells_->columnCount())
         return;
     QWidget *parent = editor_->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
@@ -623,7 +623,7 @@ void MultiLineGridWidget::followEditorEmptiness()
     letEditorShowThrough(*editor_, *editor_->viewport(), nothing, palette().color(QPalette::Base));
     // The numbers beside the cell: whole over it, or marks.
     if (editRow_ >= 0 && editRow_ < table_.rows())
-        drawList(Redraw::Block, editRow_, 0, editRow_, columnCount() - 1);
+        drawList(Redraw::Block, editRow_, 0, editRow_, cells_->columnCount() - 1);
 }
 
 void MultiLineGridWidget::commitEditorInput()
@@ -635,7 +635,7 @@ void MultiLineGridWidget::commitEditorInput()
 bool MultiLineGridWidget::storeEdit()
 {
     commitEditorInput();
-    if (editRow_ < 0 || editColumn_ < 0 || !editor_ || editRow_ >= table_.rows() || editColumn_ >= columnCount() || editorText() == cellView(editRow_, editColumn_))
+    if (editRow_ < 0 || editColumn_ < 0 || !editor_ || editRow_ >= table_.rows() || editColumn_ >= cells_->columnCount() || editorText() == cells_->cellView(editRow_, editColumn_))
         return false;
     finishEdit(false, true);
     return true;
@@ -643,14 +643,14 @@ bool MultiLineGridWidget::storeEdit()
 
 bool MultiLineGridWidget::editorHoldsChange() const
 {
-    return editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < columnCount() &&
-           editorText() != cellView(editRow_, editColumn_);
+    return editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < cells_->columnCount() &&
+           editorText() != cells_->cellView(editRow_, editColumn_);
 }
 
 void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
 {
     commitEditorInput();
-    const bool onCell = editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < columnCount();
+    const bool onCell = editRow_ >= 0 && editColumn_ >= 0 && editor_ && editRow_ < table_.rows() && editColumn_ < cells_->columnCount();
     const QString text = onCell ? editorText() : QString();
     if (hide) {
         if (editor_) {
@@ -669,11 +669,11 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
             drawMode_ = DrawMode::Scrolled;
     }
     if (onCell) {
-        if (text != cellView(editRow_, editColumn_)) {
+        if (text != cells_->cellView(editRow_, editColumn_)) {
             {
                 // The text and the row's growth reach the table as one change.
                 const model::TableModel::Batch batch(table_);
-                setCell(editRow_, editColumn_, text);
+                cells_->setCell(editRow_, editColumn_, text);
                 fitStoredRow(editRow_);
             }
             Q_EMIT cellTextChanged(editRow_, editColumn_);
@@ -694,7 +694,7 @@ void MultiLineGridWidget::finishEdit(bool hide, bool redraw)
         if (editorSeeThrough_) {
             followEditorEmptiness();
             if (row >= 0 && row < table_.rows())
-                drawList(Redraw::Block, row, 0, row, columnCount() - 1);
+                drawList(Redraw::Block, row, 0, row, cells_->columnCount() - 1);
         }
         dropEditorWindow();
         if (wasOpen)

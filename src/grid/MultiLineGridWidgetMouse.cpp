@@ -73,7 +73,7 @@ void MultiLineGridWidget::Event_MouseUp(int x, int y)
         if (!(lastModifiers() & Qt::ShiftModifier)) {
             if (highlightFrame_ == HighlightFrame::Shown)
                 highlightFrame_ = HighlightFrame::Erasing;
-            if (cellType(pressRow_, pressColumn_) == model::ColumnKind::CheckBox) {
+            if (cells_->cellType(pressRow_, pressColumn_) == model::ColumnKind::CheckBox) {
                 // Through the table, which has the grid draw the mark.
                 table_.setCheck(pressRow_, pressColumn_, !table_.check(pressRow_, pressColumn_));
                 toggled = true;

@@ -53,7 +53,7 @@ int MultiLineGridWidget::editorLineCount() const
 bool MultiLineGridWidget::editorFollowedByRow() const
 {
     return rowHeightMode() == 1 && editor_ && editRow_ >= 0 && editColumn_ >= 0 && editRow_ < table_.heights().size() &&
-           editColumn_ < columnCount();
+           editColumn_ < cells_->columnCount();
 }
 
 void MultiLineGridWidget::growRowForEditor()

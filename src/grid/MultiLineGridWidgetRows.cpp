@@ -73,7 +73,7 @@ void MultiLineGridWidget::columnsChanged(const model::ColumnMoves &moves)
     // and it lays the columns out at the default width until the looks give theirs.
     if (int(geometry_->laidOutWidths().size()) != table_.columns())
         layOutColumns(table_.columns());
-    coverColumns(size_t(std::max(columnCount(), table_.cellTexts().cols())));
+    coverColumns(size_t(std::max(cells_->columnCount(), table_.cellTexts().cols())));
     followTable();
 }
 
@@ -99,7 +99,7 @@ void MultiLineGridWidget::followStoreWidth()
 {
     // What the grid keeps per column follows the stores' width, which a row operation may have
     // narrowed to the column count (columns lowered before it do not come back after it).
-    resizeColumnArrays(table_.rows() - 1, std::max(columnCount(), table_.cellTexts().cols()) - 1);
+    resizeColumnArrays(table_.rows() - 1, std::max(cells_->columnCount(), table_.cellTexts().cols()) - 1);
 }
 
 void MultiLineGridWidget::followTable()

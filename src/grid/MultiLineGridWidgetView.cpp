@@ -12,8 +12,8 @@ QString MultiLineGridWidget::shownCellText(int row, int column) const { return t
 
 void MultiLineGridWidget::applyDocumentFont()
 {
-    textFont_ = layout_.documentFont();
-    setTextSize(layout_.documentFontSize());
+    cells_->setTextFont(layout_.documentFont());
+    cells_->setTextSize(layout_.documentFontSize());
 }
 
 void MultiLineGridWidget::showColumnLooks(const std::vector<ColumnCellLook> &looks)
@@ -29,11 +29,11 @@ void MultiLineGridWidget::showColumnLooks(const std::vector<ColumnCellLook> &loo
             // A parked editor keeps the DrawMode that closing it leaves.
             if (editorParked())
                 drawMode_ = highlightFrame_ == HighlightFrame::None ? DrawMode::Scrolled : DrawMode::Editing; // as editCell(-1, -1) leaves it
-            setCellBold(0, c, k.bold);
-            setCellItalic(0, c, k.italic);
-            setCellUnderline(0, c, k.underline);
+            cells_->setCellBold(0, c, k.bold);
+            cells_->setCellItalic(0, c, k.italic);
+            cells_->setCellUnderline(0, c, k.underline);
         }
-        ColumnStyle style = columnStyle(c);
+        ColumnStyle style = cells_->columnStyle(c);
         style.kind = k.checkbox ? model::ColumnKind::CheckBox : model::ColumnKind::Text;
         if (!k.checkbox) {
             style.align = k.align;
@@ -41,7 +41,7 @@ void MultiLineGridWidget::showColumnLooks(const std::vector<ColumnCellLook> &loo
         }
         style.borderRight = k.right;
         style.borderBottom = k.bottom;
-        setColumnStyle(c, style);
+        cells_->setColumnStyle(c, style);
     }
 }
 

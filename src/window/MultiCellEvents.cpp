@@ -41,7 +41,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         selection.rowOrColumnChosen = false;
         return false;
     }
-    if (column >= grid()->columnCount())
+    if (column >= grid()->cells().columnCount())
         return false;
     selection.clickedRow = row;
     selection.clickedColumn = column;
@@ -89,7 +89,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
 void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
     // The editor closes first, storing what was typed: the places follow that text.
-    if (column >= 0 && column < grid()->columnCount() && !view().columnLayout().looks().isCheckBoxColumn(column))
+    if (column >= 0 && column < grid()->cells().columnCount() && !view().columnLayout().looks().isCheckBoxColumn(column))
         view().closeEditorOn(row, column);
     decimalPlaces().fitNoted();
 }
@@ -139,7 +139,7 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
     const int64_t cx = int64_t(x) + view().scrollPositionX();
     const int64_t cy = int64_t(y) + view().scrollPosition();
     selection.pointerColumn = 0;
-    for (int c = 0; c < grid()->columnCount(); ++c) {
+    for (int c = 0; c < grid()->cells().columnCount(); ++c) {
         const int64_t left = grid()->geometry().columnLeft(c);
         if (cx >= left && cx < left + grid()->geometry().columnWidth(c)) {
             selection.pointerColumn = c + 1;
@@ -166,7 +166,7 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
         return;
     }
     statusLine().showPointerCell(selection.pointerColumn, selection.pointerRow);
-    const bool link = view().columnLayout().looks().isLinkColumn(selection.pointerColumn - 1) && !grid()->cellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
+    const bool link = view().columnLayout().looks().isLinkColumn(selection.pointerColumn - 1) && !grid()->cells().cellView(selection.pointerRow - 1, selection.pointerColumn - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }
 
@@ -341,9 +341,9 @@ std::function<void(const QUrl &)> &MultiLineWindow::linkOpener()
 
 void MultiLineWindow::openCellLink(int32_t row, int32_t column)
 {
-    if (row < 0 || column < 0 || row >= grid()->table().rows() || column >= grid()->columnCount())
+    if (row < 0 || column < 0 || row >= grid()->table().rows() || column >= grid()->cells().columnCount())
         return;
-    const QUrl url = MultiLink::urlForCell(grid()->cellText(row, column));
+    const QUrl url = MultiLink::urlForCell(grid()->cells().cellText(row, column));
     if (url.isValid() && !url.isEmpty() && linkOpener())
         linkOpener()(url);
 }

@@ -33,7 +33,7 @@ void MultiLineWindow::createControls()
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     // The grid shows the document's table, and its editor the session's open edit.
     auto *g = new MultiLineGridWidget(document(), nullptr, &editSession().edit());
-    g->setHighlightColour(Qt::black);
+    g->painter().setHighlightColour(Qt::black);
     g->setFocusPolicy(Qt::NoFocus);
     view_ = place(QStringLiteral("gridView"), nullptr, 0, 44, 405, 267,
                   AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
@@ -66,7 +66,7 @@ void MultiLineWindow::createRedrawButton()
 // The grid's events go to the window's handlers.
 void MultiLineWindow::wireGridEvents(MultiLineGridWidget *g)
 {
-    g->setOwner(this);
+    g->painter().setOwner(this);
     // The grid's open links it to the editor, the scroll bar and the header.
     connect(g, &MultiLineGridWidget::opened, this, [this] { linkGridControls(); });
     connect(g, &MultiLineGridWidget::cellClicked, this,
@@ -164,9 +164,9 @@ void MultiLineWindow::applyGridLooks()
 
 void MultiLineWindow::applyHighlight()
 {
-    grid()->setHighlightColour(document().settings().ownHighlight() == 1
-                                   ? Globals::colourFromCode(document().settings().highlightColour())
-                                   : QGuiApplication::palette().color(QPalette::Highlight));
+    grid()->painter().setHighlightColour(document().settings().ownHighlight() == 1
+                                             ? Globals::colourFromCode(document().settings().highlightColour())
+                                             : QGuiApplication::palette().color(QPalette::Highlight));
 }
 
 void MultiLineWindow::applyDocumentSettings()

@@ -479,11 +479,11 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     const size_t filled = held();
     commands::insertColumn(view.columnLayout().tableModel(), 1, QString(), 100);
     EXPECT_LE(held(), filled + 3000 * 2);
-    EXPECT_EQ(g.cellText(2999, 2), QStringLiteral("B2999"));
+    EXPECT_EQ(g.cells().cellText(2999, 2), QStringLiteral("B2999"));
     commands::removeColumn(view.columnLayout().tableModel(), 1);
     commands::removeColumn(view.columnLayout().tableModel(), 1);
     EXPECT_LT(g.table().cellTexts().bytes(), filled * 3 / 4);
-    EXPECT_EQ(g.cellText(2999, 1), QStringLiteral("C2999"));
+    EXPECT_EQ(g.cells().cellText(2999, 1), QStringLiteral("C2999"));
     tablerows::removeAllRows(g);
     EXPECT_LE(held() + g.table().heights().heights().capacity() * sizeof(int), 1024u);
 }

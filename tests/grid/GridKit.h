@@ -161,15 +161,15 @@ struct MultiKit : GridKit {
         gridWidget = g;
     }
     void addRow(const QString &text) override { tablerows::addRow(*g, text); }
-    int cellType(int r, int c) const override { return int(g->cellType(r, c)); }
+    int cellType(int r, int c) const override { return int(g->cells().cellType(r, c)); }
     // In the list box's codes, which run from left at 1.
-    int cellAlign(int r, int c) const override { return 1 + int(g->cellAlignment(r, c)); }
-    int cellOffset(int r, int c) const override { return g->cellAlignmentOffset(r, c); }
-    int borderRight(int, int c) const override { return g->columnStyle(c).borderRight; }
-    int borderBottom(int, int c) const override { return g->columnStyle(c).borderBottom; }
-    bool bold(int, int c) const override { return g->columnBold(c); }
-    void setBold(int r, int c, bool on) override { g->setCellBold(r, c, on); }
-    QString gridWidthText() const override { return g->columnWidths(); }
+    int cellAlign(int r, int c) const override { return 1 + int(g->cells().cellAlignment(r, c)); }
+    int cellOffset(int r, int c) const override { return g->cells().cellAlignmentOffset(r, c); }
+    int borderRight(int, int c) const override { return g->cells().columnStyle(c).borderRight; }
+    int borderBottom(int, int c) const override { return g->cells().columnStyle(c).borderBottom; }
+    bool bold(int, int c) const override { return g->cells().columnBold(c); }
+    void setBold(int r, int c, bool on) override { g->cells().setCellBold(r, c, on); }
+    QString gridWidthText() const override { return g->cells().columnWidths(); }
     int allowance() const override { return 0; }
     void startEdit(int r, int c, const QString &typed) override
     {

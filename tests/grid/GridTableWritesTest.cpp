@@ -45,7 +45,7 @@ TEST(GridTableWrites, AColumnCountIsOneChangeHeardOnceOrNoneWhenMemoryRunsOut)
             break;
         // As it was: the count, the headings, the cells, the stamp; nobody told.
         EXPECT_EQ(o.table.columns(), 2) << "allocation " << n;
-        EXPECT_EQ(o.grid->columnCount(), 2);
+        EXPECT_EQ(o.grid->cells().columnCount(), 2);
         EXPECT_EQ(o.table.heading(1), QStringLiteral("second"));
         EXPECT_EQ(o.table.text(2, 1), QStringLiteral("2,1"));
         EXPECT_EQ(o.table.stamp(), before);
@@ -54,7 +54,7 @@ TEST(GridTableWrites, AColumnCountIsOneChangeHeardOnceOrNoneWhenMemoryRunsOut)
     ASSERT_TRUE(through);
     EXPECT_GT(failures, 0);
     EXPECT_EQ(o.table.columns(), 6);
-    EXPECT_EQ(o.grid->columnCount(), 6);
+    EXPECT_EQ(o.grid->cells().columnCount(), 6);
     EXPECT_EQ(second.said, QStringList({"columns"}));
     EXPECT_NE(o.table.stamp(), before);
     EXPECT_EQ(o.table.heading(1), QStringLiteral("second"));

@@ -231,7 +231,7 @@ TEST(GridWrites, AGridMadeOnATableOrFollowingItsColumnCountWritesNothing)
             document.table(), [&](QWidget &host) { return new TestGrid(document, &host); },
             [](QWidget *g) {
                 auto *grid = static_cast<TestGrid *>(g);
-                return int(grid->geometry().laidOutWidths().size()) == grid->columnCount() ? grid->columnCount() : -1;
+                return int(grid->geometry().laidOutWidths().size()) == grid->cells().columnCount() ? grid->cells().columnCount() : -1;
             });
     }
 }

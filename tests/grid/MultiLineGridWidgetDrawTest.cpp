@@ -46,11 +46,11 @@ TEST(MultiLineGridWidgetDraw, FromTheFirstRequestEveryPaintRepaints)
     // Row operations come in runs: the next paint shows the end of the run.
     tablerows::addRow(g, "a");
     tablerows::addRow(g, "b");
-    EXPECT_EQ(g.picture().repaints(), 0);
+    EXPECT_EQ(g.painter().picture().repaints(), 0);
     g.Event_Paint(g.graphics());
-    EXPECT_EQ(g.picture().repaints(), 1);
+    EXPECT_EQ(g.painter().picture().repaints(), 1);
     g.Event_Paint(g.graphics());
-    EXPECT_EQ(g.picture().repaints(), 2);
+    EXPECT_EQ(g.painter().picture().repaints(), 2);
     EXPECT_EQ(g.drawMode(), DrawMode::Normal);
 }
 
@@ -61,11 +61,11 @@ TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
     o.fill(40, 3);
     g.setScrollPosition(40);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
-    const int before = g.picture().repaints();
+    const int before = g.painter().picture().repaints();
     g.Event_Paint(g.graphics());
     g.redrawCells(1, 1, 2, 2);
     g.redrawCells(-1, -1, 0, 0);
-    EXPECT_EQ(g.picture().repaints(), before + 3);
+    EXPECT_EQ(g.painter().picture().repaints(), before + 3);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
 }
 
@@ -76,7 +76,7 @@ TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
     o.fill(3, 2);
     o.render();
     g.setDrawMode(DrawMode::Held);
-    g.setCell(0, 0, QString());
+    g.cells().setCell(0, 0, QString());
     g.redrawCells(0, 0, 0, 0);
     EXPECT_NE(inkBox(g.screenImage(), QRect(1, 2, 97, 15)), QRect());
     // The control's own paint shows the change, whatever the DrawMode.
@@ -91,28 +91,28 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     TestGrid &g = *o.grid;
     o.fill(5, 2);
     g.setDrawMode(DrawMode::Held);
-    const int blits = g.picture().blits(), repaints = g.picture().repaints();
+    const int blits = g.painter().picture().blits(), repaints = g.painter().picture().repaints();
     g.Event_Paint(g.graphics());
     g.redrawCells(0, 0, 1, 1);
     tablerows::addRow(g, "");
     tablerows::removeAllRows(g);
-    EXPECT_EQ(g.picture().blits(), blits);
-    EXPECT_EQ(g.picture().repaints(), repaints);
+    EXPECT_EQ(g.painter().picture().blits(), blits);
+    EXPECT_EQ(g.painter().picture().repaints(), repaints);
     g.redrawCells(-1, -1, 0, 0);
-    EXPECT_EQ(g.picture().repaints(), repaints + 1);
-    EXPECT_EQ(g.picture().blits(), blits + 1);
+    EXPECT_EQ(g.painter().picture().repaints(), repaints + 1);
+    EXPECT_EQ(g.painter().picture().blits(), blits + 1);
     EXPECT_EQ(g.drawMode(), DrawMode::Held);
     // A scroll setter switches to blitting (DrawMode 1) whatever the mode was.
     g.setScrollPosition(3);
     EXPECT_EQ(g.drawMode(), DrawMode::Scrolled);
-    EXPECT_EQ(g.picture().repaints(), repaints + 1);
+    EXPECT_EQ(g.painter().picture().repaints(), repaints + 1);
 }
 
 TEST(MultiLineGridWidgetDraw, SolidLinesBelowRowsAndRightOfColumns)
 {
     GridOwner o;
     o.fill(3, 2);
-    o.grid->setCell(0, 0, QString()); // keep the sampled pixels free of text
+    o.grid->cells().setCell(0, 0, QString()); // keep the sampled pixels free of text
     const QImage img = o.render();
     // Top edge of the canvas in the border colour.
     EXPECT_EQ(img.pixel(300, 0), qRgb(192, 192, 192));
@@ -141,7 +141,7 @@ TEST(MultiLineGridWidgetDraw, DottedLinesEveryOtherPixel)
     g.table().setRowHeight(0, 6);
     g.setBorders(2, 2);
     g.redrawCells(-1, -1, 0, 0);
-    const QImage pic = g.picture().image();
+    const QImage pic = g.painter().picture().image();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
     for (int x = 0; x < 6; ++x)
         EXPECT_EQ(isBlack(pic, x, 6), x == 0 || x == 2 || x == 4) << x;
@@ -165,7 +165,7 @@ TEST(MultiLineGridWidgetDraw, LineCodesChooseTheStylePerDirection)
         o.fill(2, 2);
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 2; ++col)
-                o.grid->setCell(r, col, QString());
+                o.grid->cells().setCell(r, col, QString());
         o.grid->setBorders(c.v, c.h);
         const QImage img = o.render();
         EXPECT_EQ(isBlack(img, 10, 17), c.hLine) << c.h << "/" << c.v;
@@ -189,7 +189,7 @@ TEST(MultiLineGridWidgetDraw, BlockRepaintDrawsOnlyTheLinesInsideTheBlock)
     o.fill(3, 3, 0);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            g.setCell(r, c, QString());
+            g.cells().setCell(r, c, QString());
     o.render();
     g.setBorders(3, 3);
     g.redrawCells(1, 1, 1, 1); // one cell: no line at all
@@ -212,8 +212,8 @@ TEST(MultiLineGridWidgetDraw, TextBaselinesFollowTheTextSize)
     TestGrid &g = *o.grid;
     o.fill(1, 2, 0);
     g.table().setRowHeight(0, 40);
-    g.setCell(0, 0, "H\rH");
-    g.setCell(0, 1, QString());
+    g.cells().setCell(0, 0, "H\rH");
+    g.cells().setCell(0, 1, QString());
     g.handLineHeight(17);
     const QImage img = o.render();
     // Interior top is y 1; baselines at 12 and 12 + 17 of the interior; an "H" stands on its
@@ -244,14 +244,14 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
         g.table().setColumnCount(1);
         g.showColumnWidths(QStringLiteral("100"));
         g.setRowHeightMode(1);
-        g.setTextSize(12);
+        g.cells().setTextSize(12);
         for (int r = 0; r < 21; ++r)
             tablerows::addRow(g, QString());
         QString text = QStringLiteral("H");
         text.reserve(2 * qsizetype(lines));
         for (int i = 1; i < lines; ++i)
             text += QStringLiteral("\rH");
-        g.setCell(0, 0, text);
+        g.cells().setCell(0, 0, text);
         g.followLines(); // as the window has it after every command
         Seen seen;
         seen.fitted = g.table().heights().at(0);
@@ -309,8 +309,8 @@ TEST(MultiLineGridWidgetDraw, AlignmentPlacesEachLine)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(1, 2, 0);
-        g.setCell(0, 0, c.text);
-        g.setCell(0, 1, c.text);
+        g.cells().setCell(0, 0, c.text);
+        g.cells().setCell(0, 1, c.text);
         g.setAlignment(1, c.align, c.offset);
         const QImage img = o.render();
         const QRect left = inkBox(img, QRect(0, 1, 99, 16));
@@ -326,11 +326,11 @@ TEST(MultiLineGridWidgetDraw, CellsNeverSpillIntoTheirNeighbours)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.setCell(0, 0, QString(40, QLatin1Char('W')));
-    g.setCell(0, 1, QString());
+    g.cells().setCell(0, 0, QString(40, QLatin1Char('W')));
+    g.cells().setCell(0, 1, QString());
     g.setAlignment(1, model::CellAlign::Right, 0);
-    g.setCell(1, 1, QString(40, QLatin1Char('W')));
-    g.setCell(1, 0, QString());
+    g.cells().setCell(1, 1, QString(40, QLatin1Char('W')));
+    g.cells().setCell(1, 0, QString());
     const QImage img = o.render();
     for (int y = 1; y < 17; ++y)
         EXPECT_TRUE(isBlack(img, 99, y)) << y; // the grid line stays
@@ -345,8 +345,8 @@ TEST(MultiLineGridWidgetDraw, CheckBoxCellsShowTheirPictureAndNoText)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 1, 0);
-    g.setCellType(0, 0, model::ColumnKind::CheckBox);
-    g.setCellType(1, 0, model::ColumnKind::CheckBox);
+    g.cells().setCellType(0, 0, model::ColumnKind::CheckBox);
+    g.cells().setCellType(1, 0, model::ColumnKind::CheckBox);
     g.table().setCheck(1, 0, true);
     const QImage img = o.render();
     for (int r = 0; r < 2; ++r) {
@@ -409,7 +409,7 @@ TEST(MultiLineGridWidgetDraw, HighlightFrameSurroundsTheOwnersBlock)
             o.hr2 = 3;
             o.hc1 = 1;
             o.hc2 = 2;
-            g.setHighlightColour(QColor(255, 0, 0));
+            g.painter().setHighlightColour(QColor(255, 0, 0));
             o.render();
             g.setHighlightFrame(HighlightFrame::Shown);
             g.redrawCells(-1, -1, 0, 0);
@@ -440,10 +440,10 @@ TEST(MultiLineGridWidgetDraw, AFrameIsDrawnOverARepaintedPictureAndGoesAway)
     o.fill(4, 2);
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
-    const int before = g.picture().repaints();
+    const int before = g.painter().picture().repaints();
     g.redrawCells(-1, -1, 0, 0);
     g.redrawCells(0, 0, 1, 1);
-    EXPECT_EQ(g.picture().repaints(), before + 2);
+    EXPECT_EQ(g.painter().picture().repaints(), before + 2);
     EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
     g.setHighlightFrame(HighlightFrame::Erasing);
     g.redrawCells(0, 0, 0, 0);
@@ -456,7 +456,7 @@ TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
     TestGrid &g = *o.grid;
     o.fill(3, 2);
     o.highlight = false;
-    g.setHighlightColour(QColor(255, 0, 0));
+    g.painter().setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
     g.redrawCells(-1, -1, 0, 0);
@@ -473,8 +473,8 @@ TEST(MultiLineGridWidgetDraw, ANumberOverEmptyCellsStaysWholeWhicheverPartIsDraw
     GridOwner o(300, 200);
     TestGrid &g = *o.grid;
     o.fill(3, 4);
-    g.setCell(0, 1, QString());
-    g.setCell(0, 2, QStringLiteral("1234567890123456789"));
+    g.cells().setCell(0, 1, QString());
+    g.cells().setCell(0, 2, QStringLiteral("1234567890123456789"));
     g.setAlignment(2, model::CellAlign::Right, 0);
     const QImage whole = o.render();
     EXPECT_TRUE(inkBox(whole, QRect(100, 1, 99, 16)).isValid());
@@ -500,7 +500,7 @@ TEST(MultiLineGridWidgetDraw, ScrolledPictureEqualsAFreshRepaint)
         TestGrid &g = *o.grid;
         o.fill(200, 5, c.borders);
         g.table().setRowHeight(3, 40);
-        g.setCell(3, 1, "two\rlines");
+        g.cells().setCell(3, 1, "two\rlines");
         o.render();
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
@@ -574,9 +574,9 @@ TEST(MultiLineGridWidgetDraw, InsertRowTextGoesIntoColumnZero)
     o.fill(2, 2);
     tablerows::insertRow(g, 1, "new");
     tablerows::insertRow(g, 9, "end");
-    EXPECT_EQ(g.cellText(1, 0), "new");
-    EXPECT_EQ(g.cellText(3, 0), "end");
-    EXPECT_EQ(g.cellText(2, 0), "1,0");
+    EXPECT_EQ(g.cells().cellText(1, 0), "new");
+    EXPECT_EQ(g.cells().cellText(3, 0), "end");
+    EXPECT_EQ(g.cells().cellText(2, 0), "1,0");
 }
 
 TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnoresWhite)
@@ -593,7 +593,7 @@ TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnor
         else
             gr.setForeColor(Qt::white); // white set on purpose: does not count
     };
-    g.setHighlightColour(QColor(255, 0, 0));
+    g.painter().setHighlightColour(QColor(255, 0, 0));
     o.render();
     asked.clear();
     g.setHighlightFrame(HighlightFrame::Shown);
@@ -614,7 +614,7 @@ TEST(MultiLineGridWidgetDraw, AFrameFollowsTheTableWhenItScrolls)
     o.highlight = true;
     o.hr1 = o.hr2 = 5;
     o.hc1 = o.hc2 = 0;
-    g.setHighlightColour(QColor(255, 0, 0));
+    g.painter().setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
     g.redrawCells(-1, -1, 0, 0);
@@ -634,7 +634,7 @@ TEST(MultiLineGridWidgetDraw, AHiddenColumnKeepsItsVerticalLine)
     g.showColumnWidths("100,0,100");
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
-            g.setCell(r, c, QString());
+            g.cells().setCell(r, c, QString());
     const QImage img = o.render();
     // Lines at 99 (column 0), 99 again (hidden column 1: 100 + 0 - 1) and 199.
     EXPECT_TRUE(isBlack(img, 99, 10));
@@ -667,7 +667,7 @@ TEST(MultiLineGridWidgetDraw, AHugeCellShowsItsLinesAsASmallCellWould)
             o.fill(3, 2, 0);
             o.grid->handLineHeight(kPitch);
             o.grid->table().setRowHeight(1, kLines * kPitch);
-            o.grid->setCell(1, 0, text);
+            o.grid->cells().setCell(1, 0, text);
         }
     };
     Grid huge(all.join(QLatin1Char('\r')));
@@ -694,7 +694,7 @@ TEST(MultiLineGridWidgetDraw, AHugeCellOfLatin1IsNotWidenedWholeToBeDrawn)
     GridOwner o{300, 200};
     o.fill(3, 2, 0);
     o.grid->setAlignment(0, model::CellAlign::Right, 0);
-    o.grid->setCell(1, 0, QString(5000000, QLatin1Char('W')));
+    o.grid->cells().setCell(1, 0, QString(5000000, QLatin1Char('W')));
     model::testing::mostWidened = 0;
     o.render();
     EXPECT_LE(model::testing::mostWidened, 256);

@@ -31,7 +31,7 @@ TEST(MultiLineGridWidgetEdit, EditorCoversTheCellInterior)
         TestGrid &g = *o.grid;
         o.fill(5, 3);
         g.table().setRowHeight(2, 40);
-        g.setCell(c.row, c.col, "one\rtwo");
+        g.cells().setCell(c.row, c.col, "one\rtwo");
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
         g.editCell(c.row, c.col);
@@ -60,7 +60,7 @@ TEST(MultiLineGridWidgetEdit, CommitStoresLinesWithCrAndReportsTheChange)
     g.editCell(1, 1);
     o.edit->setPlainText("first\nsecond");
     g.editCell(0, 0);
-    EXPECT_EQ(g.cellText(1, 1), "first\rsecond");
+    EXPECT_EQ(g.cells().cellText(1, 1), "first\rsecond");
     EXPECT_EQ(o.log.filter("CellTextChange"), QStringList({"CellTextChange 1 1"}));
     // Unchanged text: nothing stored, nothing raised.
     g.editCell(0, 1);
@@ -78,7 +78,7 @@ TEST(MultiLineGridWidgetEdit, ReopeningTheSameCellCommitsAndReloads)
     cur.setPosition(3);
     o.edit->setTextCursor(cur);
     g.editCell(1, 0);
-    EXPECT_EQ(g.cellText(1, 0), "new");
+    EXPECT_EQ(g.cells().cellText(1, 0), "new");
     EXPECT_EQ(o.edit->toPlainText(), "new");
     EXPECT_EQ(o.edit->textCursor().position(), 0);
     EXPECT_EQ(o.log.filter("CellTextChange").size(), 1);
@@ -105,7 +105,7 @@ TEST(MultiLineGridWidgetEdit, AnInvalidCellEndsEditing)
         EXPECT_EQ(g.editRow_, -1);
         EXPECT_EQ(g.editColumn_, -1);
         EXPECT_EQ(g.drawMode(), c.mode);
-        EXPECT_EQ(g.cellText(0, 0), "kept");
+        EXPECT_EQ(g.cells().cellText(0, 0), "kept");
     }
 }
 
@@ -140,7 +140,7 @@ TEST(MultiLineGridWidgetEdit, CellTypeZeroCommitsTheEditor)
     g.editCell(0, 0);
     o.edit->setPlainText("done");
     g.closeEditorOn(1, 1);
-    EXPECT_EQ(g.cellText(0, 0), "done");
+    EXPECT_EQ(g.cells().cellText(0, 0), "done");
     EXPECT_EQ(g.editRow_, -1);
 }
 
@@ -155,7 +155,7 @@ TEST(MultiLineGridWidgetEdit, LosingFocusCommitsThenReportsTheEditedCell)
     o.edit->setPlainText("typed");
     o.log.clear();
     g.Event_LostFocus();
-    EXPECT_EQ(g.cellText(0, 0), "typed");
+    EXPECT_EQ(g.cells().cellText(0, 0), "typed");
     EXPECT_TRUE(parked(o.edit));
     EXPECT_EQ(o.log, QStringList({"CellTextChange 0 0", "CellLostFocus 0 0", "LostFocus"}));
 }
@@ -165,7 +165,7 @@ TEST(MultiLineGridWidgetEdit, CommittedTextIsPaintedInItsCell)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.setCell(1, 1, QString());
+    g.cells().setCell(1, 1, QString());
     o.render();
     auto ink = [&] {
         const QImage img = g.screenImage();
@@ -213,7 +213,7 @@ TEST(MultiLineGridWidgetEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     o.hr1 = 1;
     o.hr2 = 2;
     o.hc1 = o.hc2 = 1;
-    g.setHighlightColour(QColor(255, 0, 0));
+    g.painter().setHighlightColour(QColor(255, 0, 0));
     o.render();
     g.setHighlightFrame(HighlightFrame::Shown);
     g.editCell(1, 1); // DrawMode 2: the frame is drawn after each blit
@@ -222,7 +222,7 @@ TEST(MultiLineGridWidgetEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     ASSERT_EQ(g.screenImage().pixel(100, 25), red); // the frame's inner column is the cell's first
     o.edit->setPlainText("typed");
     g.editCell(2, 1); // commits (1, 1) and repaints it
-    EXPECT_EQ(g.cellText(1, 1), "typed");
+    EXPECT_EQ(g.cells().cellText(1, 1), "typed");
     const QImage img = g.screenImage();
     for (int y : {20, 25, 30}) {
         EXPECT_EQ(img.pixel(99, y), red) << y;
@@ -240,11 +240,11 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     g.setRowHeightMode(1);
     g.table().setRowHeight(0, 51);
     g.editCell(0, 0);
-    const int repaints = g.picture().repaints();
+    const int repaints = g.painter().picture().repaints();
     // The row grows with the lines as they are typed, and is drawn so at once.
     o.edit->setPlainText("1\n2\n3\n4");
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
-    EXPECT_GT(g.picture().repaints(), repaints);
+    EXPECT_GT(g.painter().picture().repaints(), repaints);
     g.editCell(1, 0); // the next editor is placed below the grown row
     // Four lines: four default heights, as the rows are laid out by their lines.
     EXPECT_EQ(g.table().heights().at(0), 4 * 17);
@@ -257,7 +257,7 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     g.editCell(-1, -1);
     EXPECT_EQ(g.table().heights().at(0), 17);
 
-    g.setCell(1, 1, "a\rb\rc");
+    g.cells().setCell(1, 1, "a\rb\rc");
     g.editCell(1, 0);
     o.edit->setPlainText("x");
     g.editCell(-1, -1);
@@ -284,8 +284,8 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
     TestGrid &g = *o.grid;
     o.fill(5, 3);
     g.table().setRowHeight(1, 60);
-    g.setCell(1, 1, "ab\rcdef");
-    const QFontMetrics fm(fw::fontFor(g.textFont(), 12));
+    g.cells().setCell(1, 1, "ab\rcdef");
+    const QFontMetrics fm(fw::fontFor(g.cells().textFont(), 12));
     const int left = 100, top = int(g.geometry().rowTop(1)) + 1, pitch = 12 + 3;
     struct Case {
         model::CellAlign align;
@@ -348,7 +348,7 @@ TEST(MultiLineGridWidgetEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatSho
     for (int i = 0; i < 20000; ++i)
         lines << QStringLiteral("line %1").arg(i);
     g.table().setRowHeight(1, 20000 * 15);
-    g.setCell(1, 0, lines.join(QLatin1Char('\r')));
+    g.cells().setCell(1, 0, lines.join(QLatin1Char('\r')));
     g.editCell(1, 0);
     QTextDocument *doc = o.edit->document();
     ASSERT_GT(doc->blockCount(), 200);
@@ -359,8 +359,8 @@ TEST(MultiLineGridWidgetEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatSho
     o.edit->insertPlainText(QStringLiteral("x"));
     g.editCell(-1, -1);
     EXPECT_TRUE(parked(o.edit));
-    EXPECT_TRUE(g.cellText(1, 0).startsWith(QStringLiteral("xline 0\rline 1\r")));
-    EXPECT_EQ(g.cellText(1, 0), QLatin1Char('x') + lines.join(QLatin1Char('\r')));
+    EXPECT_TRUE(g.cells().cellText(1, 0).startsWith(QStringLiteral("xline 0\rline 1\r")));
+    EXPECT_EQ(g.cells().cellText(1, 0), QLatin1Char('x') + lines.join(QLatin1Char('\r')));
 }
 
 namespace {
@@ -402,7 +402,7 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         TestGrid &g = *o.grid;
         o.fill(3, 1);
         QString want = k.text();
-        g.setCell(1, 0, want);
+        g.cells().setCell(1, 0, want);
         g.editCell(1, 0);
         EXPECT_LT(o.edit->document()->characterCount(), 30000);
         auto caretShows = [&] { return o.edit->viewport()->rect().intersects(o.edit->cursorRect()); };
@@ -439,8 +439,8 @@ TEST(MultiLineGridWidgetEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTh
         typeAt(at, QStringLiteral("L"));
         EXPECT_TRUE(caretShows());
         g.editCell(-1, -1);
-        EXPECT_EQ(g.cellText(1, 0).size(), want.size());
-        EXPECT_TRUE(g.cellText(1, 0) == want);
+        EXPECT_EQ(g.cells().cellText(1, 0).size(), want.size());
+        EXPECT_TRUE(g.cells().cellText(1, 0) == want);
     }
 }
 
@@ -506,7 +506,7 @@ TEST(MultiLineGridWidgetEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeT
             GridOwner o;
             TestGrid &g = *o.grid;
             o.fill(3, 1);
-            g.setCell(1, 0, *text);
+            g.cells().setCell(1, 0, *text);
             g.editCell(1, 0);
             g.placeEditorCaret(int(k.caret));
             QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -524,8 +524,8 @@ TEST(MultiLineGridWidgetEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeT
             EXPECT_EQ(QApplication::clipboard()->text().size(), k.copied ? clipped.size() : 6);
             EXPECT_TRUE(QApplication::clipboard()->text() == (k.copied ? clipped : QStringLiteral("before")));
             g.editCell(-1, -1);
-            EXPECT_EQ(g.cellText(1, 0).size(), want.size());
-            EXPECT_TRUE(g.cellText(1, 0) == want);
+            EXPECT_EQ(g.cells().cellText(1, 0).size(), want.size());
+            EXPECT_TRUE(g.cells().cellText(1, 0) == want);
         }
     }
 }
@@ -562,7 +562,7 @@ TEST(MultiLineGridWidgetEdit, WordKeysInAHugeLineReachTheWholeWord)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(3, 1);
-        g.setCell(1, 0, *k.text);
+        g.cells().setCell(1, 0, *k.text);
         g.editCell(1, 0);
         g.placeEditorCaret(int(k.caret));
         QTest::keyClick(o.edit, k.key, Qt::ControlModifier);
@@ -570,8 +570,8 @@ TEST(MultiLineGridWidgetEdit, WordKeysInAHugeLineReachTheWholeWord)
         QString want = *k.text;
         want.replace(std::min(edge, k.caret), std::abs(edge - k.caret), QStringLiteral("W"));
         g.editCell(-1, -1);
-        EXPECT_EQ(g.cellText(1, 0).size(), want.size());
-        EXPECT_TRUE(g.cellText(1, 0) == want);
+        EXPECT_EQ(g.cells().cellText(1, 0).size(), want.size());
+        EXPECT_TRUE(g.cells().cellText(1, 0) == want);
     }
 }
 
@@ -592,7 +592,7 @@ TEST(MultiLineGridWidgetEdit, PageDownInATallEditorOfAHugeCellMovesAWholePage)
         TestGrid &g = *o.grid;
         o.fill(3, 1);
         o.show();
-        g.setCell(0, 0, text);
+        g.cells().setCell(0, 0, text);
         g.editCell(0, 0);
         g.placeEditorCaret(int(10000 * lineLength));
         for (int i = 0; i < downsFirst; ++i)

@@ -30,10 +30,10 @@ TEST(MultiLineGridWidgetGeometry, BaselinesStepByTheRowLineHeight)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(1, 1, 0);
-        g.setTextSize(k.size);
+        g.cells().setTextSize(k.size);
         g.handLineHeight(k.line);
         g.table().setRowHeight(0, 4 * k.line + 4);
-        g.setCell(0, 0, "H\rH\rH");
+        g.cells().setCell(0, 0, "H\rH\rH");
         const QImage img = o.render();
         // Line i stands on y = size + line * (i - 1) of the interior, which begins at y 1.
         for (int i = 1; i <= 3; ++i) {
@@ -58,7 +58,7 @@ TEST(MultiLineGridWidgetGeometry, TheFrameFollowsTheScrollOffsets)
         o.hr2 = 3;
         o.hc1 = 1;
         o.hc2 = 2;
-        g.setHighlightColour(QColor(255, 0, 0));
+        g.painter().setHighlightColour(QColor(255, 0, 0));
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
         g.setHighlightFrame(HighlightFrame::Shown);

@@ -25,8 +25,8 @@ TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
     EXPECT_EQ(g.defaultRowHeight(), 17);
     EXPECT_EQ(g.drawMode(), DrawMode::Normal);
     EXPECT_EQ(g.table().rows(), 0);
-    EXPECT_EQ(g.columnCount(), 0);
-    EXPECT_EQ(g.columnWidths(), QString());
+    EXPECT_EQ(g.cells().columnCount(), 0);
+    EXPECT_EQ(g.cells().columnWidths(), QString());
     EXPECT_EQ(g.editRow_, -1);
     EXPECT_EQ(g.previousRow_, -1);
     EXPECT_EQ(g.resizeBuffer_, 2);
@@ -70,12 +70,12 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
     g.table().setColumnCount(3);
     EXPECT_EQ(g.table().headings()[2], "third");
     ASSERT_GE(g.table().cellTexts().cols(), 3);
-    ASSERT_GE(int(g.bold_.size()), 3);
-    g.setCell(0, 2, "written");
-    EXPECT_EQ(g.cellText(0, 2), "written");
+    ASSERT_GE(int(g.bold().size()), 3);
+    g.cells().setCell(0, 2, "written");
+    EXPECT_EQ(g.cells().cellText(0, 2), "written");
     g.showColumnWidths("100,100,100");
     g.redrawCells(-1, -1, 0, 0); // draws all three columns without trouble
-    EXPECT_GT(g.picture().repaints(), 0);
+    EXPECT_GT(g.painter().picture().repaints(), 0);
 }
 
 TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
@@ -97,8 +97,8 @@ TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
         g.table().setColumnCount(2);
         g.showColumnWidths(c.list);
         EXPECT_EQ(g.geometry().laidOutWidths(), c.widths) << c.list.toStdString();
-        EXPECT_EQ(g.columnWidths(), c.list);
-        EXPECT_EQ(g.columnCount(), 2);
+        EXPECT_EQ(g.cells().columnWidths(), c.list);
+        EXPECT_EQ(g.cells().columnCount(), 2);
     }
 }
 
@@ -111,9 +111,9 @@ TEST(MultiLineGridWidgetModel, EmptyWidthListLaysOutNoColumnAndLeavesTheTable)
     o.grid->showColumnWidths("");
     o.grid->table().removeListener(&heard);
     EXPECT_EQ(heard.said, QStringList());
-    EXPECT_EQ(o.grid->columnCount(), 3);
+    EXPECT_EQ(o.grid->cells().columnCount(), 3);
     EXPECT_TRUE(o.grid->geometry().laidOutWidths().empty());
-    EXPECT_EQ(o.grid->columnWidths(), QString());
+    EXPECT_EQ(o.grid->cells().columnWidths(), QString());
 }
 
 TEST(MultiLineGridWidgetModel, StylesBelongToTheColumn)
@@ -121,14 +121,14 @@ TEST(MultiLineGridWidgetModel, StylesBelongToTheColumn)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.table().setColumnCount(3);
-    g.setCellBold(5, 2, true);
-    g.setCellItalic(0, 1, true);
-    g.setCellUnderline(7, 0, true);
-    EXPECT_EQ(g.bold_, std::vector<bool>({false, false, true}));
-    EXPECT_EQ(g.italic_, std::vector<bool>({false, true, false}));
-    EXPECT_EQ(g.underline_, std::vector<bool>({true, false, false}));
-    g.setCellBold(0, 99, true); // a column that does not exist changes nothing
-    EXPECT_EQ(g.bold_.size(), 3u);
+    g.cells().setCellBold(5, 2, true);
+    g.cells().setCellItalic(0, 1, true);
+    g.cells().setCellUnderline(7, 0, true);
+    EXPECT_EQ(g.bold(), std::vector<bool>({false, false, true}));
+    EXPECT_EQ(g.italic(), std::vector<bool>({false, true, false}));
+    EXPECT_EQ(g.underline(), std::vector<bool>({true, false, false}));
+    g.cells().setCellBold(0, 99, true); // a column that does not exist changes nothing
+    EXPECT_EQ(g.bold().size(), 3u);
 }
 
 TEST(MultiLineGridWidgetModel, TextSizeLeavesTheRowsToTheDocumentsRule)
@@ -145,8 +145,8 @@ TEST(MultiLineGridWidgetModel, TextSizeLeavesTheRowsToTheDocumentsRule)
         tablerows::addRow(g, "a");
         tablerows::addRow(g, "b\rc");
         const uint64_t stamp = g.table().stamp();
-        g.setTextSize(20);
-        EXPECT_EQ(g.textSize(), 20);
+        g.cells().setTextSize(20);
+        EXPECT_EQ(g.cells().textSize(), 20);
         EXPECT_EQ(g.defaultRowHeight(), 19) << mode;
         EXPECT_EQ(g.table().stamp(), stamp) << mode;
         g.followLines();
@@ -163,7 +163,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
     g.table().setColumnCount(2);
     tablerows::addRow(g, "");
     tablerows::addRow(g, "");
-    g.setCell(1, 1, "a\rb\rc");
+    g.cells().setCell(1, 1, "a\rb\rc");
     g.table().setRowHeight(0, 30);
     g.table().setRowHeight(1, 40);
 
@@ -175,7 +175,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
     EXPECT_EQ(g.table().heights().at(2), 20);
 
     // A row of three lines stands three default heights high; rows of empty cells one.
-    g.setTextSize(12);
+    g.cells().setTextSize(12);
     g.setRowHeightMode(1);
     g.handLineHeight(17);
     EXPECT_EQ(g.table().heights().at(0), 17);
@@ -200,8 +200,8 @@ std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &b
     std::vector<int> h = before;
     for (int r = 0; r < int(h.size()); ++r) {
         int lines = 1;
-        for (int c = 0; c < g.columnCount(); ++c)
-            lines = std::max(lines, model::lineCount(g.cellView(r, c)));
+        for (int c = 0; c < g.cells().columnCount(); ++c)
+            lines = std::max(lines, model::lineCount(g.cells().cellView(r, c)));
         if (g.rowHeightMode() == 0)
             h[size_t(r)] = height;
         else if (g.rowHeightMode() == 1)
@@ -221,23 +221,23 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
         std::function<void(GridOwner &, TestGrid &)> change;
     };
     const std::vector<Step> steps = {
-        {"a cell gains lines", [](GridOwner &, TestGrid &g) { g.setCell(7, 1, "a\rb\rc"); }},
-        {"a cell loses its lines", [](GridOwner &, TestGrid &g) { g.setCell(2, 0, "x"); }},
+        {"a cell gains lines", [](GridOwner &, TestGrid &g) { g.cells().setCell(7, 1, "a\rb\rc"); }},
+        {"a cell loses its lines", [](GridOwner &, TestGrid &g) { g.cells().setCell(2, 0, "x"); }},
         {"rows far apart", [](GridOwner &, TestGrid &g) {
-             g.setCell(0, 2, "1\r2");
-             g.setCell(11, 0, "1\r2\r3\r4");
-             g.setCell(2, 0, QString());
+             g.cells().setCell(0, 2, "1\r2");
+             g.cells().setCell(11, 0, "1\r2\r3\r4");
+             g.cells().setCell(2, 0, QString());
          }},
         {"a row inserted", [](GridOwner &, TestGrid &g) {
              tablerows::insertRow(g, 3, "");
-             g.setCell(3, 1, "p\rq");
+             g.cells().setCell(3, 1, "p\rq");
              tablerows::insertRow(g, 0, "");
          }},
         {"a row added with lines", [](GridOwner &, TestGrid &g) { tablerows::addRow(g, "1\r2\r3"); }},
         {"rows removed", [](GridOwner &, TestGrid &g) {
              tablerows::removeRow(g, 1);
              tablerows::removeRow(g, 1); // the row of two lines
-             g.setCell(0, 0, "a\rb");
+             g.cells().setCell(0, 0, "a\rb");
          }},
         {"sorted", [](GridOwner &, TestGrid &g) {
              commands::sortRows(g.table(), 0, -1, commands::SortKey::Text);
@@ -285,8 +285,8 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
             GridOwner o;
             TestGrid &g = *o.grid;
             o.fill(12, 3);
-            g.setCell(2, 0, "a\rb");
-            g.setCell(5, 2, "a\rb\rc");
+            g.cells().setCell(2, 0, "a\rb");
+            g.cells().setCell(5, 2, "a\rb\rc");
             g.setRowHeightMode(mode);
             g.handLineHeight(17);
             ASSERT_EQ(storedHeightsOf(g), fitted(g, 17, storedHeightsOf(g))) << mode;
@@ -373,13 +373,13 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
     TestGrid &g = *o.grid;
     g.table().setColumnCount(2);
     tablerows::addRow(g, "a");
-    EXPECT_EQ(g.cellText(5, 0), QString());
-    g.setCell(5, 0, "lost");
-    g.setCell(-1, -1, "lost");
-    EXPECT_EQ(g.cellText(5, 0), QString());
-    EXPECT_EQ(g.cellText(0, 0), "a");
-    EXPECT_EQ(g.cellType(9, 9), model::ColumnKind::Text);
-    g.setCellType(9, 9, model::ColumnKind::CheckBox);
+    EXPECT_EQ(g.cells().cellText(5, 0), QString());
+    g.cells().setCell(5, 0, "lost");
+    g.cells().setCell(-1, -1, "lost");
+    EXPECT_EQ(g.cells().cellText(5, 0), QString());
+    EXPECT_EQ(g.cells().cellText(0, 0), "a");
+    EXPECT_EQ(g.cells().cellType(9, 9), model::ColumnKind::Text);
+    g.cells().setCellType(9, 9, model::ColumnKind::CheckBox);
     EXPECT_EQ(g.table().heights().at(9), 0);
 }
 
@@ -389,17 +389,17 @@ TEST(MultiLineGridWidgetModel, LoweredColumnsComeBackUntilARowOperation)
     TestGrid &g = *o.grid;
     g.table().setColumnCount(3);
     tablerows::addRow(g, "a");
-    g.setCell(0, 2, "kept");
-    g.setCellBold(0, 2, true);
+    g.cells().setCell(0, 2, "kept");
+    g.cells().setCellBold(0, 2, true);
     g.table().setColumnCount(2);
     g.table().setColumnCount(3);
-    EXPECT_EQ(g.cellText(0, 2), "kept");
-    EXPECT_TRUE(g.bold_[2]);
+    EXPECT_EQ(g.cells().cellText(0, 2), "kept");
+    EXPECT_TRUE(g.bold()[2]);
     g.table().setColumnCount(2);
     tablerows::addRow(g, "b"); // the arrays now hold two columns
     EXPECT_EQ(g.table().cellTexts().cols(), 2);
     g.table().setColumnCount(3);
-    EXPECT_EQ(g.cellText(0, 2), "");
-    EXPECT_FALSE(g.bold_[2]);
-    EXPECT_EQ(g.cellText(1, 0), "b");
+    EXPECT_EQ(g.cells().cellText(0, 2), "");
+    EXPECT_FALSE(g.bold()[2]);
+    EXPECT_EQ(g.cells().cellText(1, 0), "b");
 }

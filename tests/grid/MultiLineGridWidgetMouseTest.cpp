@@ -93,7 +93,7 @@ TEST_F(MultiLineGridWidgetMouse, AClickMovesLessThanSixPixels)
     for (const Case &c : {Case{{155, 30}, true}, Case{{156, 25}, false}, Case{{150, 31}, false}}) {
         later();
         o.log.clear();
-        g.setCellType(1, 1, model::ColumnKind::CheckBox);
+        g.cells().setCellType(1, 1, model::ColumnKind::CheckBox);
         const bool before = g.table().check(1, 1);
         QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {150, 25});
         QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, c.to);
@@ -138,7 +138,7 @@ TEST_F(MultiLineGridWidgetMouse, AQuickPressOnAnotherCellIsAClickOfItsOwn)
 
 TEST_F(MultiLineGridWidgetMouse, CheckBoxToggleIsReportedAfterTheClickAndOnceForADoubleClick)
 {
-    g.setCellType(2, 0, model::ColumnKind::CheckBox);
+    g.cells().setCellType(2, 0, model::ColumnKind::CheckBox);
     later();
     click({20, 40});
     EXPECT_TRUE(g.table().check(2, 0));
@@ -156,7 +156,7 @@ TEST_F(MultiLineGridWidgetMouse, CheckBoxToggleIsReportedAfterTheClickAndOnceFor
 
 TEST_F(MultiLineGridWidgetMouse, ShiftClickAsksForTheFrameAndNeverToggles)
 {
-    g.setCellType(3, 1, model::ColumnKind::CheckBox);
+    g.cells().setCellType(3, 1, model::ColumnKind::CheckBox);
     later();
     click({50, 5});
     EXPECT_EQ(g.editRow_, 0);
@@ -195,15 +195,15 @@ TEST_F(MultiLineGridWidgetMouse, DraggingARowEdgeResizesTheRow)
     EXPECT_TRUE(g.resizingRow_);
     EXPECT_EQ(g.resizeRowNumber_, 0);
     EXPECT_EQ(g.cursor().shape(), Qt::SplitVCursor);
-    const int repaints = g.picture().repaints();
+    const int repaints = g.painter().picture().repaints();
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 16});
     move({50, 26}, Qt::LeftButton);
     move({50, 36}, Qt::LeftButton);
     EXPECT_EQ(g.table().heights().at(0), 37);
-    EXPECT_EQ(g.picture().repaints(), repaints); // nothing is repainted while dragging
+    EXPECT_EQ(g.painter().picture().repaints(), repaints); // nothing is repainted while dragging
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 36});
     EXPECT_EQ(g.geometry().totalHeight(), 37 + 5 * 17);
-    EXPECT_GT(g.picture().repaints(), repaints);
+    EXPECT_GT(g.painter().picture().repaints(), repaints);
     EXPECT_EQ(events("CellClick").size(), 0);
     EXPECT_EQ(events("MouseUp").size(), 1);
     // Upwards the row stops at the buffer + 5.
@@ -243,9 +243,9 @@ TEST_F(MultiLineGridWidgetMouse, AnEdgePressReleasedInPlaceRepaintsWithoutAClick
     o.log.clear();
     move({50, 34});
     ASSERT_TRUE(g.resizingRow_);
-    const int repaints = g.picture().repaints();
+    const int repaints = g.painter().picture().repaints();
     click({50, 34});
-    EXPECT_GT(g.picture().repaints(), repaints);
+    EXPECT_GT(g.painter().picture().repaints(), repaints);
     EXPECT_EQ(o.log, QStringList({"MouseUp 1 1"}));
 }
 
@@ -258,9 +258,9 @@ TEST_F(MultiLineGridWidgetMouse, RowEdgeDragWhileAFrameIsShownStillShowsTheNewHe
     move({50, 17});
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 17});
     move({50, 27}, Qt::LeftButton);
-    const int repaints = g.picture().repaints();
+    const int repaints = g.painter().picture().repaints();
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 27});
-    EXPECT_GT(g.picture().repaints(), repaints);
+    EXPECT_GT(g.painter().picture().repaints(), repaints);
     EXPECT_EQ(g.highlightFrame(), HighlightFrame::Shown);
     // The row line now lies at 27.
     EXPECT_EQ(g.screenImage().pixel(150, 27), qRgb(0, 0, 0));
@@ -326,12 +326,12 @@ TEST_F(MultiLineGridWidgetMouse, KeysAndLeavingGoToTheOwner)
 TEST_F(MultiLineGridWidgetMouse, ARefreshBringsAPaintEvent)
 {
     QApplication::processEvents();
-    const int repaints = g.picture().repaints();
+    const int repaints = g.painter().picture().repaints();
     g.redrawGrid();
     QApplication::processEvents();
-    EXPECT_EQ(g.picture().repaints(), repaints + 1);
+    EXPECT_EQ(g.painter().picture().repaints(), repaints + 1);
     // Showing what the grid drew raises no further Paint.
     g.redrawCells(0, 0, 0, 0);
     QApplication::processEvents();
-    EXPECT_EQ(g.picture().repaints(), repaints + 2);
+    EXPECT_EQ(g.painter().picture().repaints(), repaints + 2);
 }

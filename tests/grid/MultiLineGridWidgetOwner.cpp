@@ -13,7 +13,7 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
     edit->setGeometry(251, -8, 80, 22);
     vbar = new QScrollBar(Qt::Vertical, this);
     vbar->setGeometry(kLeft + w + 4, kTop, 16, h);
-    grid->setOwner(this);
+    grid->painter().setOwner(this);
     QObject::connect(grid, &MultiLineGridWidget::opened, grid, [this] {
         grid->setEditor(edit);
         grid->setRowScrollBar(vbar);
@@ -41,7 +41,7 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
         };
         QObject::connect(grid, &MultiLineGridWidget::cellClicked, grid, [this](int r, int c, int x, int y) {
             log << QStringLiteral("CellClick %1 %2 %3 %4").arg(r).arg(c).arg(x).arg(y);
-            if (openEditorOnClick && grid->cellType(r, c) != model::ColumnKind::CheckBox && !(grid->lastModifiers() & Qt::ShiftModifier))
+            if (openEditorOnClick && grid->cells().cellType(r, c) != model::ColumnKind::CheckBox && !(grid->lastModifiers() & Qt::ShiftModifier))
                 grid->editCell(r, c);
         });
         QObject::connect(grid, &MultiLineGridWidget::checkBoxClicked, grid,
@@ -67,12 +67,12 @@ void GridOwner::fill(int rows, int cols, int borders)
     for (int c = 0; c < cols; ++c)
         widths << QStringLiteral("100");
     grid->showColumnWidths(widths.join(QLatin1Char(',')));
-    grid->setTextSize(12);
+    grid->cells().setTextSize(12);
     for (int r = 0; r < rows; ++r)
         tablerows::addRow(*grid, QString());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            grid->setCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+            grid->cells().setCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
     grid->setBorders(borders, borders);
 }
 

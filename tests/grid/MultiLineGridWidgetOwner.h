@@ -17,12 +17,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 // The grid with its internal state visible to the tests, and what the canvas and the column
 // layout call through the grid's bases (events, widths, redraws), to be driven by hand.
 class TestGrid : public MultiLineGridWidget {
 public:
-    using MultiLineGridWidget::bold_;
     using MultiLineGridWidget::chooseRow;
     using MultiLineGridWidget::closeEditorOn;
     using MultiLineGridWidget::defaultRowHeight;
@@ -42,7 +42,6 @@ public:
     using MultiLineGridWidget::Event_Paint;
     using MultiLineGridWidget::followLines;
     using MultiLineGridWidget::forceRedraw;
-    using MultiLineGridWidget::italic_;
     using MultiLineGridWidget::listIndex;
     using MultiLineGridWidget::MultiLineGridWidget;
     using MultiLineGridWidget::placeEditorCaret;
@@ -64,7 +63,6 @@ public:
     using MultiLineGridWidget::setScrollPositionX;
     using MultiLineGridWidget::showColumnWidths;
     using MultiLineGridWidget::storeEdit;
-    using MultiLineGridWidget::underline_;
     using MultiLineGridWidget::updateVerticalScroll;
 
     // The rule of the rows' heights as a window hands it to the document: the row height mode
@@ -83,17 +81,31 @@ public:
     // follow the first column's) and a column's alignment and decimal point's offset.
     void setBorders(int right, int bottom)
     {
-        ColumnStyle s = columnStyle(0);
+        ColumnStyle s = cells().columnStyle(0);
         s.borderRight = right;
         s.borderBottom = bottom;
-        setColumnStyle(0, s);
+        cells().setColumnStyle(0, s);
     }
     void setAlignment(int column, model::CellAlign align, int offset)
     {
-        ColumnStyle s = columnStyle(column);
+        ColumnStyle s = cells().columnStyle(column);
         s.align = align;
         s.offset = offset;
-        setColumnStyle(column, s);
+        cells().setColumnStyle(column, s);
+    }
+
+    // The bold, italic and underline looks of every column the grid keeps looks for.
+    std::vector<bool> bold() const { return keptFlags(&MultiLineCells::columnBold); }
+    std::vector<bool> italic() const { return keptFlags(&MultiLineCells::columnItalic); }
+    std::vector<bool> underline() const { return keptFlags(&MultiLineCells::columnUnderline); }
+
+private:
+    std::vector<bool> keptFlags(bool (MultiLineCells::*flag)(int) const) const
+    {
+        std::vector<bool> flags;
+        for (size_t c = 0; c < cells().columnsKept(); ++c)
+            flags.push_back((cells().*flag)(int(c)));
+        return flags;
     }
 };
 

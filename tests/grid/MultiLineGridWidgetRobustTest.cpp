@@ -54,14 +54,14 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"cells out of range",
          [](GridOwner &, TestGrid &g) {
-             g.setCellType(-1, 5, model::ColumnKind::CheckBox);
-             g.setCellType(99, 99, model::ColumnKind::Text);
-             g.setCellBold(0, -3, true);
-             g.setCellItalic(0, 1 << 20, true);
-             g.setCellUnderline(-5, 99, true);
-             g.setCell(-1, 0, "lost");
+             g.cells().setCellType(-1, 5, model::ColumnKind::CheckBox);
+             g.cells().setCellType(99, 99, model::ColumnKind::Text);
+             g.cells().setCellBold(0, -3, true);
+             g.cells().setCellItalic(0, 1 << 20, true);
+             g.cells().setCellUnderline(-5, 99, true);
+             g.cells().setCell(-1, 0, "lost");
              g.table().setCheck(7, -7, true);
-             (void)g.cellType(-1, -1);
+             (void)g.cells().cellType(-1, -1);
          }},
         {"blocks inside out and outside",
          [](GridOwner &, TestGrid &g) {
@@ -80,7 +80,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.editCell(0, 0);
              o.edit->setPlainText("a\nb");
              g.editCell(g.table().rows(), 0);
-             g.editCell(0, g.columnCount());
+             g.editCell(0, g.cells().columnCount());
              g.editCell(-1, 3);
              g.editCell(0, 0);
              g.table().setColumnCount(0); // the edited column goes away under the editor
@@ -96,7 +96,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.updateVerticalScroll();
              g.setRowHeightMode(1);
              g.handLineHeight(0);
-             g.setTextSize(0);
+             g.cells().setTextSize(0);
              g.setRowHeightMode(0);
              g.handLineHeight(-3);
              g.updateVerticalScroll();
@@ -105,15 +105,15 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
         {"sizes beyond any sense",
          [](GridOwner &, TestGrid &g) {
              g.setRowHeightMode(0);
-             g.setTextSize(INT_MAX); // the default row height saturates instead of wrapping
+             g.cells().setTextSize(INT_MAX); // the default row height saturates instead of wrapping
              EXPECT_GT(g.defaultRowHeight(), 0);
              g.setRowHeightMode(1);
-             if (g.table().rows() > 0 && g.columnCount() > 0)
-                 g.setCell(0, 0, "a\rb\rc");
+             if (g.table().rows() > 0 && g.cells().columnCount() > 0)
+                 g.cells().setCell(0, 0, "a\rb\rc");
              g.handLineHeight(INT_MAX / 2);
              for (int r = 0; r < g.table().heights().size(); ++r)
                  EXPECT_GE(g.table().heights().at(r), 0) << r;
-             g.setTextSize(12);
+             g.cells().setTextSize(12);
              g.handLineHeight(17);
          }},
         {"highlight of a block the grid does not have",
@@ -175,7 +175,7 @@ TEST(MultiLineGridWidgetRobust, BlockRepaintKeepsItsEdgesAndStartsDotsAtItsOwnCo
     o.fill(4, 3, 2);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
-            g.setCell(r, c, QString());
+            g.cells().setCell(r, c, QString());
     const QImage before = o.render();
     // Whole table: vertical dots on even y, horizontal dots on even x.
     EXPECT_EQ(before.pixel(199, 20), qRgb(0, 0, 0));

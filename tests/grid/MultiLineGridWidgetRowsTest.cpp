@@ -31,9 +31,9 @@ TEST(MultiLineGridWidgetRows, AddRowPutsTheTextInColumnZero)
     g.table().setColumnCount(3);
     tablerows::addRow(g, "word");
     EXPECT_EQ(g.table().rows(), 1);
-    EXPECT_EQ(g.cellText(0, 0), "word");
-    EXPECT_EQ(g.cellText(0, 1), "");
-    EXPECT_EQ(g.cellText(0, 2), "");
+    EXPECT_EQ(g.cells().cellText(0, 0), "word");
+    EXPECT_EQ(g.cells().cellText(0, 1), "");
+    EXPECT_EQ(g.cells().cellText(0, 2), "");
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.geometry().totalHeight(), 17);
     EXPECT_EQ(g.table().cellTexts().rows(), 1);
@@ -50,7 +50,7 @@ TEST(MultiLineGridWidgetRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWit
     g.table().setColumnCount(1);
     tablerows::addRow(g, "a\rb");
     EXPECT_EQ(g.table().heights().at(1), 17);
-    EXPECT_EQ(g.cellText(1, 0), "a\rb");
+    EXPECT_EQ(g.cells().cellText(1, 0), "a\rb");
 }
 
 TEST(MultiLineGridWidgetRows, RemoveRowKeepsTheOtherRowsHeights)
@@ -84,7 +84,7 @@ TEST(MultiLineGridWidgetRows, RemovingARowAfterAColumnWentNeedsNoMemory)
     g.table().setColumnCount(3);
     for (const char *t : {"A", "B", "C"})
         tablerows::addRow(g, t);
-    g.setCell(2, 1, "C1");
+    g.cells().setCell(2, 1, "C1");
     g.table().setColumnCount(2);
     model::testing::failAllocationAt(0);
     EXPECT_NO_THROW(tablerows::removeRow(g, 1));
@@ -92,9 +92,9 @@ TEST(MultiLineGridWidgetRows, RemovingARowAfterAColumnWentNeedsNoMemory)
     model::testing::failAllocationAt(-1);
     EXPECT_EQ(g.table().rows(), 2);
     EXPECT_EQ(g.table().heights().size(), 2);
-    EXPECT_EQ(g.cellText(0, 0), "A");
-    EXPECT_EQ(g.cellText(1, 0), "C");
-    EXPECT_EQ(g.cellText(1, 1), "C1");
+    EXPECT_EQ(g.cells().cellText(0, 0), "A");
+    EXPECT_EQ(g.cells().cellText(1, 0), "C");
+    EXPECT_EQ(g.cells().cellText(1, 1), "C1");
 }
 
 TEST(MultiLineGridWidgetRows, RemoveRowOutsideTheTableRemovesNothing)
@@ -124,25 +124,25 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
         tablerows::addRow(g, t);
     heights(g, {10, 20, 30});
     g.table().setCheck(1, 1, true);
-    g.setCellType(1, 1, model::ColumnKind::CheckBox);
+    g.cells().setCellType(1, 1, model::ColumnKind::CheckBox);
     tablerows::insertRow(g, 1, "");
     EXPECT_EQ(g.table().rows(), 4);
-    EXPECT_EQ(g.cellText(0, 0), "A");
-    EXPECT_EQ(g.cellText(1, 0), "");
-    EXPECT_EQ(g.cellText(2, 0), "B");
-    EXPECT_EQ(g.cellText(3, 0), "C");
+    EXPECT_EQ(g.cells().cellText(0, 0), "A");
+    EXPECT_EQ(g.cells().cellText(1, 0), "");
+    EXPECT_EQ(g.cells().cellText(2, 0), "B");
+    EXPECT_EQ(g.cells().cellText(3, 0), "C");
     EXPECT_EQ(heightsOf(g), std::vector<int>({10, 17, 20, 30}));
     EXPECT_EQ(g.geometry().totalHeight(), 77);
     EXPECT_FALSE(g.table().check(1, 1));
     EXPECT_TRUE(g.table().check(2, 1));
     // The new row is drawn as its column is.
-    EXPECT_EQ(g.cellType(2, 1), model::ColumnKind::CheckBox);
-    EXPECT_EQ(g.cellType(1, 1), model::ColumnKind::CheckBox);
+    EXPECT_EQ(g.cells().cellType(2, 1), model::ColumnKind::CheckBox);
+    EXPECT_EQ(g.cells().cellType(1, 1), model::ColumnKind::CheckBox);
 
     tablerows::insertRow(g, g.table().rows(), "");
     EXPECT_EQ(g.table().rows(), 5);
     EXPECT_EQ(g.table().heights().at(4), 17);
-    EXPECT_EQ(g.cellText(4, 0), "");
+    EXPECT_EQ(g.cells().cellText(4, 0), "");
 }
 
 TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
@@ -151,7 +151,7 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
     TestGrid &g = *o.grid;
     g.table().setColumnCount(2);
     g.showColumnWidths("40,60");
-    g.setCellBold(0, 1, true);
+    g.cells().setCellBold(0, 1, true);
     tablerows::addRow(g, "A");
     g.table().setCheck(0, 0, true);
     o.vbar->setMaximum(50);
@@ -162,10 +162,10 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
     EXPECT_FALSE(g.geometry().rowsOverflow());
     tablerows::addRow(g, "");
     EXPECT_FALSE(g.table().check(0, 0));
-    EXPECT_EQ(g.cellText(0, 0), "");
+    EXPECT_EQ(g.cells().cellText(0, 0), "");
     EXPECT_EQ(g.geometry().laidOutWidths(), std::vector<int>({40, 60}));
     EXPECT_EQ(g.table().headings(), QStringList({"0", "1"}));
-    EXPECT_TRUE(g.bold_[1]);
+    EXPECT_TRUE(g.bold()[1]);
 }
 
 // Rows that come and go through the table (another view's command, a load) move the open editor
@@ -185,8 +185,8 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     tablerows::removeRow(g, 1);
     EXPECT_EQ(g.editRow_, 1);
     g.editCell(-1, -1);
-    EXPECT_EQ(g.cellText(1, 0), "typed");
-    EXPECT_EQ(g.cellText(2, 0), "2,0");
+    EXPECT_EQ(g.cells().cellText(1, 0), "typed");
+    EXPECT_EQ(g.cells().cellText(2, 0), "2,0");
 
     g.editCell(2, 1);
     o.edit->setPlainText("again");
@@ -196,7 +196,7 @@ TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
     EXPECT_EQ(g.editColumn_, -1);
     EXPECT_LT(o.edit->y(), 0);
     g.closeEditorOn(2, 1); // the column layer's redraw ends editing this way
-    EXPECT_EQ(g.cellText(2, 1), "3,1");
+    EXPECT_EQ(g.cells().cellText(2, 1), "3,1");
     EXPECT_FALSE(o.log.contains("CellTextChange 2 1"));
 }
 
@@ -217,6 +217,6 @@ TEST(MultiLineGridWidgetRows, EveryRowGoneForgetsTheEditedCell)
     EXPECT_LT(o.edit->y(), 0);
     tablerows::addRow(g, "");
     g.closeEditorOn(0, 0); // the column layer's redraw ends editing this way
-    EXPECT_EQ(g.cellText(0, 0), "");
+    EXPECT_EQ(g.cells().cellText(0, 0), "");
     EXPECT_FALSE(o.log.contains("CellTextChange 0 0"));
 }

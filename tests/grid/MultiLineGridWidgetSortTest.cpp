@@ -12,7 +12,7 @@ QStringList column(const TestGrid &g, int c)
 {
     QStringList out;
     for (int r = 0; r < g.table().rows(); ++r)
-        out << g.cellText(r, c);
+        out << g.cells().cellText(r, c);
     return out;
 }
 
@@ -20,8 +20,8 @@ void rows(GridOwner &o, const QStringList &keys)
 {
     o.fill(int(keys.size()), 2);
     for (int r = 0; r < keys.size(); ++r) {
-        o.grid->setCell(r, 0, keys[r]);
-        o.grid->setCell(r, 1, QString::number(r)); // where the row came from
+        o.grid->cells().setCell(r, 0, keys[r]);
+        o.grid->cells().setCell(r, 1, QString::number(r)); // where the row came from
     }
 }
 
@@ -65,10 +65,10 @@ TEST(MultiLineGridWidgetSort, FewRowsOrRowsInOrderAreNotDrawnAgain)
     for (const QStringList &keys : cases) {
         GridOwner o;
         rows(o, keys);
-        const int repaints = o.grid->picture().repaints(), blits = o.grid->picture().blits();
+        const int repaints = o.grid->painter().picture().repaints(), blits = o.grid->painter().picture().blits();
         EXPECT_NE(sortFirstColumn(*o.grid, 1), commands::SortOutcome::Sorted);
-        EXPECT_EQ(o.grid->picture().repaints(), repaints);
-        EXPECT_EQ(o.grid->picture().blits(), blits);
+        EXPECT_EQ(o.grid->painter().picture().repaints(), repaints);
+        EXPECT_EQ(o.grid->painter().picture().blits(), blits);
     }
 }
 
@@ -77,7 +77,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     GridOwner o;
     TestGrid &g = *o.grid;
     rows(o, {"b", "a"});
-    g.setCellType(0, 1, model::ColumnKind::CheckBox);
+    g.cells().setCellType(0, 1, model::ColumnKind::CheckBox);
     g.table().setCheck(0, 1, true);
     g.table().setRowHeight(0, 40);
     g.chooseRow(0);
@@ -85,7 +85,7 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
     EXPECT_TRUE(g.table().check(1, 1));
     EXPECT_FALSE(g.table().check(0, 1));
-    EXPECT_EQ(g.cellType(1, 1), model::ColumnKind::CheckBox);
+    EXPECT_EQ(g.cells().cellType(1, 1), model::ColumnKind::CheckBox);
     EXPECT_EQ(g.table().heights().at(1), 40);
     EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.geometry().totalHeight(), 57);
@@ -100,9 +100,9 @@ TEST(MultiLineGridWidgetSort, TheNewOrderIsShownInEveryDrawMode)
         rows(o, {"ZZZZ", "A"});
         o.render();
         g.setDrawMode(mode);
-        const int repaints = g.picture().repaints();
+        const int repaints = g.painter().picture().repaints();
         sortFirstColumn(g, 1);
-        EXPECT_EQ(g.picture().repaints(), repaints + 1) << int(mode);
+        EXPECT_EQ(g.painter().picture().repaints(), repaints + 1) << int(mode);
         // Row 0 now holds the short text: its right part shows no ink.
         const QImage img = g.screenImage();
         int ink = 0;

@@ -22,14 +22,14 @@ namespace {
 // A cell's alignment as the grid draws it: the list box keeps it on the cell, the canvas grid
 // reads it in its table.
 int alignmentOf(const SingleLineGridWidget &g, int r, int c) { return g.cells().cellAlignment(r, c); }
-int alignmentOf(const MultiLineGridWidget &g, int r, int c) { return 1 + int(g.cellAlignment(r, c)); }
+int alignmentOf(const MultiLineGridWidget &g, int r, int c) { return 1 + int(g.cells().cellAlignment(r, c)); }
 // The width list, the column count and a cell's kind, where each grid keeps them.
 QString widthListOf(const SingleLineGridWidget &g) { return g.geometry().columnWidths(); }
-QString widthListOf(const MultiLineGridWidget &g) { return g.columnWidths(); }
+QString widthListOf(const MultiLineGridWidget &g) { return g.cells().columnWidths(); }
 int columnCountOf(const SingleLineGridWidget &g) { return g.geometry().columnCount(); }
-int columnCountOf(const MultiLineGridWidget &g) { return g.columnCount(); }
+int columnCountOf(const MultiLineGridWidget &g) { return g.cells().columnCount(); }
 int kindOf(const SingleLineGridWidget &g, int r, int c) { return g.cells().cellType(r, c); }
-int kindOf(const MultiLineGridWidget &g, int r, int c) { return int(g.cellType(r, c)); }
+int kindOf(const MultiLineGridWidget &g, int r, int c) { return int(g.cells().cellType(r, c)); }
 
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
 // state, then row by row each cell's text, kind and alignment, and the headings.

@@ -42,8 +42,8 @@ struct SecondView {
         if (auto *m = dynamic_cast<MultiLineGridWidget *>(grid.get())) {
             for (int r = 0; r < m->table().rows(); ++r) {
                 QString row = QString::number(m->table().heights().at(r));
-                for (int c = 0; c < m->columnCount(); ++c)
-                    row += QLatin1Char('|') + m->cellView(r, c).toString() + (m->table().check(r, c) ? "*" : "");
+                for (int c = 0; c < m->cells().columnCount(); ++c)
+                    row += QLatin1Char('|') + m->cells().cellView(r, c).toString() + (m->table().check(r, c) ? "*" : "");
                 out << row;
             }
             out << QStringLiteral("total %1").arg(m->geometry().totalHeight());
@@ -70,8 +70,8 @@ QStringList secondViewFirstShown(DocumentWindow &w)
         MultiLineGridWidget *g = m->grid();
         for (int r = 0; r < g->table().rows(); ++r) {
             QString row = QString::number(g->table().heights().at(r));
-            for (int c = 0; c < g->columnCount(); ++c)
-                row += QLatin1Char('|') + g->cellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
+            for (int c = 0; c < g->cells().columnCount(); ++c)
+                row += QLatin1Char('|') + g->cells().cellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
             out << row;
         }
         out << QStringLiteral("total %1").arg(g->geometry().totalHeight());

@@ -718,16 +718,16 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
         static_cast<GridView *>(grid)->setDrawMode(mode);
         DocumentWindowProbe(*w).onDeactivated();
         EXPECT_EQ(static_cast<const GridView *>(grid)->drawMode(), DrawMode::Held);
-        const int repaints = grid->picture().repaints();
-        const int blits = grid->picture().blits();
+        const int repaints = grid->painter().picture().repaints();
+        const int blits = grid->painter().picture().blits();
         DocumentWindowProbe(*w).onActivated();
         EXPECT_EQ(static_cast<const GridView *>(grid)->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
         if (mode == DrawMode::Normal) {
-            EXPECT_GT(grid->picture().repaints(), repaints);
+            EXPECT_GT(grid->painter().picture().repaints(), repaints);
         }
-        EXPECT_GT(grid->picture().blits(), blits);
+        EXPECT_GT(grid->painter().picture().blits(), blits);
     }
     delete w;
 }
@@ -996,7 +996,7 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
     EXPECT_TRUE(w->isWindowModified());
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         EXPECT_EQ(m->grid()->rowHeightMode(), 1);
-        EXPECT_EQ(m->grid()->highlightColour(), QColor(0x11, 0x22, 0x33));
+        EXPECT_EQ(m->grid()->painter().highlightColour(), QColor(0x11, 0x22, 0x33));
     }
 }
 
@@ -1009,7 +1009,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     DocumentWindowProbe(*m).runMenuCommand(QStringLiteral("TableAddCol"));
     for (int r = 0; r < 3; ++r)
         tablerows::addRow(*m->grid(), QString());
-    m->grid()->setCell(1, 0, QStringLiteral("a\rb\rc"));
+    m->grid()->cells().setCell(1, 0, QStringLiteral("a\rb\rc"));
     m->grid()->table().setRowHeight(2, 50); // dragged while in mode 2
     ScriptedExec *lw = script(w);
     for (const int mode : {1, 0, 1}) {
@@ -1038,7 +1038,7 @@ TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
     EXPECT_FALSE(w->isWindowModified());
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         EXPECT_EQ(m->grid()->rowHeightMode(), 2);
-        EXPECT_EQ(m->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
+        EXPECT_EQ(m->grid()->painter().highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
     }
 }
 
@@ -1079,7 +1079,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     w->useAppSettings(settings);
     w->start();
     EXPECT_EQ(w->grid()->rowHeightMode(), 2);
-    EXPECT_EQ(w->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(w->grid()->painter().highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
     EXPECT_EQ(w->grid()->editor(), w->control<QPlainTextEdit>(QStringLiteral("cellEditField")));
     EXPECT_EQ(w->grid()->rowScrollBar(), w->control<QScrollBar>(QStringLiteral("rowScrollBar")));
     EXPECT_EQ(w->header()->attachedGrid(), w->grid());
@@ -1088,7 +1088,7 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->grid()->columnLayout().documentFontSize(), 12);
     EXPECT_EQ(w->grid()->columnLayout().borderCodeBottom(), 2);
     EXPECT_EQ(w->grid()->columnLayout().borderCodeRight(), 2);
-    EXPECT_EQ(w->grid()->columnCount(), 1);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 1);
     EXPECT_TRUE(w->grid()->columnLayout().looks().width.isEmpty());
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), w->grid()->columnLayout().defaultColumnWidth());
     int32_t h = 0, off = 0;
@@ -1288,7 +1288,7 @@ QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
             return QRect(int(g->geometry().columnLeft(c)), int(g->geometry().rowTop(r)) + 1, g->geometry().columnWidth(c) - 1,
                          g->table().heights().at(r) - 1);
         };
-        return m->grid()->picture().image();
+        return m->grid()->painter().picture().image();
     }
     SingleLineGridWidget *g = static_cast<SingleLineWindow *>(w)->grid();
     cell = [g](int r, int c) { return g->geometry().cellRect(r, c).adjusted(1, 1, -2, -2); };
@@ -1314,8 +1314,8 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         for (int i = 0; i < 3; ++i)
             tablerows::addRow(*m->grid(), QString());
-        m->grid()->setCell(0, 0, QStringLiteral("■■■"));
-        m->grid()->setCell(1, 0, QStringLiteral("■■■"));
+        m->grid()->cells().setCell(0, 0, QStringLiteral("■■■"));
+        m->grid()->cells().setCell(1, 0, QStringLiteral("■■■"));
     } else {
         auto *s = static_cast<SingleLineWindow *>(w);
         for (int i = 0; i < 3; ++i)

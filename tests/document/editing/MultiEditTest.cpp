@@ -73,7 +73,7 @@ protected:
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                w->grid()->setCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+                w->grid()->cells().setCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
         w->document().setSavePoint();
     }
     QPoint cellCentre(int row, int column) const
@@ -117,7 +117,7 @@ protected:
     {
         QStringList l;
         for (int r = 0; r < w->grid()->table().rows(); ++r)
-            l << w->grid()->cellText(r, column);
+            l << w->grid()->cells().cellText(r, column);
         return l;
     }
     std::unique_ptr<fw::ManualTicks> ticks;
@@ -142,7 +142,7 @@ TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
     EXPECT_FALSE(w->document().isModified());
     editor()->setPlainText(QStringLiteral("new"));
     click(2, 2);
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("new"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("new"));
     EXPECT_TRUE(w->document().isModified());
 }
 
@@ -219,7 +219,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     EXPECT_EQ(scenes::listOf(DocumentWindowProbe(*w).currentCheckBox()), (QList<int>{2, 1}));
     EXPECT_EQ(edited(), QList<int>{});
     // The text typed before is stored, not left in an editor nobody counts as open.
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("typed"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("typed"));
     EXPECT_LT(static_cast<const GridView *>(w->grid())->editRow(), 0);
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(current(), (QList<int>{2, 1}));
@@ -280,7 +280,7 @@ TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
     click(0, 0);
     editor()->setPlainText(QStringLiteral("abc"));
     QTest::keyClick(editor(), Qt::Key_Tab);
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("abc"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("abc"));
     EXPECT_EQ(static_cast<const GridView *>(w->grid())->editColumn(), 1);
     EXPECT_TRUE(w->document().isModified());
 }
@@ -305,11 +305,11 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
     const QStringList cells = {QStringLiteral("1.5"), QStringLiteral("2.25"), QStringLiteral("3"),
                                QStringLiteral("1.2.345")};
     for (int r = 0; r < 4; ++r)
-        g->setCell(r, 0, cells[r]);
+        g->cells().setCell(r, 0, cells[r]);
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     DocumentWindowProbe(*w).fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 2);
-    g->setCell(1, 0, QStringLiteral("1.5\r2.75"));
+    g->cells().setCell(1, 0, QStringLiteral("1.5\r2.75"));
     w->document().setSavePoint();
     DocumentWindowProbe(*w).fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 3);
@@ -328,11 +328,11 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
     auto *g = w->grid();
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = model::CellAlign::DecimalPoint; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
-    g->setCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
+    g->cells().setCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
     DocumentWindowProbe(*w).fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 63);
     EXPECT_EQ(g->columnLayout().looks().align[0], model::CellAlign::DecimalPoint);
-    g->setCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
+    g->cells().setCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
     w->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(2);
     DocumentWindowProbe(*w).fitDecimalPlaces(0);
@@ -350,10 +350,10 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
 TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
 {
     table(2, 2);
-    w->grid()->setCell(0, 0, QStringLiteral("a"));
-    w->grid()->setCell(0, 1, QStringLiteral("b"));
-    w->grid()->setCell(1, 0, QStringLiteral("x\ry"));
-    w->grid()->setCell(1, 1, QString());
+    w->grid()->cells().setCell(0, 0, QStringLiteral("a"));
+    w->grid()->cells().setCell(0, 1, QStringLiteral("b"));
+    w->grid()->cells().setCell(1, 0, QStringLiteral("x\ry"));
+    w->grid()->cells().setCell(1, 1, QString());
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
@@ -481,7 +481,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
             DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddRow"));
         for (int r = 0; r < 6; ++r)
             for (int col = 0; col < 4; ++col)
-                w->grid()->setCell(r, col, k);
+                w->grid()->cells().setCell(r, col, k);
         click(c.row, c.column);
         if (c.marker)
             clipblock::put(c.text);
@@ -503,8 +503,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     table(5, 3);
     const QStringList row0{"a", "", "x\ry"}, row1{"say \"hi\"", "t\tu", "表〜"};
     for (int c = 0; c < 3; ++c) {
-        w->grid()->setCell(0, c, row0[c]);
-        w->grid()->setCell(1, c, row1[c]);
+        w->grid()->cells().setCell(0, c, row0[c]);
+        w->grid()->cells().setCell(1, c, row1[c]);
     }
     w->grid()->table().setCheck(1, 1, true);
     QApplication::setActiveWindow(w);
@@ -544,8 +544,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("one"));
     click(0, 0);
-    EXPECT_EQ(w->grid()->cellText(2, 2), QStringLiteral("one"));
-    EXPECT_EQ(w->grid()->cellText(3, 2), QStringLiteral("x\ry"));
+    EXPECT_EQ(w->grid()->cells().cellText(2, 2), QStringLiteral("one"));
+    EXPECT_EQ(w->grid()->cells().cellText(3, 2), QStringLiteral("x\ry"));
 }
 
 TEST_F(MultiEdit, PasteRowAndColumnExtents)
@@ -567,17 +567,17 @@ TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
     EXPECT_FALSE(w->header()->showsColumns());
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_TRUE(w->header()->showsColumns());
-    EXPECT_EQ(w->grid()->columnCount(), 1);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 1);
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
     EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     for (int i = 1; i < 64; ++i)
         DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(w->grid()->columnCount(), 64);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 64);
     fw::testing::pushButton(2);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("作成できる列は最大６４列迄です。"));
-    EXPECT_EQ(w->grid()->columnCount(), 64);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 64);
 }
 
 TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
@@ -631,7 +631,7 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
         DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableGenCol"));
-        EXPECT_EQ(w->header()->showsColumns() ? w->grid()->columnCount() : 0, c.after)
+        EXPECT_EQ(w->header()->showsColumns() ? w->grid()->cells().columnCount() : 0, c.after)
             << c.present << " " << c.typed;
         EXPECT_EQ(fw::testing::asked().value(fw::testing::asked().size() - (c.refused ? 2 : 1)).message,
                   QStringLiteral("列数を入力して下さい。(総計64迄)"));
@@ -683,7 +683,7 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
     EXPECT_EQ(w->grid()->table().rows(), 0);
-    EXPECT_EQ(w->grid()->columnCount(), 2);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 2);
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
@@ -698,17 +698,17 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     w->grid()->columnLayout().setSelectedColumn(1);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsCol"));
     EXPECT_EQ(block(), QList<int>{});
-    EXPECT_EQ(w->grid()->columnCount(), 4);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 4);
     EXPECT_EQ(w->grid()->table().headings().value(1), QStringLiteral("1"));
-    EXPECT_EQ(w->grid()->cellText(0, 2), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 2), QStringLiteral("0,1"));
     EXPECT_TRUE(bool(w->grid()->table().check(0, 2)));
-    EXPECT_TRUE(w->grid()->cellText(0, 1).isEmpty());
+    EXPECT_TRUE(w->grid()->cells().cellText(0, 1).isEmpty());
     const int total = w->grid()->columnLayout().totalWidth();
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.width[3] = 40; });
     w->grid()->columnLayout().setTotalWidth(total - 100 + 40);
     w->grid()->columnLayout().setSelectedColumn(3);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelCol"));
-    EXPECT_EQ(w->grid()->columnCount(), 3);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 3);
     EXPECT_EQ(w->grid()->columnLayout().totalWidth(), total - 100);
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(2);
@@ -722,10 +722,10 @@ TEST_F(MultiEdit, RemovingTheOnlyColumnLeavesADocumentWithoutColumns)
     w->grid()->columnLayout().setSelectedColumn(0);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableDelCol"));
     EXPECT_FALSE(w->header()->showsColumns());
-    EXPECT_EQ(w->grid()->columnCount(), 1);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 1);
     EXPECT_FALSE(w->grid()->columnLayout().hasColumns());
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(w->grid()->columnCount(), 1);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 1);
     EXPECT_TRUE(w->header()->showsColumns());
 }
 
@@ -745,7 +745,7 @@ TEST_F(MultiEdit, InsertColumnMessages)
         fw::testing::pushButton(2);
         DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableInsCol"));
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
-        EXPECT_EQ(w->grid()->columnCount(), 2);
+        EXPECT_EQ(w->grid()->cells().columnCount(), 2);
     }
 }
 
@@ -757,13 +757,13 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行列を削除しますか？"));
     EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->table().rows(), 0);
-    EXPECT_EQ(w->grid()->columnCount(), 1);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 1);
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("TableAddCol"));
-    EXPECT_EQ(w->grid()->columnCount(), 1);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 1);
     EXPECT_EQ(w->grid()->columnLayout().looks().width.value(0), w->grid()->columnLayout().defaultColumnWidth());
     EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
 }
@@ -793,8 +793,8 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         tablerows::removeAllRows(*w->grid());
         for (int r = 0; r < c.in.size(); ++r) {
             tablerows::addRow(*w->grid(), QString());
-            w->grid()->setCell(r, 1, c.in[r]);
-            w->grid()->setCell(r, 0, QString::number(r));
+            w->grid()->cells().setCell(r, 1, c.in[r]);
+            w->grid()->cells().setCell(r, 0, QString::number(r));
         }
         w->grid()->table().setCheck(0, 0, true);
         w->document().setSavePoint();
@@ -823,7 +823,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     // Texts and numbers out of order in column 1; a check mark and a taller row in row 0.
     table(3000, 2);
     for (int r = 0; r < 3000; ++r)
-        w->grid()->setCell(r, 1, QString::number((r * 7919) % 3001));
+        w->grid()->cells().setCell(r, 1, QString::number((r * 7919) % 3001));
     w->grid()->table().setCheck(0, 0, true);
     w->grid()->table().setRowHeight(0, 3 * w->grid()->table().heights().at(1));
     const QStringList before0 = texts(0), before1 = texts(1);
@@ -862,7 +862,7 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                                     QStringLiteral("10")}));
     // Cells travel with their heading.
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,2"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("0,2"));
     EXPECT_TRUE(w->document().isModified());
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpSortColA"));
     EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
@@ -886,8 +886,8 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(0);
     w->grid()->columnLayout().setSelectedColumn(0);
     DocumentWindowProbe(*w).moveSelectedColumn(2);
-    EXPECT_EQ(w->grid()->cellText(0, 2), QStringLiteral("0,0"));
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 2), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("0,1"));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(DocumentWindowProbe(*w).statusText(), QStringLiteral("[0,0] 4列 x 1行"));
     fw::testing::pushButton(2);
@@ -911,18 +911,18 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     w->grid()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(1);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpClrCol"));
-    EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 1), QStringLiteral("0,1"));
     fw::testing::pushButton(2);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpClrCol"));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("0,0"));
     EXPECT_TRUE(bool(w->grid()->table().check(1, 1)));
     EXPECT_TRUE(w->document().isModified());
     fw::testing::pushButton(2);
     DocumentWindowProbe(*w).runMenuCommand(QStringLiteral("OpClrAll"));
     EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
-    EXPECT_EQ(w->grid()->columnCount(), 2);
+    EXPECT_EQ(w->grid()->cells().columnCount(), 2);
     EXPECT_EQ(w->grid()->table().rows(), 2);
     // Without a selected column nothing is asked.
     w->grid()->columnLayout().setSelectedColumn(-1);
@@ -940,7 +940,7 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->table().check(r, 1)));
     EXPECT_TRUE(w->document().isModified());
-    EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 1), QStringLiteral("0,1"));
     w->document().setSavePoint();
     DocumentWindowProbe(*w).onContextMenuItem(QStringLiteral("ColCheckAll"));
     EXPECT_FALSE(w->document().isModified()); // nothing changed
@@ -1029,7 +1029,7 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
 {
     table(2, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = model::ColumnKind::Link; });
-    w->grid()->setCell(0, 1, QStringLiteral("example.jp"));
+    w->grid()->cells().setCell(0, 1, QStringLiteral("example.jp"));
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     QList<QUrl> opened;
     DocumentWindowProbe::linkOpener() = [&](const QUrl &u) { opened << u; };
@@ -1091,7 +1091,7 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
     fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
     QTest::mouseClick(w->control(QStringLiteral("head")), Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
     EXPECT_TRUE(bool(w->grid()->table().check(2, 1)));
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,0")); // no column moved
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("0,0")); // no column moved
 }
 
 TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
@@ -1107,8 +1107,8 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
     ticks->advance(600);
     DocumentWindowProbe(*w).onHeaderMouseUp(250, 10);
     EXPECT_FALSE(markerDrawn());
-    EXPECT_EQ((QStringList{w->grid()->cellText(0, 0), w->grid()->cellText(0, 1), w->grid()->cellText(0, 2),
-                           w->grid()->cellText(0, 3)}),
+    EXPECT_EQ((QStringList{w->grid()->cells().cellText(0, 0), w->grid()->cells().cellText(0, 1), w->grid()->cells().cellText(0, 2),
+                           w->grid()->cells().cellText(0, 3)}),
               (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
                            QStringLiteral("0,3")}));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
@@ -1127,7 +1127,7 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     w->grid()->columnLayout().setSelectedColumn(1);
     QTest::mouseClick(w->control(QStringLiteral("statusPlacard")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
     EXPECT_EQ(block(), QList<int>{});
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("kept"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(editorCell(), QList<int>{});
     EXPECT_EQ(edited(), QList<int>{});
@@ -1143,7 +1143,7 @@ namespace {
 TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
 {
     table(3, 3);
-    w->grid()->setCell(2, 2, QStringLiteral("abcdefghijklmnop"));
+    w->grid()->cells().setCell(2, 2, QStringLiteral("abcdefghijklmnop"));
     auto *g = w->grid();
     const int y = int(g->geometry().rowTop(2)) + g->table().heights().at(2) / 2;
     const int left = int(g->geometry().columnLeft(2));
@@ -1185,9 +1185,9 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     DocumentWindowProbe(*w).editPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("X"));
     static_cast<GridView *>(w->grid())->editCell(-1, -1);
-    EXPECT_EQ(w->grid()->cellText(0, 0), QStringLiteral("0,0"));
-    EXPECT_EQ(w->grid()->cellText(0, 1), QStringLiteral("X"));
-    EXPECT_EQ(w->grid()->cellText(0, 2), QStringLiteral("Y"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 1), QStringLiteral("X"));
+    EXPECT_EQ(w->grid()->cells().cellText(0, 2), QStringLiteral("Y"));
 }
 
 TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
@@ -1203,8 +1203,8 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
     clipblock::put(QStringLiteral("Z\r"));
     DocumentWindowProbe(*w).editPasteAs(false);
     static_cast<GridView *>(w->grid())->editCell(-1, -1);
-    EXPECT_TRUE(w->grid()->cellText(0, 1).contains(QLatin1Char('Z')));
-    EXPECT_EQ(w->grid()->cellText(1, 1), QStringLiteral("0,1"));
+    EXPECT_TRUE(w->grid()->cells().cellText(0, 1).contains(QLatin1Char('Z')));
+    EXPECT_EQ(w->grid()->cells().cellText(1, 1), QStringLiteral("0,1"));
 }
 
 } // namespace
@@ -1305,7 +1305,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         click(2, 2); // the editor leaves the row
         click(2, 2);
         EXPECT_EQ(texts(1), (QStringList{QStringLiteral("0,1"), QString(), QStringLiteral("2,1")}));
-        EXPECT_EQ(w->grid()->cellText(1, 0), QString());
+        EXPECT_EQ(w->grid()->cells().cellText(1, 0), QString());
         // Outside the block the editor keeps its text.
         chooseFromCellMenu(0, 0, QStringLiteral("列を選択"));
         ASSERT_EQ(block(), (QList<int>{0, 0, 2, 0}));

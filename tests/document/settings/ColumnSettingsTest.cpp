@@ -34,7 +34,7 @@ protected:
     QString gridWidths() const
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
-            return m->grid()->columnWidths();
+            return m->grid()->cells().columnWidths();
         return static_cast<SingleLineWindow *>(win.data())->grid()->geometry().columnWidths();
     }
     bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }

@@ -1,12 +1,14 @@
-// The canvas grid: grid lines and the highlight frame.
+// The multi-line grid's painter: grid lines and the highlight frame.
 //
 // One line style rules each direction for the whole table (the codes of cell (0, 0)): 3 solid,
 // 2 dotted (a black pixel every second pixel), anything else none. Lines are drawn after the
 // cells; a whole-table pass draws every line at full length, a block pass only the lines inside
 // the block. Only the part that falls in the rectangle being painted is drawn.
-#include "grid/MultiLineGridWidget.h"
+#include "grid/MultiLinePainter.h"
 
+#include "fw/Graphics.h"
 #include "fw/Picture.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/ColumnTable.h"
 
 #include <QPainter>
@@ -21,16 +23,25 @@ constexpr int kDotted = 2;
 // First even number at or after v.
 int64_t evenAtOrAfter(int64_t v) { return (v % 2 == 0) ? v : v + 1; }
 
+// Rows whose bottom line lies in the painted band: from the first whose bottom is at or below
+// the band's top.
+int firstRowEndingAtOrAfter(const model::RowHeightList &rh, int64_t y)
+{
+    if (y <= 0)
+        return 0;
+    return rh.rowAt(y - 1);
+}
+
 } // namespace
 
-void MultiLineGridWidget::drawGridLines(fw::Graphics &g, int row1, int column1, int row2, int column2)
+void MultiLinePainter::drawGridLines(fw::Graphics &g, int row1, int column1, int row2, int column2)
 {
     if (row1 < 0 || column1 < 0 || row2 < 0 || column2 < 0)
         return;
     // The lines are the document's border codes, which every column is drawn with.
-    const int hCode = columnStyle(0).borderBottom;
-    const int vCode = columnStyle(0).borderRight;
-    const bool whole = row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == columnCount() - 1;
+    const int hCode = grid_.cells().columnStyle(0).borderBottom;
+    const int vCode = grid_.cells().columnStyle(0).borderRight;
+    const bool whole = row1 == 0 && column1 == 0 && row2 == grid_.table().rows() - 1 && column2 == grid_.cells().columnCount() - 1;
     if (whole)
         drawDottedLinesFull(g, hCode, vCode);
     else
@@ -41,33 +52,24 @@ void MultiLineGridWidget::drawGridLines(fw::Graphics &g, int row1, int column1, 
         drawSolidLinesPart(g, hCode, vCode, row1, column1, row2, column2);
 }
 
-// Rows whose bottom line lies in the painted band: from the first whose bottom is at or below
-// the band's top.
-static int firstRowEndingAtOrAfter(const model::RowHeightList &rh, int64_t y)
-{
-    if (y <= 0)
-        return 0;
-    return rh.rowAt(y - 1);
-}
-
-void MultiLineGridWidget::drawSolidLinesFull(fw::Graphics &g, int hCode, int vCode)
+void MultiLinePainter::drawSolidLinesFull(fw::Graphics &g, int hCode, int vCode)
 {
     g.setForeColor(Qt::black);
-    const int64_t tw = geometry_->totalWidth(), th = geometry_->totalHeight();
+    const int64_t tw = grid_.geometry().totalWidth(), th = grid_.geometry().totalHeight();
     if (hCode == kSolid && tw > 0) {
         const int64_t x0 = std::max<int64_t>(0, regX0_), x1 = std::min(tw - 1, regX1_ - 1);
-        for (int r = firstRowEndingAtOrAfter(table_.heights(), regY0_); r < table_.heights().size(); ++r) {
-            const int64_t y = table_.heights().top(r + 1);
+        for (int r = firstRowEndingAtOrAfter(grid_.table().heights(), regY0_); r < grid_.table().heights().size(); ++r) {
+            const int64_t y = grid_.table().heights().top(r + 1);
             if (y >= regY1_)
                 break;
             if (x0 <= x1)
                 g.DrawLine(int(x0), int(y), int(x1), int(y));
         }
     }
-    if (vCode == kSolid && table_.heights().size() > 0) {
+    if (vCode == kSolid && grid_.table().heights().size() > 0) {
         const int64_t y0 = std::max<int64_t>(0, regY0_), y1 = std::min(th, regY1_ - 1);
-        for (size_t c = 0; c < geometry_->laidOutWidths().size(); ++c) {
-            const int64_t x = geometry_->columnLeft(int(c)) + geometry_->columnWidth(int(c)) - 1;
+        for (int c = 0; grid_.geometry().columnLeft(c) < tw; ++c) {
+            const int64_t x = grid_.geometry().columnLeft(c) + grid_.geometry().columnWidth(c) - 1;
             if (x < regX0_ || x >= regX1_ || y0 > y1)
                 continue;
             g.DrawLine(int(x), int(y0), int(x), int(y1));
@@ -75,31 +77,31 @@ void MultiLineGridWidget::drawSolidLinesFull(fw::Graphics &g, int hCode, int vCo
     }
 }
 
-void MultiLineGridWidget::drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode)
+void MultiLinePainter::drawDottedLinesFull(fw::Graphics &g, int hCode, int vCode)
 {
     g.setForeColor(Qt::black);
-    const int64_t tw = geometry_->totalWidth(), th = geometry_->totalHeight();
+    const int64_t tw = grid_.geometry().totalWidth(), th = grid_.geometry().totalHeight();
     std::vector<QPoint> dots;
     if (hCode == kDotted) {
         // Dots at (2k, y) for k = 0 .. tw div 2 - 1.
         const int64_t last = 2 * (tw / 2 - 1);
         const int64_t x0 = evenAtOrAfter(std::max<int64_t>(0, regX0_));
         const int64_t x1 = std::min(last, regX1_ - 1);
-        for (int r = firstRowEndingAtOrAfter(table_.heights(), regY0_); r < table_.heights().size(); ++r) {
-            const int64_t y = table_.heights().top(r + 1);
+        for (int r = firstRowEndingAtOrAfter(grid_.table().heights(), regY0_); r < grid_.table().heights().size(); ++r) {
+            const int64_t y = grid_.table().heights().top(r + 1);
             if (y >= regY1_)
                 break;
             for (int64_t x = x0; x <= x1; x += 2)
                 dots.emplace_back(int(x), int(y));
         }
     }
-    if (vCode == kDotted && table_.heights().size() > 0) {
+    if (vCode == kDotted && grid_.table().heights().size() > 0) {
         // Dots at (x, 2k) for k = 0 .. th div 2.
         const int64_t last = 2 * (th / 2);
         const int64_t y0 = evenAtOrAfter(std::max<int64_t>(0, regY0_));
         const int64_t y1 = std::min(last, regY1_ - 1);
-        for (size_t c = 0; c < geometry_->laidOutWidths().size(); ++c) {
-            const int64_t x = geometry_->columnLeft(int(c)) + geometry_->columnWidth(int(c)) - 1;
+        for (int c = 0; grid_.geometry().columnLeft(c) < tw; ++c) {
+            const int64_t x = grid_.geometry().columnLeft(c) + grid_.geometry().columnWidth(c) - 1;
             if (x < regX0_ || x >= regX1_)
                 continue;
             for (int64_t y = y0; y <= y1; y += 2)
@@ -109,16 +111,16 @@ void MultiLineGridWidget::drawDottedLinesFull(fw::Graphics &g, int hCode, int vC
     g.DrawDots(dots.data(), int(dots.size()));
 }
 
-void MultiLineGridWidget::drawSolidLinesPart(fw::Graphics &g, int hCode, int vCode, int row1,
-                                             int column1, int row2, int column2)
+void MultiLinePainter::drawSolidLinesPart(fw::Graphics &g, int hCode, int vCode, int row1,
+                                          int column1, int row2, int column2)
 {
     g.setForeColor(Qt::black);
-    const int64_t x0 = geometry_->columnLeft(column1), x1 = geometry_->columnLeft(column2) + geometry_->columnWidth(column2);
-    const int64_t y0 = table_.heights().top(row1), y1 = table_.heights().top(row2) + table_.heights().at(row2);
+    const int64_t x0 = grid_.geometry().columnLeft(column1), x1 = grid_.geometry().columnLeft(column2) + grid_.geometry().columnWidth(column2);
+    const int64_t y0 = grid_.table().heights().top(row1), y1 = grid_.table().heights().top(row2) + grid_.table().heights().at(row2);
     if (hCode == kSolid) {
         const int64_t a = std::max(x0, regX0_), b = std::min(x1 - 1, regX1_ - 1);
-        for (int r = std::max(row1, firstRowEndingAtOrAfter(table_.heights(), regY0_)); r <= row2 - 1; ++r) {
-            const int64_t y = table_.heights().top(r + 1);
+        for (int r = std::max(row1, firstRowEndingAtOrAfter(grid_.table().heights(), regY0_)); r <= row2 - 1; ++r) {
+            const int64_t y = grid_.table().heights().top(r + 1);
             if (y >= regY1_)
                 break;
             if (a <= b)
@@ -128,7 +130,7 @@ void MultiLineGridWidget::drawSolidLinesPart(fw::Graphics &g, int hCode, int vCo
     if (vCode == kSolid) {
         const int64_t a = std::max(y0, regY0_), b = std::min(y1, regY1_ - 1);
         for (int c = column1; c <= column2 - 1; ++c) {
-            const int64_t x = geometry_->columnLeft(c) + geometry_->columnWidth(c) - 1;
+            const int64_t x = grid_.geometry().columnLeft(c) + grid_.geometry().columnWidth(c) - 1;
             if (x < regX0_ || x >= regX1_ || a > b)
                 continue;
             g.DrawLine(int(x), int(a), int(x), int(b));
@@ -136,12 +138,12 @@ void MultiLineGridWidget::drawSolidLinesPart(fw::Graphics &g, int hCode, int vCo
     }
 }
 
-void MultiLineGridWidget::drawDottedLinesPart(fw::Graphics &g, int hCode, int vCode, int row1,
-                                              int column1, int row2, int column2)
+void MultiLinePainter::drawDottedLinesPart(fw::Graphics &g, int hCode, int vCode, int row1,
+                                           int column1, int row2, int column2)
 {
     g.setForeColor(Qt::black);
-    const int64_t x0 = geometry_->columnLeft(column1), x1 = geometry_->columnLeft(column2) + geometry_->columnWidth(column2);
-    const int64_t y0 = table_.heights().top(row1), y1 = table_.heights().top(row2) + table_.heights().at(row2);
+    const int64_t x0 = grid_.geometry().columnLeft(column1), x1 = grid_.geometry().columnLeft(column2) + grid_.geometry().columnWidth(column2);
+    const int64_t y0 = grid_.table().heights().top(row1), y1 = grid_.table().heights().top(row2) + grid_.table().heights().at(row2);
     std::vector<QPoint> dots;
     if (hCode == kDotted) {
         // Dots at (x0 + 2k, y) for k = 0 .. (x1 - x0) div 2 - 1: they start at the block's edge.
@@ -150,8 +152,8 @@ void MultiLineGridWidget::drawDottedLinesPart(fw::Graphics &g, int hCode, int vC
         if ((a - x0) % 2 != 0)
             ++a;
         const int64_t b = std::min(last, regX1_ - 1);
-        for (int r = std::max(row1, firstRowEndingAtOrAfter(table_.heights(), regY0_)); r <= row2 - 1; ++r) {
-            const int64_t y = table_.heights().top(r + 1);
+        for (int r = std::max(row1, firstRowEndingAtOrAfter(grid_.table().heights(), regY0_)); r <= row2 - 1; ++r) {
+            const int64_t y = grid_.table().heights().top(r + 1);
             if (y >= regY1_)
                 break;
             for (int64_t x = a; x <= b; x += 2)
@@ -165,7 +167,7 @@ void MultiLineGridWidget::drawDottedLinesPart(fw::Graphics &g, int hCode, int vC
             ++a;
         const int64_t b = std::min(last, regY1_ - 1);
         for (int c = column1; c <= column2 - 1; ++c) {
-            const int64_t x = geometry_->columnLeft(c) + geometry_->columnWidth(c) - 1;
+            const int64_t x = grid_.geometry().columnLeft(c) + grid_.geometry().columnWidth(c) - 1;
             if (x < regX0_ || x >= regX1_)
                 continue;
             for (int64_t y = a; y <= b; y += 2)
@@ -175,7 +177,7 @@ void MultiLineGridWidget::drawDottedLinesPart(fw::Graphics &g, int hCode, int vC
     g.DrawDots(dots.data(), int(dots.size()));
 }
 
-void MultiLineGridWidget::drawHighlightFrame()
+void MultiLinePainter::drawHighlightFrame()
 {
     int64_t left = 999999, top = 999999, right = 0, bottom = 0;
     bool found = false;
@@ -188,14 +190,14 @@ void MultiLineGridWidget::drawHighlightFrame()
             std::swap(c1, c2);
         r1 = std::max(r1, 0);
         c1 = std::max(c1, 0);
-        r2 = std::min(r2, std::min(table_.rows(), table_.heights().size()) - 1);
-        c2 = std::min(c2, columnCount() - 1);
+        r2 = std::min(r2, std::min(grid_.table().rows(), grid_.table().heights().size()) - 1);
+        c2 = std::min(c2, grid_.cells().columnCount() - 1);
         if (r1 <= r2 && c1 <= c2) {
             found = true;
-            left = geometry_->columnLeft(c1);
-            right = geometry_->columnLeft(c2) + geometry_->columnWidth(c2);
-            top = table_.heights().top(r1);
-            bottom = table_.heights().top(r2) + table_.heights().at(r2);
+            left = grid_.geometry().columnLeft(c1);
+            right = grid_.geometry().columnLeft(c2) + grid_.geometry().columnWidth(c2);
+            top = grid_.table().heights().top(r1);
+            bottom = grid_.table().heights().top(r2) + grid_.table().heights().at(r2);
         }
     } else if (owner_) {
         // Judge by colour: every cell the owner paints in anything but white counts.
@@ -203,10 +205,10 @@ void MultiLineGridWidget::drawHighlightFrame()
         fw::Graphics &g = scratch.graphics();
         const QColor white(255, 255, 255);
         int64_t y = 0;
-        for (int r = 0; r < table_.heights().size(); ++r) {
+        for (int r = 0; r < grid_.table().heights().size(); ++r) {
             int64_t x = 0;
-            for (int c = 0; c < columnCount(); ++c) {
-                const int wc = geometry_->columnWidth(c);
+            for (int c = 0; c < grid_.cells().columnCount(); ++c) {
+                const int wc = grid_.geometry().columnWidth(c);
                 if (wc > 0) {
                     g.setForeColor(white);
                     owner_->chooseCellBackground(g, r, c);
@@ -215,20 +217,20 @@ void MultiLineGridWidget::drawHighlightFrame()
                         left = std::min(left, x);
                         top = std::min(top, y);
                         right = std::max(right, x + wc);
-                        bottom = std::max(bottom, y + table_.heights().at(r));
+                        bottom = std::max(bottom, y + grid_.table().heights().at(r));
                     }
                 }
                 x += wc;
             }
-            y += table_.heights().at(r);
+            y += grid_.table().heights().at(r);
         }
     }
     if (!found)
         return;
-    fw::Graphics &g = graphics();
+    fw::Graphics &g = grid_.graphics();
     g.setForeColor(highlightColour_);
     g.setPenSize(2, 2);
-    g.DrawRect(int(left - 1 - geometry_->scrollX()), int(top - geometry_->scrollY()), int(right - left + 1),
+    g.DrawRect(int(left - 1 - grid_.geometry().scrollX()), int(top - grid_.geometry().scrollY()), int(right - left + 1),
                int(bottom - top + 1));
     g.setPenSize(1, 1);
 }
