@@ -1,8 +1,8 @@
-// The application's own dialogs (the key assignments, the about box) belong to the window whose
-// menu bar they were chosen from, as that window's other dialogs do: they open centred over it
-// and the window manager keeps them over it (they are transient for it, with no entry of their
-// own among the desktop's windows). With no document open, that is the small window that
-// carries the menu bar, as for the preferences.
+// The application's own dialogs (the key assignments, the about box, the page setup, the home
+// page's message) belong to the window whose menu bar they were chosen from, as that window's
+// other dialogs do: they open centred over it and the window manager keeps them over it (they are
+// transient for it, with no entry of their own among the desktop's windows). With no document
+// open, that is the small window that carries the menu bar, as for the preferences.
 #include "journeys/Journey.h"
 
 #include <QScreen>
@@ -22,6 +22,9 @@ struct AppDialogRoad {
 const AppDialogRoad kAppDialogRoads[] = {
     {"KeyAssignments", "編集", "キーアサイン設定...", "キーアサイン設定...", "dialog:ShortcutDialog"},
     {"AboutBox", "ウィンドウ", "Zudirevivavについて...", "Quelmoについて...", "dialog:AboutPanel"},
+    {"PageSetup", "ファイル", "ページ設定...", "ページ設定...", "dialog:PageSetupDialog"},
+    // This build has no home page address: the item tells so in a message.
+    {"HomePage", "ウィンドウ", "Zudirevivavのホームページに接続...", "Quelmoのホームページに接続...", "message"},
 };
 
 struct AppDialogCase {
