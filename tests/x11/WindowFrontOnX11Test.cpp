@@ -158,7 +158,7 @@ TEST_P(WindowFrontOnX11, AClickOnADocumentBehindAnotherBringsItToTheFront)
 
 // The dialogs of a document's commands, and those of the application's commands used from the
 // document (its preferences, the text import, the key assignments, the about box, the page setup,
-// the home page's message), each reached from the document's menu bar, in either kind of window;
+// the home page's message, the file choosers of 開く and of the text import), each reached from the document's menu bar, in either kind of window;
 // the dialog in question is looked at, the ones on the way to it answered.
 struct DialogRoad {
     const char *name;
@@ -188,6 +188,8 @@ const DialogRoad kRoads[] = {
     {"AboutBox", "ウィンドウ", "Zudirevivavについて...", {}, "dialog:AboutPanel", false, false, "Quelmoについて..."},
     {"PageSetup", "ファイル", "ページ設定...", {}, "dialog:PageSetupDialog"},
     {"HomePage", "ウィンドウ", "Zudirevivavのホームページに接続...", {}, "message", false, false, "Quelmoのホームページに接続..."},
+    {"OpenChooser", "ファイル", "開く...", {}, "open"},
+    {"ImportChooser", "ファイル", "テキスト読み込み...", {QDialog::Accepted}, "open"},
 };
 
 struct DialogCase {
@@ -284,7 +286,8 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensCentredOverItsDocumentWindowShowingWhatIt
     // shown, over the window; a message box is placed by the toolkit too, which guesses the frame
     // a window manager would add (none here), so it stands over the window, a little high.
     const QString kind = QString::fromUtf8(road.kind);
-    if (kind == QLatin1String("save") || kind == QLatin1String("dialog:PrintDialog") || kind == QLatin1String("message")) {
+    if (kind == QLatin1String("save") || kind == QLatin1String("open") || kind == QLatin1String("dialog:PrintDialog") ||
+        kind == QLatin1String("message")) {
         EXPECT_TRUE(placed.contains(dialogPlace.center()))
             << "the chooser stands at " << ::testing::PrintToString(dialogPlace) << ", the document window at "
             << ::testing::PrintToString(placed);
