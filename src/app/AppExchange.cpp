@@ -342,7 +342,7 @@ void App::runAddon(int32_t index)
 
 void App::showAddonInfo()
 {
-    auto dlg = std::make_unique<exchange::AddonInfoDialog>();
+    auto dlg = std::make_unique<exchange::AddonInfoDialog>(windowInUse());
     for (int32_t i = 0; i < addonCount_; ++i) {
         const QAction *a = exchange::addonItem(i);
         if (!a || a->text() == AppMenuBar::noneText())

@@ -158,8 +158,9 @@ TEST_P(WindowFrontOnX11, AClickOnADocumentBehindAnotherBringsItToTheFront)
 
 // The dialogs of a document's commands, and those of the application's commands used from the
 // document (its preferences, the text import, the key assignments, the about box, the page setup,
-// the home page's message, the file choosers of 開く and of the text import), each reached from the document's menu bar, in either kind of window;
-// the dialog in question is looked at, the ones on the way to it answered.
+// the home page's message, the file choosers of 開く and of the text import, the add-ons' list),
+// each reached from the document's menu bar, in either kind of window; the dialog in question is
+// looked at, the ones on the way to it answered.
 struct DialogRoad {
     const char *name;
     const char *menu, *item;
@@ -190,6 +191,7 @@ const DialogRoad kRoads[] = {
     {"HomePage", "ウィンドウ", "Zudirevivavのホームページに接続...", {}, "message", false, false, "Quelmoのホームページに接続..."},
     {"OpenChooser", "ファイル", "開く...", {}, "open"},
     {"ImportChooser", "ファイル", "テキスト読み込み...", {QDialog::Accepted}, "open"},
+    {"AddonInfo", "アドオン", "情報...", {}, "dialog:AddonInfoDialog"},
 };
 
 struct DialogCase {

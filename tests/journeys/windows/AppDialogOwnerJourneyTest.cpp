@@ -1,9 +1,9 @@
 // The application's own dialogs (the key assignments, the about box, the page setup, the home
-// page's message, the file choosers of 開く and of the text import) belong to the window whose
-// menu bar they were chosen from, as that window's other dialogs do: they open centred over it
-// and the window manager keeps them over it (they are transient for it, with no entry of their
-// own among the desktop's windows). With no document open, that is the small window that
-// carries the menu bar, as for the preferences.
+// page's message, the file choosers of 開く and of the text import, the add-ons' list) belong to
+// the window whose menu bar they were chosen from, as that window's other dialogs do: they open
+// centred over it and the window manager keeps them over it (they are transient for it, with no
+// entry of their own among the desktop's windows). With no document open, that is the small
+// window that carries the menu bar, as for the preferences.
 #include "journeys/Journey.h"
 
 #include <QDialog>
@@ -30,6 +30,7 @@ const AppDialogRoad kAppDialogRoads[] = {
     {"HomePage", "ウィンドウ", "Zudirevivavのホームページに接続...", "Quelmoのホームページに接続...", "message"},
     {"OpenChooser", "ファイル", "開く...", "開く...", "open"},
     {"ImportChooser", "ファイル", "テキスト読み込み...", "テキスト読み込み...", "open", {QDialog::Accepted}},
+    {"AddonInfo", "アドオン", "情報...", "情報...", "dialog:AddonInfoDialog"},
 };
 
 struct AppDialogCase {
