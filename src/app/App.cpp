@@ -353,7 +353,8 @@ void App::showPageSetup()
     if (!pageSetup.isEmpty())
         if (const auto layout = PageSetup::fromSetupString(pageSetup))
             printer.setPageLayout(*layout);
-    QPageSetupDialog dlg(&printer, nullptr);
+    // Over the window it was chosen from, as that window's own dialogs are.
+    QPageSetupDialog dlg(&printer, windowInUse());
     dlg.setObjectName(QStringLiteral("PageSetupDialog"));
     fw::ModalScript script;
     script.message = pageSetup;
@@ -389,11 +390,11 @@ void App::openHomePage()
     const bool web = url.isValid() && !url.host().isEmpty() &&
                      (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
     if (!web) {
-        Globals::gShowCaution(nullptr, QStringLiteral("ホームページのアドレスが設定されていません。"), QString());
+        Globals::gShowCaution(windowInUse(), QStringLiteral("ホームページのアドレスが設定されていません。"), QString());
         return;
     }
     const int32_t answer = Globals::gAskCaution(
-        nullptr, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
+        windowInUse(), 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
         editionName() + QStringLiteral("のホームページに接続しますか？"), QString());
     if (answer != Globals::CautionAction)
         return;

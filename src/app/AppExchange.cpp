@@ -171,9 +171,9 @@ SingleLineWindow *openTextImport(const ImportOptions &o, const QString &path, co
     return w;
 }
 
-void importChosenTextFile(const ImportOptions &o, const AppSettings &settings)
+void importChosenTextFile(const ImportOptions &o, const AppSettings &settings, QWidget *owner)
 {
-    const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), exchangeFolder(settings),
+    const QString path = fw::GetOpenFile(owner, QStringLiteral("開く"), exchangeFolder(settings),
                                          QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv *.tsv *.tab);;"
                                                         "すべてのファイル (*)"));
     if (path.isEmpty())
@@ -305,7 +305,7 @@ void App::showImportDialog()
     const std::optional<exchange::ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
-        exchange::importChosenTextFile(*o, settings_);
+        exchange::importChosenTextFile(*o, settings_, windowInUse());
 }
 
 void App::runAddon(int32_t index)
@@ -342,7 +342,7 @@ void App::runAddon(int32_t index)
 
 void App::showAddonInfo()
 {
-    auto dlg = std::make_unique<exchange::AddonInfoDialog>();
+    auto dlg = std::make_unique<exchange::AddonInfoDialog>(windowInUse());
     for (int32_t i = 0; i < addonCount_; ++i) {
         const QAction *a = exchange::addonItem(i);
         if (!a || a->text() == AppMenuBar::noneText())

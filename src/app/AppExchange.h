@@ -22,8 +22,9 @@ namespace exchange {
 // why, or cancelled); what a cancelled import had taken goes back to the system.
 SingleLineWindow *openTextImport(const ImportOptions &options, const QString &path, const QString &title);
 
-// The text import command after its dialog: asks for the file and opens it.
-void importChosenTextFile(const ImportOptions &options, const AppSettings &settings);
+// The text import command after its dialog: asks for the file (in a chooser over owner) and
+// opens it.
+void importChosenTextFile(const ImportOptions &options, const AppSettings &settings, QWidget *owner);
 
 // The import through an add-on: its dialog, the run, and the opening of what it wrote.
 // Its options dialog opens over owner.

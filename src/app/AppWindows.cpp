@@ -319,7 +319,8 @@ void App::openNamedDocument(const QString &path)
 
 void App::openDocument()
 {
-    const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(settings_),
+    // The chooser and what it says about the file chosen stand over the window it was asked from.
+    const QString chosen = fw::GetOpenFile(windowInUse(), QStringLiteral("開く"), documentsFolder(settings_),
                                            FileTypes::dialogFilter(QStringLiteral("List")));
     if (chosen.isEmpty() || refusedAsNonRegular(chosen))
         return;
@@ -327,7 +328,7 @@ void App::openDocument()
         openDocumentWindow(absolute(chosen));
     else
         // Files carry no creator and type here.
-        Globals::gShowCaution(nullptr, QStringLiteral("未登録のファイルタイプです。"), QStringLiteral("????:????"));
+        Globals::gShowCaution(windowInUse(), QStringLiteral("未登録のファイルタイプです。"), QStringLiteral("????:????"));
 }
 
 void App::openDocumentWindow(const QString &path)

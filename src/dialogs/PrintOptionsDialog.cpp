@@ -103,8 +103,12 @@ void PrintOptionsDialog::cancel()
     done(QDialog::Rejected);
 }
 
-std::optional<printing::PrintOptions> PrintOptionsDialog::choose(const printing::PrintOptions &preset)
+std::optional<printing::PrintOptions> PrintOptionsDialog::choose(const printing::PrintOptions &preset, QWidget *owner)
 {
+    // Kept over the window it prints, as that window's print dialog is. Should that window go,
+    // the dialog goes with it, and the next print makes another.
+    if (owner)
+        setParent(owner->window(), windowFlags());
     documentNameBox_->setChecked(preset.name);
     dateBox_->setChecked(preset.date);
     pageNumberBox_->setChecked(preset.page);

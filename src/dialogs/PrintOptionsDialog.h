@@ -21,9 +21,9 @@ public:
     // The one instance, made on first use.
     static PrintOptionsDialog *instance();
 
-    // Shows the dialog modally with the controls preset from preset; the choices as the user
-    // left them when "実行" ended it, else nothing.
-    std::optional<printing::PrintOptions> choose(const printing::PrintOptions &preset);
+    // Shows the dialog modally with the controls preset from preset, over owner's window when
+    // there is one; the choices as the user left them when "実行" ended it, else nothing.
+    std::optional<printing::PrintOptions> choose(const printing::PrintOptions &preset, QWidget *owner = nullptr);
 
 protected:
     void reject() override { cancel(); }

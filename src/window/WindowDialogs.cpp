@@ -60,7 +60,7 @@ public:
 
     std::optional<printing::PrintOptions> chooseOptions(const printing::PrintOptions &preset) override
     {
-        return PrintOptionsDialog::instance()->choose(preset);
+        return PrintOptionsDialog::instance()->choose(preset, window_);
     }
     // The print dialog, over the window.
     bool choosePrinter(QPrinter &printer, const QString &pageSetup) override

@@ -181,6 +181,32 @@ TEST_F(AppCommandsTest, HomePage)
     QDesktopServices::unsetUrlHandler("https");
 }
 
+// Asked whether to connect, the user reads the question over the document window the item was
+// chosen from, not in the middle of the screen.
+TEST_F(AppCommandsTest, TheHomePageQuestionBelongsToTheWindowInUse)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    bar()->choose("FileNew");
+    ASSERT_FALSE(app->documentWindows().multiLine.isEmpty());
+    QWidget *doc = app->documentWindows().multiLine.last();
+    ASSERT_NE(doc, nullptr);
+    doc->show();
+    doc->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc));
+    app->setHomePage("https://example.org/quelmo");
+    QWidget *owner = nullptr;
+    fw::testing::Answer look;
+    look.button = Globals::CautionCancel;
+    look.act = [&](QWidget *d) { owner = d->parentWidget() ? d->parentWidget()->window() : nullptr; };
+    fw::testing::push(look);
+    bar()->choose("AppleHome");
+    EXPECT_EQ(fw::testing::asked().last().message, QString("Zudirevivavのホームページに接続しますか？"));
+    EXPECT_EQ(owner, doc);
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    QDesktopServices::unsetUrlHandler("https");
+}
+
 static int openDocumentWindows()
 {
     int n = 0;

@@ -304,6 +304,20 @@ TEST_P(PrintWindow, TheGridDrawsAgainAfterEveryWayThePrintEnds)
     EXPECT_EQ(pdfPages(pdf), 1);
 }
 
+// The options are asked over the window being printed, kept over it as its print dialog is.
+TEST_P(PrintWindow, TheOptionsDialogBelongsToTheWindowItPrints)
+{
+    table(2, 3);
+    settings.setPrintOptionsDialog(1);
+    QWidget *owner = nullptr;
+    fw::testing::pushAct([&owner](QWidget *w) {
+        owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        QTest::mouseClick(printOptionsControl<QPushButton>(w, "cancelButton"), Qt::LeftButton);
+    });
+    DocumentWindowProbe(*win).printDocument();
+    EXPECT_EQ(owner, win->window());
+}
+
 TEST_P(PrintWindow, CancelledOptionsDialogOpensNoPrintDialog)
 {
     table(2, 3);

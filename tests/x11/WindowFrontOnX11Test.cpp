@@ -157,8 +157,10 @@ TEST_P(WindowFrontOnX11, AClickOnADocumentBehindAnotherBringsItToTheFront)
 }
 
 // The dialogs of a document's commands, and those of the application's commands used from the
-// document (its preferences, the text import, the key assignments, the about box), each reached from the document's menu bar, in
-// either kind of window; the dialog in question is looked at, the ones on the way to it answered.
+// document (its preferences, the text import, the key assignments, the about box, the page setup,
+// the home page's message, the file choosers of 開く and of the text import, the add-ons' list),
+// each reached from the document's menu bar, in either kind of window; the dialog in question is
+// looked at, the ones on the way to it answered.
 struct DialogRoad {
     const char *name;
     const char *menu, *item;
@@ -185,6 +187,11 @@ const DialogRoad kRoads[] = {
     {"ImportOptions", "ファイル", "テキスト読み込み...", {}, "dialog:ImportOptionsDialog"},
     {"KeyAssignments", "編集", "キーアサイン設定...", {}, "dialog:ShortcutDialog"},
     {"AboutBox", "ウィンドウ", "Zudirevivavについて...", {}, "dialog:AboutPanel", false, false, "Quelmoについて..."},
+    {"PageSetup", "ファイル", "ページ設定...", {}, "dialog:PageSetupDialog"},
+    {"HomePage", "ウィンドウ", "Zudirevivavのホームページに接続...", {}, "message", false, false, "Quelmoのホームページに接続..."},
+    {"OpenChooser", "ファイル", "開く...", {}, "open"},
+    {"ImportChooser", "ファイル", "テキスト読み込み...", {QDialog::Accepted}, "open"},
+    {"AddonInfo", "アドオン", "情報...", {}, "dialog:AddonInfoDialog"},
 };
 
 struct DialogCase {
@@ -278,8 +285,11 @@ TEST_P(DialogPlaceOnX11, TheDialogOpensCentredOverItsDocumentWindowShowingWhatIt
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_EQ(fw::testing::unanswered(), 0);
     // The toolkit's own file chooser places itself over the window; its print dialog grows once
-    // shown, over the window.
-    if (QString::fromUtf8(road.kind) == QLatin1String("save") || QString::fromUtf8(road.kind) == QLatin1String("dialog:PrintDialog")) {
+    // shown, over the window; a message box is placed by the toolkit too, which guesses the frame
+    // a window manager would add (none here), so it stands over the window, a little high.
+    const QString kind = QString::fromUtf8(road.kind);
+    if (kind == QLatin1String("save") || kind == QLatin1String("open") || kind == QLatin1String("dialog:PrintDialog") ||
+        kind == QLatin1String("message")) {
         EXPECT_TRUE(placed.contains(dialogPlace.center()))
             << "the chooser stands at " << ::testing::PrintToString(dialogPlace) << ", the document window at "
             << ::testing::PrintToString(placed);

@@ -1,10 +1,12 @@
-// The application's own dialogs (the key assignments, the about box) belong to the window whose
-// menu bar they were chosen from, as that window's other dialogs do: they open centred over it
-// and the window manager keeps them over it (they are transient for it, with no entry of their
-// own among the desktop's windows). With no document open, that is the small window that
-// carries the menu bar, as for the preferences.
+// The application's own dialogs (the key assignments, the about box, the page setup, the home
+// page's message, the file choosers of 開く and of the text import, the add-ons' list) belong to
+// the window whose menu bar they were chosen from, as that window's other dialogs do: they open
+// centred over it and the window manager keeps them over it (they are transient for it, with no
+// entry of their own among the desktop's windows). With no document open, that is the small
+// window that carries the menu bar, as for the preferences.
 #include "journeys/Journey.h"
 
+#include <QDialog>
 #include <QScreen>
 #include <QWindow>
 
@@ -17,11 +19,18 @@ struct AppDialogRoad {
     const char *menu;
     const char *multiLineItem, *singleLineItem; // the item's text in each edition
     const char *kind;                           // the request kind of the dialog
+    std::vector<int> before = {};               // the buttons that answer the dialogs on the way
 };
 
 const AppDialogRoad kAppDialogRoads[] = {
     {"KeyAssignments", "編集", "キーアサイン設定...", "キーアサイン設定...", "dialog:ShortcutDialog"},
     {"AboutBox", "ウィンドウ", "Zudirevivavについて...", "Quelmoについて...", "dialog:AboutPanel"},
+    {"PageSetup", "ファイル", "ページ設定...", "ページ設定...", "dialog:PageSetupDialog"},
+    // This build has no home page address: the item tells so in a message.
+    {"HomePage", "ウィンドウ", "Zudirevivavのホームページに接続...", "Quelmoのホームページに接続...", "message"},
+    {"OpenChooser", "ファイル", "開く...", "開く...", "open"},
+    {"ImportChooser", "ファイル", "テキスト読み込み...", "テキスト読み込み...", "open", {QDialog::Accepted}},
+    {"AddonInfo", "アドオン", "情報...", "情報...", "dialog:AddonInfoDialog"},
 };
 
 struct AppDialogCase {
@@ -60,6 +69,8 @@ protected:
     {
         const AppDialogRoad &road = GetParam().road;
         Seen seen;
+        for (const int button : road.before)
+            fw::testing::pushButton(button);
         fw::testing::Answer look;
         look.expectKind = QString::fromUtf8(road.kind);
         look.button = 0;
