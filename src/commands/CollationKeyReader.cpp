@@ -397,6 +397,38 @@ CollationKeyReader::CollationKeyReader(model::CellView t, bool table) : text_(t)
         startIcu();
 }
 
+CollationKeyReader::CollationKeyReader(model::CellView t, const Place &from) : text_(t), col_(sortCollator())
+{
+    if (!col_) {
+        startIcu();
+        return;
+    }
+    if (!from.held)
+        return;
+    next_ = qsizetype(from.next);
+    previousPrimary_ = from.previousPrimary;
+    at_ = from.at;
+    std::memcpy(pending_, from.pending, sizeof pending_);
+    pendingAt_ = from.pendingAt;
+    pendingEnd_ = from.pendingEnd;
+    resumed_ = true;
+}
+
+CollationKeyReader::Place CollationKeyReader::place() const
+{
+    Place p;
+    if (tableDone_ || stopped_ || at_ > UINT32_MAX)
+        return p;
+    p.next = uint32_t(next_);
+    p.previousPrimary = previousPrimary_;
+    p.at = uint32_t(at_);
+    std::memcpy(p.pending, pending_, sizeof pending_);
+    p.pendingAt = pendingAt_;
+    p.pendingEnd = pendingEnd_;
+    p.held = true;
+    return p;
+}
+
 void CollationKeyReader::startIcu()
 {
     tableDone_ = true;

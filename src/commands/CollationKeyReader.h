@@ -28,11 +28,23 @@ UCollator *sortCollator();
 
 class CollationKeyReader {
 public:
+    // Where the table's part of a read ended: a few bytes that let a later reader of the same
+    // text go on from there instead of making the key again from its start. Not held where ICU
+    // took over or a read stopped at a level's end.
+    struct Place {
+        uint32_t next = 0, previousPrimary = 0, at = 0;
+        uint8_t pending[6] = {};
+        uint8_t pendingAt = 0, pendingEnd = 0;
+        bool held = false;
+    };
     // table: the primary level from the table of weights where it can (the table costs some
     // 3 M instructions to set up once a process and a few thousand a character of the column,
     // worth it for a long column of long texts);
     // else ICU alone.
     explicit CollationKeyReader(model::CellView t, bool table = true);
+    // A reader of t (through the table) going on from a place another reader of t held; a fresh
+    // reader where it held none.
+    CollationKeyReader(model::CellView t, const Place &from);
     CollationKeyReader(const CollationKeyReader &) = delete;
     CollationKeyReader &operator=(const CollationKeyReader &) = delete;
 
@@ -51,6 +63,15 @@ public:
         stopping_ = true;
     }
     bool stoppedAtLevel() const { return stopped_; }
+    // Where the reads so far ended, for a reader made later to go on from (held false where it
+    // cannot).
+    Place place() const;
+    // The key's bytes up to count of them from byte `from`, into to: from a place held there,
+    // a read on; else as readFrom.
+    size_t readOn(size_t from, uint8_t *to, size_t count)
+    {
+        return resumed_ ? read(to, count) : readFrom(from, to, count);
+    }
     // Gives back this thread's table of weights (a megabyte), so that what follows a sort
     // (the rows' move, where its memory peaks) does not carry it; the next reader makes it anew.
     static void releaseTable();
@@ -82,6 +103,7 @@ private:
     size_t at_ = 0; // bytes given so far
     size_t stopAfter_ = 0;
     bool stopping_ = false, stopped_ = false;
+    bool resumed_ = false;
 };
 
 } // namespace commands

@@ -335,15 +335,17 @@ private:
     }
     // Each run of places in [lo, hi) that tie (tiesBefore(k): place k with place k - 1) put in
     // order: by their keys from byte next(the run's first place) on where goesOn(that place)
-    // says they go on past what was compared, else settled as equal keys.
+    // says they go on past what was compared, else settled as equal keys. places, where given,
+    // says where each place's key was read up to (orderRun).
     template <typename Next, typename TiesBefore, typename GoesOn>
-    bool settleRuns(size_t lo, size_t hi, const Next &next, const TiesBefore &tiesBefore, const GoesOn &goesOn)
+    bool settleRuns(size_t lo, size_t hi, const Next &next, const TiesBefore &tiesBefore, const GoesOn &goesOn,
+                    const CollationKeyReader::Place *places = nullptr)
     {
         for (size_t i = lo, j; i < hi; i = j) {
             for (j = i + 1; j < hi && tiesBefore(j);)
                 ++j;
             if (j - i > 1 && goesOn(i)) {
-                if (!orderRun(i, j, next(i)))
+                if (!orderRun(i, j, next(i), places ? places + (i - lo) : nullptr))
                     return false;
                 continue;
             }
@@ -353,8 +355,9 @@ private:
         }
         return true;
     }
-    // A run of ids in id order whose keys' first `from` bytes are equal.
-    bool orderRun(size_t lo, size_t hi, size_t from)
+    // A run of ids in id order whose keys' first `from` bytes are equal. places, where given,
+    // holds where each id's key was read up to, byte `from` (or none).
+    bool orderRun(size_t lo, size_t hi, size_t from, const CollationKeyReader::Place *places = nullptr)
     {
         const size_t count = hi - lo;
         // One text repeated (a column's equal cells): its ids are in their order already. The
@@ -393,11 +396,27 @@ private:
         std::vector<uint32_t> ends(count);
         std::vector<uint8_t> goesOn(count, 0);
         std::vector<uint8_t> part(std::min<size_t>(most + 1, 4096));
+        // Read from the table, each key's place is kept for the ties left past its bytes, so
+        // that they read on from there: making a key again from its start was most of the
+        // reading of a long column's addresses, whose ties share long beginnings.
+        std::vector<CollationKeyReader::Place> readTo(table_ ? count : 0);
         for (size_t k = 0; k < count; ++k) {
             if ((k & 0xFFF) == 0xFFF && !asks())
                 return false;
             if (k % kBatch == 0 && k > 0)
                 textsOf_(ids_ + lo + k, std::min(kBatch, count - k), texts);
+            if (table_) {
+                // No byte past those kept is read, so the place is where the ties go on; a key
+                // that ends right there is taken to go on, and found to end when read on.
+                CollationKeyReader key(texts[k % kBatch], places ? places[k] : CollationKeyReader::Place());
+                key.stopAtLevels(from);
+                const size_t got = key.readOn(from, part.data(), most);
+                bytes.insert(bytes.end(), part.data(), part.data() + got);
+                goesOn[k] = got == most || key.stoppedAtLevel();
+                ends[k] = uint32_t(bytes.size());
+                readTo[k] = key.place();
+                continue;
+            }
             CollationKeyReader key(texts[k % kBatch], table_);
             key.stopAtLevels(from);
             size_t asked = std::min(part.size(), most + 1), got = key.readFrom(from, part.data(), asked);
@@ -445,13 +464,18 @@ private:
             const uint64_t compared = ends[a] - (a ? ends[a - 1] : 0);
             bits_[lo + k] = compared << 2 | (k > 0 && compare(uint32_t(at[k - 1]), a) == 0 ? (open ? 2 : 1) : 0);
         }
+        std::vector<CollationKeyReader::Place> readToAt(readTo.size());
+        for (size_t k = 0; k < readTo.size(); ++k)
+            readToAt[k] = readTo[size_t(at[k])];
+        readTo = std::vector<CollationKeyReader::Place>();
         bytes = std::vector<uint8_t>();
         ends = std::vector<uint32_t>();
         goesOn = std::vector<uint8_t>();
         at = std::vector<int>();
         return settleRuns(
             lo, hi, [this, from](size_t k) { return from + size_t(bits_[k] >> 2); },
-            [this](size_t k) { return (bits_[k] & 3) != 0; }, [this](size_t k) { return (bits_[k + 1] & 3) == 2; });
+            [this](size_t k) { return (bits_[k] & 3) != 0; }, [this](size_t k) { return (bits_[k + 1] & 3) == 2; },
+            readToAt.empty() ? nullptr : readToAt.data());
     }
     // A few ids (texts: theirs) whose keys' first bytes tie, mostly texts alike through the
     // primary level (a block number written in full-width digits and in ASCII): compared whole

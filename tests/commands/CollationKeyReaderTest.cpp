@@ -92,6 +92,32 @@ TEST(CollationKeyReader, GivesTheWholeKeysBytesInAnyPartsFromAnyOffset)
     }
 }
 
+TEST(CollationKeyReader, ReadersGoingOnFromEachOthersPlacesGiveTheWholeKey)
+{
+    const bench::RealList list(2);
+    QStringList texts = hostileTexts();
+    for (int row = 0; row < 1000; ++row)
+        texts << list.cell(row, bench::RealList::Address) << list.cell(row, bench::RealList::Reading);
+    for (const QString &t : texts) {
+        const QByteArray whole = wholeKey(t);
+        for (const size_t part : {size_t(1), size_t(5), size_t(7), size_t(48)}) {
+            // Each part read by a reader of its own, made from where the one before ended.
+            commands::CollationKeyReader::Place place;
+            QByteArray read;
+            std::vector<uint8_t> buf(part);
+            for (int step = 0; step < 10000; ++step) {
+                commands::CollationKeyReader reader(model::CellView(t), place);
+                const size_t got = reader.readOn(size_t(read.size()), buf.data(), part);
+                read.append(reinterpret_cast<const char *>(buf.data()), qsizetype(got));
+                if (got < part)
+                    break;
+                place = reader.place();
+            }
+            ASSERT_EQ(read.toHex(' '), whole.toHex(' ')) << qPrintable(t) << ", parts of " << part;
+        }
+    }
+}
+
 TEST(CollationKeyReader, StopsOnlyBeforeALevelSeparatorPastTheOffsetGiven)
 {
     const QStringList texts = hostileTexts() << QStringLiteral("東京都") << QStringLiteral("あ");

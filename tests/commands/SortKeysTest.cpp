@@ -128,6 +128,11 @@ TEST(SortKeys, TextOrderMatchesTheOrderByWholeKeysOnTrickyTexts)
         {"two rows", 2, [&](int r) { return r ? QStringLiteral("あ") : QStringLiteral("ア"); }},
         {"long beginnings, more key than a run holds", 40000,
          [&](int r) { return longHead + (r % 3 ? tricky() : QString()) + QString::number(r * 31 % 5000); }},
+        {"ties ending at every length, read on from where each ended", 40000,
+         [&](int r) {
+             return QStringLiteral("東京都") + QStringLiteral("あ").repeated(r % 64) + tails[r / 64 % tails.size()] +
+                    (r % 5 ? QString() : QString::number(r % 1000));
+         }},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
