@@ -278,14 +278,13 @@ std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vec
 // and then; false stops the ordering.
 class CollationOrder {
 public:
-    using TextOf = std::function<model::CellView(int id)>;
     using Ask = std::function<bool(int64_t done, int64_t total)>;
 
     // table: keys read through the table of primary weights (CollationKeyReader). textsOf gives
-    // the texts of many ids at once, as textOf gives each.
-    CollationOrder(uint64_t *bits, int *ids, size_t n, const TextOf &textOf, const TextsAt &textsOf, int direction,
+    // the texts of many ids at once.
+    CollationOrder(uint64_t *bits, int *ids, size_t n, const TextsAt &textsOf, int direction,
                    const Ask &ask, std::vector<uint8_t> *tied, bool table = false)
-        : bits_(bits), ids_(ids), n_(n), textOf_(textOf), textsOf_(textsOf), direction_(direction), ask_(ask),
+        : bits_(bits), ids_(ids), n_(n), textsOf_(textsOf), direction_(direction), ask_(ask),
           tied_(tied), table_(table)
     {
     }
@@ -540,7 +539,6 @@ private:
     uint64_t *bits_;
     int *ids_;
     size_t n_;
-    const TextOf &textOf_;
     const TextsAt &textsOf_;
     int direction_;
     const Ask &ask_;
@@ -623,7 +621,6 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
                                       const Progress &progress)
 {
     const size_t m = distinct.size();
-    const CollationOrder::TextOf textAt = [&distinct](int d) { return distinct[size_t(d)]; };
     const TextsAt textsAt = [&distinct](const int *ds, size_t count, model::CellView *out) {
         for (size_t k = 0; k < count; ++k)
             out[k] = distinct[size_t(ds[k])];
@@ -641,7 +638,7 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
                 return {};
             bits[d] = keyChunk(distinct[d], 0, direction);
         }
-        if (!CollationOrder(bits.data(), byKey.data(), m, textAt, textsAt, direction, ask, &tied).run())
+        if (!CollationOrder(bits.data(), byKey.data(), m, textsAt, direction, ask, &tied).run())
             return {};
     }
     std::vector<int> rank(m);
@@ -658,8 +655,8 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
 // Many distinct texts (addresses, phones, remarks): no list of them is kept; each row's first
 // key chunk is made in one pass in row order, rows of equal chunks read again a run at a time
 // (CollationOrder). Beside the table: 12 bytes a row.
-std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(size_t row)> &textAt,
-                                 const TextsAt &textsAt, int direction, const Progress &progress, size_t rowsRead)
+std::vector<int> orderByEveryRow(size_t n, const TextsAt &textsAt, int direction, const Progress &progress,
+                                 size_t rowsRead)
 {
     // Progress goes on from the rows the count of distinct texts read, through this pass to n.
     const auto stops = [&](size_t r) {
@@ -684,12 +681,11 @@ std::vector<int> orderByEveryRow(size_t n, const std::function<model::CellView(s
     }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    const CollationOrder::TextOf rowText = [&textAt](int r) { return textAt(size_t(r)); };
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));
     };
     const bool ordered =
-        CollationOrder(bits.get(), order.data(), n, rowText, textsAt, direction, ask, nullptr, table).run();
+        CollationOrder(bits.get(), order.data(), n, textsAt, direction, ask, nullptr, table).run();
     bits.reset();
     if (table)
         CollationKeyReader::releaseTable();
@@ -727,12 +723,12 @@ std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView
         }
     }
     if (textsAt)
-        return orderByEveryRow(n, textAt, textsAt, direction, progress, rowsRead);
+        return orderByEveryRow(n, textsAt, direction, progress, rowsRead);
     const TextsAt oneByOne = [&textAt](const int *rows, size_t count, model::CellView *out) {
         for (size_t k = 0; k < count; ++k)
             out[k] = textAt(size_t(rows[k]));
     };
-    return orderByEveryRow(n, textAt, oneByOne, direction, progress, rowsRead);
+    return orderByEveryRow(n, oneByOne, direction, progress, rowsRead);
 }
 
 std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
