@@ -57,33 +57,42 @@ void MultiLinePainter::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y
     const int64_t cx1 = std::min(x1, pw), cy1 = std::min(y1, ph);
     if (cx0 >= cx1 || cy0 >= cy1)
         return;
-    p.setClipRect(picture_.inPicture(cx0, cy0, cx1, cy1));
-    p.translate(double(-picture_.left()), double(-picture_.top()));
-    regX0_ = cx0;
-    regY0_ = cy0;
-    regX1_ = cx1;
-    regY1_ = cy1;
+    enterRegion(p, cx0, cy0, cx1, cy1);
 
     fw::Graphics g(&p, picture_.image().width(), picture_.image().height());
     const int rows = std::min(grid_.table().rows(), grid_.table().heights().size());
     const int cols = grid_.cells().columnCount();
-    for (int r = std::max(0, grid_.table().heights().rowAt(cy0)); r < rows; ++r) {
-        const int64_t top = grid_.table().heights().top(r);
-        if (top >= cy1)
-            break;
-        for (int c = 0; c < cols; ++c) {
-            const int64_t left = grid_.geometry().columnLeft(c), wc = grid_.geometry().columnWidth(c);
-            if (wc <= 0 || left >= cx1 || left + wc <= cx0)
-                continue;
-            drawCellOn(g, r, c);
-        }
-    }
+    drawCellsIn(g, 0, 0, rows - 1, cols - 1);
     g.resize(picture_.image().width(), picture_.image().height());
     drawGridLines(g, 0, 0, grid_.table().rows() - 1, cols - 1);
     for (int r = std::max(0, grid_.table().heights().rowAt(cy0)); r < rows && grid_.table().heights().top(r) < cy1; ++r)
         drawNumbersOverEmptyCells(g, r, cx0, cx1);
     spilling_.clear();
     g.resize(picture_.image().width(), picture_.image().height());
+}
+
+void MultiLinePainter::enterRegion(QPainter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    p.setClipRect(picture_.inPicture(x0, y0, x1, y1));
+    p.translate(double(-picture_.left()), double(-picture_.top()));
+    regX0_ = x0;
+    regY0_ = y0;
+    regX1_ = x1;
+    regY1_ = y1;
+}
+
+void MultiLinePainter::drawCellsIn(fw::Graphics &g, int row1, int column1, int row2, int column2)
+{
+    for (int r = std::max(row1, grid_.table().heights().rowAt(regY0_)); r <= row2; ++r) {
+        if (grid_.table().heights().top(r) >= regY1_)
+            break;
+        for (int c = column1; c <= column2; ++c) {
+            const int64_t left = grid_.geometry().columnLeft(c), wc = grid_.geometry().columnWidth(c);
+            if (wc <= 0 || left >= regX1_ || left + wc <= regX0_)
+                continue;
+            drawCellOn(g, r, c);
+        }
+    }
 }
 
 void MultiLinePainter::repaint(const EditedCell &edited, bool full, int row1, int column1, int row2, int column2)
@@ -118,25 +127,11 @@ void MultiLinePainter::repaint(const EditedCell &edited, bool full, int row1, in
     if (cx0 >= cx1 || cy0 >= cy1)
         return;
     QPainter p(&picture_.image());
-    p.setClipRect(picture_.inPicture(cx0, cy0, cx1, cy1));
-    p.translate(double(-picture_.left()), double(-picture_.top()));
-    regX0_ = cx0;
-    regY0_ = cy0;
-    regX1_ = cx1;
-    regY1_ = cy1;
+    enterRegion(p, cx0, cy0, cx1, cy1);
     fw::Graphics g(&p, picture_.image().width(), picture_.image().height());
     g.setForeColor(Qt::white);
     g.FillRect(int(x + 1), int(y + 1), int(w - 2), int(h - 1));
-    for (int r = std::max(row1, grid_.table().heights().rowAt(cy0)); r <= row2; ++r) {
-        if (grid_.table().heights().top(r) >= cy1)
-            break;
-        for (int c = column1; c <= column2; ++c) {
-            const int64_t left = grid_.geometry().columnLeft(c), wc = grid_.geometry().columnWidth(c);
-            if (wc <= 0 || left >= cx1 || left + wc <= cx0)
-                continue;
-            drawCellOn(g, r, c);
-        }
-    }
+    drawCellsIn(g, row1, column1, row2, column2);
     g.resize(picture_.image().width(), picture_.image().height());
     drawGridLines(g, row1, column1, row2, column2);
     for (int r = std::max(row1, grid_.table().heights().rowAt(cy0)); r <= row2 && grid_.table().heights().top(r) < cy1; ++r)

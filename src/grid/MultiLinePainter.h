@@ -19,6 +19,7 @@
 #include <vector>
 
 class QFont;
+class QPainter;
 class MultiLineGridWidget;
 namespace fw {
 class Graphics;
@@ -94,6 +95,11 @@ public:
 
 private:
     void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    // The painter clips to the part from (x0, y0) to (x1, y1) of the content, drawn in the
+    // picture's place, and the line passes keep to it.
+    void enterRegion(QPainter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    // The cells of the block that lie in that part.
+    void drawCellsIn(fw::Graphics &g, int row1, int column1, int row2, int column2);
     void blockRect(int row1, int column1, int row2, int column2, int64_t &x, int64_t &y, int64_t &w, int64_t &h) const;
     // Draws a cell with the given text, or with its own when text is null.
     void drawCellOn(fw::Graphics &g, int row, int column, const QString *text = nullptr);
