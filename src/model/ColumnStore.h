@@ -81,6 +81,9 @@ public:
         return QLatin1String(at, qsizetype(l));
     }
     QString text(int r, int c) const { return view(r, c).toString(); }
+    // Column c's texts in rows[0 .. count), as view gives them, into out: rows far apart (a
+    // sort's ties) fetched together.
+    void views(const int *rows, size_t count, int c, CellView *out) const;
 
     // Writes a cell; an index outside the table is dropped. The text may be a view of this table.
     // Rewrites the cell's group of rows and nothing else: in place when the group lies last in

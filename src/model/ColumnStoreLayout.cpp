@@ -66,6 +66,44 @@ void ColumnStore::redim(int lastRow, int lastCol)
         loadNext_ = 0;
 }
 
+void ColumnStore::views(const int *rows, size_t count, int c, CellView *out) const
+{
+    const Column *p = c >= 0 && c < cols() ? cols_[size_t(c)].p.get() : nullptr;
+    if (!p) {
+        std::fill(out, out + count, CellView());
+        return;
+    }
+    const Column &col = *p;
+    // A group of rows at a time, in two passes over it: the lengths a row's place is counted
+    // from and its group's start asked for, then each text found and asked for (they are there
+    // by then), so that the waits of a whole group overlap. The caller reads the texts after.
+    constexpr size_t kGroup = 32;
+    for (size_t from = 0; from < count; from += kGroup) {
+        const size_t n = std::min(kGroup, count - from);
+        const int *group = rows + from;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t r = size_t(group[k]);
+            if (r >= size_t(rows_))
+                continue;
+            if (!col.same) {
+                const uint8_t *lens = col.lens.data() + (r & ~kMask);
+                __builtin_prefetch(lens);
+                __builtin_prefetch(lens + (r & kMask));
+            }
+            __builtin_prefetch(&col.bases[r >> kShift]);
+        }
+        for (size_t k = 0; k < n; ++k) {
+            CellView &v = out[from + k];
+            v = view(group[k], c);
+            const size_t bytes = size_t(v.size()) * (v.form() == CellView::Form::Utf16 ? 2 : 1);
+            if (bytes > 0) {
+                __builtin_prefetch(v.data());
+                __builtin_prefetch(static_cast<const char *>(v.data()) + bytes - 1);
+            }
+        }
+    }
+}
+
 void ColumnStore::insertRows(int at, int n)
 {
     settle();

@@ -28,6 +28,10 @@ public:
     int rows() const override { return rowCount_; }
     int columns() const override { return columnCount_; }
     CellView textView(int r, int c) const override { return contains(r, c) ? cells_.view(r, c) : CellView(); }
+    void textViews(const int *rows, size_t count, int c, CellView *out) const override
+    {
+        cells_.views(rows, count, c < columnCount_ ? c : -1, out);
+    }
     // The row's views from the store directly, its bounds asked once.
     void rowTextViews(int r, int from, CellView *views) const override
     {

@@ -13,6 +13,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,19 @@ void expectSame(const model::ColumnStore &t, const model::Array2D<QString> &ref)
     for (int r = 0; r < ref.rows(); ++r)
         for (int c = 0; c < ref.cols(); ++c)
             ASSERT_EQ(t.text(r, c), ref(r, c)) << r << "," << c;
+    // Many rows of a column at one call, backwards and some twice (a sort's ties), and a column
+    // past the last: each as one read gives it, in the same form.
+    std::vector<int> rows;
+    for (int r = ref.rows() - 1; r >= 0; --r)
+        rows.insert(rows.end(), r % 3 ? 1 : 2, r);
+    std::vector<model::CellView> many(rows.size());
+    for (int c = 0; c <= ref.cols(); ++c) {
+        t.views(rows.data(), rows.size(), c, many.data());
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const model::CellView one = t.view(rows[k], c);
+            ASSERT_TRUE(many[k] == one && many[k].form() == one.form()) << rows[k] << "," << c;
+        }
+    }
 }
 
 } // namespace
