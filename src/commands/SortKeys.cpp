@@ -140,6 +140,8 @@ int collateTexts(model::CellView a, model::CellView b)
 // chunks that do not go on are equal keys. Turned over for a descending order.
 constexpr size_t kChunkBytes = 7;
 constexpr uint64_t kGoesOn = kChunkBytes + 1;
+// The byte between a key's levels, below every other byte of a key.
+constexpr uint8_t kSeparator = 1;
 
 // The chunk of key bytes b, got of them there (b zero-padded to at least kChunkBytes).
 uint64_t chunkOf(const uint8_t *b, size_t got, int direction)
@@ -514,9 +516,15 @@ private:
                 return false;
             if ((k - lo) % kBatch == 0)
                 textsOf_(ids_ + k, std::min(kBatch, hi - k), texts);
+            // A key whose level ends within the bytes looked at stops there, before the
+            // collation would make it again from its start for the level after: its chunk
+            // holds the separator (01, found in no key but there) and goes on, and ties among
+            // such keys go on past it.
             CollationKeyReader key(texts[(k - lo) % kBatch], table_);
+            key.stopAtLevels(from);
             uint8_t b[kLook] = {};
-            const size_t got = key.readFrom(from, b, kLook);
+            size_t got = key.readFrom(from, b, kLook);
+            const bool stopped = key.stoppedAtLevel();
             if (k == lo) {
                 std::memcpy(first, b, kLook);
                 shared = got;
@@ -526,6 +534,10 @@ private:
                     ++same;
                 shared = same;
             }
+            if (stopped) {
+                b[got] = kSeparator; // got < kLook: the read stopped short
+                got = kLook;
+            }
             bits_[k] = chunkOf(b, got, direction_);
         }
         if (shared > kChunkBytes)
@@ -533,7 +545,18 @@ private:
         const auto sortAsk = [this](int64_t) { return asks(); };
         if (!NumberBytesOrder(bits_ + lo, ids_ + lo, hi - lo, 0, sortAsk).run())
             return false;
-        return orderRuns(lo, hi, from);
+        // Equal chunks with a separator go on right past it, the others past the chunk.
+        return settleRuns(
+            lo, hi,
+            [this, from](size_t k) {
+                const uint64_t c = direction_ == -1 ? ~bits_[k] : bits_[k];
+                size_t at = 0;
+                while (at < kChunkBytes && uint8_t(c >> (8 * (kChunkBytes - at))) != kSeparator)
+                    ++at;
+                return from + std::min(at + 1, kChunkBytes);
+            },
+            [this](size_t k) { return bits_[k] == bits_[k - 1]; },
+            [this](size_t k) { return chunkGoesOn(bits_[k], direction_); });
     }
 
     uint64_t *bits_;

@@ -186,6 +186,24 @@ TEST(SortKeysSlow, OrderingManyTextsAsksProgressOnItsWayAndStopsWhenTold)
     expectStopsWhereTold(asks, [&](const commands::Progress &p) { return commands::stableOrderByText(views, 1, p); });
 }
 
+TEST(SortKeysSlow, ARunTooLongForItsKeysTakesTheOrderOfWholeKeysWhereLevelsEndEarly)
+{
+    // More rows sharing a beginning than one run's keys may take, whose first level ends at
+    // every place within the bytes the split looks at, many alike through it and told apart
+    // only by voicing, kana and width after it: the order is the one whole keys give, both ways.
+    const QStringList tails = {"か", "が", "カ", "ガ", "ｶ", "ｶﾞ"};
+    const int n = 150000;
+    std::vector<QString> texts(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        const int x = r * 7919 % n;
+        texts[size_t(r)] = QStringLiteral("東京都新宿区") + QStringLiteral("あ").repeated(x % 9) +
+                           tails[x / 9 % tails.size()] + (x % 3 ? QString() : QString::number(x % 5000));
+    }
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    for (const int direction : {1, -1})
+        EXPECT_EQ(commands::stableOrderByText(views, direction), orderByWholeKeys(texts, direction)) << direction;
+}
+
 TEST(SortKeys, NumberOrderIsTheStableOrderByValue)
 {
     // Negative, zero and minus zero (equal), fractions, huge values and many repeats: the order
