@@ -130,13 +130,16 @@ int primaryCount(const UChar *s, int32_t n)
 // What the table knows of a character: unknown yet, its primary weight (reordered, as the key
 // writes it) with its byte count and whether its lead byte compresses, none (ignorable), or
 // that ICU must take over from it.
+// Eight bytes, so that the table of a whole plane (a read looks up each character) stays
+// within half a megabyte: its bytes in the key are the primary's, the lead byte first.
 struct Weight {
     uint32_t primary = 0;
     uint8_t length = 0;
     uint8_t flags = 0;
-    // The weight's bytes as they lie in the key, the lead byte first (set by the table).
-    uint64_t bytes = 0;
 };
+static_assert(sizeof(Weight) == 8);
+// The room a weight's write may take past the bytes it counts.
+constexpr size_t kWeightRoom = 8;
 enum : uint8_t {
     kKnown = 1,
     kCompressible = 2,
@@ -160,7 +163,7 @@ inline size_t writeWeight(uint8_t *out, const Weight &w, uint32_t &previous)
     const uint32_t p = w.primary, lead = p >> 24;
     // The bytes after the lead byte, stored four at a time (the room is there): as many count.
     if ((w.flags & kCompressible) && lead == (previous >> 24)) {
-        const auto tail = uint32_t(w.bytes >> 8);
+        const uint32_t tail = __builtin_bswap32(p << 8);
         std::memcpy(out, &tail, sizeof tail);
         return size_t(w.length - 1);
     }
@@ -171,15 +174,9 @@ inline size_t writeWeight(uint8_t *out, const Weight &w, uint32_t &previous)
     }
     out[k] = uint8_t(lead);
     previous = (w.flags & kCompressible) ? p : 0;
-    const auto tail = uint32_t(w.bytes >> 8);
+    const uint32_t tail = __builtin_bswap32(p << 8);
     std::memcpy(out + k + 1, &tail, sizeof tail);
     return k + w.length;
-}
-
-inline Weight withBytes(Weight w)
-{
-    w.bytes = uint64_t(w.primary >> 24) | uint64_t(__builtin_bswap32(w.primary << 8)) << 8;
-    return w;
 }
 
 class PrimaryTable {
@@ -189,7 +186,7 @@ public:
     {
         Weight &w = weights_[c];
         if (!(w.flags & kKnown)) {
-            w = withBytes(find(c));
+            w = find(c);
             if ((w.flags & kLooksAround) == 0 && w.length > 0)
                 w.flags |= kPlain;
         }
@@ -239,7 +236,7 @@ public:
         static const Weight icu{0, 0, kKnown | kToIcu};
         if (after_.size() >= 512)
             return icu;
-        after_.emplace_back(pair, withBytes(findAfter(before, c)));
+        after_.emplace_back(pair, findAfter(before, c));
         return after_.back().second;
     }
 
@@ -359,7 +356,7 @@ private:
         if (b.length > 0)
             k += writeWeight(mine, b, previous);
         if (w.length > 0)
-            k += writeWeight(mine + k, withBytes(w), previous);
+            k += writeWeight(mine + k, w, previous);
         if (k != size_t(n) || std::memcmp(mine, key, k) != 0)
             return icu;
         if (beginsContraction(c))
@@ -493,13 +490,14 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
     const size_t room = count + slack_;
     while (done < count && i < n) {
         // Most characters weigh one weight of their own, and most reads have room for it.
-        for (; i < n && done < count && room - done >= sizeof(Weight::bytes); ++i) {
+        for (; i < n && done < count && room - done >= kWeightRoom; ++i) {
             const Weight &w = weights[at(i)];
             if (!(w.flags & kPlain))
                 break;
             if (previous == 0) {
                 // No run of compressed lead bytes open: the weight's bytes as they are.
-                std::memcpy(to + done, &w.bytes, sizeof w.bytes);
+                const uint32_t bytes = __builtin_bswap32(w.primary);
+                std::memcpy(to + done, &bytes, sizeof bytes);
                 done += w.length;
                 previous = (w.flags & kCompressible) ? w.primary : 0;
             } else {
