@@ -389,8 +389,11 @@ private:
         if (room < 40 + 32)
             return splitRun(lo, hi, from);
         // Read from the table, a key's next bytes cost little to make again: the few that tell
-        // most keys apart are held, not the rest (where ICU may have to take over).
-        const size_t most = table_ ? std::min<size_t>(room - 40, 48) : room - 40;
+        // most keys apart are held, not the rest (where ICU may have to take over). Keys still
+        // tied past them are read on as far again as they were compared, so that keys sharing
+        // a beginning of any length are told apart in a few steps, not one for every few bytes
+        // (each step a call deeper).
+        const size_t most = table_ ? std::min<size_t>(room - 40, std::max<size_t>(48, from)) : room - 40;
         std::vector<uint8_t> bytes;
         if (table_)
             bytes.reserve(count * most); // a few dozen bytes a key: never copied as it grows
@@ -411,9 +414,16 @@ private:
                 // that ends right there is taken to go on, and found to end when read on.
                 CollationKeyReader key(texts[k % kBatch], places ? places[k] : CollationKeyReader::Place());
                 key.stopAtLevels(from);
-                const size_t got = key.readOn(from, part.data(), most);
-                bytes.insert(bytes.end(), part.data(), part.data() + got);
-                goesOn[k] = got == most || key.stoppedAtLevel();
+                size_t asked = std::min(most, part.size()), got = key.readOn(from, part.data(), asked), taken = 0;
+                for (;;) {
+                    bytes.insert(bytes.end(), part.data(), part.data() + got);
+                    taken += got;
+                    if (got < asked || taken == most)
+                        break;
+                    asked = std::min(most - taken, part.size());
+                    got = key.read(part.data(), asked);
+                }
+                goesOn[k] = taken == most || key.stoppedAtLevel();
                 ends[k] = uint32_t(bytes.size());
                 readTo[k] = key.place();
                 continue;

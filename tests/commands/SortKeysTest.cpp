@@ -204,6 +204,20 @@ TEST(SortKeysSlow, ARunTooLongForItsKeysTakesTheOrderOfWholeKeysWhereLevelsEndEa
         EXPECT_EQ(commands::stableOrderByText(views, direction), orderByWholeKeys(texts, direction)) << direction;
 }
 
+TEST(SortKeysSlow, RowsSharingAHugeBeginningTakeTheOrderOfWholeKeys)
+{
+    // A few cells sharing a beginning of hundreds of thousands of characters, told apart only at
+    // their ends, among many short distinct ones: ordered as whole keys order them, without the
+    // ordering going a step deeper for each few bytes they share.
+    const QString huge = QStringLiteral("東京都新宿区").repeated(40000);
+    std::vector<QString> texts;
+    for (int r = 0; r < 40000; ++r)
+        texts.push_back(r % 3000 == 0 ? huge + QString::number(r * 7 % 13) : QStringLiteral("大阪府%1").arg(r * 7919 % 40000));
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    for (const int direction : {1, -1})
+        EXPECT_EQ(commands::stableOrderByText(views, direction), orderByWholeKeys(texts, direction)) << direction;
+}
+
 TEST(SortKeys, NumberOrderIsTheStableOrderByValue)
 {
     // Negative, zero and minus zero (equal), fractions, huge values and many repeats: the order
