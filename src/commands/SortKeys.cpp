@@ -2,6 +2,7 @@
 
 #include "commands/CollationKeyReader.h"
 #include "commands/KeyBitsOrder.h"
+#include "fw/core/MappedMemory.h"
 
 #include <QHash>
 #include <unicode/ucol.h>
@@ -580,6 +581,15 @@ private:
     size_t settled_ = 0;
 };
 
+// Room for n row numbers, the system asked to back it with huge pages: a sort's lists of
+// millions of rows are written and read all over them, and in small pages each such step may
+// cost a walk of the page tables, and each page a fault of its own.
+void reserveRows(std::vector<int> &rows, size_t n)
+{
+    rows.reserve(n);
+    fw::pages::adviseHugePages(rows.data(), n * sizeof(int));
+}
+
 enum class DistinctTexts { Found,
                            TooMany,
                            Stopped };
@@ -599,7 +609,7 @@ DistinctTexts distinctTextsOfRows(size_t n, const std::function<model::CellView(
     // column of nearly all distinct texts is told so after a sixteenth of its rows, having
     // touched the room of those alone.
     textOf.clear();
-    textOf.reserve(n);
+    reserveRows(textOf, n);
     std::vector<size_t> distinctHash;
     size_t buckets = 1024;
     std::vector<int> table(buckets, -1);
@@ -680,7 +690,9 @@ std::vector<int> orderByDistinctTexts(size_t n, const std::vector<int> &textOf,
         ranks += k > 0 && !tied[k];
         rank[size_t(byKey[k])] = ranks;
     }
-    std::vector<int> order(n);
+    std::vector<int> order;
+    reserveRows(order, n);
+    order.resize(n);
     placeByRank(order, size_t(ranks) + 1, [&](size_t r) { return rank[size_t(textOf[r])]; });
     return order;
 }
@@ -699,6 +711,7 @@ std::vector<int> orderByEveryRow(size_t n, const TextsAt &textsAt, int direction
     // The table of primary weights pays for its setting up on a long column.
     const bool table = n >= 30000;
     std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
+    fw::pages::adviseHugePages(bits.get(), n * sizeof(uint64_t)); // as reserveRows
     constexpr size_t kRowsAtOnce = 64;
     int rows[kRowsAtOnce];
     model::CellView texts[kRowsAtOnce];
@@ -712,7 +725,9 @@ std::vector<int> orderByEveryRow(size_t n, const TextsAt &textsAt, int direction
         }
         bits[r] = keyChunk(texts[r % kRowsAtOnce], 0, direction, table);
     }
-    std::vector<int> order(n);
+    std::vector<int> order;
+    reserveRows(order, n);
+    order.resize(n);
     std::iota(order.begin(), order.end(), 0);
     const CollationOrder::Ask ask = [&](int64_t done, int64_t total) {
         return !progress || progress(int64_t(n) + done * int64_t(n) / std::max<int64_t>(total, 1), int64_t(2 * n));

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <sys/mman.h>
@@ -73,4 +76,28 @@ TEST(PageWarmer, WhatIsAskedForIsResidentOnceSettled)
     const size_t pages = (kBytes / 2 + 5 + page - 1) / page;
     EXPECT_GE(residentPages(block.p + page, kBytes / 2 + page), pages);
     EXPECT_EQ(block.p[page + 5], 0);
+}
+
+TEST(PageWarmer, HugePagesAreAskedForAHeapBlockThatStartsInsideAPage)
+{
+    // A heap block of megabytes lies a few bytes into its first page: the advice covers its
+    // whole pages instead of being refused for the start. Seen in the mapping's flags ("hg").
+    const size_t bytes = size_t(8) << 20;
+    std::vector<unsigned char> block(bytes + 64);
+    unsigned char *p = block.data() + 16;
+    fw::pages::adviseHugePages(p, bytes);
+    FILE *maps = std::fopen("/proc/self/smaps", "r");
+    ASSERT_NE(maps, nullptr);
+    const auto inside = reinterpret_cast<uintptr_t>(p) + bytes / 2;
+    bool in = false, asked = false;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line, "%lx-%lx ", &from, &to) == 2 && std::strchr(line, '-') < std::strchr(line, ' '))
+            in = from <= inside && inside < to;
+        else if (in && std::strncmp(line, "VmFlags:", 8) == 0)
+            asked = std::strstr(line, " hg") != nullptr;
+    }
+    std::fclose(maps);
+    EXPECT_TRUE(asked);
 }

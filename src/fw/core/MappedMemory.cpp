@@ -43,7 +43,11 @@ void *moveTo(void *p, size_t bytes, void *place, size_t newBytes)
 
 void adviseHugePages(void *p, size_t bytes)
 {
-    madvise(p, bytes, MADV_HUGEPAGE);
+    // The whole small pages within the range: a heap block need not start on one.
+    const uintptr_t page = smallPageSize(), from = (uintptr_t(p) + page - 1) & ~(page - 1),
+                    to = (uintptr_t(p) + bytes) & ~(page - 1);
+    if (from < to)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 }
 
 bool prefault(void *p, size_t bytes)

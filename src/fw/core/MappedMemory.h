@@ -23,7 +23,8 @@ bool resizeInPlace(void *p, size_t bytes, size_t newBytes);
 // The block p of bytes addresses moved to the reserved place (newBytes long), its pages carried
 // over; the addresses it left are given back. Null (p as it was) when the system refuses.
 void *moveTo(void *p, size_t bytes, void *place, size_t newBytes);
-// Asks the system to back [p, p + bytes) with huge pages where it keeps them. Only advice.
+// Asks the system to back the whole small pages within [p, p + bytes) with huge pages where it
+// keeps them (a heap block's too). Only advice.
 void adviseHugePages(void *p, size_t bytes);
 // The memory behind [p, p + bytes) made resident now, as a write would make it, without changing
 // what it holds: another thread may take the cost of the system's zeroing of fresh pages before
