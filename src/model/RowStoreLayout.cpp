@@ -153,6 +153,10 @@ void RowStore::gatherBuckets(std::vector<int8_t> &bucketOf, size_t buckets, cons
     for (size_t r = 0; r < count; ++r) {
         for (const size_t in = size_t(uint64_t(r) * buckets / count); k < in;)
             dropBucket(k++);
+        // The rows' handles asked for further ahead than their blocks: in an order that reads
+        // the old rows far apart, a handle read to find its block would be a wait of its own.
+        if (r + 16 < count)
+            __builtin_prefetch(&rows_[indexOf(r + 16)]);
         if (r + 8 < count)
             if (const uint32_t ahead = rows_[indexOf(r + 8)])
                 __builtin_prefetch(at(ahead));
