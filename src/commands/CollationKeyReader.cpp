@@ -488,9 +488,12 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
     qsizetype i = next_;
     uint32_t previous = previousPrimary_;
     const size_t room = count + slack_;
+    // Below this many bytes done there are bytes still asked for and room for a whole weight (a
+    // bound worked out once, not two for each character).
+    const size_t plainBelow = std::min(count, room >= kWeightRoom ? room - kWeightRoom + 1 : 0);
     while (done < count && i < n) {
         // Most characters weigh one weight of their own, and most reads have room for it.
-        for (; i < n && done < count && room - done >= kWeightRoom; ++i) {
+        for (; i < n && done < plainBelow; ++i) {
             const Weight &w = weights[at(i)];
             if (!(w.flags & kPlain))
                 break;
@@ -604,6 +607,59 @@ size_t CollationKeyReader::read(uint8_t *to, size_t count)
         }
     }
     return done;
+}
+
+size_t CollationKeyReader::readFirst(model::CellView t, uint8_t *to, size_t count)
+{
+    if (sortCollator()) {
+        const Weight *const weights = primaryTable().weights();
+        const qsizetype n = t.size();
+        // readUnits's first loop from the text's start, as far as the characters are plain: the
+        // bytes asked for, or none.
+        const auto plain = [&](const auto &at) {
+            size_t done = 0;
+            uint32_t previous = 0;
+            for (qsizetype i = 0; i < n && done < count; ++i) {
+                const Weight &w = weights[at(i)];
+                if (!(w.flags & kPlain))
+                    return size_t(0);
+                if (previous == 0) {
+                    const uint32_t bytes = __builtin_bswap32(w.primary);
+                    std::memcpy(to + done, &bytes, sizeof bytes);
+                    done += w.length;
+                    previous = (w.flags & kCompressible) ? w.primary : 0;
+                } else {
+                    done += writeWeight(to + done, w, previous);
+                }
+            }
+            return done;
+        };
+        size_t done = 0;
+        switch (t.form()) {
+        case model::CellView::Form::Latin1: {
+            const auto *s = static_cast<const uchar *>(t.data());
+            done = plain([s](qsizetype i) { return char16_t(s[i]); });
+            break;
+        }
+        case model::CellView::Form::Kana: {
+            const auto *s = static_cast<const uchar *>(t.data());
+            done = plain([s](qsizetype i) { return model::CellView::kanaChar(s[i]); });
+            break;
+        }
+        case model::CellView::Form::Utf16: {
+            const auto *s = static_cast<const char16_t *>(t.data());
+            done = plain([s](qsizetype i) { return s[i]; });
+            break;
+        }
+        }
+        if (done >= count)
+            return count;
+    }
+    // What the one go wrote is not the key where it ended before count: the reader's bytes, zeros
+    // after them.
+    std::memset(to, 0, count + kFirstSlack);
+    CollationKeyReader key(t);
+    return key.readFrom(0, to, count);
 }
 
 size_t CollationKeyReader::readFrom(size_t from, uint8_t *to, size_t count)

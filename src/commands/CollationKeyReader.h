@@ -53,6 +53,13 @@ public:
     size_t read(uint8_t *to, size_t count);
     // The key's bytes from..from+count-1 into to (fewer where it ends before), as the first read.
     size_t readFrom(size_t from, uint8_t *to, size_t count);
+    // The room past count bytes that readFirst may write over.
+    static constexpr size_t kFirstSlack = 8;
+    // t's first key bytes as a reader through the table reads them from the start (readFrom(0,
+    // to, count)), into to, which has room for count + kFirstSlack bytes; bytes past those given
+    // are zero where the key ends before count. A column's first pass makes these for every row:
+    // where its first characters are the table's as they are, they are written in one go.
+    static size_t readFirst(model::CellView t, uint8_t *to, size_t count);
     // From now on a read ends before a level separator (byte 01) at a key offset past `after`,
     // as if the key went on there: keys compared as far as such reads go still order as the
     // whole keys do, since 01 is below every other byte of a key and where one key has it all

@@ -156,9 +156,11 @@ uint64_t chunkOf(const uint8_t *b, size_t got, int direction)
 
 uint64_t keyChunk(model::CellView t, size_t from, int direction, bool table = false)
 {
+    uint8_t b[kChunkBytes + 1 + CollationKeyReader::kFirstSlack] = {};
+    if (table && from == 0)
+        return chunkOf(b, CollationKeyReader::readFirst(t, b, kChunkBytes + 1), direction);
     CollationKeyReader key(t, table);
-    uint8_t b[kChunkBytes + 1] = {};
-    return chunkOf(b, key.readFrom(from, b, sizeof b), direction);
+    return chunkOf(b, key.readFrom(from, b, kChunkBytes + 1), direction);
 }
 
 bool chunkGoesOn(uint64_t chunk, int direction)
@@ -217,11 +219,14 @@ void sortPlacesByHead(HeldPlace *places, size_t n, std::vector<HeldPlace> &spare
 // shorter of two keys equal as far as both go first, then the one that does not go on; places of
 // equal keys in their own order. Eight bytes at a time from the first, as one number each: keys
 // sharing a long beginning (the city and town of a list's addresses) pass over it a number a
-// step, where comparing two of them would go over it again each time.
+// step, where comparing two of them would go over it again each time. tied[k] is set where the
+// key at place k equals the one before: 1 where both end there, 2 where both go on (nothing is
+// known of them past these bytes).
 std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vector<uint32_t> &ends,
-                               const std::vector<uint8_t> &goesOn, int direction)
+                               const std::vector<uint8_t> &goesOn, int direction, std::vector<uint8_t> &tied)
 {
     const size_t count = ends.size();
+    tied.assign(count, 0);
     std::vector<HeldPlace> places(count), spare(count);
     for (size_t k = 0; k < count; ++k)
         places[k] = {0, uint32_t(k)};
@@ -260,6 +265,14 @@ std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vec
             } else {
                 std::stable_partition(places.begin() + ptrdiff_t(i), places.begin() + ptrdiff_t(j),
                                       [&](const HeldPlace &p) { return (goesOn[p.key] != 0) == (direction == -1); });
+                // Keys that end alike (lengths compared too: bytes as they lie, where there is
+                // no collation, may hold zeros) are equal as far as they were read.
+                const auto lengthOf = [&](uint32_t k) { return ends[k] - startOf(k); };
+                for (size_t k = i + 1; k < j; ++k) {
+                    const uint32_t a = places[k - 1].key, b = places[k].key;
+                    if (goesOn[a] == goesOn[b] && lengthOf(a) == lengthOf(b))
+                        tied[k] = goesOn[b] ? 2 : 1;
+                }
             }
         }
     }
@@ -444,24 +457,8 @@ private:
             }
             ends[k] = uint32_t(bytes.size());
         }
-        // Bytes equal as far as both go: the shorter key first, and where both were cut short
-        // at the same place, nothing is known yet (0 with `open` set).
-        bool open = false;
-        const auto compare = [&](uint32_t a, uint32_t b) {
-            const size_t sa = a ? ends[a - 1] : 0, sb = b ? ends[b - 1] : 0;
-            const size_t la = ends[a] - sa, lb = ends[b] - sb;
-            const int c = std::memcmp(bytes.data() + sa, bytes.data() + sb, std::min(la, lb));
-            open = false;
-            if (c != 0)
-                return c < 0 ? -1 : 1;
-            if (la != lb)
-                return la < lb ? -1 : 1;
-            if (goesOn[a] != goesOn[b])
-                return goesOn[a] ? 1 : -1;
-            open = goesOn[a];
-            return 0;
-        };
-        std::vector<int> at = orderHeldKeys(bytes, ends, goesOn, direction_);
+        std::vector<uint8_t> tied;
+        std::vector<int> at = orderHeldKeys(bytes, ends, goesOn, direction_, tied);
         {
             std::vector<int> ids(count);
             for (size_t k = 0; k < count; ++k)
@@ -474,7 +471,7 @@ private:
         for (size_t k = 0; k < count; ++k) {
             const uint32_t a = uint32_t(at[k]);
             const uint64_t compared = ends[a] - (a ? ends[a - 1] : 0);
-            bits_[lo + k] = compared << 2 | (k > 0 && compare(uint32_t(at[k - 1]), a) == 0 ? (open ? 2 : 1) : 0);
+            bits_[lo + k] = compared << 2 | tied[k];
         }
         std::vector<CollationKeyReader::Place> readToAt(readTo.size());
         for (size_t k = 0; k < readTo.size(); ++k)
@@ -483,6 +480,7 @@ private:
         bytes = std::vector<uint8_t>();
         ends = std::vector<uint32_t>();
         goesOn = std::vector<uint8_t>();
+        tied = std::vector<uint8_t>();
         at = std::vector<int>();
         return settleRuns(
             lo, hi, [this, from](size_t k) { return from + size_t(bits_[k] >> 2); },

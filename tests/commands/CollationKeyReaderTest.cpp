@@ -89,6 +89,32 @@ TEST(CollationKeyReader, GivesTheWholeKeysBytesInAnyPartsFromAnyOffset)
                       whole.mid(qsizetype(from), qsizetype(sizeof buf)).toHex(' '))
                 << qPrintable(t) << ", from " << from;
         }
+        // The first bytes in one go, from the text in every form a table keeps it in.
+        std::vector<model::CellView> views{model::CellView(t)};
+        QByteArray latin1, kana;
+        for (const QChar c : t) {
+            latin1 += char(c.unicode());
+            kana += char(model::CellView::kanaByte(c.unicode()));
+        }
+        if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x100; }))
+            views.push_back(model::CellView(QLatin1String(latin1)));
+        if (std::all_of(t.begin(), t.end(), [](QChar c) {
+                return model::CellView::kanaChar(model::CellView::kanaByte(c.unicode())) == c.unicode();
+            }))
+            views.push_back(model::CellView::kana(kana.constData(), kana.size()));
+        for (const model::CellView &view : views) {
+            for (const size_t count : {size_t(1), size_t(3), size_t(8), size_t(24)}) {
+                uint8_t buf[24 + commands::CollationKeyReader::kFirstSlack];
+                std::memset(buf, 0xAA, sizeof buf);
+                const size_t got = commands::CollationKeyReader::readFirst(view, buf, count);
+                ASSERT_EQ(QByteArray(reinterpret_cast<const char *>(buf), qsizetype(got)).toHex(' '),
+                          whole.left(qsizetype(count)).toHex(' '))
+                    << qPrintable(t) << ", first " << count << ", form " << int(view.form());
+                if (got < count) {
+                    EXPECT_EQ(buf[got], 0) << qPrintable(t) << ", first " << count;
+                }
+            }
+        }
     }
 }
 
