@@ -1673,8 +1673,11 @@ int main(int argc, char **argv)
     }
     QCoreApplication qapp(argc, argv);
     benchPrintData();
+    // The program runs in a home of its own, where a document named by a relative path is not:
+    // its chooser is given the whole path.
     if (argc >= 3 && std::strcmp(argv[1], "--real-app-sort") == 0)
-        return realAppSorts(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::max(1, std::atoi(argv[3])) : 3,
+        return realAppSorts(QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath(),
+                            argc >= 4 ? std::max(1, std::atoi(argv[3])) : 3,
                             qEnvironmentVariable("QUELMO_BENCH_EDITION") == QLatin1String("Quelmo"),
                             argc >= 5 ? QString::fromLocal8Bit(argv[4]) : QString());
     if (argc >= 2 && std::strcmp(argv[1], "--scale") == 0) {
