@@ -372,6 +372,50 @@ private:
     std::map<char16_t, std::vector<char16_t>> seconds_;
 };
 
+// The plain characters' weights from unit i on, written at to + done while done is below `below`
+// (to has room for a weight's write past it): i and done are left where a character that is not
+// plain, the text's end or `below` stopped the loop.
+template <typename At>
+inline void writePlainWeights(const Weight *weights, const At &at, qsizetype n, qsizetype &i, uint8_t *to,
+                              size_t &done, size_t below, uint32_t &previous)
+{
+    for (; i < n && done < below; ++i) {
+        const Weight &w = weights[at(i)];
+        if (!(w.flags & kPlain))
+            break;
+        if (previous == 0) {
+            // No run of compressed lead bytes open: the weight's bytes as they are.
+            const uint32_t bytes = __builtin_bswap32(w.primary);
+            std::memcpy(to + done, &bytes, sizeof bytes);
+            done += w.length;
+            previous = (w.flags & kCompressible) ? w.primary : 0;
+        } else {
+            done += writeWeight(to + done, w, previous);
+        }
+    }
+}
+
+// f called with t's units as a function of their index (char16_t), made once for each form, so
+// that a character costs a load.
+template <typename F>
+auto withUnits(model::CellView t, const F &f)
+{
+    switch (t.form()) {
+    case model::CellView::Form::Latin1: {
+        const auto *s = static_cast<const uchar *>(t.data());
+        return f([s](qsizetype i) { return char16_t(s[i]); });
+    }
+    case model::CellView::Form::Kana: {
+        const auto *s = static_cast<const uchar *>(t.data());
+        return f([s](qsizetype i) { return model::CellView::kanaChar(s[i]); });
+    }
+    case model::CellView::Form::Utf16:
+        break;
+    }
+    const auto *s = static_cast<const char16_t *>(t.data());
+    return f([s](qsizetype i) { return s[i]; });
+}
+
 thread_local std::unique_ptr<PrimaryTable> tPrimaryTable;
 
 PrimaryTable &primaryTable()
@@ -457,24 +501,7 @@ size_t CollationKeyReader::readTable(uint8_t *to, size_t count)
         std::memcpy(to, pending_ + pendingAt_, done);
         pendingAt_ = uint8_t(pendingAt_ + done);
     }
-    // The loop over the characters made once for each form, so that a character costs a load.
-    switch (text_.form()) {
-    case model::CellView::Form::Latin1: {
-        const auto *s = static_cast<const uchar *>(text_.data());
-        done = readUnits([s](qsizetype i) { return char16_t(s[i]); }, to, done, count);
-        break;
-    }
-    case model::CellView::Form::Kana: {
-        const auto *s = static_cast<const uchar *>(text_.data());
-        done = readUnits([s](qsizetype i) { return model::CellView::kanaChar(s[i]); }, to, done, count);
-        break;
-    }
-    case model::CellView::Form::Utf16: {
-        const auto *s = static_cast<const char16_t *>(text_.data());
-        done = readUnits([s](qsizetype i) { return s[i]; }, to, done, count);
-        break;
-    }
-    }
+    done = withUnits(text_, [&](const auto &at) { return readUnits(at, to, done, count); });
     at_ += done;
     return done;
 }
@@ -493,20 +520,7 @@ size_t CollationKeyReader::readUnits(const At &at, uint8_t *to, size_t done, siz
     const size_t plainBelow = std::min(count, room >= kWeightRoom ? room - kWeightRoom + 1 : 0);
     while (done < count && i < n) {
         // Most characters weigh one weight of their own, and most reads have room for it.
-        for (; i < n && done < plainBelow; ++i) {
-            const Weight &w = weights[at(i)];
-            if (!(w.flags & kPlain))
-                break;
-            if (previous == 0) {
-                // No run of compressed lead bytes open: the weight's bytes as they are.
-                const uint32_t bytes = __builtin_bswap32(w.primary);
-                std::memcpy(to + done, &bytes, sizeof bytes);
-                done += w.length;
-                previous = (w.flags & kCompressible) ? w.primary : 0;
-            } else {
-                done += writeWeight(to + done, w, previous);
-            }
-        }
+        writePlainWeights(weights, at, n, i, to, done, plainBelow, previous);
         if (done > count) {
             // The last weight went on past the bytes asked for: its rest waits for the next read.
             pendingAt_ = 0;
@@ -611,47 +625,18 @@ size_t CollationKeyReader::read(uint8_t *to, size_t count)
 
 size_t CollationKeyReader::readFirst(model::CellView t, uint8_t *to, size_t count)
 {
+    static_assert(kFirstSlack >= kWeightRoom, "room for a weight's write past the bytes asked for");
     if (sortCollator()) {
+        // readUnits's first loop from the text's start: the bytes asked for, or fewer where a
+        // character that is not plain or the text's end came first.
         const Weight *const weights = primaryTable().weights();
-        const qsizetype n = t.size();
-        // readUnits's first loop from the text's start, as far as the characters are plain: the
-        // bytes asked for, or none.
-        const auto plain = [&](const auto &at) {
-            size_t done = 0;
+        const size_t done = withUnits(t, [&](const auto &at) {
+            qsizetype i = 0;
+            size_t written = 0;
             uint32_t previous = 0;
-            for (qsizetype i = 0; i < n && done < count; ++i) {
-                const Weight &w = weights[at(i)];
-                if (!(w.flags & kPlain))
-                    return size_t(0);
-                if (previous == 0) {
-                    const uint32_t bytes = __builtin_bswap32(w.primary);
-                    std::memcpy(to + done, &bytes, sizeof bytes);
-                    done += w.length;
-                    previous = (w.flags & kCompressible) ? w.primary : 0;
-                } else {
-                    done += writeWeight(to + done, w, previous);
-                }
-            }
-            return done;
-        };
-        size_t done = 0;
-        switch (t.form()) {
-        case model::CellView::Form::Latin1: {
-            const auto *s = static_cast<const uchar *>(t.data());
-            done = plain([s](qsizetype i) { return char16_t(s[i]); });
-            break;
-        }
-        case model::CellView::Form::Kana: {
-            const auto *s = static_cast<const uchar *>(t.data());
-            done = plain([s](qsizetype i) { return model::CellView::kanaChar(s[i]); });
-            break;
-        }
-        case model::CellView::Form::Utf16: {
-            const auto *s = static_cast<const char16_t *>(t.data());
-            done = plain([s](qsizetype i) { return s[i]; });
-            break;
-        }
-        }
+            writePlainWeights(weights, at, t.size(), i, to, written, count, previous);
+            return written;
+        });
         if (done >= count)
             return count;
     }
