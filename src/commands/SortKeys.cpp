@@ -14,6 +14,7 @@
 #include <new>
 #include <numeric>
 #include <string>
+#include <type_traits>
 
 namespace commands {
 
@@ -175,11 +176,13 @@ struct HeldPlace {
 };
 
 // n places sorted by their numbers, places of equal numbers in their order (stable): a byte at a
-// time from the lowest, through spare (room for n), passing over the bytes every number shares.
-void sortPlacesByHead(HeldPlace *places, size_t n, std::vector<HeldPlace> &spare)
+// time from the highest byte in which some of them differ, each byte's groups sorted on by the
+// bytes below, so that a group's shared bytes are passed over at once and its sorting stops as
+// soon as it is small enough to compare whole; through spare (room for n).
+void sortPlacesByHead(HeldPlace *places, size_t n, HeldPlace *spare)
 {
-    constexpr size_t kFewPlaces = 2048;
-    if (n < 32) {
+    constexpr size_t kCompared = 64;
+    if (n < kCompared) {
         for (size_t i = 1; i < n; ++i) {
             const HeldPlace p = places[i];
             size_t j = i;
@@ -189,29 +192,37 @@ void sortPlacesByHead(HeldPlace *places, size_t n, std::vector<HeldPlace> &spare
         }
         return;
     }
-    if (n < kFewPlaces) {
-        // Too few for eight counting passes to pay: compared, places breaking ties.
-        std::sort(places, places + n, [](const HeldPlace &a, const HeldPlace &b) {
-            return a.head != b.head ? a.head < b.head : a.key < b.key;
-        });
+    uint64_t differ = 0;
+    for (size_t i = 1; i < n; ++i)
+        differ |= places[i].head ^ places[0].head;
+    if (differ == 0)
         return;
+    const int shift = (63 - __builtin_clzll(differ)) & ~7;
+    // The byte's values seen, from the lowest to the highest: a group's values are mostly few
+    // and near each other, and its counts are passed over between those alone.
+    std::array<uint32_t, 256> count{};
+    unsigned low = 255, high = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned b = unsigned(places[i].head >> shift) & 0xFF;
+        ++count[b];
+        low = std::min(low, b);
+        high = std::max(high, b);
     }
-    std::vector<std::array<uint32_t, 256>> counts(8);
+    std::array<uint32_t, 256> start;
+    uint32_t sum = 0;
+    for (unsigned b = low; b <= high; ++b) {
+        start[b] = sum;
+        sum += count[b];
+    }
+    std::array<uint32_t, 256> to = start;
     for (size_t i = 0; i < n; ++i)
-        for (int b = 0; b < 8; ++b)
-            ++counts[size_t(b)][(places[i].head >> (8 * b)) & 0xFF];
-    HeldPlace *from = places, *to = spare.data();
-    for (int b = 0; b < 8; ++b) {
-        std::array<uint32_t, 256> &count = counts[size_t(b)];
-        if (count[(from[0].head >> (8 * b)) & 0xFF] == n)
-            continue;
-        std::exclusive_scan(count.begin(), count.end(), count.begin(), 0u);
-        for (size_t i = 0; i < n; ++i)
-            to[count[(from[i].head >> (8 * b)) & 0xFF]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != places)
-        std::copy(from, from + n, places);
+        spare[to[(places[i].head >> shift) & 0xFF]++] = places[i];
+    std::copy(spare, spare + n, places);
+    if (shift == 0)
+        return;
+    for (unsigned b = low; b <= high; ++b)
+        if (count[b] > 1)
+            sortPlacesByHead(places + start[b], count[b], spare + start[b]);
 }
 
 // The places 0..count-1 of keys held one after another (key k's bytes end at ends[k], goesOn[k]
@@ -250,7 +261,7 @@ std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vec
             }
             places[i].head = direction == -1 ? ~head : head;
         }
-        sortPlacesByHead(places.data() + slice.lo, slice.hi - slice.lo, spare);
+        sortPlacesByHead(places.data() + slice.lo, slice.hi - slice.lo, spare.data() + slice.lo);
         for (size_t i = slice.lo, j; i < slice.hi; i = j) {
             for (j = i + 1; j < slice.hi && places[j].head == places[i].head;)
                 ++j;
@@ -316,7 +327,11 @@ public:
     }
 
 private:
-    static constexpr size_t kRunBytes = size_t(8) << 20;
+    // Enough for a long list's largest runs (the addresses of one city) to be held whole: a run
+    // split by a further chunk has every key read once more, far apart. Twice this held the
+    // largest run of five million addresses whole too, but was slower: its arrays outgrew the
+    // caches.
+    static constexpr size_t kRunBytes = size_t(16) << 20;
     // Texts read a batch at a time (textsOf_): enough for the table to have the later ones on
     // their way while the first are read, few enough that they are still near when read.
     static constexpr size_t kBatch = 64;
@@ -350,17 +365,20 @@ private:
     }
     // Each run of places in [lo, hi) that tie (tiesBefore(k): place k with place k - 1) put in
     // order: by their keys from byte next(the run's first place) on where goesOn(that place)
-    // says they go on past what was compared, else settled as equal keys. places, where given,
-    // says where each place's key was read up to (orderRun).
-    template <typename Next, typename TiesBefore, typename GoesOn>
+    // says they go on past what was compared, else settled as equal keys. placesOf(i, j), where
+    // given, says where the keys of places i..j-1 were read up to (orderRun), or null.
+    template <typename Next, typename TiesBefore, typename GoesOn, typename PlacesOf = std::nullptr_t>
     bool settleRuns(size_t lo, size_t hi, const Next &next, const TiesBefore &tiesBefore, const GoesOn &goesOn,
-                    const CollationKeyReader::Place *places = nullptr)
+                    const PlacesOf &placesOf = nullptr)
     {
         for (size_t i = lo, j; i < hi; i = j) {
             for (j = i + 1; j < hi && tiesBefore(j);)
                 ++j;
             if (j - i > 1 && goesOn(i)) {
-                if (!orderRun(i, j, next(i), places ? places + (i - lo) : nullptr))
+                const CollationKeyReader::Place *places = nullptr;
+                if constexpr (!std::is_same_v<PlacesOf, std::nullptr_t>)
+                    places = placesOf(i, j);
+                if (!orderRun(i, j, next(i), places))
                     return false;
                 continue;
             }
@@ -473,19 +491,26 @@ private:
             const uint64_t compared = ends[a] - (a ? ends[a - 1] : 0);
             bits_[lo + k] = compared << 2 | tied[k];
         }
-        std::vector<CollationKeyReader::Place> readToAt(readTo.size());
-        for (size_t k = 0; k < readTo.size(); ++k)
-            readToAt[k] = readTo[size_t(at[k])];
-        readTo = std::vector<CollationKeyReader::Place>();
         bytes = std::vector<uint8_t>();
         ends = std::vector<uint32_t>();
         goesOn = std::vector<uint8_t>();
         tied = std::vector<uint8_t>();
-        at = std::vector<int>();
+        // The places of the keys still tied, gathered a group at a time as it is read on: few
+        // keys go on past their bytes, and every key's place in the run's order would be a
+        // copy of them all.
+        std::vector<CollationKeyReader::Place> groupPlaces;
+        const auto placesOf = [&](size_t i, size_t j) -> const CollationKeyReader::Place * {
+            if (readTo.empty())
+                return nullptr;
+            groupPlaces.resize(j - i);
+            for (size_t k = i; k < j; ++k)
+                groupPlaces[k - i] = readTo[size_t(at[k - lo])];
+            return groupPlaces.data();
+        };
         return settleRuns(
             lo, hi, [this, from](size_t k) { return from + size_t(bits_[k] >> 2); },
             [this](size_t k) { return (bits_[k] & 3) != 0; }, [this](size_t k) { return (bits_[k + 1] & 3) == 2; },
-            readToAt.empty() ? nullptr : readToAt.data());
+            placesOf);
     }
     // A few ids (texts: theirs) whose keys' first bytes tie, mostly texts alike through the
     // primary level (a block number written in full-width digits and in ASCII): compared whole

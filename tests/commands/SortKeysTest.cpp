@@ -192,7 +192,7 @@ TEST(SortKeysSlow, ARunTooLongForItsKeysTakesTheOrderOfWholeKeysWhereLevelsEndEa
     // every place within the bytes the split looks at, many alike through it and told apart
     // only by voicing, kana and width after it: the order is the one whole keys give, both ways.
     const QStringList tails = {"か", "が", "カ", "ガ", "ｶ", "ｶﾞ"};
-    const int n = 150000;
+    const int n = 260000;
     std::vector<QString> texts(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
         const int x = r * 7919 % n;
