@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <type_traits>
 
 namespace commands {
@@ -213,12 +214,85 @@ public:
         const auto sortAsk = [this](int64_t done) {
             return ask_(std::min(done / 8, int64_t(n_)), 4 * int64_t(n_));
         };
-        if (!NumberBytesOrder(bits_, ids_, n_, 0, sortAsk).run())
+        switch (orderByFewChunks(sortAsk)) {
+        case FewChunks::Ordered:
+            break;
+        case FewChunks::Stopped:
             return false;
+        case FewChunks::TooMany:
+            if (!NumberBytesOrder(bits_, ids_, n_, 0, sortAsk).run())
+                return false;
+            break;
+        }
         return orderRuns(0, n_, 0);
     }
 
 private:
+    // A long column's keys mostly begin in few ways (a list's addresses: a prefecture and the
+    // first characters of a city), so the first sort counts the ids into place by their chunk's
+    // rank, two passes in id order, where sorting by the chunks' bytes would go over each of
+    // them a byte at a time and then sort each run's ids again. Past this many distinct chunks,
+    // by their bytes.
+    static constexpr size_t kFewChunks = 4096;
+    enum class FewChunks { Ordered,
+                           TooMany,
+                           Stopped };
+    // The ids (0..n-1 in order) and their chunks sorted together by chunk, in id order within a
+    // chunk; TooMany, with the chunks as they were, past kFewChunks distinct ones.
+    template <typename SortAsk>
+    FewChunks orderByFewChunks(const SortAsk &sortAsk)
+    {
+        // Each distinct chunk's number, found through a table at most half full; the chunks
+        // hold their numbers until the ids are placed.
+        constexpr size_t kSlots = 2 * kFewChunks;
+        constexpr uint16_t kFree = 0xFFFF;
+        static_assert(kSlots == 8192 && kFewChunks < kFree, "a slot is 13 bits of a chunk's hash");
+        std::vector<uint16_t> slotOf(kSlots, kFree);
+        std::vector<uint64_t> chunks;
+        std::vector<size_t> counts;
+        chunks.reserve(kFewChunks);
+        counts.reserve(kFewChunks);
+        for (size_t i = 0; i < n_; ++i) {
+            const uint64_t c = bits_[i];
+            size_t s = size_t((c * 0x9E3779B97F4A7C15u) >> 51);
+            while (slotOf[s] != kFree && chunks[slotOf[s]] != c)
+                s = (s + 1) & (kSlots - 1);
+            if (slotOf[s] == kFree) {
+                if (chunks.size() == kFewChunks) {
+                    for (size_t k = 0; k < i; ++k)
+                        bits_[k] = chunks[size_t(bits_[k])];
+                    return FewChunks::TooMany;
+                }
+                slotOf[s] = uint16_t(chunks.size());
+                chunks.push_back(c);
+                counts.push_back(0);
+            }
+            ++counts[slotOf[s]];
+            bits_[i] = slotOf[s];
+        }
+        std::vector<uint16_t> byRank(chunks.size());
+        std::iota(byRank.begin(), byRank.end(), uint16_t(0));
+        std::sort(byRank.begin(), byRank.end(), [&](uint16_t a, uint16_t b) { return chunks[a] < chunks[b]; });
+        std::vector<size_t> next(chunks.size());
+        size_t at = 0;
+        for (const uint16_t d : byRank) {
+            next[d] = at;
+            at += counts[d];
+        }
+        // Only this pass asks: before it, nothing is told done that the bytes' sort would count
+        // again.
+        for (size_t i = 0; i < n_; ++i) {
+            if ((i & 0xFFFF) == 0xFFFF && !sortAsk(int64_t(8 * i)))
+                return FewChunks::Stopped;
+            ids_[next[size_t(bits_[i])]++] = int(i);
+        }
+        at = 0;
+        for (const uint16_t d : byRank) {
+            std::fill(bits_ + at, bits_ + at + counts[d], chunks[d]);
+            at += counts[d];
+        }
+        return FewChunks::Ordered;
+    }
     // Enough for a long list's largest runs (the addresses of one city) to be held whole: a run
     // split by a further chunk has every key read once more, far apart. Twice this held the
     // largest run of five million addresses whole too, but was slower: its arrays outgrew the

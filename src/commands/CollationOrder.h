@@ -18,9 +18,10 @@ namespace commands {
 // (CollationKeyReader).
 uint64_t keyChunk(model::CellView t, size_t from, int direction, bool table = false);
 
-// Orders n ids (rows, or distinct texts) by their texts' collation keys in one direction, ids
-// of equal keys in their own order (stable). bits[i] is the first chunk of the key of ids[i]'s
-// text (keyChunk from 0); both are sorted together by chunk and id, in place. A run of equal
+// Orders n ids (rows, or distinct texts; 0..n-1 in order on the way in) by their texts'
+// collation keys in one direction, ids of equal keys in their own order (stable). bits[i] is the
+// first chunk of the key of id i's text (keyChunk from 0); both are sorted together by chunk
+// and id, in place. A run of equal
 // chunks whose keys go on is then ordered by the rest of its keys, made for that run alone and
 // given back after it, as many bytes of each as a run may hold (16 MiB between them; keys
 // still equal past them go on the same way from there); a run too long for that is split by

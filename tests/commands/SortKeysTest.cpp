@@ -99,8 +99,9 @@ TEST(SortKeys, TextOrderMatchesTheOrderByWholeKeysOnTrickyTexts)
     // both widths and voicings beside kanji, digits and letters in both widths, empty cells,
     // repeated texts and texts that differ yet collate alike must come out as comparing whole
     // keys puts them, both ways. Texts that fit in Latin-1 are given in that form, as a store
-    // keeps them. Few distinct texts, mostly distinct ones, and runs whose keys weigh more than
-    // one run may hold are ordered by different means.
+    // keeps them. Few distinct texts, mostly distinct ones, keys beginning in few ways or in
+    // thousands, and runs whose keys weigh more than one run may hold are ordered by different
+    // means.
     const QStringList heads = {"", "東京都新宿区西新宿二丁目", "東京都新宿区西新宿", "東京都新宿区", "とうきょうと",
                                "トウキョウト", "ﾄｳｷｮｳﾄ", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
                                "ａａａａａａａａａａａａａａａａ", "café", "cafe", "CAFÉ"};
@@ -126,6 +127,8 @@ TEST(SortKeys, TextOrderMatchesTheOrderByWholeKeysOnTrickyTexts)
         {"few distinct texts", 5000, [&](int) { return pool[rnd() % pool.size()]; }},
         {"mostly distinct texts", 20000, [&](int r) { return tricky() + (r % 7 ? QString::number(r * 7919 % 20000) : QString()); }},
         {"two rows", 2, [&](int r) { return r ? QStringLiteral("あ") : QStringLiteral("ア"); }},
+        {"keys beginning in thousands of ways, past rows beginning in few", 40000,
+         [&](int r) { return r < 30000 ? tricky() : QString::number(r * 7919 % 40000) + tricky(); }},
         {"long beginnings, more key than a run holds", 40000,
          [&](int r) { return longHead + (r % 3 ? tricky() : QString()) + QString::number(r * 31 % 5000); }},
         {"ties ending at every length, read on from where each ended", 40000,
