@@ -154,12 +154,18 @@ void RowStore::gatherBuckets(std::vector<int8_t> &bucketOf, size_t buckets, cons
         for (const size_t in = size_t(uint64_t(r) * buckets / count); k < in;)
             dropBucket(k++);
         // The rows' handles asked for further ahead than their blocks: in an order that reads
-        // the old rows far apart, a handle read to find its block would be a wait of its own.
-        if (r + 16 < count)
-            __builtin_prefetch(&rows_[indexOf(r + 16)]);
-        if (r + 8 < count)
-            if (const uint32_t ahead = rows_[indexOf(r + 8)])
-                __builtin_prefetch(at(ahead));
+        // the old rows far apart, a handle read to find its block would be a wait of its own,
+        // and so would each of the two or three lines a row's block mostly spans.
+        if (r + 32 < count)
+            __builtin_prefetch(&rows_[indexOf(r + 32)]);
+        if (r + 16 < count) {
+            if (const uint32_t ahead = rows_[indexOf(r + 16)]) {
+                const char *b = reinterpret_cast<const char *>(at(ahead));
+                __builtin_prefetch(b);
+                __builtin_prefetch(b + 64);
+                __builtin_prefetch(b + 128);
+            }
+        }
         const size_t i = indexOf(r);
         if (!rows_[i])
             continue;
