@@ -151,7 +151,12 @@ std::vector<int> orderHeldKeys(const std::vector<uint8_t> &bytes, const std::vec
     while (!todo.empty()) {
         const Slice slice = todo.back();
         todo.pop_back();
+        // Past the first bytes the places are in the order of their last ones, not of their
+        // keys' bytes: each key's next bytes are asked for a few places ahead.
+        constexpr size_t kAhead = 16;
         for (size_t i = slice.lo; i < slice.hi; ++i) {
+            if (slice.depth > 0 && i + kAhead < slice.hi)
+                __builtin_prefetch(bytes.data() + startOf(places[i + kAhead].key) + slice.depth);
             const size_t start = startOf(places[i].key), length = ends[places[i].key] - start;
             uint64_t head = 0;
             if (length >= slice.depth + 8) {
