@@ -255,8 +255,8 @@ private:
         std::vector<uint16_t> slotOf(kSlots, kFree);
         std::vector<uint64_t> chunks;
         std::vector<size_t> counts;
-        chunks.reserve(kFewChunks);
-        counts.reserve(kFewChunks);
+        chunks.reserve(std::min(n_, kFewChunks));
+        counts.reserve(std::min(n_, kFewChunks));
         for (size_t i = 0; i < n_; ++i) {
             const uint64_t c = bits_[i];
             size_t s = size_t((c * 0x9E3779B97F4A7C15u) >> 51);
